@@ -1,0 +1,27 @@
+#pragma once
+
+#include "BuildSettings.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <chrono>
+
+namespace queyu {
+
+inline constexpr std::chrono::milliseconds kDefaultStallTimeout{10'000};
+inline constexpr std::chrono::milliseconds kDefaultTotalTimeout{20'000};
+inline constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
+
+// How queries reach the service.
+struct QueryOptions
+{
+    QString host = QString::fromLatin1(kSuggestHost); // host or host:port of the service
+    // Longest wait without any progress (connecting included); then the query times out.
+    std::chrono::milliseconds stallTimeout = kDefaultStallTimeout;
+    // Longest time for the whole exchange.
+    std::chrono::milliseconds totalTimeout = kDefaultTotalTimeout;
+    // A body longer than this fails the query with ReplyTooLarge.
+    qint64 maxReplyBytes = kDefaultMaxReplyBytes;
+};
+
+} // namespace queyu

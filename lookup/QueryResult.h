@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Suggestion.h"
+
+#include <QString>
+
+namespace queyu {
+
+// Why a query produced no reply to read.
+enum class QueryFailure {
+    None,              // the service answered with a 2xx status
+    NameLookup,        // the host name could not be resolved
+    ConnectionRefused, // no connection could be made
+    ConnectionLost,    // the connection broke before the reply was complete
+    Timeout,           // no progress, or the whole exchange took too long
+    HttpStatus,        // a status other than 2xx and 3xx (see httpStatus)
+    Redirect,          // a 3xx status, 304 included; redirects are never followed
+    ReplyTooLarge,     // the body passed the size limit; the transfer was stopped
+    BadReply,          // the reply was not valid HTTP (status line, headers, chunking)
+    Other,             // anything else
+};
+
+// The outcome of one query: the suggestions on success, or the failure and a short message.
+struct QueryResult
+{
+    QueryFailure failure = QueryFailure::None;
+    int httpStatus = 0;   // status of the reply, 0 when none arrived
+    QString message;      // short English description of the failure; empty on success
+    SuggestionList suggestions;
+
+    bool ok() const { return failure == QueryFailure::None; }
+};
+
+// A stable lower-case name for a failure kind, e.g. "connection-refused", for logs and tables.
+QString failureName(QueryFailure failure);
+
+} // namespace queyu

@@ -1,0 +1,2 @@
+// Placeholder until the HTTP transfer layer lands.
+#include "QueryRunner.h"

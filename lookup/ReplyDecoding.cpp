@@ -1,0 +1,78 @@
+#include "ReplyDecoding.h"
+
+#include <QByteArrayView>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace queyu {
+
+namespace {
+
+QByteArray unquoted(QByteArray value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2).trimmed();
+    return value;
+}
+
+// The charset parameter of a Content-Type value; empty when there is none.
+QByteArray charsetParameter(QByteArrayView contentType)
+{
+    const QList<QByteArray> parts = contentType.toByteArray().split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray part = parts.at(i).trimmed();
+        const qsizetype equals = part.indexOf('=');
+        if (equals > 0 && part.left(equals).trimmed().toLower() == "charset")
+            return unquoted(part.mid(equals + 1));
+    }
+    return {};
+}
+
+QByteArray mediaType(QByteArrayView contentType)
+{
+    const qsizetype semicolon = contentType.indexOf(';');
+    return contentType.first(semicolon < 0 ? contentType.size() : semicolon).toByteArray().trimmed().toLower();
+}
+
+bool isHtml(const QByteArray &type)
+{
+    return type == "text/html" || type == "application/xhtml+xml";
+}
+
+bool isJson(const QByteArray &type)
+{
+    return type == "application/json" || type.endsWith("+json");
+}
+
+// A charset that the document declares in a <meta> tag (<meta charset=...> or the http-equiv
+// form); empty when there is none.
+QByteArray metaCharset(const QByteArray &body)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(<meta\b[^>]*?\bcharset\s*=\s*["']?\s*([A-Za-z0-9._:\-]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(body));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+} // namespace
+
+QString decodeReplyBody(const QByteArray &body, const QByteArray &contentType)
+{
+    const QByteArray type = mediaType(contentType);
+    QByteArray charset = charsetParameter(contentType);
+    if (charset.isEmpty() && isHtml(type))
+        charset = metaCharset(body);
+    if (charset.isEmpty() && isJson(type))
+        charset = "UTF-8";
+
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromLatin1(body);
+}
+
+} // namespace queyu
