@@ -38,8 +38,8 @@ std::optional<SuggestionList> readJsonReply(const QString &replyText)
         const QJsonArray fields = entry.toArray();
         if (fields.isEmpty() || !fields.first().isString())
             continue;
-        suggestions.append(Suggestion{fields.at(0).toString(),
-                                      fields.size() > 1 ? countText(fields.at(1)) : QString()});
+        suggestions.append(Suggestion{
+            fields.at(0).toString(), fields.size() > 1 ? countText(fields.at(1)) : QString()});
     }
     return suggestions;
 }

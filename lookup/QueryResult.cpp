@@ -5,16 +5,26 @@ namespace queyu {
 QString failureName(QueryFailure failure)
 {
     switch (failure) {
-    case QueryFailure::None: return QStringLiteral("none");
-    case QueryFailure::NameLookup: return QStringLiteral("name-lookup");
-    case QueryFailure::ConnectionRefused: return QStringLiteral("connection-refused");
-    case QueryFailure::ConnectionLost: return QStringLiteral("connection-lost");
-    case QueryFailure::Timeout: return QStringLiteral("timeout");
-    case QueryFailure::HttpStatus: return QStringLiteral("http-status");
-    case QueryFailure::Redirect: return QStringLiteral("redirect");
-    case QueryFailure::ReplyTooLarge: return QStringLiteral("reply-too-large");
-    case QueryFailure::BadReply: return QStringLiteral("bad-reply");
-    case QueryFailure::Other: break;
+    case QueryFailure::None:
+        return QStringLiteral("none");
+    case QueryFailure::NameLookup:
+        return QStringLiteral("name-lookup");
+    case QueryFailure::ConnectionRefused:
+        return QStringLiteral("connection-refused");
+    case QueryFailure::ConnectionLost:
+        return QStringLiteral("connection-lost");
+    case QueryFailure::Timeout:
+        return QStringLiteral("timeout");
+    case QueryFailure::HttpStatus:
+        return QStringLiteral("http-status");
+    case QueryFailure::Redirect:
+        return QStringLiteral("redirect");
+    case QueryFailure::ReplyTooLarge:
+        return QStringLiteral("reply-too-large");
+    case QueryFailure::BadReply:
+        return QStringLiteral("bad-reply");
+    case QueryFailure::Other:
+        break;
     }
     return QStringLiteral("other");
 }

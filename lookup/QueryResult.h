@@ -24,8 +24,8 @@ enum class QueryFailure {
 struct QueryResult
 {
     QueryFailure failure = QueryFailure::None;
-    int httpStatus = 0;   // status of the reply, 0 when none arrived
-    QString message;      // short English description of the failure; empty on success
+    int httpStatus = 0; // status of the reply, 0 when none arrived
+    QString message;    // short English description of the failure; empty on success
     SuggestionList suggestions;
 
     bool ok() const { return failure == QueryFailure::None; }

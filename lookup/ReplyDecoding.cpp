@@ -11,7 +11,8 @@ namespace {
 QByteArray unquoted(QByteArray value)
 {
     value = value.trimmed();
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+        && value.back() == value.front())
         value = value.mid(1, value.size() - 2).trimmed();
     return value;
 }
@@ -32,7 +33,10 @@ QByteArray charsetParameter(QByteArrayView contentType)
 QByteArray mediaType(QByteArrayView contentType)
 {
     const qsizetype semicolon = contentType.indexOf(';');
-    return contentType.first(semicolon < 0 ? contentType.size() : semicolon).toByteArray().trimmed().toLower();
+    return contentType.first(semicolon < 0 ? contentType.size() : semicolon)
+        .toByteArray()
+        .trimmed()
+        .toLower();
 }
 
 bool isHtml(const QByteArray &type)

@@ -29,7 +29,8 @@ QStringList cutLines(const QString &text)
     const qsizetype size = text.size();
     while (pos < size && text.at(pos) != QChar(u'\0')) {
         qsizetype end = pos;
-        while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n' && text.at(end) != QChar(u'\0'))
+        while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n'
+            && text.at(end) != QChar(u'\0'))
             ++end;
         lines.append(text.mid(pos, end - pos));
         pos = end;

@@ -1,0 +1,76 @@
+#include "ReplyDecoding.h"
+
+#include <QTest>
+
+using namespace queyu;
+
+class TestReplyDecoding : public QObject
+{
+    Q_OBJECT
+private slots:
+    void decode_data();
+    void decode();
+};
+
+void TestReplyDecoding::decode_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray gouqiUtf8 = QString::fromUtf8("枸杞子").toUtf8();
+    const QByteArray gouqiGbk("\xe8\xdb\xe8\xbd\xd7\xd3");
+    QTest::newRow("utf-8") << gouqiUtf8 << QByteArray("text/html; charset=utf-8")
+                           << QString::fromUtf8("枸杞子");
+    QTest::newRow("quoted upper-case name")
+        << gouqiUtf8 << QByteArray("text/plain;CHARSET=\"UTF-8\"") << QString::fromUtf8("枸杞子");
+    QTest::newRow("gbk") << gouqiGbk << QByteArray("text/javascript; charset=gbk")
+                         << QString::fromUtf8("枸杞子");
+    QTest::newRow("gb18030") << gouqiGbk << QByteArray("text/plain; charset=GB18030")
+                             << QString::fromUtf8("枸杞子");
+    QTest::newRow("none declared is Latin-1")
+        << QByteArray("a\xe9\xff") << QByteArray("text/plain") << QString::fromUtf8("aéÿ");
+    QTest::newRow("no content type is Latin-1")
+        << gouqiUtf8 << QByteArray() << QString::fromLatin1(gouqiUtf8);
+    QTest::newRow("unknown name is Latin-1")
+        << QByteArray("\xe9") << QByteArray("text/plain; charset=x-nonsense")
+        << QString::fromUtf8("é");
+    QTest::newRow("json without charset is UTF-8")
+        << gouqiUtf8 << QByteArray("application/json") << QString::fromUtf8("枸杞子");
+    QTest::newRow("+json without charset is UTF-8")
+        << gouqiUtf8 << QByteArray("application/problem+json") << QString::fromUtf8("枸杞子");
+    QTest::newRow("json declaring gbk")
+        << gouqiGbk << QByteArray("application/json; charset=gbk") << QString::fromUtf8("枸杞子");
+    QTest::newRow("invalid utf-8 becomes U+FFFD") << QByteArray("a\xff"
+                                                                "b")
+                                                  << QByteArray("text/plain; charset=utf-8")
+                                                  << QString::fromUtf8("a\xEF\xBF\xBD"
+                                                                       "b");
+    QTest::newRow("html meta charset")
+        << QByteArray("<html><head><meta charset=\"gbk\"></head>") + gouqiGbk
+        << QByteArray("text/html")
+        << QString::fromUtf8("<html><head><meta charset=\"gbk\"></head>枸杞子");
+    QTest::newRow("html http-equiv")
+        << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">")
+            + gouqiUtf8
+        << QByteArray("text/html")
+        << QString::fromUtf8(
+               "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">枸杞子");
+    QTest::newRow("meta ignored outside html")
+        << QByteArray("<meta charset=utf-8>\xe9") << QByteArray("text/plain")
+        << QString::fromUtf8("<meta charset=utf-8>é");
+    QTest::newRow("header charset wins over meta")
+        << QByteArray("<meta charset=gbk>") + gouqiUtf8 << QByteArray("text/html; charset=utf-8")
+        << QString::fromUtf8("<meta charset=gbk>枸杞子");
+}
+
+void TestReplyDecoding::decode()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, text);
+    QCOMPARE(decodeReplyBody(body, contentType), text);
+}
+
+QTEST_GUILESS_MAIN(TestReplyDecoding)
+#include "TestReplyDecoding.moc"
