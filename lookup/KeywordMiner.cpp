@@ -1,0 +1,232 @@
+#include "KeywordMiner.h"
+
+#include "QuerySource.h"
+
+#include <algorithm>
+
+namespace queyu {
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+namespace {
+
+// The level-0 texts with their seeds, in plan order, each text once.
+QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options)
+{
+    QList<std::pair<QString, QString>> texts;
+    QSet<QString> seen;
+    const auto add = [&](const QString &seed, const QString &text) {
+        if (!seen.contains(text)) {
+            seen.insert(text);
+            texts.append({seed, text});
+        }
+    };
+    for (const QString &name : options.names) {
+        add(name, name);
+        for (const QString &suffix : options.suffixes)
+            add(name, name + options.separator + suffix);
+    }
+    return texts;
+}
+
+// Transport failures and server errors may pass; anything else would only fail again.
+bool isTransient(const QueryResult &result)
+{
+    switch (result.failure) {
+    case QueryFailure::NameLookup:
+    case QueryFailure::ConnectionRefused:
+    case QueryFailure::ConnectionLost:
+    case QueryFailure::Timeout:
+    case QueryFailure::BadReply:
+    case QueryFailure::Other:
+        return true;
+    case QueryFailure::HttpStatus:
+        return result.httpStatus >= 500 && result.httpStatus <= 599;
+    case QueryFailure::None:
+    case QueryFailure::Redirect:
+    case QueryFailure::ReplyTooLarge:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_source(source)
+{
+    m_wakeTimer.setSingleShot(true);
+    m_wakeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_wakeTimer, &QTimer::timeout, this, &KeywordMiner::pump);
+    connect(m_source, &QuerySource::finished, this, &KeywordMiner::onFinished);
+}
+
+KeywordMiner::~KeywordMiner() = default;
+
+QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options)
+{
+    QList<MinedQuery> queries;
+    for (const auto &[seed, text] : firstLevelTexts(options)) {
+        if (queries.size() >= options.maxQueries)
+            break;
+        queries.append(MinedQuery{seed, text, 0, int(queries.size())});
+    }
+    return queries;
+}
+
+void KeywordMiner::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_clock.start();
+    for (const auto &[seed, text] : firstLevelTexts(m_options))
+        plan(seed, text, 0);
+    // Nothing is started or reported from inside start().
+    QMetaObject::invokeMethod(this, &KeywordMiner::pump, Qt::QueuedConnection);
+}
+
+bool KeywordMiner::isRunning() const
+{
+    return m_started && !m_finished;
+}
+
+MiningProgress KeywordMiner::progress() const
+{
+    return m_progress;
+}
+
+void KeywordMiner::plan(const QString &seed, const QString &text, int level)
+{
+    if (m_plannedTexts.contains(text))
+        return;
+    m_plannedTexts.insert(text);
+    if (int(m_plan.size()) >= m_options.maxQueries) {
+        ++m_progress.skipped;
+        return;
+    }
+    PlannedQuery entry;
+    entry.query = MinedQuery{seed, text, level, int(m_plan.size())};
+    m_plan.push_back(std::move(entry));
+    ++m_progress.planned;
+}
+
+void KeywordMiner::pump()
+{
+    if (m_pumping || m_finished || !m_started)
+        return;
+    m_pumping = true;
+    const int concurrency = std::max(1, m_options.concurrency);
+    const nanoseconds interval = m_options.interval;
+    while (m_running.size() < concurrency) {
+        const nanoseconds now{m_clock.nsecsElapsed()};
+        // A retry that is due goes first: the queries after it wait for it to report.
+        qsizetype retry = -1;
+        for (qsizetype i = 0; i < m_retries.size(); ++i) {
+            if (m_retries[i].due <= now
+                && (retry < 0 || m_retries[i].index < m_retries[retry].index))
+                retry = i;
+        }
+        if (retry < 0 && m_nextToStart >= int(m_plan.size()))
+            break;
+        if (interval > nanoseconds::zero() && m_lastStart && now - *m_lastStart < interval) {
+            wakeAfter(*m_lastStart + interval - now);
+            break;
+        }
+        const int index = retry >= 0 ? m_retries.takeAt(retry).index : m_nextToStart++;
+        m_lastStart = now;
+        startQuery(index);
+    }
+    if (m_running.size() < concurrency && !m_retries.isEmpty()) {
+        const auto earliest = std::min_element(m_retries.cbegin(), m_retries.cend(),
+            [](const Retry &a, const Retry &b) { return a.due < b.due; });
+        wakeAfter(
+            std::max(nanoseconds::zero(), earliest->due - nanoseconds{m_clock.nsecsElapsed()}));
+    }
+    m_pumping = false;
+
+    if (m_nextToReport == int(m_plan.size()) && m_running.isEmpty() && m_retries.isEmpty()) {
+        m_finished = true;
+        m_wakeTimer.stop();
+        emit finished();
+    }
+}
+
+void KeywordMiner::startQuery(int index)
+{
+    PlannedQuery &entry = m_plan[index];
+    ++entry.attempts;
+    m_running.insert(m_source->start(entry.query.query), index);
+}
+
+void KeywordMiner::wakeAfter(nanoseconds delay)
+{
+    // Round up, so the timer never fires before the moment it waits for.
+    const auto ms = std::chrono::ceil<milliseconds>(delay);
+    if (m_wakeTimer.isActive() && m_wakeTimer.remainingTime() <= ms.count())
+        return;
+    m_wakeTimer.start(ms);
+}
+
+bool KeywordMiner::shouldRetry(const PlannedQuery &entry, const QueryResult &result) const
+{
+    return !result.ok() && entry.attempts <= m_options.retries && isTransient(result);
+}
+
+void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
+{
+    const auto running = m_running.constFind(id);
+    if (running == m_running.cend())
+        return;
+    const int index = running.value();
+    m_running.erase(running);
+
+    PlannedQuery &entry = m_plan[index];
+    if (shouldRetry(entry, result)) {
+        const nanoseconds delay = m_options.retryDelay * (1LL << std::min(entry.attempts - 1, 20));
+        m_retries.append(Retry{nanoseconds{m_clock.nsecsElapsed()} + delay, index});
+        ++m_progress.retried;
+        emit queryRetrying(entry.query, result);
+    } else {
+        entry.done = true;
+        entry.result = result;
+        ++m_progress.done;
+        ++(result.ok() ? m_progress.answered : m_progress.failed);
+        report();
+    }
+    pump();
+}
+
+void KeywordMiner::report()
+{
+    while (m_nextToReport < int(m_plan.size()) && m_plan[m_nextToReport].done) {
+        const int index = m_nextToReport++;
+        // plan() below may grow m_plan, so take what is needed out of the entry first.
+        const MinedQuery query = m_plan[index].query;
+        const QueryResult result = std::move(*m_plan[index].result);
+        m_plan[index].result.reset();
+        if (!result.ok()) {
+            emit queryFailed(query, result);
+            continue;
+        }
+        MinedKeywordList found;
+        for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
+            const Suggestion &suggestion = result.suggestions[i];
+            if (m_foundKeywords.contains(suggestion.keyword))
+                continue;
+            m_foundKeywords.insert(suggestion.keyword);
+            found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
+                suggestion.keyword, suggestion.count});
+            if (query.level < m_options.depth && !suggestion.keyword.trimmed().isEmpty())
+                plan(query.seed, suggestion.keyword, query.level + 1);
+        }
+        m_progress.keywords += int(found.size());
+        if (!found.isEmpty())
+            emit keywordsFound(found);
+    }
+}
+
+} // namespace queyu

@@ -1,0 +1,17 @@
+#include "RunnerQuerySource.h"
+
+namespace queyu {
+
+RunnerQuerySource::RunnerQuerySource(const QueryOptions &options, QObject *parent)
+    : QuerySource(parent)
+    , m_runner(options)
+{
+    connect(&m_runner, &QueryRunner::finished, this, &QuerySource::finished);
+}
+
+quint64 RunnerQuerySource::start(const QString &itemName)
+{
+    return m_runner.start(itemName);
+}
+
+} // namespace queyu
