@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <cmath>
+
 namespace queyu {
 
 namespace {
@@ -15,9 +17,10 @@ QString countText(const QJsonValue &value)
         return value.toString();
     if (value.isDouble()) {
         const double number = value.toDouble();
-        const auto whole = static_cast<qint64>(number);
-        if (static_cast<double>(whole) == number)
-            return QString::number(whole);
+        // Only numbers inside qint64's range may be cast; larger ones print in exponent form.
+        constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
+        if (number >= -kInt64Limit && number < kInt64Limit && std::trunc(number) == number)
+            return QString::number(static_cast<qint64>(number));
         return QString::number(number, 'g', 17);
     }
     return {};

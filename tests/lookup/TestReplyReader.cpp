@@ -43,6 +43,10 @@ void TestReplyReader::json_data()
     QTest::newRow("numeric and missing counts")
         << R"({"result": [["a", 12], ["b"], ["c", 1.5], ["d", null]]})"
         << SuggestionList{s("a", "12"), s("b"), s("c", "1.5"), s("d")};
+    QTest::newRow("counts beyond 64 bits")
+        << R"({"result": [["a", 1e300], ["b", -1e19], ["c", -9223372036854775808]]})"
+        << SuggestionList{
+               s("a", "1.0000000000000001e+300"), s("b", "-1e+19"), s("c", "-9223372036854775808")};
     QTest::newRow("other shapes skipped")
         << R"({"result": ["x", [], [1, "2"], {"a": 1}, null, ["kept", "3"]]})"
         << SuggestionList{s("kept", "3")};
