@@ -1,0 +1,26 @@
+#pragma once
+
+#include "KeywordMiner.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+// The one-line progress display on standard error: queries done/planned, keywords found,
+// failures and elapsed time, redrawn in place with a carriage return. Does nothing when disabled.
+class ProgressLine
+{
+public:
+    explicit ProgressLine(bool enabled);
+
+    // Redraws the line with the run's progress.
+    void show(const queyu::MiningProgress &progress);
+    // Wipes the line, so that other text can be written where it stood; show() brings it back.
+    void clear();
+    // Draws the line a last time and ends it with a line break.
+    void finish(const queyu::MiningProgress &progress);
+
+private:
+    bool m_enabled;
+    qsizetype m_drawnWidth = 0;
+    QElapsedTimer m_elapsed;
+};
