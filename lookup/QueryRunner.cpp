@@ -1,2 +1,209 @@
-// Placeholder until the HTTP transfer layer lands.
 #include "QueryRunner.h"
+
+#include "HttpTransfer.h"
+#include "RequestAddress.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace queyu {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest sleep of the worker between looks at its transfers' stall deadlines.
+constexpr std::chrono::milliseconds kLongestPoll{1000};
+// Idle connections the shared pool keeps for reuse.
+constexpr long kPooledConnections = 64;
+
+struct Job
+{
+    quint64 id = 0;
+    QString itemName;
+    QByteArray address;
+};
+
+struct Running
+{
+    quint64 id = 0;
+    QString itemName;
+    std::unique_ptr<HttpTransfer> transfer;
+};
+
+QueryResult cannotStart()
+{
+    QueryResult result;
+    result.failure = QueryFailure::Other;
+    result.message = QStringLiteral("could not start the transfer");
+    return result;
+}
+
+} // namespace
+
+// The owner's thread calls start() and receives results; the worker thread alone drives the
+// multi handle and the transfers. They share only the job queue (under the mutex) and
+// curl_multi_wakeup().
+struct QueryRunner::Private
+{
+    QueryRunner *q = nullptr;
+    QueryOptions options;
+    quint64 lastId = 0;
+    int inFlight = 0; // owner's thread only
+
+    CURLM *multi = nullptr;
+    std::mutex mutex;
+    std::deque<Job> jobs;
+    std::jthread worker; // declared last: starts after everything above exists
+
+    Private(QueryRunner *runner, const QueryOptions &queryOptions)
+        : q(runner)
+        , options(queryOptions)
+    {
+        if (ensureCurlReady())
+            multi = curl_multi_init();
+        if (multi) {
+            curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
+            worker = std::jthread([this](std::stop_token stop) { run(stop); });
+        }
+    }
+
+    ~Private()
+    {
+        if (worker.joinable()) {
+            worker.request_stop();
+            curl_multi_wakeup(multi);
+            worker.join();
+        }
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+
+    // Hands a result to the owner's thread; dropped there if the runner is gone by then.
+    void deliver(quint64 id, const QueryResult &result)
+    {
+        QMetaObject::invokeMethod(
+            q,
+            [this, id, result] {
+                --inFlight;
+                emit q->finished(id, result); // the runner may be deleted by a receiver
+            },
+            Qt::QueuedConnection);
+    }
+
+    void run(const std::stop_token &stop);
+    void startQueued(std::map<CURL *, Running> &running);
+    void collectFinished(std::map<CURL *, Running> &running);
+    Clock::time_point stopStalled(std::map<CURL *, Running> &running);
+};
+
+void QueryRunner::Private::run(const std::stop_token &stop)
+{
+    std::map<CURL *, Running> running;
+    while (!stop.stop_requested()) {
+        startQueued(running);
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        collectFinished(running);
+        const Clock::time_point nextDeadline = stopStalled(running);
+
+        const auto wait
+            = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - Clock::now()),
+                std::chrono::milliseconds(0), kLongestPoll);
+        curl_multi_poll(multi, nullptr, 0, int(wait.count()), nullptr);
+    }
+    for (auto &[handle, entry] : running)
+        curl_multi_remove_handle(multi, handle);
+}
+
+void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
+{
+    std::deque<Job> queued;
+    {
+        std::lock_guard lock(mutex);
+        queued.swap(jobs);
+    }
+    for (Job &job : queued) {
+        auto transfer = std::make_unique<HttpTransfer>(job.address, options);
+        CURL *handle = transfer->handle();
+        if (!handle || curl_multi_add_handle(multi, handle) != CURLM_OK) {
+            deliver(job.id, cannotStart());
+            continue;
+        }
+        running.emplace(handle, Running{job.id, std::move(job.itemName), std::move(transfer)});
+    }
+}
+
+void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
+{
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        const auto entry = running.find(message->easy_handle);
+        const CURLcode code = message->data.result; // the message dies with the removal below
+        curl_multi_remove_handle(multi, message->easy_handle);
+        if (entry == running.end())
+            continue;
+        deliver(entry->second.id, entry->second.transfer->finish(code, entry->second.itemName));
+        running.erase(entry);
+    }
+}
+
+// Stops the transfers that passed their stall deadline; returns the nearest deadline left.
+Clock::time_point QueryRunner::Private::stopStalled(std::map<CURL *, Running> &running)
+{
+    const Clock::time_point now = Clock::now();
+    Clock::time_point nearest = now + kLongestPoll;
+    for (auto entry = running.begin(); entry != running.end();) {
+        const Clock::time_point deadline = entry->second.transfer->stallDeadline();
+        if (deadline > now) {
+            nearest = std::min(nearest, deadline);
+            ++entry;
+            continue;
+        }
+        curl_multi_remove_handle(multi, entry->first);
+        deliver(entry->second.id, entry->second.transfer->stalled());
+        entry = running.erase(entry);
+    }
+    return nearest;
+}
+
+QueryRunner::QueryRunner(const QueryOptions &options, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>(this, options))
+{ }
+
+QueryRunner::~QueryRunner() = default;
+
+const QueryOptions &QueryRunner::options() const
+{
+    return d->options;
+}
+
+quint64 QueryRunner::start(const QString &itemName)
+{
+    const quint64 id = ++d->lastId;
+    ++d->inFlight;
+    if (!d->multi) {
+        d->deliver(id, cannotStart());
+        return id;
+    }
+    {
+        std::lock_guard lock(d->mutex);
+        d->jobs.push_back(Job{id, itemName, buildRequestAddress(itemName, d->options.host)});
+    }
+    curl_multi_wakeup(d->multi);
+    return id;
+}
+
+int QueryRunner::inFlight() const
+{
+    return d->inFlight;
+}
+
+} // namespace queyu
