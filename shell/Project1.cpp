@@ -1,0 +1,34 @@
+// 雀羽星盘: start-up and shut-down of the desktop program.
+#include "OleSession.h"
+#include "ProgramIcon.h"
+#include "StyleManager.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // OLE comes first and goes last but for the application object and the window.
+    queyu::OleSession ole;
+    int exitCode = 0;
+    {
+        QApplication application(argc, argv);
+        // The program title. Held as the application name rather than the display name, which
+        // Qt would append to every window title ("雀羽星盘1.0.20140402 — 雀羽星盘").
+        QApplication::setApplicationName(QStringLiteral("雀羽星盘"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("queyuxingpan"));
+        QApplication::setWindowIcon(queyu::programIcon());
+        queyu::StyleManager::trySetStyle(QStringLiteral("Emerald Light Slate"), true);
+
+        TForm1 window;
+        Form1 = &window;
+        window.show();
+        exitCode = QApplication::exec();
+
+        ProductCode.clear();
+        ProductTitle.clear();
+        ole.release();
+        Form1 = nullptr;
+    }
+    return exitCode;
+}

@@ -1,0 +1,259 @@
+#include "Unit1.h"
+
+#include "BuildSettings.h"
+#include "KeywordQuery.h"
+#include "ProgramIcon.h"
+#include "QueryFailureReason.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <utility>
+
+QString ProductCode;
+QString ProductTitle;
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// Input method asked for on the edit boxes. Qt cannot switch input methods by name, so the name
+// is only kept on each box as its "imeName" property.
+const QString kImeName = QStringLiteral("中文(简体) - 百度输入法");
+
+// Tahoma 8 points; where Tahoma is missing, or for the Chinese glyphs it lacks, a sans font that
+// has them.
+QFont windowFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Microsoft YaHei"),
+        QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
+
+// The restored cursor also when the query is left early.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFont(windowFont());
+    setWindowIcon(queyu::programIcon());
+    setFixedSize(525, 413);
+
+    createControls();
+    chainTabOrder();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setQueryOptions(const queyu::QueryOptions &options)
+{
+    m_queryOptions = options;
+}
+
+void TForm1::setLinkOpener(queyu::LinkOpener opener)
+{
+    m_openLink = std::move(opener);
+}
+
+QLabel *TForm1::statusPanel(int index) const
+{
+    return m_statusPanels.at(static_cast<std::size_t>(index));
+}
+
+void TForm1::createControls()
+{
+    const auto named = [](QWidget *widget, const char *name) {
+        widget->setObjectName(QString::fromLatin1(name));
+    };
+
+    StatusBar1 = new QStatusBar(this);
+    named(StatusBar1, "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, 394, 525, 19);
+    const std::array<int, 2> panelWidths{300, 50};
+    for (std::size_t i = 0; i < m_statusPanels.size(); ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setFixedWidth(panelWidths[i]);
+        panel->setTextFormat(Qt::PlainText);
+        StatusBar1->addWidget(panel);
+        m_statusPanels[i] = panel;
+    }
+
+    Button1 = new QPushButton(QStringLiteral("退出"), this);
+    named(Button1, "Button1");
+    Button1->setGeometry(442, 363, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    Edit_SoftVer = new QLineEdit(QStringLiteral("1.0.20140402"), this);
+    named(Edit_SoftVer, "Edit_SoftVer");
+    Edit_SoftVer->setGeometry(27, 367, 121, 21);
+    Edit_SoftVer->setProperty("imeName", kImeName);
+    Edit_SoftVer->hide();
+
+    Button2 = new QPushButton(QStringLiteral("软件更新"), this);
+    named(Button2, "Button2");
+    Button2->setGeometry(352, 363, 75, 25);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    PageControl1 = new QTabWidget(this);
+    named(PageControl1, "PageControl1");
+    PageControl1->setGeometry(0, 0, 525, 357);
+
+    TabSheet1 = new QWidget(PageControl1);
+    named(TabSheet1, "TabSheet1");
+    PageControl1->addTab(TabSheet1, QString());
+
+    GroupBox1 = new QGroupBox(TabSheet1);
+    named(GroupBox1, "GroupBox1");
+    GroupBox1->setGeometry(0, 0, 517, 53);
+
+    Label2 = new QLabel(QStringLiteral("宝贝名称"), GroupBox1);
+    named(Label2, "Label2");
+    Label2->setGeometry(32, 20, 48, 13);
+
+    Edit_Url = new QLineEdit(QStringLiteral("枸杞子"), GroupBox1);
+    named(Edit_Url, "Edit_Url");
+    Edit_Url->setGeometry(96, 17, 273, 21);
+    Edit_Url->setProperty("imeName", kImeName);
+
+    Button3 = new QPushButton(QStringLiteral("查询"), GroupBox1);
+    named(Button3, "Button3");
+    Button3->setGeometry(375, 15, 75, 25);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+
+    GroupBox2 = new QGroupBox(TabSheet1);
+    named(GroupBox2, "GroupBox2");
+    GroupBox2->setGeometry(0, 53, 517, 271);
+
+    Memo1 = new QPlainTextEdit(GroupBox2);
+    named(Memo1, "Memo1");
+    Memo1->setGeometry(2, 15, 513, 254);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setProperty("imeName", kImeName);
+
+    TabSheet2 = new QWidget(PageControl1);
+    named(TabSheet2, "TabSheet2");
+    PageControl1->addTab(TabSheet2, QStringLiteral("关于"));
+
+    Label1 = new QLabel(TabSheet2);
+    named(Label1, "Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setText(QStringLiteral("云杉晓筑 ") + QString::fromUtf8(queyu::kPublisherSite)
+        + QStringLiteral("      我为人人 人人为我"));
+    // Grows downwards to hold every wrapped line, as a label that sizes itself does.
+    Label1->setGeometry(144, 96, 255, std::max(13, Label1->heightForWidth(255)));
+
+    PageControl1->setCurrentIndex(0);
+
+    Button4 = new QPushButton(QStringLiteral("淘宝卖家QQ群"), this);
+    named(Button4, "Button4");
+    Button4->setGeometry(224, 363, 115, 25);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+}
+
+void TForm1::chainTabOrder()
+{
+    // Window: 退出, the hidden version box, 软件更新, the pages (then the active page's controls),
+    // 淘宝卖家QQ群.
+    QWidget::setTabOrder(Button1, Edit_SoftVer);
+    QWidget::setTabOrder(Edit_SoftVer, Button2);
+    QWidget::setTabOrder(Button2, PageControl1);
+    QWidget::setTabOrder(PageControl1, Edit_Url);
+    QWidget::setTabOrder(Edit_Url, Button3);
+    QWidget::setTabOrder(Button3, Memo1);
+    QWidget::setTabOrder(Memo1, Button4);
+}
+
+void TForm1::FormCreate()
+{
+    ProductCode = QStringLiteral("QUEYUXINGPANAPP");
+    ProductTitle = QStringLiteral("雀羽星盘");
+    setWindowTitle(ProductTitle + Edit_SoftVer->text());
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet1), ProductTitle);
+}
+
+void TForm1::Button1Click()
+{
+    close();
+}
+
+void TForm1::Button2Click()
+{
+    m_openLink(QString::fromUtf8(queyu::kPublisherSite) + QStringLiteral("?qq=") + ProductCode
+        + Edit_SoftVer->text());
+}
+
+void TForm1::Button3Click()
+{
+    // The query below lets paint events through but no input, so this only guards against a
+    // click delivered some other way while one runs.
+    if (m_querying)
+        return;
+    const QScopedValueRollback querying(m_querying, true);
+
+    Memo1->clear();
+    for (QLabel *panel : m_statusPanels)
+        panel->clear();
+
+    queyu::QueryResult result;
+    {
+        const BusyCursor busy;
+        result = queyu::runKeywordQuery(Edit_Url->text(), m_queryOptions);
+    }
+
+    for (qsizetype i = 0; i < result.suggestions.size(); ++i)
+        appendKeyword(result.suggestions.at(i).keyword, i == 0);
+    m_statusPanels[0]->setText(queyu::queryFailureReason(result));
+}
+
+void TForm1::Button4Click()
+{
+    m_openLink(QString::fromUtf8(queyu::kCommunityPage));
+}
+
+void TForm1::appendKeyword(const QString &keyword, bool firstLine)
+{
+    // appendPlainText would fold an empty first keyword into the next one; every keyword must
+    // stay a line of its own.
+    QTextCursor cursor(Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!firstLine)
+        cursor.insertBlock();
+    cursor.insertText(keyword);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "LinkOpener.h"
+#include "QueryOptions.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+// Program identity, set by the main window's creation and cleared at shut-down.
+extern QString ProductCode;  // "QUEYUXINGPANAPP", sent to the update page
+extern QString ProductTitle; // "雀羽星盘", the program title
+
+// The program's main window: the item-name box, the Query button and the keyword list on the
+// first page, the About page, the command buttons and the status bar. Fixed size, 525 × 413.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // Builds the window and its controls, then runs FormCreate. The window is placed at the
+    // centre of the primary screen and not shown yet.
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Where queries go; by default the built-in suggestion service.
+    void setQueryOptions(const queyu::QueryOptions &options);
+    // What opens the update and community pages; by default the desktop's browser.
+    void setLinkOpener(queyu::LinkOpener opener);
+
+    // The status bar's panels, 0 (300 pixels wide) and 1 (50 pixels wide).
+    QLabel *statusPanel(int index) const;
+
+    // The controls, named as on the window (the object names match).
+    QStatusBar *StatusBar1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLineEdit *Edit_SoftVer = nullptr;
+    QPushButton *Button2 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit_Url = nullptr;
+    QPushButton *Button3 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Button4 = nullptr;
+
+private slots:
+    void FormCreate();
+    // 退出: closes the window, as the title bar's close button does.
+    void Button1Click();
+    // 软件更新: opens the publisher's update page with the product code and version.
+    void Button2Click();
+    // 查询: lists the suggested keywords for the item name; shows why when the query fails.
+    void Button3Click();
+    // 淘宝卖家QQ群: opens the sellers' group page.
+    void Button4Click();
+
+private:
+    void createControls();
+    void chainTabOrder();
+    void appendKeyword(const QString &keyword, bool firstLine);
+
+    std::array<QLabel *, 2> m_statusPanels{};
+    queyu::QueryOptions m_queryOptions;
+    queyu::LinkOpener m_openLink = queyu::openWithDesktop;
+    bool m_querying = false;
+};
+
+// The one main window, while the program runs.
+extern TForm1 *Form1;
