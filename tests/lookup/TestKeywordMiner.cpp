@@ -1,0 +1,431 @@
+#include "KeywordMiner.h"
+#include "QuerySource.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTest>
+#include <algorithm>
+
+using namespace queyu;
+
+namespace {
+
+// Answers from a table, in whatever order the test chooses, and records what it was asked.
+class FakeQuerySource : public QuerySource
+{
+public:
+    enum class Order { Fifo, Lifo, Shuffled };
+
+    QHash<QString, SuggestionList> answers;      // missing texts get an empty list
+    QHash<QString, QList<QueryResult>> failures; // given, one per attempt, before the answer
+    QStringList started;
+    int peakInFlight = 0;
+
+    quint64 start(const QString &itemName) override
+    {
+        started.append(itemName);
+        m_pending.append({++m_lastId, itemName});
+        peakInFlight = std::max(peakInFlight, int(m_pending.size()));
+        return m_lastId;
+    }
+
+    int inFlight() const { return int(m_pending.size()); }
+
+    // Finishes one pending query, chosen by order; false when none is pending.
+    bool answerOne(Order order, QRandomGenerator &random)
+    {
+        if (m_pending.isEmpty())
+            return false;
+        qsizetype pick = 0;
+        if (order == Order::Lifo)
+            pick = m_pending.size() - 1;
+        else if (order == Order::Shuffled)
+            pick = random.bounded(m_pending.size());
+        const auto [id, text] = m_pending.takeAt(pick);
+        QueryResult result;
+        QList<QueryResult> &queued = failures[text];
+        if (!queued.isEmpty())
+            result = queued.takeFirst();
+        else
+            result.suggestions = answers.value(text);
+        emit finished(id, result);
+        return true;
+    }
+
+private:
+    QList<std::pair<quint64, QString>> m_pending;
+    quint64 m_lastId = 0;
+};
+
+struct Run
+{
+    MinedKeywordList rows;
+    QStringList failed;
+    QStringList events; // "rows <query>" and "failed <query>", in the order they were reported
+    MiningProgress progress;
+};
+
+// Runs a miner over the source to its end, answering in the given order. When checkBusy is set,
+// checks before each answer that the miner keeps concurrency queries in flight while queries
+// planned are waiting to start.
+Run mine(const MiningOptions &options, FakeQuerySource &source,
+    FakeQuerySource::Order order = FakeQuerySource::Order::Fifo, quint32 seed = 1,
+    bool checkBusy = false)
+{
+    Run run;
+    KeywordMiner miner(options, &source);
+    bool finished = false;
+    QObject::connect(&miner, &KeywordMiner::keywordsFound, [&](const MinedKeywordList &rows) {
+        run.rows += rows;
+        run.events.append(QStringLiteral("rows ") + rows.constFirst().query);
+    });
+    QObject::connect(
+        &miner, &KeywordMiner::queryFailed, [&](const MinedQuery &query, const QueryResult &) {
+            run.failed.append(query.query);
+            run.events.append(QStringLiteral("failed ") + query.query);
+        });
+    QObject::connect(&miner, &KeywordMiner::finished, [&] { finished = true; });
+    QRandomGenerator random(seed);
+    miner.start();
+    for (int guard = 0; !finished && guard < 100'000; ++guard) {
+        QCoreApplication::processEvents();
+        if (checkBusy && source.inFlight() > 0
+            && miner.progress().planned - miner.progress().done > source.inFlight()) {
+            // Only queries waiting for a retry may keep a slot empty.
+            if (miner.progress().retried == 0 && source.inFlight() != options.concurrency) {
+                qWarning("only %d of %d queries in flight", source.inFlight(), options.concurrency);
+                return {};
+            }
+        }
+        source.answerOne(order, random);
+    }
+    run.progress = miner.progress();
+    return run;
+}
+
+SuggestionList terms(const QStringList &keywords)
+{
+    SuggestionList list;
+    for (const QString &keyword : keywords)
+        list.append(Suggestion{keyword, QString::number(keyword.size())});
+    return list;
+}
+
+MiningOptions quickOptions()
+{
+    MiningOptions options;
+    options.interval = std::chrono::milliseconds(0);
+    options.retryDelay = std::chrono::milliseconds(0);
+    return options;
+}
+
+// A small suggestion graph with duplicates within and across levels:
+//   a -> ab, ac, a          ab -> abc, ac, abd       ac -> acd, ab
+//   b -> ba, ab             ba -> bab, a             abc -> abcd      others -> nothing
+QHash<QString, SuggestionList> graph()
+{
+    return {
+        {QStringLiteral("a"), terms({"ab", "ac", "a"})},
+        {QStringLiteral("b"), terms({"ba", "ab"})},
+        {QStringLiteral("ab"), terms({"abc", "ac", "abd"})},
+        {QStringLiteral("ac"), terms({"acd", "ab"})},
+        {QStringLiteral("ba"), terms({"bab", "a"})},
+        {QStringLiteral("abc"), terms({"abcd"})},
+    };
+}
+
+QString describe(const MinedKeywordList &rows)
+{
+    QStringList lines;
+    for (const MinedKeyword &row : rows)
+        lines.append(QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(row.seed, row.query)
+                         .arg(row.level)
+                         .arg(row.position)
+                         .arg(row.keyword));
+    return lines.join(u' ');
+}
+
+} // namespace
+
+class TestKeywordMiner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void planFirstLevel_data();
+    void planFirstLevel();
+    void singleQueryKeepsServiceOrder();
+    void depthFindsEachKeywordOnce();
+    void sameResultWhateverArrivalOrder_data();
+    void sameResultWhateverArrivalOrder();
+    void keepsConcurrencyBusy_data();
+    void keepsConcurrencyBusy();
+    void maxQueriesCutsThePlan();
+    void retries_data();
+    void retries();
+    void failuresReportInPlanOrder();
+    void blankKeywordsAreListedNotQueried();
+    void noNamesFinishesAtOnce();
+};
+
+void TestKeywordMiner::planFirstLevel_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("suffixes");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<int>("maxQueries");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("names only") << QStringList{"枸杞", "红枣"} << QStringList{} << QString() << 100
+                                << QStringList{"枸杞", "红枣"};
+    QTest::newRow("each name, then its expansions")
+        << QStringList{"x", "y"} << QStringList{"1", "2"} << QString() << 100
+        << QStringList{"x", "x1", "x2", "y", "y1", "y2"};
+    QTest::newRow("separator") << QStringList{"枸杞"} << QStringList{"a", "b"}
+                               << QStringLiteral(" ") << 100
+                               << QStringList{"枸杞", "枸杞 a", "枸杞 b"};
+    QTest::newRow("repeated name")
+        << QStringList{"x", "x"} << QStringList{"1"} << QString() << 100 << QStringList{"x", "x1"};
+    QTest::newRow("expansion that is another name")
+        << QStringList{"a", "ab"} << QStringList{"b", "c"} << QString() << 100
+        << QStringList{"a", "ab", "ac", "abb", "abc"};
+    QTest::newRow("cut by max queries") << QStringList{"x", "y"} << QStringList{"1", "2"}
+                                        << QString() << 4 << QStringList{"x", "x1", "x2", "y"};
+}
+
+void TestKeywordMiner::planFirstLevel()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, suffixes);
+    QFETCH(QString, separator);
+    QFETCH(int, maxQueries);
+    QFETCH(QStringList, expected);
+    MiningOptions options;
+    options.names = names;
+    options.suffixes = suffixes;
+    options.separator = separator;
+    options.maxQueries = maxQueries;
+    const QList<MinedQuery> plan = KeywordMiner::planFirstLevel(options);
+    QStringList texts;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        texts.append(plan[i].query);
+        QCOMPARE(plan[i].index, i);
+        QCOMPARE(plan[i].level, 0);
+        QVERIFY(plan[i].query.startsWith(plan[i].seed));
+    }
+    QCOMPARE(texts, expected);
+}
+
+void TestKeywordMiner::singleQueryKeepsServiceOrder()
+{
+    FakeQuerySource source;
+    source.answers.insert(
+        QStringLiteral("枸杞"), {{"枸杞子", "120"}, {"枸杞 宁夏", ""}, {"枸杞茶", "7"}});
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("枸杞")};
+    const Run run = mine(options, source);
+    const MinedKeywordList expected = {
+        {"枸杞", "枸杞", 0, 1, "枸杞子", "120"},
+        {"枸杞", "枸杞", 0, 2, "枸杞 宁夏", ""},
+        {"枸杞", "枸杞", 0, 3, "枸杞茶", "7"},
+    };
+    QCOMPARE(run.rows, expected);
+    QCOMPARE(source.started, QStringList{"枸杞"});
+    QCOMPARE(run.progress.answered, 1);
+    QCOMPARE(run.progress.keywords, 3);
+}
+
+void TestKeywordMiner::depthFindsEachKeywordOnce()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("a"), QStringLiteral("b")};
+    options.depth = 2;
+    const Run run = mine(options, source);
+    // The seed "a" found again is listed once, but not queried again; "ab" is credited to the
+    // query "a", which comes first in the plan, not to "b".
+    QCOMPARE(describe(run.rows),
+        QStringLiteral("a|a|0|1|ab a|a|0|2|ac a|a|0|3|a b|b|0|1|ba "
+                       "a|ab|1|1|abc a|ab|1|3|abd a|ac|1|1|acd b|ba|1|1|bab "
+                       "a|abc|2|1|abcd"));
+    QCOMPARE(source.started, (QStringList{"a", "b", "ab", "ac", "ba", "abc", "abd", "acd", "bab"}));
+    QCOMPARE(run.progress.planned, 9);
+    QCOMPARE(run.progress.keywords, 9);
+}
+
+void TestKeywordMiner::sameResultWhateverArrivalOrder_data()
+{
+    QTest::addColumn<FakeQuerySource::Order>("order");
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("last started first") << FakeQuerySource::Order::Lifo << 1u;
+    for (quint32 seed = 1; seed <= 5; ++seed)
+        QTest::addRow("shuffled %u", seed) << FakeQuerySource::Order::Shuffled << seed;
+}
+
+void TestKeywordMiner::sameResultWhateverArrivalOrder()
+{
+    QFETCH(FakeQuerySource::Order, order);
+    QFETCH(quint32, seed);
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("a"), QStringLiteral("b")};
+    options.suffixes = {QStringLiteral("b"), QStringLiteral("c")};
+    options.depth = 3;
+    options.concurrency = 3;
+
+    FakeQuerySource inOrder;
+    inOrder.answers = graph();
+    const Run expected = mine(options, inOrder);
+    FakeQuerySource shuffled;
+    shuffled.answers = graph();
+    const Run run = mine(options, shuffled, order, seed);
+    QCOMPARE(describe(run.rows), describe(expected.rows));
+    QCOMPARE(run.rows, expected.rows);
+    QCOMPARE(shuffled.started, inOrder.started);
+}
+
+void TestKeywordMiner::keepsConcurrencyBusy_data()
+{
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<FakeQuerySource::Order>("order");
+    QTest::newRow("1") << 1 << FakeQuerySource::Order::Fifo;
+    QTest::newRow("3, in order") << 3 << FakeQuerySource::Order::Fifo;
+    QTest::newRow("3, reversed") << 3 << FakeQuerySource::Order::Lifo;
+    QTest::newRow("8, shuffled") << 8 << FakeQuerySource::Order::Shuffled;
+}
+
+void TestKeywordMiner::keepsConcurrencyBusy()
+{
+    QFETCH(int, concurrency);
+    QFETCH(FakeQuerySource::Order, order);
+    // Every query finds ten new keywords, so each level plans ten times as many queries.
+    FakeQuerySource source;
+    QStringList prefixes{QStringLiteral("s")};
+    for (int i = 0; i < 10; ++i)
+        prefixes.append(QStringLiteral("s") + QString::number(i));
+    for (const QString &prefix : prefixes) {
+        SuggestionList list;
+        for (int i = 0; i < 10; ++i)
+            list.append(Suggestion{prefix + QString::number(i), {}});
+        source.answers.insert(prefix, list);
+    }
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("s")};
+    options.depth = 2;
+    options.concurrency = concurrency;
+    const Run run = mine(options, source, order, 7, true);
+    QCOMPARE(run.progress.planned, 111);
+    QCOMPARE(run.progress.done, 111);
+    QCOMPARE(source.peakInFlight, concurrency);
+}
+
+void TestKeywordMiner::maxQueriesCutsThePlan()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("a"), QStringLiteral("b")};
+    options.depth = 2;
+    options.maxQueries = 4;
+    const Run run = mine(options, source, FakeQuerySource::Order::Lifo);
+    // The first four in plan order run; the keywords they find are all listed.
+    QCOMPARE(source.started, (QStringList{"a", "b", "ab", "ac"}));
+    QCOMPARE(describe(run.rows),
+        QStringLiteral("a|a|0|1|ab a|a|0|2|ac a|a|0|3|a b|b|0|1|ba "
+                       "a|ab|1|1|abc a|ab|1|3|abd a|ac|1|1|acd"));
+    QCOMPARE(run.progress.planned, 4);
+    QCOMPARE(run.progress.skipped, 4); // ba, abc, abd, acd
+}
+
+void TestKeywordMiner::retries_data()
+{
+    QTest::addColumn<QList<QueryResult>>("failures");
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<bool>("answered");
+
+    const auto fail = [](QueryFailure kind, int status = 0) {
+        QueryResult result;
+        result.failure = kind;
+        result.httpStatus = status;
+        result.message = QStringLiteral("failed");
+        return result;
+    };
+    const QueryResult status503 = fail(QueryFailure::HttpStatus, 503);
+    QTest::newRow("5xx, then answered") << QList{status503} << 1 << 2 << true;
+    QTest::newRow("refused twice, two retries") << QList{fail(QueryFailure::ConnectionRefused),
+        fail(QueryFailure::Timeout)} << 2 << 3 << true;
+    QTest::newRow("out of retries") << QList{status503, status503} << 1 << 2 << false;
+    QTest::newRow("no retries") << QList{fail(QueryFailure::ConnectionLost)} << 0 << 1 << false;
+    QTest::newRow("4xx is not retried")
+        << QList{fail(QueryFailure::HttpStatus, 404)} << 3 << 1 << false;
+    QTest::newRow("redirect is not retried")
+        << QList{fail(QueryFailure::Redirect, 302)} << 3 << 1 << false;
+    QTest::newRow("too large is not retried")
+        << QList{fail(QueryFailure::ReplyTooLarge, 200)} << 3 << 1 << false;
+}
+
+void TestKeywordMiner::retries()
+{
+    QFETCH(QList<QueryResult>, failures);
+    QFETCH(int, retries);
+    QFETCH(int, attempts);
+    QFETCH(bool, answered);
+    FakeQuerySource source;
+    source.answers = graph();
+    source.failures.insert(QStringLiteral("b"), failures);
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("a"), QStringLiteral("b")};
+    options.retries = retries;
+    const Run run = mine(options, source);
+    QCOMPARE(source.started.count(QStringLiteral("b")), attempts);
+    QCOMPARE(run.progress.retried, attempts - 1);
+    QCOMPARE(run.failed, answered ? QStringList{} : QStringList{"b"});
+    QCOMPARE(run.progress.failed, answered ? 0 : 1);
+    QCOMPARE(run.progress.answered, answered ? 2 : 1);
+    QCOMPARE(describe(run.rows),
+        answered ? QStringLiteral("a|a|0|1|ab a|a|0|2|ac a|a|0|3|a b|b|0|1|ba")
+                 : QStringLiteral("a|a|0|1|ab a|a|0|2|ac a|a|0|3|a"));
+}
+
+void TestKeywordMiner::failuresReportInPlanOrder()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    QueryResult refused;
+    refused.failure = QueryFailure::ConnectionRefused;
+    source.failures.insert(QStringLiteral("ab"), {refused});
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("a"), QStringLiteral("b")};
+    options.depth = 1;
+    options.retries = 0;
+    const Run run = mine(options, source, FakeQuerySource::Order::Lifo);
+    QCOMPARE(run.events, (QStringList{"rows a", "rows b", "failed ab", "rows ac", "rows ba"}));
+    // A failed query finds nothing, so "abc" is not found and "ac" keeps its level-0 credit.
+    QVERIFY(!describe(run.rows).contains(QStringLiteral("abc")));
+}
+
+void TestKeywordMiner::blankKeywordsAreListedNotQueried()
+{
+    FakeQuerySource source;
+    source.answers.insert(QStringLiteral("x"), terms({"", " ", "xy"}));
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("x")};
+    options.depth = 1;
+    const Run run = mine(options, source);
+    QCOMPARE(describe(run.rows), QStringLiteral("x|x|0|1| x|x|0|2|  x|x|0|3|xy"));
+    QCOMPARE(source.started, (QStringList{"x", "xy"}));
+}
+
+void TestKeywordMiner::noNamesFinishesAtOnce()
+{
+    FakeQuerySource source;
+    const Run run = mine(quickOptions(), source);
+    QVERIFY(run.rows.isEmpty());
+    QVERIFY(source.started.isEmpty());
+    QCOMPARE(run.progress.planned, 0);
+}
+
+QTEST_GUILESS_MAIN(TestKeywordMiner)
+#include "TestKeywordMiner.moc"
