@@ -66,15 +66,25 @@ TForm1::TForm1(QWidget *parent)
     setFixedSize(525, 413);
 
     createControls();
-    chainTabOrder();
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     FormCreate();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // Centred with its frame, as far as the frame is known before the window maps.
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
 
 void TForm1::setQueryOptions(const queyu::QueryOptions &options)
 {
@@ -93,6 +103,9 @@ QLabel *TForm1::statusPanel(int index) const
 
 void TForm1::createControls()
 {
+    // The controls are made in their tab order, which Qt's focus chain follows: 退出, the hidden
+    // version box, 软件更新, the page tabs, the first page's item name, 查询 and keyword list,
+    // then 淘宝卖家QQ群.
     const auto named = [](QWidget *widget, const char *name) {
         widget->setObjectName(QString::fromLatin1(name));
     };
@@ -185,19 +198,6 @@ void TForm1::createControls()
     named(Button4, "Button4");
     Button4->setGeometry(224, 363, 115, 25);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-}
-
-void TForm1::chainTabOrder()
-{
-    // Window: 退出, the hidden version box, 软件更新, the pages (then the active page's controls),
-    // 淘宝卖家QQ群.
-    QWidget::setTabOrder(Button1, Edit_SoftVer);
-    QWidget::setTabOrder(Edit_SoftVer, Button2);
-    QWidget::setTabOrder(Button2, PageControl1);
-    QWidget::setTabOrder(PageControl1, Edit_Url);
-    QWidget::setTabOrder(Edit_Url, Button3);
-    QWidget::setTabOrder(Button3, Memo1);
-    QWidget::setTabOrder(Memo1, Button4);
 }
 
 void TForm1::FormCreate()

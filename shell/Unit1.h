@@ -25,8 +25,8 @@ class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    // Builds the window and its controls, then runs FormCreate. The window is placed at the
-    // centre of the primary screen and not shown yet.
+    // Builds the window and its controls, then runs FormCreate; the window is not shown yet.
+    // When it first shows, it is placed at the centre of its screen.
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -55,6 +55,9 @@ public:
     QLabel *Label1 = nullptr;
     QPushButton *Button4 = nullptr;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void FormCreate();
     // 退出: closes the window, as the title bar's close button does.
@@ -68,13 +71,13 @@ private slots:
 
 private:
     void createControls();
-    void chainTabOrder();
     void appendKeyword(const QString &keyword, bool firstLine);
 
     std::array<QLabel *, 2> m_statusPanels{};
     queyu::QueryOptions m_queryOptions;
     queyu::LinkOpener m_openLink = queyu::openWithDesktop;
     bool m_querying = false;
+    bool m_placed = false;
 };
 
 // The one main window, while the program runs.
