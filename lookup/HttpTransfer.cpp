@@ -114,9 +114,15 @@ size_t HttpTransfer::receiveBody(char *data, size_t size, size_t count, void *se
     return length;
 }
 
-size_t HttpTransfer::receiveHeader(char *, size_t size, size_t count, void *self)
+size_t HttpTransfer::receiveHeader(char *data, size_t size, size_t count, void *self)
 {
-    static_cast<HttpTransfer *>(self)->m_lastProgress = Clock::now();
+    auto *transfer = static_cast<HttpTransfer *>(self);
+    const QByteArrayView line(data, qsizetype(size * count));
+    transfer->m_lastProgress = Clock::now();
+    if (line.startsWith("HTTP/"))
+        transfer->m_headComplete = false; // a new head begins (after a 1xx one)
+    else if (line == "\r\n" || line == "\n")
+        transfer->m_headComplete = true;
     return size * count;
 }
 
@@ -142,6 +148,11 @@ QueryResult HttpTransfer::finish(CURLcode code, const QString &itemName) const
         result.httpStatus = int(status);
         return result;
     }
+    // libcurl takes a connection closed inside the head for the end of an empty reply.
+    if (!m_headComplete)
+        return failed(QueryFailure::ConnectionLost,
+            QStringLiteral("connection lost (closed before the end of the reply head)"),
+            int(status));
     if (!isSuccess(status))
         return failed(
             QueryFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status), int(status));
@@ -209,6 +220,10 @@ QueryResult HttpTransfer::transportFailure(CURLcode code) const
     case CURLE_GOT_NOTHING:
         return failed(
             QueryFailure::ConnectionLost, QStringLiteral("connection lost (%1)").arg(detail));
+    case CURLE_OUT_OF_MEMORY:
+        // libcurl 7.88 reports a reply head past its size limit as running out of memory.
+        return failed(QueryFailure::BadReply,
+            QStringLiteral("bad reply (head too large, or out of memory)"), int(responseCode()));
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_UNSUPPORTED_PROTOCOL: // a reply without a status line (HTTP/0.9)
     case CURLE_BAD_CONTENT_ENCODING:

@@ -59,6 +59,7 @@ private:
     char m_error[CURL_ERROR_SIZE] = {};
     QByteArray m_body;
     bool m_tooLarge = false;
+    bool m_headComplete = false; // the blank line that ends the reply head has arrived
     std::chrono::steady_clock::time_point m_lastProgress;
 };
 
