@@ -1,0 +1,196 @@
+#include "LoopbackServer.h"
+#include "QueryRunner.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+using namespace queyu;
+using namespace queyu::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWaitMs = 10'000;
+
+QueryOptions optionsFor(const QString &host)
+{
+    QueryOptions options;
+    options.host = host;
+    return options;
+}
+
+// The item name a request asked for (plain ASCII names only).
+QString askedName(const ReceivedRequest &request)
+{
+    return QString::fromLatin1(request.target.mid(request.target.lastIndexOf('=') + 1));
+}
+
+// Answers every request with one suggestion, the name it asked for, after a pause that lets
+// several requests be in flight at once.
+ScriptedReply echoAfterPause(const ReceivedRequest &request)
+{
+    ScriptedReply reply = ScriptedReply::suggestions({{askedName(request), QStringLiteral("1")}});
+    return ScriptedReply().wait(150ms).write(reply.steps().first().bytes);
+}
+
+} // namespace
+
+// Many queries on one runner: each ends once with its own id, connections are shared, and the
+// runner can go away at any time.
+class TestQueryRunner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void concurrentQueriesFinishOnceEach();
+    void neverFinishesInsideStart();
+    void reusesConnections();
+    void stalledQueryDoesNotHoldOthers();
+    void destroyWhileInFlight();
+    void destroyWithResultsWaiting();
+    void receiverMayDeleteRunner();
+};
+
+void TestQueryRunner::concurrentQueriesFinishOnceEach()
+{
+    LoopbackServer server(echoAfterPause);
+    QueryRunner runner(optionsFor(server.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+
+    QHash<quint64, QString> names;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("n%1").arg(i);
+        const quint64 id = runner.start(name);
+        QVERIFY(id != 0);
+        QVERIFY(!names.contains(id));
+        names.insert(id, name);
+    }
+    QCOMPARE(runner.inFlight(), 8);
+
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 8, kWaitMs);
+    QSet<quint64> seen;
+    for (const QList<QVariant> &arguments : spy) {
+        const auto id = arguments.at(0).value<quint64>();
+        const auto result = arguments.at(1).value<QueryResult>();
+        QVERIFY(!seen.contains(id));
+        seen.insert(id);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(result.suggestions, (SuggestionList{{names.value(id), QStringLiteral("1")}}));
+    }
+    QCOMPARE(seen.size(), 8);
+    QCOMPARE(runner.inFlight(), 0);
+    QVERIFY(server.peakRequestsInFlight() > 1);
+
+    QTest::qWait(50); // nothing more may arrive
+    QCOMPARE(spy.count(), 8);
+}
+
+void TestQueryRunner::neverFinishesInsideStart()
+{
+    const RefusingPort refusing;
+    QueryRunner runner(optionsFor(refusing.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 id = runner.start(QStringLiteral("x"));
+    QThread::msleep(100); // however fast the failure, it waits for the event loop
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(runner.inFlight(), 1);
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.first().at(0).value<quint64>(), id);
+    QCOMPARE(spy.first().at(1).value<QueryResult>().failure, QueryFailure::ConnectionRefused);
+    QCOMPARE(runner.inFlight(), 0);
+}
+
+void TestQueryRunner::reusesConnections()
+{
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return ScriptedReply::suggestions({{askedName(request), "1"}});
+    });
+    QueryRunner runner(optionsFor(server.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    for (int i = 0; i < 5; ++i) {
+        runner.start(QStringLiteral("s%1").arg(i));
+        QVERIFY(spy.wait(kWaitMs));
+        QVERIFY(spy.last().at(1).value<QueryResult>().ok());
+    }
+    QCOMPARE(server.requestCount(), 5);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(server.requests().last().indexOnConnection, 4);
+}
+
+void TestQueryRunner::stalledQueryDoesNotHoldOthers()
+{
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (askedName(request) == QLatin1String("slow"))
+            return ScriptedReply::silence();
+        return ScriptedReply::suggestions({{askedName(request), "1"}});
+    });
+    QueryOptions options = optionsFor(server.host());
+    options.stallTimeout = 300ms;
+    QueryRunner runner(options);
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 slow = runner.start(QStringLiteral("slow"));
+    QVERIFY(server.waitForRequests(1, 5s));
+    runner.start(QStringLiteral("a"));
+    runner.start(QStringLiteral("b"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, kWaitMs);
+    // The quick ones come back while the slow one still waits.
+    QVERIFY(spy.at(0).at(1).value<QueryResult>().ok());
+    QVERIFY(spy.at(1).at(1).value<QueryResult>().ok());
+    QCOMPARE(spy.at(2).at(0).value<quint64>(), slow);
+    QCOMPARE(spy.at(2).at(1).value<QueryResult>().failure, QueryFailure::Timeout);
+}
+
+void TestQueryRunner::destroyWhileInFlight()
+{
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
+    int finished = 0;
+    {
+        QueryRunner runner(optionsFor(server.host()));
+        connect(&runner, &QueryRunner::finished, this, [&finished] { ++finished; });
+        for (int i = 0; i < 4; ++i)
+            runner.start(QStringLiteral("x"));
+        QVERIFY(server.waitForRequests(4, 5s));
+        QCOMPARE(server.openConnections(), 4);
+    }
+    // The transfers were cancelled: their connections close, and no result comes.
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(finished, 0);
+}
+
+void TestQueryRunner::destroyWithResultsWaiting()
+{
+    const RefusingPort refusing;
+    int finished = 0;
+    {
+        QueryRunner runner(optionsFor(refusing.host()));
+        connect(&runner, &QueryRunner::finished, this, [&finished] { ++finished; });
+        for (int i = 0; i < 3; ++i)
+            runner.start(QStringLiteral("x"));
+        QThread::msleep(200); // the failures are posted to this thread but not yet delivered
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(finished, 0);
+}
+
+void TestQueryRunner::receiverMayDeleteRunner()
+{
+    const RefusingPort refusing;
+    QPointer<QueryRunner> runner = new QueryRunner(optionsFor(refusing.host()));
+    int finished = 0;
+    connect(runner, &QueryRunner::finished, this, [&] {
+        ++finished;
+        delete runner;
+    });
+    runner->start(QStringLiteral("a"));
+    runner->start(QStringLiteral("b"));
+    QTRY_VERIFY_WITH_TIMEOUT(runner.isNull(), kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(finished, 1);
+}
+
+QTEST_GUILESS_MAIN(TestQueryRunner)
+#include "TestQueryRunner.moc"
