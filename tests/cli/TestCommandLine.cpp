@@ -1,0 +1,571 @@
+#include "BuildSettings.h"
+#include "LoopbackServer.h"
+#include "RequestAddress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+using namespace queyu;
+using namespace queyu::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs queyuxingpan-cli to its end with these arguments and standard input.
+CliRun runCli(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(QUEYU_CLI_PATH), arguments);
+    if (!process.waitForStarted())
+        qFatal("cannot start %s", QUEYU_CLI_PATH);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120'000))
+        qFatal("queyuxingpan-cli did not finish");
+    CliRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The item name that a request asked about.
+QString queryOf(const ReceivedRequest &request)
+{
+    const qsizetype at = request.target.indexOf("&q=");
+    QByteArray value = at < 0 ? QByteArray() : request.target.mid(at + 3);
+    value.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+}
+
+using Graph = QHash<QString, QStringList>;
+
+// The service's reply to a query of the graph: its keywords, each counted by its length.
+ScriptedReply graphReply(
+    const Graph &graph, const QString &query, std::chrono::milliseconds delay = 0ms)
+{
+    QList<std::pair<QString, QString>> terms;
+    for (const QString &keyword : graph.value(query))
+        terms.append({keyword, QString::number(keyword.size())});
+    ScriptedReply reply;
+    if (delay > 0ms)
+        reply.wait(delay);
+    const ScriptedReply answer = ScriptedReply::suggestions(terms);
+    for (const ScriptedReply::Step &step : answer.steps())
+        reply.write(step.bytes);
+    return reply;
+}
+
+ReplyHandler serve(const Graph &graph)
+{
+    return [graph](const ReceivedRequest &request) { return graphReply(graph, queryOf(request)); };
+}
+
+// Duplicates within and across levels: "a" finds itself, "ab" is found by "a" and by "b".
+Graph smallGraph()
+{
+    return {
+        {"a", {"ab", "ac", "a"}},
+        {"b", {"ba", "ab"}},
+        {"ab", {"abc", "ac", "abd"}},
+        {"ac", {"acd", "ab"}},
+        {"ba", {"bab", "a"}},
+        {"abc", {"abcd"}},
+    };
+}
+
+QStringList receivedQueries(const LoopbackServer &server)
+{
+    QStringList queries;
+    for (const ReceivedRequest &request : server.requests())
+        queries.append(queryOf(request));
+    return queries;
+}
+
+QByteArray utf8(const char *text)
+{
+    return QByteArray(text);
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void singleQuery();
+    void namesFromInput_data();
+    void namesFromInput();
+    void lettersAndDigits();
+    void depthTwoListsEachKeywordOnce();
+    void sameBytesWhateverArrivalOrder();
+    void concurrencyLimit();
+    void intervalBetweenStarts();
+    void maxQueries();
+    void retries_data();
+    void retries();
+    void csvQuoting();
+    void jsonlReadsBack();
+    void dotGraph();
+    void outputFile();
+    void interruptedRunLeavesNoFile();
+    void allFailedLeavesOutputAlone();
+    void someFailed();
+    void usageErrors_data();
+    void usageErrors();
+    void printUrlSendsNothing();
+    void progressStaysOnStandardError();
+    void helpAndVersion();
+};
+
+void TestCommandLine::singleQuery()
+{
+    LoopbackServer server(serve({{"枸杞", {"枸杞子", "枸杞 宁夏", "黑枸杞"}}}));
+    const CliRun run = runCli({"--host", server.host(), "枸杞"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, utf8("枸杞子\n枸杞 宁夏\n黑枸杞\n"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(server.requestCount(), 1);
+    QCOMPARE("http://" + server.host().toUtf8() + server.requests().constFirst().target,
+        buildRequestAddress("枸杞", server.host()));
+}
+
+void TestCommandLine::namesFromInput_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("standard input") << false;
+    QTest::newRow("--input file") << true;
+}
+
+void TestCommandLine::namesFromInput()
+{
+    QFETCH(bool, fromFile);
+    LoopbackServer server(serve({{"a", {"a1"}}, {"b c", {"bc1"}}}));
+    const QByteArray names = "\xEF\xBB\xBF"
+                             "a\r\n\r\n  b c  \n\n";
+    CliRun run;
+    if (fromFile) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("names.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(names);
+        file.close();
+        run = runCli({"--host", server.host(), "--input", file.fileName()});
+    } else {
+        run = runCli({"--host", server.host()}, names);
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("a1\nbc1\n"));
+    QCOMPARE(receivedQueries(server), (QStringList{"a", "b c"}));
+}
+
+void TestCommandLine::lettersAndDigits()
+{
+    // Every query answers with itself followed by "!".
+    LoopbackServer server([](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        return ScriptedReply::suggestions({{query + u'!', QStringLiteral("1")}});
+    });
+    const CliRun run = runCli({"--host", server.host(), "--expand", "letters", "-e", "digits",
+        "--separator", " ", "--interval", "0", "枸杞", "x"});
+    QCOMPARE(run.exitCode, 0);
+    QStringList expected;
+    for (const QString &name : {QStringLiteral("枸杞"), QStringLiteral("x")}) {
+        expected.append(name);
+        for (char c = 'a'; c <= 'z'; ++c)
+            expected.append(name + u' ' + QLatin1Char(c));
+        for (char c = '0'; c <= '9'; ++c)
+            expected.append(name + u' ' + QLatin1Char(c));
+    }
+    QStringList received = receivedQueries(server);
+    QCOMPARE(received.size(), 74);
+    std::sort(received.begin(), received.end());
+    QStringList sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    QCOMPARE(received, sortedExpected);
+    // Printed in plan order, however the replies arrived.
+    QCOMPARE(
+        QString::fromUtf8(run.out), expected.join(QStringLiteral("!\n")) + QStringLiteral("!\n"));
+}
+
+void TestCommandLine::depthTwoListsEachKeywordOnce()
+{
+    LoopbackServer server(serve(smallGraph()));
+    const CliRun run = runCli(
+        {"--host", server.host(), "--depth", "2", "--format", "tsv", "--interval", "0", "a", "b"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+        QByteArray("seed\tquery\tlevel\tposition\tkeyword\tcount\n"
+                   "a\ta\t0\t1\tab\t2\n"
+                   "a\ta\t0\t2\tac\t2\n"
+                   "a\ta\t0\t3\ta\t1\n"
+                   "b\tb\t0\t1\tba\t2\n"
+                   "a\tab\t1\t1\tabc\t3\n"
+                   "a\tab\t1\t3\tabd\t3\n"
+                   "a\tac\t1\t1\tacd\t3\n"
+                   "b\tba\t1\t1\tbab\t3\n"
+                   "a\tabc\t2\t1\tabcd\t4\n"));
+    QStringList received = receivedQueries(server);
+    QCOMPARE(received.size(), 9); // a, b, ab, ac, ba, abc, abd, acd, bab: each once
+    QCOMPARE(QSet<QString>(received.cbegin(), received.cend()).size(), 9);
+}
+
+void TestCommandLine::sameBytesWhateverArrivalOrder()
+{
+    // Each query's keywords are its text plus one more letter, three levels deep; each reply is
+    // held back by an amount that depends on the query, reversed in the second run.
+    const auto delay = [](const QString &query, bool reversed) {
+        const int rank = int(qHash(query, 7) % 8);
+        return std::chrono::milliseconds(5 * (reversed ? 7 - rank : rank));
+    };
+    const auto handler = [delay](bool reversed) {
+        return [delay, reversed](const ReceivedRequest &request) {
+            const QString query = queryOf(request);
+            Graph graph;
+            for (const char *tail : {"x", "y", "z"})
+                graph[query].append(query + QLatin1String(tail));
+            return graphReply(graph, query, delay(query, reversed));
+        };
+    };
+    // The order in which a server's replies were complete.
+    const auto replyOrder = [delay](const LoopbackServer &server, bool reversed) {
+        QList<std::pair<std::chrono::steady_clock::time_point, QString>> done;
+        for (const ReceivedRequest &request : server.requests())
+            done.append({request.arrival + delay(queryOf(request), reversed), queryOf(request)});
+        std::sort(done.begin(), done.end());
+        QStringList order;
+        for (const auto &entry : done)
+            order.append(entry.second);
+        return order;
+    };
+    const QStringList arguments = {"--depth", "2", "--expand", "digits", "--format", "jsonl",
+        "--concurrency", "8", "--interval", "0", "p", "q"};
+    LoopbackServer first(handler(false));
+    const CliRun one = runCli(QStringList{"--host", first.host()} + arguments);
+    LoopbackServer second(handler(true));
+    const CliRun two = runCli(QStringList{"--host", second.host()} + arguments);
+    QCOMPARE(one.exitCode, 0);
+    QCOMPARE(two.exitCode, 0);
+    QCOMPARE(one.out.count('\n'), (2 * 11) * (3 + 9 + 27));
+    QCOMPARE(two.out, one.out);
+    // The replies did come back in other orders than the requests went out, and differently.
+    QVERIFY(replyOrder(first, false) != receivedQueries(first));
+    QVERIFY(replyOrder(second, true) != receivedQueries(second));
+    QVERIFY(replyOrder(first, false) != replyOrder(second, true));
+}
+
+void TestCommandLine::concurrencyLimit()
+{
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return graphReply({{queryOf(request), {"k" + queryOf(request)}}}, queryOf(request), 40ms);
+    });
+    const CliRun run = runCli({"--host", server.host(), "--expand", "letters", "--concurrency", "3",
+        "--interval", "0", "--format", "csv", "n"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(server.requestCount(), 27);
+    QCOMPARE(server.peakRequestsInFlight(), 3);
+    QVERIFY(server.peakOpenConnections() <= 3);
+}
+
+void TestCommandLine::intervalBetweenStarts()
+{
+    LoopbackServer server(serve({}));
+    const CliRun run = runCli({"--host", server.host(), "--expand", "digits", "--concurrency", "8",
+        "--interval", "150", "n"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<ReceivedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 11);
+    // The program spaces the starts; the way through the kernel to the server may shorten a
+    // gap by a few milliseconds of scheduling.
+    for (qsizetype i = 1; i < requests.size(); ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
+            requests[i].arrival - requests[i - 1].arrival);
+        QVERIFY2(gap >= 140ms, qPrintable(QStringLiteral("gap %1 ms").arg(gap.count())));
+    }
+}
+
+void TestCommandLine::maxQueries()
+{
+    LoopbackServer server(serve(smallGraph()));
+    const CliRun run = runCli({"--host", server.host(), "--depth", "2", "--max-queries", "4",
+        "--interval", "0", "a", "b"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(server.requestCount(), 4);
+    QStringList received = receivedQueries(server);
+    std::sort(received.begin(), received.end());
+    QCOMPARE(received, (QStringList{"a", "ab", "ac", "b"}));
+    // The keywords of the queries sent are all listed.
+    QCOMPARE(run.out, QByteArray("ab\nac\na\nba\nabc\nabd\nacd\n"));
+    QVERIFY(run.err.contains("--max-queries 4"));
+}
+
+void TestCommandLine::retries_data()
+{
+    QTest::addColumn<QString>("retries");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("retried") << "1" << 0 << 3;
+    QTest::newRow("no retries") << "0" << 1 << 2;
+}
+
+void TestCommandLine::retries()
+{
+    QFETCH(QString, retries);
+    QFETCH(int, exitCode);
+    QFETCH(int, requests);
+    // The first request for "b" gets a 503; every later one is answered.
+    auto failedOnce = std::make_shared<std::atomic<bool>>(false);
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph, failedOnce](const ReceivedRequest &request) {
+        if (queryOf(request) == u"b" && !failedOnce->exchange(true))
+            return ScriptedReply::http(503, "text/plain", "busy");
+        return graphReply(graph, queryOf(request));
+    });
+    const CliRun run = runCli({"--host", server.host(), "--retries", retries, "a", "b"});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(server.requestCount(), requests);
+    if (exitCode == 0) {
+        QCOMPARE(run.out, QByteArray("ab\nac\na\nba\n"));
+        QCOMPARE(run.err, QByteArray());
+    } else {
+        QCOMPARE(run.out, QByteArray("ab\nac\na\n"));
+        QVERIFY2(run.err.contains("\"b\"") && run.err.contains("http-status"), run.err);
+    }
+}
+
+void TestCommandLine::csvQuoting()
+{
+    LoopbackServer server(serve({{"q", {"plain", "a,b", "say \"hi\"", "two\nlines", "cr\r\nlf"}}}));
+    const CliRun run = runCli({"--host", server.host(), "--format", "csv", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+        QByteArray("seed,query,level,position,keyword,count\r\n"
+                   "q,q,0,1,plain,5\r\n"
+                   "q,q,0,2,\"a,b\",3\r\n"
+                   "q,q,0,3,\"say \"\"hi\"\"\",8\r\n"
+                   "q,q,0,4,\"two\nlines\",9\r\n"
+                   "q,q,0,5,\"cr\r\nlf\",6\r\n"));
+}
+
+void TestCommandLine::jsonlReadsBack()
+{
+    const QStringList keywords = {"枸杞子", "a \"quoted\" \\ term", "tab\there", "line\nbreak"};
+    LoopbackServer server(serve({{"枸杞", keywords}}));
+    const CliRun run = runCli({"--host", server.host(), "--format", "jsonl", "枸杞"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), keywords.size() + 1);
+    QCOMPARE(lines.constLast(), QByteArray());
+    for (qsizetype i = 0; i < keywords.size(); ++i) {
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(lines[i], &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(object.value("seed").toString(), QStringLiteral("枸杞"));
+        QCOMPARE(object.value("query").toString(), QStringLiteral("枸杞"));
+        QCOMPARE(object.value("level").toInt(-1), 0);
+        QCOMPARE(object.value("position").toInt(), int(i + 1));
+        QCOMPARE(object.value("keyword").toString(), keywords[i]);
+        QCOMPARE(object.value("count").toInt(), int(keywords[i].size()));
+    }
+}
+
+void TestCommandLine::dotGraph()
+{
+    LoopbackServer server(serve(smallGraph()));
+    const CliRun run = runCli(
+        {"--host", server.host(), "--format", "dot", "--depth", "1", "--interval", "0", "a"});
+    QCOMPARE(run.exitCode, 0);
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY(out.startsWith(u"digraph keywords {\n"));
+    QVERIFY(out.endsWith(u"}\n"));
+    // a -> ab, ac, a (itself); ab -> abc, abd; ac -> acd: six edges among six nodes.
+    QCOMPARE(out.count(u"->"), 6);
+    QCOMPARE(out.count(QRegularExpression(QStringLiteral("-> n[0-9]+ \\[label="))), 6);
+    QVERIFY(out.contains(u"n0 -> n0"));
+}
+
+void TestCommandLine::outputFile()
+{
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.tsv");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents\n");
+    old.close();
+    const CliRun run = runCli({"--host", server.host(), "-f", "tsv", "-o", path, "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+        QByteArray("seed\tquery\tlevel\tposition\tkeyword\tcount\n"
+                   "q\tq\t0\t1\tk1\t2\nq\tq\t0\t2\tk2\t2\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.tsv"});
+}
+
+void TestCommandLine::interruptedRunLeavesNoFile()
+{
+    // "a" is answered, "b" never is; the program is killed while it waits for "b".
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph](const ReceivedRequest &request) {
+        if (queryOf(request) == u"b")
+            return ScriptedReply::silence();
+        return graphReply(graph, queryOf(request));
+    });
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("fresh.csv");
+    const QString kept = dir.filePath("kept.csv");
+    QFile old(kept);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents\n");
+    old.close();
+    for (const QString &path : {fresh, kept}) {
+        const int before = server.requestCount();
+        QProcess process;
+        process.start(QStringLiteral(QUEYU_CLI_PATH),
+            {"--host", server.host(), "-f", "csv", "-o", path, "--interval", "0", "a", "b"});
+        QVERIFY(process.waitForStarted());
+        process.closeWriteChannel();
+        QVERIFY(server.waitForRequests(before + 2, 30s));
+        QTest::qWait(200); // let "a"'s reply arrive
+        process.kill();
+        QVERIFY(process.waitForFinished());
+    }
+    QVERIFY(!QFile::exists(fresh));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old contents\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.csv"});
+}
+
+void TestCommandLine::allFailedLeavesOutputAlone()
+{
+    RefusingPort refusing;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents\n");
+    old.close();
+    const CliRun run = runCli(
+        {"--host", refusing.host(), "--retries", "0", "--interval", "0", "-o", path, "a", "b"});
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("\"a\"") && run.err.contains("\"b\"")
+            && run.err.contains("connection-refused"),
+        run.err);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old contents\n"));
+}
+
+void TestCommandLine::someFailed()
+{
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph](const ReceivedRequest &request) {
+        if (queryOf(request) == u"b")
+            return ScriptedReply::http(404, "text/plain", "no");
+        return graphReply(graph, queryOf(request));
+    });
+    const CliRun run = runCli({"--host", server.host(), "--interval", "0", "a", "b"});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray("ab\nac\na\n"));
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains("\"b\"") && run.err.contains("http-status"), run.err);
+    QCOMPARE(server.requestCount(), 2); // a 404 is not retried
+}
+
+void TestCommandLine::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("unknown option") << QStringList{"--frobnicate", "a"} << QByteArray("frobnicate");
+    QTest::newRow("bad number") << QStringList{"--depth", "two", "a"} << QByteArray("--depth");
+    QTest::newRow("negative number")
+        << QStringList{"--interval", "-5", "a"} << QByteArray("--interval");
+    QTest::newRow("concurrency too high")
+        << QStringList{"-c", "33", "a"} << QByteArray("--concurrency");
+    QTest::newRow("concurrency zero") << QStringList{"-c", "0", "a"} << QByteArray("--concurrency");
+    QTest::newRow("bad timeout") << QStringList{"--timeout", "0", "a"} << QByteArray("--timeout");
+    QTest::newRow("bad format") << QStringList{"--format", "xml", "a"} << QByteArray("--format");
+    QTest::newRow("bad host") << QStringList{"--host", "a/b", "a"} << QByteArray("--host");
+    QTest::newRow("missing value") << QStringList{"a", "--depth"} << QByteArray("depth");
+    QTest::newRow("unreadable suffix file") << QStringList{"--expand", "/nonexistent/suffixes.txt",
+        "a"} << QByteArray("/nonexistent/suffixes.txt");
+    QTest::newRow("unreadable name file")
+        << QStringList{"--input", "/nonexistent/names.txt"} << QByteArray("/nonexistent/names.txt");
+    QTest::newRow("names twice") << QStringList{"--input", "-", "a"} << QByteArray("--input");
+    QTest::newRow("no names") << QStringList{} << QByteArray("no names");
+    QTest::newRow("unwritable output")
+        << QStringList{"-o", "/nonexistent/out.txt", "a"} << QByteArray("/nonexistent/out.txt");
+}
+
+void TestCommandLine::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+    LoopbackServer server;
+    const CliRun run = runCli(QStringList{"--host", server.host()} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    const QList<QByteArray> lines = run.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(reason), lines[0]);
+    QVERIFY2(lines[1].contains("--help"), lines[1]);
+    QCOMPARE(server.requestCount(), 0);
+}
+
+void TestCommandLine::printUrlSendsNothing()
+{
+    LoopbackServer server;
+    const CliRun run = runCli({"--host", server.host(), "--print-url", "--expand", "digits",
+        "--separator", " ", "--max-queries", "3", "枸杞", "x"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+        buildRequestAddress("枸杞", server.host()) + '\n'
+            + buildRequestAddress("枸杞 0", server.host()) + '\n'
+            + buildRequestAddress("枸杞 1", server.host()) + '\n');
+    QTest::qWait(100);
+    QCOMPARE(server.connectionCount(), 0);
+}
+
+void TestCommandLine::progressStaysOnStandardError()
+{
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    const CliRun run = runCli({"--host", server.host(), "--progress", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("k1\nk2\n"));
+    QVERIFY2(run.err.contains("\rqueries 1/1  keywords 2  failed 0"), run.err);
+    QVERIFY(run.err.endsWith('\n'));
+}
+
+void TestCommandLine::helpAndVersion()
+{
+    const CliRun help = runCli({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
+             "--max-queries", "--timeout", "--retries", "--format", "--output", "--input", "--host",
+             "--print-url", "--progress", "--no-progress", "--version", "Examples:"})
+        QVERIFY2(help.out.contains(option), option);
+    const CliRun version = runCli({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("queyuxingpan-cli ") + kProgramVersion + '\n');
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "TestCommandLine.moc"
