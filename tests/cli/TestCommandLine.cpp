@@ -287,17 +287,20 @@ void TestCommandLine::intervalBetweenStarts()
 {
     LoopbackServer server(serve({}));
     const CliRun run = runCli({"--host", server.host(), "--expand", "digits", "--concurrency", "8",
-        "--interval", "150", "n"});
+        "--interval", "200", "n"});
     QCOMPARE(run.exitCode, 0);
     const QList<ReceivedRequest> requests = server.requests();
     QCOMPARE(requests.size(), 11);
-    // The program spaces the starts; the way through the kernel to the server may shorten a
-    // gap by a few milliseconds of scheduling.
-    for (qsizetype i = 1; i < requests.size(); ++i) {
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
-            requests[i].arrival - requests[i - 1].arrival);
-        QVERIFY2(gap >= 140ms, qPrintable(QStringLiteral("gap %1 ms").arg(gap.count())));
-    }
+    // The program spaces the starts; the way through a worker thread and the kernel to the
+    // server may shift one arrival by some milliseconds of scheduling, never all of them.
+    const auto since = [&](qsizetype from, qsizetype to) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            requests[to].arrival - requests[from].arrival);
+    };
+    for (qsizetype i = 1; i < requests.size(); ++i)
+        QVERIFY2(since(i - 1, i) >= 160ms,
+            qPrintable(QStringLiteral("gap %1 ms").arg(since(i - 1, i).count())));
+    QVERIFY(since(0, 10) >= 10 * 200ms - 40ms);
 }
 
 void TestCommandLine::maxQueries()
