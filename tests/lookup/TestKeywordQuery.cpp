@@ -47,6 +47,7 @@ private slots:
     void statuses();
     void faults_data();
     void faults();
+    void ignoresProxyEnvironment();
     void connectionRefused();
     void nameLookupFails();
     void charsets_data();
@@ -128,6 +129,11 @@ void TestKeywordQuery::statuses_data()
         << ScriptedReply::http(204) << "none" << 204 << QStringList{} << QString();
     QTest::newRow("200 with empty body")
         << ScriptedReply::http(200, "text/plain") << "none" << 200 << QStringList{} << QString();
+    QTest::newRow("100 before 200")
+        << ScriptedReply()
+               .write("HTTP/1.1 100 Continue\r\n\r\n")
+               .write(head(200, {{"Content-Length", QByteArray::number(lines.size())}}) + lines)
+        << "none" << 200 << QStringList{"a", "b"} << QString();
     QTest::newRow("301 not followed")
         << ScriptedReply::http(301, "text/html", "moved", elsewhere) << "redirect" << 301
         << QStringList{} << "redirect (HTTP status 301)";
@@ -268,6 +274,21 @@ void TestKeywordQuery::faults()
     QCOMPARE(result.message.isEmpty(), result.ok());
     if (!result.ok())
         QVERIFY(result.suggestions.isEmpty());
+}
+
+// Proxy settings of the environment are not used: the query goes straight to the service.
+void TestKeywordQuery::ignoresProxyEnvironment()
+{
+    const RefusingPort proxy;
+    const QByteArray proxyAddress = "http://" + proxy.host().toLatin1();
+    qputenv("http_proxy", proxyAddress);
+    qputenv("ALL_PROXY", proxyAddress);
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::http(204); });
+    const QueryResult result = runKeywordQuery(QStringLiteral("x"), optionsFor(server.host()));
+    qunsetenv("http_proxy");
+    qunsetenv("ALL_PROXY");
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(server.requestCount(), 1);
 }
 
 void TestKeywordQuery::connectionRefused()

@@ -47,6 +47,7 @@ private slots:
     void concurrentQueriesFinishOnceEach();
     void neverFinishesInsideStart();
     void reusesConnections();
+    void keepsNoCookies();
     void stalledQueryDoesNotHoldOthers();
     void destroyWhileInFlight();
     void destroyWithResultsWaiting();
@@ -117,6 +118,23 @@ void TestQueryRunner::reusesConnections()
     QCOMPARE(server.requestCount(), 5);
     QCOMPARE(server.connectionCount(), 1);
     QCOMPARE(server.requests().last().indexOnConnection, 4);
+}
+
+// A cookie that a reply sets is gone with its query, even on a reused connection.
+void TestQueryRunner::keepsNoCookies()
+{
+    LoopbackServer server([](const ReceivedRequest &) {
+        return ScriptedReply::http(200, "text/plain", "a,1", {{"Set-Cookie", "session=1; Path=/"}});
+    });
+    QueryRunner runner(optionsFor(server.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    for (int i = 0; i < 2; ++i) {
+        runner.start(QStringLiteral("x"));
+        QVERIFY(spy.wait(kWaitMs));
+    }
+    QCOMPARE(server.requestCount(), 2);
+    QCOMPARE(server.requests().last().indexOnConnection, 1);
+    QCOMPARE(server.requests().last().header("Cookie"), QByteArray());
 }
 
 void TestQueryRunner::stalledQueryDoesNotHoldOthers()
