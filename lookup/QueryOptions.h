@@ -16,11 +16,13 @@ inline constexpr qint64 kDefaultMaxReplyBytes = 8 * 1024 * 1024;
 struct QueryOptions
 {
     QString host = QString::fromLatin1(kSuggestHost); // host or host:port of the service
-    // Longest wait without any progress (connecting included); then the query times out.
+    // Longest wait without any progress (connecting included; a reply header line or body bytes
+    // count as progress); then the query times out. Sub-second values work.
     std::chrono::milliseconds stallTimeout = kDefaultStallTimeout;
     // Longest time for the whole exchange.
     std::chrono::milliseconds totalTimeout = kDefaultTotalTimeout;
-    // A body longer than this fails the query with ReplyTooLarge.
+    // A body longer than this fails the query with ReplyTooLarge; the transfer stops there. The
+    // body of a failure status is not counted (it is read and dropped).
     qint64 maxReplyBytes = kDefaultMaxReplyBytes;
 };
 

@@ -11,26 +11,31 @@ namespace queyu {
 
 // Runs keyword queries over HTTP, many at once, over one shared connection pool. Each query is
 // one GET of buildRequestAddress(name, options.host) with a fresh transfer and no cookies kept;
-// the body is decoded (decodeReplyBody) and read (readReply). Transfers run on a worker thread;
-// results are delivered on the thread that owns the runner, through finished().
+// the body is decoded (decodeReplyBody) and read (readReply). Transfers run on a worker thread of
+// the runner's own; results are delivered on the thread that owns the runner, through finished(),
+// which needs that thread to run an event loop. Call its functions from that thread only.
 class QueryRunner : public QObject
 {
     Q_OBJECT
 public:
     explicit QueryRunner(const QueryOptions &options = {}, QObject *parent = nullptr);
-    // Cancels the queries still running; no finished() is emitted for them.
+    // Cancels the queries still running, closing their connections, and waits for the worker
+    // thread to end; no finished() is emitted for them, not even for results already on the way.
     ~QueryRunner() override;
 
     const QueryOptions &options() const;
 
-    // Starts a query for itemName and returns its id (never 0). finished() follows exactly once,
-    // from the event loop, never from inside start().
+    // Starts a query for itemName and returns its id (never 0, never reused by this runner).
+    // finished() follows exactly once, from the event loop, never from inside start(); a query
+    // that cannot even start finishes with QueryFailure::Other.
     quint64 start(const QString &itemName);
 
     // Queries started whose finished() has not been emitted yet.
     int inFlight() const;
 
 signals:
+    // The outcome of query id. A receiver may delete the runner; the other queries then end
+    // unreported.
     void finished(quint64 id, const queyu::QueryResult &result);
 
 private:
