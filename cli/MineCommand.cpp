@@ -394,10 +394,10 @@ int MineCommand::mine(const Settings &settings)
     QObject::connect(&miner, &KeywordMiner::finished, &loop, &QEventLoop::quit);
 
     emitOutput(writer.begin());
+    miner.start();
     progress.show(miner.progress());
     if (settings.progress)
         redraw.start();
-    miner.start();
     loop.exec();
     redraw.stop();
     emitOutput(writer.end());
