@@ -1,12 +1,9 @@
-// The floor for the window's start-up measurements: a Qt Widgets window with nothing of the
-// program's own. Like the real window, it prints the time to its first shown frame when asked.
+// The floor for the window's start-up measurements: a Qt Widgets window of the program's size
+// showing its title, with nothing else of the program's own. Like the program, it runs until the
+// window is closed; script/bench ends both once their first frame is out.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -17,7 +14,5 @@ int main(int argc, char *argv[])
     QLabel label(QStringLiteral("雀羽星盘"), &window);
     label.move(20, 20);
     window.show();
-    // Quit once the first frame is out, when the event loop has painted the window.
-    QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

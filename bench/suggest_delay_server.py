@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""A suggestion service stand-in for the benchmarks, on 127.0.0.1 only.
+
+Every GET /sug?...&q=NAME is answered after a fixed delay with the service's JSON, ten terms made
+from NAME ("NAME 甲0" ... "NAME 甲9"), so every query finds keywords of its own. HTTP/1.1 with
+keep-alive. With --fail-rate, that share of replies fails at random: the connection is reset, a
+500 comes back, or the reply stalls for --stall-ms and the connection is then closed.
+
+GET /stats gives the counts as JSON (requests, peak connections and requests in flight, and each
+failed request's name and kind); GET /reset clears them. Neither is delayed. The port is printed
+on standard output as "port N" once the server listens; it ends on SIGTERM or SIGINT.
+"""
+import argparse
+import asyncio
+import json
+import random
+import signal
+import socket
+import struct
+import sys
+import urllib.parse
+
+
+class Stats:
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.requests = 0
+        self.connections = 0
+        self.open_connections = 0
+        self.peak_open_connections = 0
+        self.in_flight = 0
+        self.peak_in_flight = 0
+        self.outcomes = []  # [name, "ok" | "reset" | "500" | "stall"] per request, in order
+
+    def as_json(self):
+        return json.dumps({
+            "requests": self.requests,
+            "connections": self.connections,
+            "peak_open_connections": self.peak_open_connections,
+            "peak_in_flight": self.peak_in_flight,
+            "outcomes": self.outcomes,
+        }, ensure_ascii=False).encode()
+
+
+def reply(status, reason, body, content_type="application/json;charset=UTF-8"):
+    return (f"HTTP/1.1 {status} {reason}\r\nContent-Type: {content_type}\r\n"
+            f"Content-Length: {len(body)}\r\n\r\n").encode() + body
+
+
+def suggestions(name):
+    terms = [[f"{name} 甲{i}", str(1000 + i)] for i in range(10)]
+    return json.dumps({"result": terms}, ensure_ascii=False, separators=(",", ":")).encode()
+
+
+async def read_head(reader):
+    try:
+        head = await reader.readuntil(b"\r\n\r\n")
+    except (asyncio.IncompleteReadError, asyncio.LimitOverrunError, ConnectionError):
+        return None
+    length = 0
+    for line in head.split(b"\r\n")[1:]:
+        name, _, value = line.partition(b":")
+        if name.strip().lower() == b"content-length":
+            length = int(value.strip() or 0)
+    if length:
+        await reader.readexactly(length)
+    return head
+
+
+def make_handler(args, stats, rng):
+    delay = args.delay_ms / 1000
+
+    async def handle(reader, writer):
+        stats.connections += 1
+        stats.open_connections += 1
+        stats.peak_open_connections = max(stats.peak_open_connections, stats.open_connections)
+        try:
+            while True:
+                head = await read_head(reader)
+                if head is None:
+                    return
+                target = head.split(b"\r\n", 1)[0].split(b" ")[1].decode("latin-1")
+                path, _, query = target.partition("?")
+                if path == "/stats":
+                    writer.write(reply(200, "OK", stats.as_json()))
+                    await writer.drain()
+                    continue
+                if path == "/reset":
+                    stats.reset()
+                    writer.write(reply(200, "OK", b"{}"))
+                    await writer.drain()
+                    continue
+                name = urllib.parse.parse_qs(query, keep_blank_values=True).get("q", [""])[0]
+                stats.requests += 1
+                stats.in_flight += 1
+                stats.peak_in_flight = max(stats.peak_in_flight, stats.in_flight)
+                try:
+                    outcome = "ok"
+                    if args.fail_rate > 0 and rng.random() < args.fail_rate:
+                        outcome = rng.choice(["reset", "500", "stall"])
+                    stats.outcomes.append([name, outcome])
+                    if outcome == "stall":
+                        await asyncio.sleep(args.stall_ms / 1000)
+                        return
+                    await asyncio.sleep(delay)
+                    if outcome == "reset":
+                        sock = writer.get_extra_info("socket")
+                        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                        writer.transport.abort()
+                        return
+                    if outcome == "500":
+                        writer.write(reply(500, "Internal Server Error", b"busy", "text/plain"))
+                    else:
+                        writer.write(reply(200, "OK", suggestions(name)))
+                    await writer.drain()
+                finally:
+                    stats.in_flight -= 1
+        except ConnectionError:
+            pass
+        finally:
+            stats.open_connections -= 1
+            writer.close()
+
+    return handle
+
+
+async def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--delay-ms", type=float, default=20)
+    parser.add_argument("--fail-rate", type=float, default=0)
+    parser.add_argument("--stall-ms", type=float, default=3000)
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+
+    stats = Stats()
+    server = await asyncio.start_server(make_handler(args, stats, random.Random(args.seed)),
+                                        "127.0.0.1", args.port, backlog=512)
+    print("port", server.sockets[0].getsockname()[1], flush=True)
+    stop = asyncio.Event()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        asyncio.get_running_loop().add_signal_handler(sig, stop.set)
+    async with server:
+        await stop.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(asyncio.run(main()))
