@@ -27,7 +27,10 @@ namespace {
 
 // Input method asked for on the edit boxes. Qt cannot switch input methods by name, so the name
 // is only kept on each box as its "imeName" property.
-const QString kImeName = QStringLiteral("中文(简体) - 百度输入法");
+QString imeName()
+{
+    return QStringLiteral("中文(简体) - 百度输入法");
+}
 
 // Tahoma 8 points; where Tahoma is missing, or for the Chinese glyphs it lacks, a sans font that
 // has them.
@@ -42,7 +45,7 @@ QFont windowFont()
     return font;
 }
 
-// The restored cursor also when the query is left early.
+// Shows the busy cursor for as long as it lives.
 class BusyCursor
 {
 public:
@@ -132,7 +135,7 @@ void TForm1::createControls()
     Edit_SoftVer = new QLineEdit(QStringLiteral("1.0.20140402"), this);
     named(Edit_SoftVer, "Edit_SoftVer");
     Edit_SoftVer->setGeometry(27, 367, 121, 21);
-    Edit_SoftVer->setProperty("imeName", kImeName);
+    Edit_SoftVer->setProperty("imeName", imeName());
     Edit_SoftVer->hide();
 
     Button2 = new QPushButton(QStringLiteral("软件更新"), this);
@@ -159,7 +162,7 @@ void TForm1::createControls()
     Edit_Url = new QLineEdit(QStringLiteral("枸杞子"), GroupBox1);
     named(Edit_Url, "Edit_Url");
     Edit_Url->setGeometry(96, 17, 273, 21);
-    Edit_Url->setProperty("imeName", kImeName);
+    Edit_Url->setProperty("imeName", imeName());
 
     Button3 = new QPushButton(QStringLiteral("查询"), GroupBox1);
     named(Button3, "Button3");
@@ -177,7 +180,7 @@ void TForm1::createControls()
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
-    Memo1->setProperty("imeName", kImeName);
+    Memo1->setProperty("imeName", imeName());
 
     TabSheet2 = new QWidget(PageControl1);
     named(TabSheet2, "TabSheet2");
