@@ -2,7 +2,8 @@
 """A suggestion service stand-in for the benchmarks, on 127.0.0.1 only.
 
 Every GET /sug?...&q=NAME is answered after a fixed delay with the service's JSON, ten terms made
-from NAME ("NAME 甲0" ... "NAME 甲9"), so every query finds keywords of its own. HTTP/1.1 with
+from NAME ("NAME 甲0" ... "NAME 甲9"), so every query finds keywords of its own (or, with
+--shared-terms, the same ten for every name). HTTP/1.1 with
 keep-alive. With --fail-rate, that share of replies fails at random: the connection is reset, a
 500 comes back, or the reply stalls for --stall-ms and the connection is then closed.
 
@@ -49,8 +50,9 @@ def reply(status, reason, body, content_type="application/json;charset=UTF-8"):
             f"Content-Length: {len(body)}\r\n\r\n").encode() + body
 
 
-def suggestions(name):
-    terms = [[f"{name} 甲{i}", str(1000 + i)] for i in range(10)]
+def suggestions(name, shared):
+    stem = "shared" if shared else name
+    terms = [[f"{stem} 甲{i}", str(1000 + i)] for i in range(10)]
     return json.dumps({"result": terms}, ensure_ascii=False, separators=(",", ":")).encode()
 
 
@@ -113,7 +115,7 @@ def make_handler(args, stats, rng):
                     if outcome == "500":
                         writer.write(reply(500, "Internal Server Error", b"busy", "text/plain"))
                     else:
-                        writer.write(reply(200, "OK", suggestions(name)))
+                        writer.write(reply(200, "OK", suggestions(name, args.shared_terms)))
                     await writer.drain()
                 finally:
                     stats.in_flight -= 1
@@ -133,6 +135,8 @@ async def main():
     parser.add_argument("--fail-rate", type=float, default=0)
     parser.add_argument("--stall-ms", type=float, default=3000)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--shared-terms", action="store_true",
+                        help='answer every name with the same ten terms ("shared 甲0"...)')
     args = parser.parse_args()
 
     stats = Stats()

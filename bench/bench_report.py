@@ -1,0 +1,331 @@
+#!/usr/bin/env python3
+"""Runs the measurements of script/bench and prints their ratios.
+
+  micro    the lookup benchmarks: 1 MiB against 1024 times 1 KiB, per byte
+  mining   queyuxingpan-cli against the ideal and against curl --parallel, same server
+  window   the desktop window's first frame and peak memory against the floor window
+  soak     5 000 mining queries with 1 % failing replies, against 1 000
+
+Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
+"""
+import argparse
+import json
+import os
+import platform
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVER = os.path.join(HERE, "suggest_delay_server.py")
+ROWS = []  # (section, measure, figure, goal, verdict)
+
+
+def row(section, measure, figure, goal="", ok=None):
+    verdict = "" if ok is None else ("met" if ok else "MISSED")
+    ROWS.append((section, measure, figure, goal, verdict))
+    print(f"  {measure}: {figure} {goal} {verdict}".rstrip(), flush=True)
+
+
+# ---------------------------------------------------------------- micro-benchmarks
+
+def micro(build, repetitions):
+    print("micro-benchmarks", flush=True)
+    out = subprocess.run(
+        [os.path.join(build, "bench", "queyu_lookup_bench"), "--benchmark_format=json",
+         f"--benchmark_repetitions={repetitions}", "--benchmark_enable_random_interleaving=true",
+         "--benchmark_min_time=0.2"],
+        check=True, capture_output=True, text=True).stdout
+    runs = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        runs.setdefault(b["run_name"], []).append((b["real_time"], b["input_bytes"]))
+    per_byte = {}
+    for name, samples in runs.items():
+        ns = statistics.median(t for t, _ in samples)
+        per_byte[name] = (ns, samples[0][1], ns / samples[0][1])
+    for name in sorted({n.rsplit("/", 1)[0] for n in per_byte}, key=list(runs).index):
+        real, kib, mib = (per_byte[f"{name}/{s}"] for s in ("real", "1KiB", "1MiB"))
+        mbps = lambda v: f"{v[1] / v[0] * 1e3:.0f}"  # bytes per ns * 1000 = MB/s
+        ratio = mib[2] / kib[2]
+        row("micro", f"{name}", f"{mbps(real)} / {mbps(kib)} / {mbps(mib)} MB/s (real / 1 KiB / 1 MiB); "
+            f"1 MiB per byte = {ratio:.2f} x 1 KiB", "(goal <= 1.30)", ratio <= 1.30)
+
+
+# ---------------------------------------------------------------- the delaying server
+
+class Server:
+    def __init__(self, *extra):
+        self.process = subprocess.Popen([sys.executable, SERVER, *extra], stdout=subprocess.PIPE,
+                                        text=True)
+        line = self.process.stdout.readline().split()
+        self.port = int(line[1])
+        self.host = f"127.0.0.1:{self.port}"
+
+    def get(self, path):
+        with urllib.request.urlopen(f"http://{self.host}{path}", timeout=30) as reply:
+            return json.loads(reply.read())
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def timed(command, **kwargs):
+    """Runs command; returns (seconds, exit code, peak resident KiB, stderr)."""
+    start = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               text=True, **kwargs)
+    stderr = process.stderr.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    seconds = time.monotonic() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return seconds, process.returncode, usage.ru_maxrss, stderr
+
+
+def names(count, prefix="item"):
+    return [f"{prefix}{i:05d}" for i in range(count)]
+
+
+def cli_command(cli, server, names_file, count, concurrency, extra=()):
+    return [cli, "--input", names_file, "--concurrency", str(concurrency), "--interval", "0",
+            "--max-queries", str(count), "--host", server.host, "--no-progress", *extra]
+
+
+def mining(build, work, runs):
+    print("mining", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    count, concurrency, delay = 500, 8, 0.020
+    names_file = os.path.join(work, "names500.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(count)) + "\n")
+    server = Server("--delay-ms", str(delay * 1000))
+    try:
+        addresses = subprocess.run(
+            [cli, "--input", names_file, "--host", server.host, "--print-url"],
+            check=True, capture_output=True, text=True).stdout.split()
+        curl_config = os.path.join(work, "curl500.cfg")
+        with open(curl_config, "w") as f:
+            for address in addresses:
+                f.write(f'url = "{address}"\noutput = "/dev/null"\n')
+        curl = ["curl", "--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
+                str(concurrency), "--config", curl_config]
+        mine = cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"])
+        times = {"cli": [], "curl": []}
+        peaks = {"cli": [], "curl": []}
+        for _ in range(runs):
+            for kind, command in (("cli", mine), ("curl", curl)):
+                server.get("/reset")
+                seconds, code, _, stderr = timed(command)
+                stats = server.get("/stats")
+                if code != 0 or stats["requests"] != count:
+                    raise SystemExit(f"{kind} run failed (exit {code}, {stats['requests']} "
+                                     f"requests): {stderr[-2000:]}")
+                times[kind].append(seconds)
+                peaks[kind].append(stats["peak_in_flight"])
+    finally:
+        server.stop()
+    ideal = count * delay / concurrency
+    cli_s, curl_s = statistics.median(times["cli"]), statistics.median(times["curl"])
+    row("mining", "queyuxingpan-cli, 500 queries, 8 at once",
+        f"{cli_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['cli'])}; "
+        f"most in flight {max(peaks['cli'])})")
+    row("mining", "curl --parallel --parallel-max 8, same 500 addresses",
+        f"{curl_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['curl'])}; "
+        f"most in flight {max(peaks['curl'])})")
+    row("mining", "ideal (500 x 20 ms / 8) / cli", f"{ideal / cli_s:.3f}", "(goal >= 0.90)",
+        ideal / cli_s >= 0.90)
+    row("mining", "cli / curl", f"{cli_s / curl_s:.3f}", "(goal <= 1.05)", cli_s / curl_s <= 1.05)
+
+
+# ---------------------------------------------------------------- window start-up
+
+def start_display():
+    """Starts Xvfb on a free display; returns (process, display) or (None, None)."""
+    if not shutil.which("Xvfb"):
+        return None, None
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
+         "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    return process, f":{number}"
+
+
+def first_frame(program, probe, work, env_base, preload=(), args=()):
+    report = os.path.join(work, "first-frame.txt")
+    if os.path.exists(report):
+        os.remove(report)
+    env = dict(env_base, QUEYU_FIRST_FRAME_REPORT=report, LD_PRELOAD=" ".join([probe, *preload]))
+    env["QUEYU_START_NS"] = str(time.monotonic_ns())
+    subprocess.run([program, *args], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=60)
+    values = dict(line.split() for line in open(report))
+    return int(values["first_frame_ns"]) / 1e6, int(values["peak_rss_kib"])
+
+
+def window(build, work, runs, breakdown):
+    print("window", flush=True)
+    probe = os.path.join(build, "bench", "libqueyu_first_frame_probe.so")
+    floor = os.path.join(build, "bench", "queyu_floor_window")
+    program = os.path.join(build, "shell", "queyuxingpan")
+    xvfb, display = start_display()
+    env = dict(os.environ)
+    env.pop("WAYLAND_DISPLAY", None)
+    if display:
+        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        platform_name = "Xvfb (xcb)"
+    else:
+        env.update(QT_QPA_PLATFORM="offscreen")
+        platform_name = "offscreen"
+    candidates = {"floor": (floor, (), ()), "window": (program, (), ())}
+    if breakdown:
+        curl = subprocess.run(["sh", "-c", "ldd " + program + " | awk '/libcurl/ {print $3}'"],
+                              capture_output=True, text=True).stdout.strip()
+        qss = os.path.join(HERE, "..", "resources", "styles", "EmeraldLightSlate.qss")
+        if curl:
+            candidates["floor + libcurl"] = (floor, (curl,), ())
+        if os.path.exists(qss):
+            candidates["floor + style sheet"] = (floor, (), ("-stylesheet", qss))
+    samples = {name: [] for name in candidates}
+    try:
+        for i in range(runs + 2):
+            for name, (path, preload, args) in candidates.items():
+                sample = first_frame(path, probe, work, env, preload, args)
+                if i >= 2:  # the first two warm the caches
+                    samples[name].append(sample)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+    median = {name: (statistics.median(s[0] for s in values),
+                     statistics.median(s[1] for s in values)) for name, values in samples.items()}
+    for name, (ms, kib) in median.items():
+        row("window", f"{name}: first frame, peak memory ({platform_name})",
+            f"{ms:.1f} ms, {kib / 1024:.1f} MiB")
+    (floor_ms, floor_kib), (ms, kib) = median["floor"], median["window"]
+    row("window", "start-up time, window / floor", f"{ms / floor_ms:.2f}", "(goal <= 1.25)",
+        ms / floor_ms <= 1.25)
+    row("window", "peak memory, window / floor", f"{kib / floor_kib:.2f}", "(goal <= 1.25)",
+        kib / floor_kib <= 1.25)
+
+
+# ---------------------------------------------------------------- soak
+
+def soak(build, work):
+    """With every reply's terms new, the miner must keep each keyword to list it once, so its
+    memory grows with what it found; with shared terms it finds nothing new after the first
+    reply, which leaves only what each query itself costs."""
+    print("soak", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    results = {}
+    for shared, count in ((False, 1000), (False, 5000), (True, 1000), (True, 5000)):
+        names_file = os.path.join(work, f"soak{count}.txt")
+        output = os.path.join(work, f"soak{count}.tsv")
+        with open(names_file, "w") as f:
+            f.write("\n".join(names(count, "soak")) + "\n")
+        server = Server("--delay-ms", "20", "--fail-rate", "0.01", "--stall-ms", "3000",
+                        "--seed", str(count), *(["--shared-terms"] if shared else []))
+        label = f"{count} queries, " + ("shared terms" if shared else "new terms in every reply")
+        try:
+            command = cli_command(cli, server, names_file, count, 8,
+                                  ["--format", "tsv", "--output", output, "--retries", "0",
+                                   "--timeout", "1"])
+            seconds, code, peak_kib, stderr = timed(command)
+            stats = server.get("/stats")
+        finally:
+            server.stop()
+        # A name's fate is that of its last request (libcurl may send a request again on a fresh
+        # connection when a kept-alive one was reset before any reply).
+        last = {}
+        for name, outcome in stats["outcomes"]:
+            last[name] = outcome
+        failed = {name for name, outcome in last.items() if outcome != "ok"}
+        reported = set(re.findall(r'query "([^"]*)" failed', stderr))
+        rows = {}
+        with open(output, encoding="utf-8") as f:
+            header = f.readline().rstrip("\n").split("\t")
+            query_column, keyword_column = header.index("query"), header.index("keyword")
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                rows.setdefault(fields[query_column], set()).add(fields[keyword_column])
+        if shared:  # each term once, credited to the first query that found it
+            found = set().union(*rows.values()) if rows else set()
+            missing = [] if found == {f"shared 甲{i}" for i in range(10)} else ["shared"]
+        else:
+            missing = [n for n in last if n not in failed
+                       and rows.get(n) != {f"{n} 甲{i}" for i in range(10)}]
+        kinds = {}
+        for name in failed:
+            kinds[last[name]] = kinds.get(last[name], 0) + 1
+        results[shared, count] = peak_kib
+        row("soak", label,
+            f"{seconds:.1f} s, exit {code}, {len(failed)} failed ({kinds}), {len(reported)} "
+            f"reported, {len(last) - len(failed)} answered, rows missing for {len(missing)}, "
+            f"peak memory {peak_kib / 1024:.1f} MiB")
+        row("soak", f"{label}: exit code 1, every failure reported, every row present",
+            "yes" if code == 1 and reported == failed and not missing else "no", "",
+            code == 1 and reported == failed and not missing and len(last) == count)
+    for shared in (False, True):
+        ratio = results[shared, 5000] / results[shared, 1000]
+        kind = "shared terms" if shared else "new terms in every reply"
+        row("soak", f"peak memory, 5 000 / 1 000, {kind}", f"{ratio:.3f}", "(goal <= 1.10)",
+            ratio <= 1.10)
+
+
+# ---------------------------------------------------------------- report
+
+def machine():
+    cpu = "unknown"
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    memory = os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES") / 2**30
+    return f"{cpu}, {os.cpu_count()} cores, {memory:.0f} GiB, {platform.platform()}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--only", nargs="*", default=["micro", "mining", "window", "soak"])
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--markdown", help="also write the table as Markdown to this file")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="queyu-bench-") as work:
+        if "micro" in args.only:
+            micro(args.build, args.runs)
+        if "mining" in args.only:
+            mining(args.build, work, args.runs)
+        if "window" in args.only:
+            window(args.build, work, 3 * args.runs, breakdown=True)
+        if "soak" in args.only:
+            soak(args.build, work)
+    print()
+    print(f"machine: {machine()}")
+    width = max(len(r[1]) for r in ROWS)
+    for section, measure, figure, goal, verdict in ROWS:
+        print(f"{section:7} {measure:{width}}  {figure} {goal} {verdict}".rstrip())
+    if args.markdown:
+        with open(args.markdown, "w", encoding="utf-8") as f:
+            f.write(f"Machine: {machine()}\n\n| part | measure | figure | goal | verdict |\n"
+                    "|---|---|---|---|---|\n")
+            for r in ROWS:
+                f.write("| " + " | ".join(x.replace("|", "\\|") for x in r) + " |\n")
+    missed = [r for r in ROWS if r[4] == "MISSED"]
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
