@@ -64,11 +64,17 @@ TForm1::TForm1(QWidget *parent)
             | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setFont(windowFont());
     setWindowIcon(queyu::programIcon());
     setFixedSize(525, 413);
 
     createControls();
+
+    // Every control gets the window's font as its own: under a style sheet Qt does not pass a
+    // parent's font on to styled children.
+    const QFont font = windowFont();
+    setFont(font);
+    for (QWidget *control : findChildren<QWidget *>())
+        control->setFont(font);
 
     FormCreate();
 }

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "StyleManager.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -63,7 +64,9 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void identityTexts();
+    void pagesHoldTheirControls();
     void controls_data();
     void controls();
     void controlSettings();
@@ -83,6 +86,28 @@ private slots:
     void closing();
 };
 
+void TestMainWindow::initTestCase()
+{
+    // Laid out as the program shows it, under its own style.
+    QVERIFY(queyu::StyleManager::trySetStyle(u"Emerald Light Slate"_s, false));
+}
+
+void TestMainWindow::pagesHoldTheirControls()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (QWidget *page : {form.TabSheet1, form.TabSheet2}) {
+        form.PageControl1->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        const QRect inside = page->rect();
+        for (QWidget *control : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(inside.contains(control->geometry()), qPrintable(control->objectName()));
+    }
+    QVERIFY(form.PageControl1->geometry().contains(
+        form.TabSheet1->geometry().translated(form.TabSheet1->parentWidget()->pos())));
+}
+
 void TestMainWindow::identityTexts()
 {
     TForm1 form;
@@ -101,34 +126,38 @@ void TestMainWindow::identityTexts()
 
 void TestMainWindow::controls_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry"); // a null rectangle: laid out by its page control
     QTest::addColumn<QString>("caption");
 
-    const auto row = [](const char *name, const char *parent, QRect geometry, QString caption) {
-        QTest::newRow(name) << QString::fromLatin1(parent) << geometry << caption;
+    const auto row = [](const char *name, const char *kind, const char *parent, QRect geometry,
+                         QString caption) {
+        QTest::newRow(name) << QString::fromLatin1(kind) << QString::fromLatin1(parent) << geometry
+                            << caption;
     };
-    row("StatusBar1", "Form1", {0, 394, 525, 19}, {});
-    row("Button1", "Form1", {442, 363, 75, 25}, u"退出"_s);
-    row("Edit_SoftVer", "Form1", {27, 367, 121, 21}, u"1.0.20140402"_s);
-    row("Button2", "Form1", {352, 363, 75, 25}, u"软件更新"_s);
-    row("PageControl1", "Form1", {0, 0, 525, 357}, {});
-    row("TabSheet1", "PageControl1", {}, u"雀羽星盘"_s);
-    row("GroupBox1", "TabSheet1", {0, 0, 517, 53}, {});
-    row("Label2", "GroupBox1", {32, 20, 48, 13}, u"宝贝名称"_s);
-    row("Edit_Url", "GroupBox1", {96, 17, 273, 21}, u"枸杞子"_s);
-    row("Button3", "GroupBox1", {375, 15, 75, 25}, u"查询"_s);
-    row("GroupBox2", "TabSheet1", {0, 53, 517, 271}, {});
-    row("Memo1", "GroupBox2", {2, 15, 513, 254}, {});
-    row("TabSheet2", "PageControl1", {}, u"关于"_s);
+    row("StatusBar1", "QStatusBar", "Form1", {0, 394, 525, 19}, {});
+    row("Button1", "QPushButton", "Form1", {442, 363, 75, 25}, u"退出"_s);
+    row("Edit_SoftVer", "QLineEdit", "Form1", {27, 367, 121, 21}, u"1.0.20140402"_s);
+    row("Button2", "QPushButton", "Form1", {352, 363, 75, 25}, u"软件更新"_s);
+    row("PageControl1", "QTabWidget", "Form1", {0, 0, 525, 357}, {});
+    row("TabSheet1", "QWidget", "PageControl1", {}, u"雀羽星盘"_s);
+    row("GroupBox1", "QGroupBox", "TabSheet1", {0, 0, 517, 53}, {});
+    row("Label2", "QLabel", "GroupBox1", {32, 20, 48, 13}, u"宝贝名称"_s);
+    row("Edit_Url", "QLineEdit", "GroupBox1", {96, 17, 273, 21}, u"枸杞子"_s);
+    row("Button3", "QPushButton", "GroupBox1", {375, 15, 75, 25}, u"查询"_s);
+    row("GroupBox2", "QGroupBox", "TabSheet1", {0, 53, 517, 271}, {});
+    row("Memo1", "QPlainTextEdit", "GroupBox2", {2, 15, 513, 254}, {});
+    row("TabSheet2", "QWidget", "PageControl1", {}, u"关于"_s);
     // Label1 wraps its text and grows downwards to hold it; its height is checked in aboutText.
-    row("Label1", "TabSheet2", {144, 96, 255, -1},
+    row("Label1", "QLabel", "TabSheet2", {144, 96, 255, -1},
         u"云杉晓筑 "_s + QString::fromUtf8(queyu::kPublisherSite) + u"      我为人人 人人为我"_s);
-    row("Button4", "Form1", {224, 363, 115, 25}, u"淘宝卖家QQ群"_s);
+    row("Button4", "QPushButton", "Form1", {224, 363, 115, 25}, u"淘宝卖家QQ群"_s);
 }
 
 void TestMainWindow::controls()
 {
+    QFETCH(QString, kind);
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
@@ -138,6 +167,7 @@ void TestMainWindow::controls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *control = form.findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
     QCOMPARE(parentNameOf(form, control), parent);
     if (geometry.height() < 0) {
         QCOMPARE(control->pos(), geometry.topLeft());
@@ -261,7 +291,8 @@ void TestMainWindow::fontAndIcon()
     TForm1 form;
     QCOMPARE(form.font().families().value(0), u"Tahoma"_s);
     QCOMPARE(form.font().pointSize(), 8);
-    QCOMPARE(form.Memo1->font(), form.font());
+    for (const QWidget *control : form.findChildren<QWidget *>())
+        QVERIFY2(control->font() == form.font(), qPrintable(control->objectName()));
     // The fall-back fonts carry the Chinese glyphs where Tahoma is missing.
     QVERIFY(form.font().families().size() > 1);
 
