@@ -75,6 +75,8 @@ TForm1::TForm1(QWidget *parent)
     setFont(font);
     for (QWidget *control : findChildren<QWidget *>())
         control->setFont(font);
+    // The About text grows downwards to hold every wrapped line, as a label that sizes itself does.
+    Label1->resize(Label1->width(), std::max(13, Label1->heightForWidth(Label1->width())));
 
     FormCreate();
 }
@@ -198,8 +200,7 @@ void TForm1::createControls()
     Label1->setWordWrap(true);
     Label1->setText(QStringLiteral("云杉晓筑 ") + QString::fromUtf8(queyu::kPublisherSite)
         + QStringLiteral("      我为人人 人人为我"));
-    // Grows downwards to hold every wrapped line, as a label that sizes itself does.
-    Label1->setGeometry(144, 96, 255, std::max(13, Label1->heightForWidth(255)));
+    Label1->setGeometry(144, 96, 255, 13);
 
     PageControl1->setCurrentIndex(0);
 
