@@ -9,6 +9,7 @@
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
 import argparse
+import glob
 import json
 import os
 import platform
@@ -160,11 +161,32 @@ def start_display():
     return process, f":{number}"
 
 
-def first_frame(program, probe, work, env_base, preload=(), args=()):
+def window_texts():
+    """The Chinese texts that the window's source gives its controls, joined."""
+    source = os.path.join(HERE, "..", "shell", "Unit1.cpp")
+    try:
+        literals = re.findall(r'"([^"\\]*)"', open(source, encoding="utf-8").read())
+    except OSError:
+        return ""
+    return " ".join(t for t in literals if re.search("[\u4e00-\u9fff]", t))
+
+
+def window_font_families():
+    """The font families that the window's source asks for, in order."""
+    source = os.path.join(HERE, "..", "shell", "Unit1.cpp")
+    try:
+        match = re.search(r"setFamilies\(\{(.*?)\}\)", open(source, encoding="utf-8").read(), re.S)
+    except OSError:
+        return []
+    return re.findall(r'"([^"]+)"', match.group(1)) if match else []
+
+
+def first_frame(program, probe, work, env_base, preload=(), args=(), extra_env=None):
     report = os.path.join(work, "first-frame.txt")
     if os.path.exists(report):
         os.remove(report)
-    env = dict(env_base, QUEYU_FIRST_FRAME_REPORT=report, LD_PRELOAD=" ".join([probe, *preload]))
+    env = dict(env_base, QUEYU_FIRST_FRAME_REPORT=report, LD_PRELOAD=" ".join([probe, *preload]),
+               **(extra_env or {}))
     env["QUEYU_START_NS"] = str(time.monotonic_ns())
     subprocess.run([program, *args], env=env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=60)
@@ -186,21 +208,36 @@ def window(build, work, runs, breakdown):
     else:
         env.update(QT_QPA_PLATFORM="offscreen")
         platform_name = "offscreen"
-    candidates = {"floor": (floor, (), ()), "window": (program, (), ())}
+    candidates = {"floor": (floor, (), (), {}), "window": (program, (), (), {})}
     if breakdown:
         curl = subprocess.run(["sh", "-c", "ldd " + program + " | awk '/libcurl/ {print $3}'"],
                               capture_output=True, text=True).stdout.strip()
         qss = os.path.join(HERE, "..", "resources", "styles", "EmeraldLightSlate.qss")
+        texts = window_texts()
         if curl:
-            candidates["floor + libcurl"] = (floor, (curl,), ())
+            candidates["floor + libcurl"] = (floor, (curl,), (), {})
         if os.path.exists(qss):
-            candidates["floor + style sheet"] = (floor, (), ("-stylesheet", qss))
+            candidates["floor + style sheet"] = (floor, (), ("-stylesheet", qss), {})
+        families = window_font_families()
+        if families:
+            candidates["floor + the window's font"] = (
+                floor, (), (), {"QUEYU_FLOOR_FONT_FAMILIES": ",".join(families)})
+        icons = sorted(glob.glob(os.path.join(HERE, "..", "resources", "icons", "*.png")))
+        if icons:
+            candidates["floor + the window's icon files"] = (
+                floor, (), (), {"QUEYU_FLOOR_ICONS": ":".join(icons)})
+        if texts:
+            candidates["floor + the window's Chinese texts"] = (
+                floor, (), (), {"QUEYU_FLOOR_TEXT": texts})
     samples = {name: [] for name in candidates}
     try:
+        names = list(candidates)
         for i in range(runs + 2):
-            for name, (path, preload, args) in candidates.items():
-                sample = first_frame(path, probe, work, env, preload, args)
-                if i >= 2:  # the first two warm the caches
+            # A different program goes first each round, so none gains from a fixed order.
+            for name in names[i % len(names):] + names[:i % len(names)]:
+                path, preload, args, extra_env = candidates[name]
+                sample = first_frame(path, probe, work, env, preload, args, extra_env)
+                if i >= 2:  # the first two rounds warm the caches
                     samples[name].append(sample)
     finally:
         if xvfb:
