@@ -51,7 +51,11 @@ def micro(build, repetitions):
     for name, samples in runs.items():
         ns = statistics.median(t for t, _ in samples)
         per_byte[name] = (ns, samples[0][1], ns / samples[0][1])
-    for name in sorted({n.rsplit("/", 1)[0] for n in per_byte}, key=list(runs).index):
+    groups = []
+    for name in runs:  # in the order the program registers them
+        if name.rsplit("/", 1)[0] not in groups:
+            groups.append(name.rsplit("/", 1)[0])
+    for name in groups:
         real, kib, mib = (per_byte[f"{name}/{s}"] for s in ("real", "1KiB", "1MiB"))
         mbps = lambda v: f"{v[1] / v[0] * 1e3:.0f}"  # bytes per ns * 1000 = MB/s
         ratio = mib[2] / kib[2]
@@ -79,15 +83,18 @@ class Server:
 
 
 def timed(command, **kwargs):
-    """Runs command; returns (seconds, exit code, peak resident KiB, stderr)."""
-    start = time.monotonic()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               text=True, **kwargs)
-    stderr = process.stderr.read()
-    _, status, usage = os.wait4(process.pid, 0)
-    seconds = time.monotonic() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    return seconds, process.returncode, usage.ru_maxrss, stderr
+    """Runs command; returns (seconds, exit code, peak resident KiB, stderr).
+
+    GNU time starts the command and reports its peak memory: Linux carries a process's peak
+    across exec, so a program started straight from this (much larger) Python process would
+    report Python's size as its own peak whenever that is the larger."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.monotonic()
+        process = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name, *command],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                 **kwargs)
+        seconds = time.monotonic() - start
+        return seconds, process.returncode, int(peak.read().split()[-1]), process.stderr
 
 
 def names(count, prefix="item"):

@@ -119,8 +119,8 @@ def make_handler(args, stats, rng):
                     await writer.drain()
                 finally:
                     stats.in_flight -= 1
-        except ConnectionError:
-            pass
+        except (ConnectionError, asyncio.CancelledError):
+            pass  # the client left, or the server is stopping
         finally:
             stats.open_connections -= 1
             writer.close()
