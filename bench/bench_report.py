@@ -42,6 +42,9 @@ def micro(build, repetitions):
          f"--benchmark_repetitions={repetitions}", "--benchmark_enable_random_interleaving=true",
          "--benchmark_min_time=0.2"],
         check=True, capture_output=True, text=True).stdout
+    order = subprocess.run([os.path.join(build, "bench", "queyu_lookup_bench"),
+                            "--benchmark_list_tests=true"], check=True, capture_output=True,
+                           text=True).stdout.split()
     runs = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") != "iteration":
@@ -52,7 +55,7 @@ def micro(build, repetitions):
         ns = statistics.median(t for t, _ in samples)
         per_byte[name] = (ns, samples[0][1], ns / samples[0][1])
     groups = []
-    for name in runs:  # in the order the program registers them
+    for name in sorted(runs, key=order.index):  # in the order the program registers them
         if name.rsplit("/", 1)[0] not in groups:
             groups.append(name.rsplit("/", 1)[0])
     for name in groups:
@@ -236,6 +239,12 @@ def window(build, work, runs, breakdown):
         if texts:
             candidates["floor + the window's Chinese texts"] = (
                 floor, (), (), {"QUEYU_FLOOR_TEXT": texts})
+    if len(candidates) > 3:
+        # Every ingredient at once: what is left over is the window's own widgets.
+        preload = tuple(p for c in candidates.values() if c[0] == floor for p in c[1])
+        args = tuple(a for c in candidates.values() if c[0] == floor for a in c[2])
+        extra_env = {k: v for c in candidates.values() if c[0] == floor for k, v in c[3].items()}
+        candidates["floor + all of the above"] = (floor, preload, args, extra_env)
     samples = {name: [] for name in candidates}
     try:
         names = list(candidates)
