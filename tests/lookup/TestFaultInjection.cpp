@@ -42,6 +42,7 @@ class TestFaultInjection : public QObject
 private slots:
     void brokenReplyFails_data();
     void brokenReplyFails();
+    void tenThousandSuggestions_data();
     void tenThousandSuggestions();
     void zeroBytesInBody_data();
     void zeroBytesInBody();
@@ -121,20 +122,38 @@ void TestFaultInjection::brokenReplyFails()
     QCOMPARE(server.requestCount(), 1);
 }
 
+void TestFaultInjection::tenThousandSuggestions_data()
+{
+    QTest::addColumn<bool>("trailingText");
+    QTest::newRow("JSON, read as JSON") << false;
+    QTest::newRow("JSON with a trailing semicolon, flattened as text") << true;
+}
+
 void TestFaultInjection::tenThousandSuggestions()
 {
+    QFETCH(bool, trailingText);
     QList<std::pair<QString, QString>> terms;
     for (int i = 0; i < 10'000; ++i)
         terms.append({QStringLiteral("枸杞子 %1").arg(i), QString::number(i * 7)});
-    LoopbackServer server(
-        [terms](const ReceivedRequest &) { return ScriptedReply::suggestions(terms); });
+    // The service's layout, with a blank after each comma, so the flattening finds every term.
+    QStringList entries;
+    for (const auto &[term, count] : terms)
+        entries.append(QStringLiteral("[\"%1\", \"%2\"]").arg(term, count));
+    QByteArray body = "{\"result\": [" + entries.join(QStringLiteral(", ")).toUtf8() + "]}";
+    if (trailingText)
+        body += ';'; // no longer a JSON document
+
+    LoopbackServer server([body](const ReceivedRequest &) {
+        return ScriptedReply::http(200, "text/javascript; charset=utf-8", body);
+    });
 
     const QueryResult result = runKeywordQuery(QStringLiteral("枸杞子"), optionsFor(server));
     QVERIFY2(result.ok(), qPrintable(result.message));
     QCOMPARE(result.suggestions.size(), terms.size());
     for (qsizetype i = 0; i < terms.size(); ++i) {
         QCOMPARE(result.suggestions.at(i).keyword, terms.at(i).first);
-        QCOMPARE(result.suggestions.at(i).count, terms.at(i).second);
+        // The flattening gives keywords only; the JSON reader gives the counts too.
+        QCOMPARE(result.suggestions.at(i).count, trailingText ? QString() : terms.at(i).second);
     }
 }
 
