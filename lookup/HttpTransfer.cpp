@@ -43,54 +43,50 @@ bool isSuccess(long status)
 
 } // namespace
 
-bool ensureCurlReady()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
-}
-
 HttpTransfer::HttpTransfer(const QByteArray &address, const QueryOptions &options)
     : m_options(options)
+    , m_curl(curlLibrary())
     , m_lastProgress(Clock::now())
 {
-    if (!ensureCurlReady())
+    if (!m_curl)
         return;
-    m_handle = curl_easy_init();
+    m_handle = m_curl->easy_init();
     if (!m_handle)
         return;
 
     for (const char *header : {kAcceptHeader, kAcceptEncodingHeader, kUserAgentHeader})
-        m_headers = curl_slist_append(m_headers, header);
+        m_headers = m_curl->slist_append(m_headers, header);
 
     // CURLOPT_URL copies the address; PATH_AS_IS keeps libcurl from touching its path.
-    curl_easy_setopt(m_handle, CURLOPT_URL, address.constData());
-    curl_easy_setopt(m_handle, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-    curl_easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(m_handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
-    curl_easy_setopt(m_handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    curl_easy_setopt(m_handle, CURLOPT_PROXY, ""); // ignore proxy settings of the environment
-    curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_error);
+    m_curl->easy_setopt(m_handle, CURLOPT_URL, address.constData());
+    m_curl->easy_setopt(m_handle, CURLOPT_PATH_AS_IS, 1L);
+    m_curl->easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http");
+    m_curl->easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+    m_curl->easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 0L);
+    m_curl->easy_setopt(m_handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    m_curl->easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
+    m_curl->easy_setopt(m_handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    m_curl->easy_setopt(m_handle, CURLOPT_PROXY, ""); // ignore proxy settings of the environment
+    m_curl->easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    m_curl->easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_error);
 
-    curl_easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, long(options.stallTimeout.count()));
-    curl_easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, long(options.totalTimeout.count()));
+    m_curl->easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, long(options.stallTimeout.count()));
+    m_curl->easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, long(options.totalTimeout.count()));
     if (options.maxReplyBytes > 0)
-        curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxReplyBytes));
+        m_curl->easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxReplyBytes));
 
-    curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::receiveBody);
-    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::receiveHeader);
-    curl_easy_setopt(m_handle, CURLOPT_HEADERDATA, this);
+    m_curl->easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::receiveBody);
+    m_curl->easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
+    m_curl->easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::receiveHeader);
+    m_curl->easy_setopt(m_handle, CURLOPT_HEADERDATA, this);
 }
 
 HttpTransfer::~HttpTransfer()
 {
     if (m_handle)
-        curl_easy_cleanup(m_handle);
-    curl_slist_free_all(m_headers);
+        m_curl->easy_cleanup(m_handle);
+    if (m_headers)
+        m_curl->slist_free_all(m_headers);
 }
 
 std::chrono::steady_clock::time_point HttpTransfer::stallDeadline() const
@@ -129,7 +125,7 @@ size_t HttpTransfer::receiveHeader(char *data, size_t size, size_t count, void *
 long HttpTransfer::responseCode() const
 {
     long status = 0;
-    curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    m_curl->easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
     return status;
 }
 
@@ -158,7 +154,7 @@ QueryResult HttpTransfer::finish(CURLcode code, const QString &itemName) const
             QueryFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status), int(status));
 
     const char *contentType = nullptr;
-    curl_easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType);
+    m_curl->easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType);
     QueryResult result;
     result.httpStatus = int(status);
     result.suggestions = readReply(decodeReplyBody(m_body, QByteArray(contentType)), itemName);
@@ -174,9 +170,9 @@ QueryResult HttpTransfer::stalled() const
 
 QueryResult HttpTransfer::transportFailure(CURLcode code) const
 {
-    const QString detail = QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(code));
+    const QString detail = QString::fromUtf8(m_error[0] ? m_error : m_curl->easy_strerror(code));
     long osError = 0;
-    curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &osError);
+    m_curl->easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &osError);
 
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -192,7 +188,7 @@ QueryResult HttpTransfer::transportFailure(CURLcode code) const
                 .arg(hostAndPort(m_options.host), detail));
     case CURLE_OPERATION_TIMEDOUT: {
         curl_off_t connected = 0;
-        curl_easy_getinfo(m_handle, CURLINFO_CONNECT_TIME_T, &connected);
+        m_curl->easy_getinfo(m_handle, CURLINFO_CONNECT_TIME_T, &connected);
         if (connected == 0 && responseCode() == 0)
             return failed(QueryFailure::Timeout,
                 QStringLiteral("could not connect to %1 within %2 ms")

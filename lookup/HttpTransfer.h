@@ -1,12 +1,12 @@
 #pragma once
 
+#include "CurlLibrary.h"
 #include "QueryOptions.h"
 #include "QueryResult.h"
 
 #include <QByteArray>
 #include <QString>
 #include <chrono>
-#include <curl/curl.h>
 
 namespace queyu {
 
@@ -15,10 +15,6 @@ inline constexpr char kAcceptHeader[]
     = "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 inline constexpr char kAcceptEncodingHeader[] = "Accept-Encoding: identity";
 inline constexpr char kUserAgentHeader[] = "User-Agent: Mozilla/3.0 (compatible; Indy Library)";
-
-// Prepares libcurl for the whole process, once; any thread may call it any number of times.
-// False when libcurl cannot be used.
-bool ensureCurlReady();
 
 // One GET of a request address on a libcurl easy handle of its own: the address goes on the
 // wire byte for byte, as HTTP/1.1 with Host and the three headers above; http only, no
@@ -33,7 +29,7 @@ public:
     HttpTransfer(const HttpTransfer &) = delete;
     HttpTransfer &operator=(const HttpTransfer &) = delete;
 
-    // The easy handle to drive; null when libcurl could not make one.
+    // The easy handle to drive; null when libcurl could not be loaded or could not make one.
     CURL *handle() const { return m_handle; }
 
     // When the transfer counts as stalled unless more of the reply arrives first (a header line
@@ -54,6 +50,7 @@ private:
     QueryResult transportFailure(CURLcode code) const;
 
     QueryOptions m_options;
+    const CurlLibrary *m_curl = nullptr; // set whenever m_handle is
     CURL *m_handle = nullptr;
     curl_slist *m_headers = nullptr;
     char m_error[CURL_ERROR_SIZE] = {};

@@ -35,11 +35,12 @@ struct Running
     std::unique_ptr<HttpTransfer> transfer;
 };
 
-QueryResult cannotStart()
+QueryResult cannotStart(const CurlLibrary *curl)
 {
     QueryResult result;
     result.failure = QueryFailure::Other;
-    result.message = QStringLiteral("could not start the transfer");
+    result.message = curl ? QStringLiteral("could not start the transfer")
+                          : QStringLiteral("libcurl could not be loaded");
     return result;
 }
 
@@ -47,7 +48,7 @@ QueryResult cannotStart()
 
 // The owner's thread calls start() and receives results; the worker thread alone drives the
 // multi handle and the transfers. They share only the job queue (under the mutex) and
-// curl_multi_wakeup().
+// curl->multi_wakeup().
 struct QueryRunner::Private
 {
     QueryRunner *q = nullptr;
@@ -55,6 +56,7 @@ struct QueryRunner::Private
     quint64 lastId = 0;
     int inFlight = 0; // owner's thread only
 
+    const CurlLibrary *curl = nullptr; // null when libcurl could not be loaded
     CURLM *multi = nullptr;
     std::mutex mutex;
     std::deque<Job> jobs;
@@ -64,10 +66,11 @@ struct QueryRunner::Private
         : q(runner)
         , options(queryOptions)
     {
-        if (ensureCurlReady())
-            multi = curl_multi_init();
+        curl = curlLibrary();
+        if (curl)
+            multi = curl->multi_init();
         if (multi) {
-            curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
+            curl->multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
             worker = std::jthread([this](std::stop_token stop) { run(stop); });
         }
     }
@@ -76,11 +79,11 @@ struct QueryRunner::Private
     {
         if (worker.joinable()) {
             worker.request_stop();
-            curl_multi_wakeup(multi);
+            curl->multi_wakeup(multi);
             worker.join();
         }
         if (multi)
-            curl_multi_cleanup(multi);
+            curl->multi_cleanup(multi);
     }
 
     // Hands a result to the owner's thread; dropped there if the runner is gone by then.
@@ -107,17 +110,17 @@ void QueryRunner::Private::run(const std::stop_token &stop)
     while (!stop.stop_requested()) {
         startQueued(running);
         int active = 0;
-        curl_multi_perform(multi, &active);
+        curl->multi_perform(multi, &active);
         collectFinished(running);
         const Clock::time_point nextDeadline = stopStalled(running);
 
         const auto wait
             = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - Clock::now()),
                 std::chrono::milliseconds(0), kLongestPoll);
-        curl_multi_poll(multi, nullptr, 0, int(wait.count()), nullptr);
+        curl->multi_poll(multi, nullptr, 0, int(wait.count()), nullptr);
     }
     for (auto &[handle, entry] : running)
-        curl_multi_remove_handle(multi, handle);
+        curl->multi_remove_handle(multi, handle);
 }
 
 void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
@@ -130,8 +133,8 @@ void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
     for (Job &job : queued) {
         auto transfer = std::make_unique<HttpTransfer>(job.address, options);
         CURL *handle = transfer->handle();
-        if (!handle || curl_multi_add_handle(multi, handle) != CURLM_OK) {
-            deliver(job.id, cannotStart());
+        if (!handle || curl->multi_add_handle(multi, handle) != CURLM_OK) {
+            deliver(job.id, cannotStart(curl));
             continue;
         }
         running.emplace(handle, Running{job.id, std::move(job.itemName), std::move(transfer)});
@@ -141,12 +144,12 @@ void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
 void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
 {
     int left = 0;
-    while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg *message = curl->multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         const auto entry = running.find(message->easy_handle);
         const CURLcode code = message->data.result; // the message dies with the removal below
-        curl_multi_remove_handle(multi, message->easy_handle);
+        curl->multi_remove_handle(multi, message->easy_handle);
         if (entry == running.end())
             continue;
         deliver(entry->second.id, entry->second.transfer->finish(code, entry->second.itemName));
@@ -166,7 +169,7 @@ Clock::time_point QueryRunner::Private::stopStalled(std::map<CURL *, Running> &r
             ++entry;
             continue;
         }
-        curl_multi_remove_handle(multi, entry->first);
+        curl->multi_remove_handle(multi, entry->first);
         deliver(entry->second.id, entry->second.transfer->stalled());
         entry = running.erase(entry);
     }
@@ -190,14 +193,14 @@ quint64 QueryRunner::start(const QString &itemName)
     const quint64 id = ++d->lastId;
     ++d->inFlight;
     if (!d->multi) {
-        d->deliver(id, cannotStart());
+        d->deliver(id, cannotStart(d->curl));
         return id;
     }
     {
         std::lock_guard lock(d->mutex);
         d->jobs.push_back(Job{id, itemName, buildRequestAddress(itemName, d->options.host)});
     }
-    curl_multi_wakeup(d->multi);
+    d->curl->multi_wakeup(d->multi);
     return id;
 }
 

@@ -27,7 +27,7 @@ public:
 
     // Starts a query for itemName and returns its id (never 0, never reused by this runner).
     // finished() follows exactly once, from the event loop, never from inside start(); a query
-    // that cannot even start finishes with QueryFailure::Other.
+    // that cannot even start (libcurl missing, say) finishes with QueryFailure::Other.
     quint64 start(const QString &itemName);
 
     // Queries started whose finished() has not been emitted yet.

@@ -1,0 +1,52 @@
+#include "CurlLibrary.h"
+
+#include <QLibrary>
+#include <type_traits>
+
+namespace queyu {
+
+namespace {
+
+// Loads the library and looks up every function; false when any is missing.
+bool load(CurlLibrary &curl)
+{
+    // Never unloaded: transfers and the global state may live until the process ends.
+    QLibrary library(QStringLiteral("curl"), 4);
+    if (!library.load())
+        return false;
+    bool complete = true;
+    const auto resolve = [&](auto &function, const char *name) {
+        function
+            = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        complete = complete && function;
+    };
+    resolve(curl.global_init, "curl_global_init");
+    resolve(curl.easy_strerror, "curl_easy_strerror");
+    resolve(curl.slist_append, "curl_slist_append");
+    resolve(curl.slist_free_all, "curl_slist_free_all");
+    resolve(curl.easy_init, "curl_easy_init");
+    resolve(curl.easy_setopt, "curl_easy_setopt");
+    resolve(curl.easy_getinfo, "curl_easy_getinfo");
+    resolve(curl.easy_cleanup, "curl_easy_cleanup");
+    resolve(curl.multi_init, "curl_multi_init");
+    resolve(curl.multi_setopt, "curl_multi_setopt");
+    resolve(curl.multi_add_handle, "curl_multi_add_handle");
+    resolve(curl.multi_remove_handle, "curl_multi_remove_handle");
+    resolve(curl.multi_perform, "curl_multi_perform");
+    resolve(curl.multi_poll, "curl_multi_poll");
+    resolve(curl.multi_wakeup, "curl_multi_wakeup");
+    resolve(curl.multi_info_read, "curl_multi_info_read");
+    resolve(curl.multi_cleanup, "curl_multi_cleanup");
+    return complete && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+}
+
+} // namespace
+
+const CurlLibrary *curlLibrary()
+{
+    static CurlLibrary curl;
+    static const bool ready = load(curl);
+    return ready ? &curl : nullptr;
+}
+
+} // namespace queyu
