@@ -9,7 +9,6 @@
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
 import argparse
-import glob
 import json
 import os
 import platform
@@ -191,6 +190,19 @@ def window_font_families():
     return re.findall(r'"([^"]+)"', match.group(1)) if match else []
 
 
+def window_icon_files():
+    """The icon files that the window's source gives it, by the sizes it lists."""
+    source = os.path.join(HERE, "..", "shell", "ProgramIcon.cpp")
+    try:
+        match = re.search(r"int size : \{([0-9, ]+)\}", open(source, encoding="utf-8").read())
+    except OSError:
+        return []
+    sizes = match.group(1).split(",") if match else []
+    files = (os.path.join(HERE, "..", "resources", "icons", f"queyuxingpan-{s.strip()}.png")
+             for s in sizes)
+    return [f for f in files if os.path.exists(f)]
+
+
 def first_frame(program, probe, work, env_base, preload=(), args=(), extra_env=None):
     report = os.path.join(work, "first-frame.txt")
     if os.path.exists(report):
@@ -232,7 +244,7 @@ def window(build, work, runs, breakdown):
         if families:
             candidates["floor + the window's font"] = (
                 floor, (), (), {"QUEYU_FLOOR_FONT_FAMILIES": ",".join(families)})
-        icons = sorted(glob.glob(os.path.join(HERE, "..", "resources", "icons", "*.png")))
+        icons = window_icon_files()
         if icons:
             candidates["floor + the window's icon files"] = (
                 floor, (), (), {"QUEYU_FLOOR_ICONS": ":".join(icons)})

@@ -14,8 +14,11 @@ namespace queyu {
 QIcon programIcon()
 {
     initIconResources();
+    // Only the sizes a title bar, task bar or window switcher draws: the X11 window icon carries
+    // every size the icon has, so each one is decoded when the window is shown. The larger ones
+    // are installed as the desktop's hicolor icons instead.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+    for (const int size : {16, 24, 32, 48})
         icon.addFile(QStringLiteral(":/icons/queyuxingpan-%1.png").arg(size), QSize(size, size));
     return icon;
 }

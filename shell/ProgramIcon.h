@@ -4,7 +4,7 @@
 
 namespace queyu {
 
-// The program's icon (a star disk with a feather), in every size the platforms ask for, from the
+// The program's window icon (a star disk with a feather) in the sizes 16 to 48 pixels, from the
 // program's resources. Needs a QGuiApplication.
 QIcon programIcon();
 

@@ -298,8 +298,12 @@ void TestMainWindow::fontAndIcon()
 
     QVERIFY(!form.windowIcon().isNull());
     const QList<QSize> sizes = form.windowIcon().availableSizes();
-    for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)})
+    for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48)})
         QVERIFY2(sizes.contains(size), qPrintable(QString::number(size.width())));
+    // Larger sizes would all be decoded for the X11 window icon at start; the desktop's hicolor
+    // icons carry them instead.
+    for (const QSize size : sizes)
+        QVERIFY2(size.width() <= 48, qPrintable(QString::number(size.width())));
 }
 
 void TestMainWindow::aboutText()
