@@ -69,6 +69,12 @@ bool isHostAndPort(const QString &text)
     return match.hasMatch() && (!match.hasCaptured(1) || match.captured(1).toInt() <= 65535);
 }
 
+// Why the output file could not be written.
+QString outputFileError(const QString &path, const QSaveFile &file)
+{
+    return QStringLiteral("cannot write output file \"%1\": %2").arg(path, file.errorString());
+}
+
 std::optional<QStringList> readListFile(const QString &path, const QString &what, QString *error)
 {
     QByteArray bytes;
@@ -359,13 +365,19 @@ int MineCommand::mine(const Settings &settings)
     MinedKeywordWriter writer(settings.format);
     ProgressLine progress(settings.progress);
     const bool toStdout = settings.outputPath.isEmpty();
-    QByteArray saved; // the whole output when it goes to a file
+    // With --output the rows go to the file's temporary copy as they come, which replaces the file
+    // only once the run has ended (commit); a run that is killed or finds nothing leaves it alone.
+    QSaveFile saved(settings.outputPath);
+    if (!toStdout && !saved.open(QIODevice::WriteOnly)) {
+        Terminal::writeStderr(line(outputFileError(settings.outputPath, saved)));
+        return UsageError;
+    }
 
     const auto emitOutput = [&](const QByteArray &bytes) {
         if (bytes.isEmpty())
             return;
         if (!toStdout) {
-            saved += bytes;
+            saved.write(bytes); // a failed write fails the commit
             return;
         }
         progress.clear();
@@ -415,13 +427,13 @@ int MineCommand::mine(const Settings &settings)
                                           : SomeFailed;
     if (!toStdout) {
         if (exitCode == AllFailed) {
+            saved.cancelWriting();
             report(QStringLiteral("every query failed; \"%1\" was left as it was")
                        .arg(settings.outputPath));
             return exitCode;
         }
-        QString error;
-        if (!writeResult(settings, saved, &error)) {
-            report(error);
+        if (!saved.commit()) {
+            report(outputFileError(settings.outputPath, saved));
             return UsageError;
         }
     }
@@ -434,8 +446,7 @@ bool MineCommand::writeResult(const Settings &settings, const QByteArray &bytes,
         return Terminal::writeStdout(bytes);
     QSaveFile file(settings.outputPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write output file \"%1\": %2")
-                     .arg(settings.outputPath, file.errorString());
+        *error = outputFileError(settings.outputPath, file);
         return false;
     }
     return true;
