@@ -101,9 +101,12 @@ MiningProgress KeywordMiner::progress() const
 
 void KeywordMiner::plan(const QString &seed, const QString &text, int level)
 {
-    if (m_plannedTexts.contains(text))
+    // A deeper text is a keyword just found for the first time: it can match a level-0 text but
+    // no other planned one, so only the level-0 texts need a set of their own.
+    if (m_firstLevelTexts.contains(text))
         return;
-    m_plannedTexts.insert(text);
+    if (level == 0)
+        m_firstLevelTexts.insert(text);
     if (int(m_plan.size()) >= m_options.maxQueries) {
         ++m_progress.skipped;
         return;

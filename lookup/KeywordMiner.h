@@ -10,8 +10,8 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
+#include <deque>
 #include <optional>
-#include <vector>
 
 namespace queyu {
 
@@ -89,8 +89,11 @@ private:
 
     MiningOptions m_options;
     QuerySource *m_source;
-    std::vector<PlannedQuery> m_plan;
-    QSet<QString> m_plannedTexts; // also the texts left out because of maxQueries
+    // A deque: it grows without copying what it holds into a block twice the size.
+    std::deque<PlannedQuery> m_plan;
+    // The level-0 texts, also those left out because of maxQueries. Deeper texts are keywords
+    // found for the first time, so m_foundKeywords already tells them apart from each other.
+    QSet<QString> m_firstLevelTexts;
     QSet<QString> m_foundKeywords;
     QHash<quint64, int> m_running; // query id -> plan index
     struct Retry
