@@ -218,9 +218,10 @@ void KeywordMiner::report()
         MinedKeywordList found;
         for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
             const Suggestion &suggestion = result.suggestions[i];
-            if (m_foundKeywords.contains(suggestion.keyword))
+            const KeywordDigest digest = KeywordDigest::of(suggestion.keyword);
+            if (m_foundKeywords.contains(digest))
                 continue;
-            m_foundKeywords.insert(suggestion.keyword);
+            m_foundKeywords.insert(digest);
             found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
                 suggestion.keyword, suggestion.count});
             if (query.level < m_options.depth && !suggestion.keyword.trimmed().isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeywordDigest.h"
 #include "MinedKeyword.h"
 #include "MiningOptions.h"
 #include "QueryResult.h"
@@ -94,7 +95,7 @@ private:
     // The level-0 texts, also those left out because of maxQueries. Deeper texts are keywords
     // found for the first time, so m_foundKeywords already tells them apart from each other.
     QSet<QString> m_firstLevelTexts;
-    QSet<QString> m_foundKeywords;
+    QSet<KeywordDigest> m_foundKeywords;
     QHash<quint64, int> m_running; // query id -> plan index
     struct Retry
     {
