@@ -102,17 +102,18 @@ MiningProgress KeywordMiner::progress() const
 void KeywordMiner::plan(const QString &seed, const QString &text, int level)
 {
     // A deeper text is a keyword just found for the first time: it can match a level-0 text but
-    // no other planned one, so only the level-0 texts need a set of their own.
+    // no other planned one, so only the level-0 texts need a set of their own, and only when
+    // deeper levels follow (firstLevelTexts() has already left out repeated level-0 texts).
     if (m_firstLevelTexts.contains(text))
         return;
-    if (level == 0)
+    if (level == 0 && m_options.depth > 0)
         m_firstLevelTexts.insert(text);
-    if (int(m_plan.size()) >= m_options.maxQueries) {
+    if (m_progress.planned >= m_options.maxQueries) {
         ++m_progress.skipped;
         return;
     }
     PlannedQuery entry;
-    entry.query = MinedQuery{seed, text, level, int(m_plan.size())};
+    entry.query = MinedQuery{seed, text, level, m_progress.planned};
     m_plan.push_back(std::move(entry));
     ++m_progress.planned;
 }
@@ -133,7 +134,7 @@ void KeywordMiner::pump()
                 && (retry < 0 || m_retries[i].index < m_retries[retry].index))
                 retry = i;
         }
-        if (retry < 0 && m_nextToStart >= int(m_plan.size()))
+        if (retry < 0 && m_nextToStart >= m_progress.planned)
             break;
         if (interval > nanoseconds::zero() && m_lastStart && now - *m_lastStart < interval) {
             wakeAfter(*m_lastStart + interval - now);
@@ -151,16 +152,21 @@ void KeywordMiner::pump()
     }
     m_pumping = false;
 
-    if (m_nextToReport == int(m_plan.size()) && m_running.isEmpty() && m_retries.isEmpty()) {
+    if (m_plan.empty() && m_running.isEmpty() && m_retries.isEmpty()) {
         m_finished = true;
         m_wakeTimer.stop();
         emit finished();
     }
 }
 
+KeywordMiner::PlannedQuery &KeywordMiner::planned(int index)
+{
+    return m_plan[size_t(index - m_nextToReport)];
+}
+
 void KeywordMiner::startQuery(int index)
 {
-    PlannedQuery &entry = m_plan[index];
+    PlannedQuery &entry = planned(index);
     ++entry.attempts;
     m_running.insert(m_source->start(entry.query.query), index);
 }
@@ -187,7 +193,7 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
     const int index = running.value();
     m_running.erase(running);
 
-    PlannedQuery &entry = m_plan[index];
+    PlannedQuery &entry = planned(index);
     if (shouldRetry(entry, result)) {
         const nanoseconds delay = m_options.retryDelay * (1LL << std::min(entry.attempts - 1, 20));
         m_retries.append(Retry{nanoseconds{m_clock.nsecsElapsed()} + delay, index});
@@ -195,7 +201,7 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
         emit queryRetrying(entry.query, result);
     } else {
         entry.done = true;
-        entry.result = result;
+        entry.result = std::make_unique<QueryResult>(result);
         ++m_progress.done;
         ++(result.ok() ? m_progress.answered : m_progress.failed);
         report();
@@ -205,12 +211,13 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
 void KeywordMiner::report()
 {
-    while (m_nextToReport < int(m_plan.size()) && m_plan[m_nextToReport].done) {
-        const int index = m_nextToReport++;
-        // plan() below may grow m_plan, so take what is needed out of the entry first.
-        const MinedQuery query = m_plan[index].query;
-        const QueryResult result = std::move(*m_plan[index].result);
-        m_plan[index].result.reset();
+    while (!m_plan.empty() && m_plan.front().done) {
+        // A reported query leaves the plan: nothing refers to it any more.
+        const PlannedQuery entry = std::move(m_plan.front());
+        m_plan.pop_front();
+        ++m_nextToReport;
+        const MinedQuery &query = entry.query;
+        const QueryResult &result = *entry.result;
         if (!result.ok()) {
             emit queryFailed(query, result);
             continue;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTimer>
 #include <deque>
+#include <memory>
 #include <optional>
 
 namespace queyu {
@@ -77,10 +78,13 @@ private:
         MinedQuery query;
         int attempts = 0;
         bool done = false;
-        std::optional<QueryResult> result; // kept from arrival until the query reports
+        // Kept from arrival until the query reports; a pointer, so that the many entries
+        // already reported cost only its size.
+        std::unique_ptr<QueryResult> result;
     };
 
     void plan(const QString &seed, const QString &text, int level);
+    PlannedQuery &planned(int index); // a query not reported yet, by plan index
     void pump();
     void startQuery(int index);
     void onFinished(quint64 id, const QueryResult &result);
@@ -90,7 +94,8 @@ private:
 
     MiningOptions m_options;
     QuerySource *m_source;
-    // A deque: it grows without copying what it holds into a block twice the size.
+    // The planned queries not reported yet, from index m_nextToReport on. A deque: it grows at
+    // the back and shrinks at the front without copying what it holds.
     std::deque<PlannedQuery> m_plan;
     // The level-0 texts, also those left out because of maxQueries. Deeper texts are keywords
     // found for the first time, so m_foundKeywords already tells them apart from each other.
