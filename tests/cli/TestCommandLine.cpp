@@ -103,6 +103,22 @@ QByteArray utf8(const char *text)
     return QByteArray(text);
 }
 
+// What an output file holds before a run that must leave it alone.
+constexpr char kOldContents[] = "old contents\n";
+
+bool writeOldContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(kOldContents) == qint64(strlen(kOldContents));
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -408,10 +424,7 @@ void TestCommandLine::outputFile()
     LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
     QTemporaryDir dir;
     const QString path = dir.filePath("out.tsv");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old contents\n");
-    old.close();
+    QVERIFY(writeOldContents(path));
     const CliRun run = runCli({"--host", server.host(), "-f", "tsv", "-o", path, "q"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
@@ -435,10 +448,7 @@ void TestCommandLine::interruptedRunLeavesNoFile()
     QTemporaryDir dir;
     const QString fresh = dir.filePath("fresh.csv");
     const QString kept = dir.filePath("kept.csv");
-    QFile old(kept);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old contents\n");
-    old.close();
+    QVERIFY(writeOldContents(kept));
     for (const QString &path : {fresh, kept}) {
         const int before = server.requestCount();
         QProcess process;
@@ -452,9 +462,7 @@ void TestCommandLine::interruptedRunLeavesNoFile()
         QVERIFY(process.waitForFinished());
     }
     QVERIFY(!QFile::exists(fresh));
-    QFile file(kept);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("old contents\n"));
+    QCOMPARE(contentsOf(kept), QByteArray(kOldContents));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.csv"});
 }
 
@@ -463,18 +471,14 @@ void TestCommandLine::allFailedLeavesOutputAlone()
     RefusingPort refusing;
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old contents\n");
-    old.close();
+    QVERIFY(writeOldContents(path));
     const CliRun run = runCli(
         {"--host", refusing.host(), "--retries", "0", "--interval", "0", "-o", path, "a", "b"});
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains("\"a\"") && run.err.contains("\"b\"")
             && run.err.contains("connection-refused"),
         run.err);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("old contents\n"));
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents));
 }
 
 void TestCommandLine::someFailed()
