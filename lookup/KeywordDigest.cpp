@@ -1,7 +1,8 @@
 #include "KeywordDigest.h"
 
 #include <QCryptographicHash>
-#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 
 namespace queyu {
 
@@ -10,8 +11,9 @@ KeywordDigest KeywordDigest::of(const QString &keyword)
     const QByteArrayView text(reinterpret_cast<const char *>(keyword.utf16()),
         keyword.size() * qsizetype(sizeof(char16_t)));
     const QByteArray hash = QCryptographicHash::hash(text, QCryptographicHash::Blake2s_128);
-    return KeywordDigest{
-        qFromUnaligned<quint64>(hash.constData()), qFromUnaligned<quint64>(hash.constData() + 8)};
+    quint64 halves[2] = {};
+    std::memcpy(halves, hash.constData(), std::min(sizeof(halves), size_t(hash.size())));
+    return KeywordDigest{halves[0], halves[1]};
 }
 
 } // namespace queyu
