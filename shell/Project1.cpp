@@ -19,6 +19,9 @@ int main(int argc, char *argv[])
         QGuiApplication::setDesktopFileName(QStringLiteral("queyuxingpan"));
         QApplication::setWindowIcon(queyu::programIcon());
         queyu::StyleManager::trySetStyle(QStringLiteral("Emerald Light Slate"), true);
+        // The window's font as every widget's default, so that its controls lay out their texts
+        // in it from the start rather than in the desktop's font first.
+        QApplication::setFont(TForm1::windowFont());
 
         TForm1 window;
         Form1 = &window;

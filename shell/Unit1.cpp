@@ -32,19 +32,6 @@ QString imeName()
     return QStringLiteral("中文(简体) - 百度输入法");
 }
 
-// Tahoma 8 points; where Tahoma is missing, or for the Chinese glyphs it lacks, a sans font that
-// has them.
-QFont windowFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Microsoft YaHei"),
-        QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    return font;
-}
-
 // Shows the busy cursor for as long as it lives.
 class BusyCursor
 {
@@ -70,7 +57,8 @@ TForm1::TForm1(QWidget *parent)
     createControls();
 
     // Every control gets the window's font as its own: under a style sheet Qt does not pass a
-    // parent's font on to styled children.
+    // parent's font on to styled children. (The program makes it the application's font too, so
+    // there the controls have it from the start and this changes nothing.)
     const QFont font = windowFont();
     setFont(font);
     for (QWidget *control : findChildren<QWidget *>())
@@ -82,6 +70,17 @@ TForm1::TForm1(QWidget *parent)
 }
 
 TForm1::~TForm1() = default;
+
+QFont TForm1::windowFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Microsoft YaHei"),
+        QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+        QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    return font;
+}
 
 void TForm1::showEvent(QShowEvent *event)
 {

@@ -3,6 +3,7 @@
 #include "LinkOpener.h"
 #include "QueryOptions.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -29,6 +30,10 @@ public:
     // When it first shows, it is placed at the centre of its screen.
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // The window's font, which every control has: Tahoma 8 points; where Tahoma is missing, or for
+    // the Chinese glyphs it lacks, a sans font that has them.
+    static QFont windowFont();
 
     // Where queries go; by default the built-in suggestion service.
     void setQueryOptions(const queyu::QueryOptions &options);
