@@ -51,7 +51,10 @@ TForm1::TForm1(QWidget *parent)
             | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(queyu::programIcon());
+    // The program's icon. When the application already has it, the window shows that one, and
+    // the icon's images are not read a second time.
+    if (QApplication::windowIcon().isNull())
+        setWindowIcon(queyu::programIcon());
     setFixedSize(525, 413);
 
     createControls();
