@@ -66,8 +66,9 @@ TForm1::TForm1(QWidget *parent)
     setFont(font);
     for (QWidget *control : findChildren<QWidget *>())
         control->setFont(font);
-    // The About text grows downwards to hold every wrapped line, as a label that sizes itself does.
-    Label1->resize(Label1->width(), std::max(13, Label1->heightForWidth(Label1->width())));
+    // The About text grows downwards to hold every wrapped line, as a label that sizes itself does,
+    // when its page first shows: laying it out costs time the start need not spend.
+    Label1->installEventFilter(this);
 
     FormCreate();
 }
@@ -83,6 +84,15 @@ QFont TForm1::windowFont()
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label1 && event->type() == QEvent::Show) {
+        Label1->removeEventFilter(this);
+        Label1->resize(Label1->width(), std::max(13, Label1->heightForWidth(Label1->width())));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent *event)

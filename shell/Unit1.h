@@ -61,6 +61,7 @@ public:
     QPushButton *Button4 = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private slots:
