@@ -77,6 +77,7 @@ private slots:
     void fixedWindow();
     void centredOnScreen();
     void fontAndIcon();
+    void aboutText_data();
     void aboutText();
     void links_data();
     void links();
@@ -306,12 +307,25 @@ void TestMainWindow::fontAndIcon()
         QVERIFY2(size.width() <= 48, qPrintable(QString::number(size.width())));
 }
 
+void TestMainWindow::aboutText_data()
+{
+    QTest::addColumn<bool>("openedLater");
+    QTest::newRow("page current at start") << false;
+    QTest::newRow("page opened after start") << true;
+}
+
 void TestMainWindow::aboutText()
 {
+    QFETCH(bool, openedLater);
     TForm1 form;
-    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    if (!openedLater)
+        form.PageControl1->setCurrentWidget(form.TabSheet2);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (openedLater) {
+        form.PageControl1->setCurrentWidget(form.TabSheet2);
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(form.Label1->text(),
         u"云杉晓筑 "_s + QString::fromUtf8(queyu::kPublisherSite) + u"      我为人人 人人为我"_s);
     // Wrapped at 255 pixels, all of it shows.
