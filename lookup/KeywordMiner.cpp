@@ -45,6 +45,8 @@ bool isTransient(const QueryResult &result)
         return result.httpStatus >= 500 && result.httpStatus <= 599;
     case QueryFailure::None:
     case QueryFailure::Redirect:
+    case QueryFailure::UnexpectedReply:
+    case QueryFailure::NameTooLong:
     case QueryFailure::ReplyTooLarge:
         break;
     }

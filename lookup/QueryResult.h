@@ -3,6 +3,8 @@
 #include "Suggestion.h"
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 namespace queyu {
 
@@ -16,7 +18,9 @@ enum class QueryFailure {
     HttpStatus,        // a status other than 2xx and 3xx (see httpStatus)
     Redirect,          // a 3xx status, 304 included; redirects are never followed
     ReplyTooLarge,     // the body passed the size limit; the transfer was stopped
-    BadReply,          // the reply was not valid HTTP (status line, headers, chunking)
+    BadReply,          // the reply was not valid HTTP (status line, headers, chunking, encoding)
+    UnexpectedReply,   // a 2xx reply that is not a suggestion list where one was required
+    NameTooLong,       // the request address for the name is too long to send
     Other,             // anything else
 };
 
@@ -26,6 +30,10 @@ struct QueryResult
     QueryFailure failure = QueryFailure::None;
     int httpStatus = 0; // status of the reply, 0 when none arrived
     QString message;    // short English description of the failure; empty on success
+    // The wait the service asked for in a Retry-After header (seconds or an HTTP date), counted
+    // from the reply's arrival; empty when the reply had none.
+    std::optional<std::chrono::milliseconds> retryAfter;
+    QString redirectLocation; // the Location header of a 3xx reply, as it came
     SuggestionList suggestions;
 
     bool ok() const { return failure == QueryFailure::None; }
