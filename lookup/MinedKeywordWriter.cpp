@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace queyu {
 
 namespace {
@@ -83,31 +85,35 @@ QByteArray csvLine(const QStringList &values)
     return quoted.join(u',').toUtf8() + "\r\n";
 }
 
-// The count as a number when it is a whole number, as the service's text otherwise, null when
-// the service gave none.
-QJsonValue jsonCount(const QString &count)
+// Whether the count is a whole number written plainly (optional minus, digits, no leading zero),
+// which goes into JSON as a number, digit for digit, however large.
+bool isWholeNumber(const QString &count)
 {
-    if (count.isEmpty())
-        return QJsonValue::Null;
-    bool isNumber = false;
-    const qint64 number = count.toLongLong(&isNumber);
-    // Whole numbers beyond 2^53 would lose digits as JSON numbers.
-    if (isNumber && QString::number(number) == count && qAbs(number) <= (qint64(1) << 53))
-        return QJsonValue(number);
-    return count;
+    const QStringView digits = QStringView(count).sliced(count.startsWith(u'-') ? 1 : 0);
+    return !digits.isEmpty() && (digits.size() == 1 || digits.front() != u'0')
+        && std::all_of(
+            digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QByteArray jsonLine(const MinedKeyword &row)
 {
-    const QJsonObject object{
+    QJsonObject object{
         {QStringLiteral("seed"), row.seed},
         {QStringLiteral("query"), row.query},
         {QStringLiteral("level"), row.level},
         {QStringLiteral("position"), row.position},
         {QStringLiteral("keyword"), row.keyword},
-        {QStringLiteral("count"), jsonCount(row.count)},
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    const bool wholeNumber = isWholeNumber(row.count);
+    if (!wholeNumber)
+        object.insert(QStringLiteral("count"),
+            row.count.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(row.count));
+    QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // A JSON number may have any number of digits; QJsonValue would round those beyond 64 bits.
+    // "count" is the first key in the object's (sorted) order.
+    if (wholeNumber)
+        line.insert(1, "\"count\":" + row.count.toLatin1() + ',');
+    return line + '\n';
 }
 
 // A Graphviz quoted string: quotes and backslashes escaped, line breaks as \n.
