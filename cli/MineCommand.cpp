@@ -253,6 +253,8 @@ std::optional<MineCommand::Settings> MineCommand::readSettings(QString *error)
     mining.maxQueries = *maxQueries;
     mining.retries = *retries;
     mining.separator = m_parser.value(m_separator);
+    // Mining reads only suggestion lists: any other reply would feed its words to deeper queries.
+    settings.query.requireJsonResult = m_parser.isSet(m_expand) || mining.depth >= 1;
 
     if (m_parser.isSet(m_timeout)) {
         const QString text = m_parser.value(m_timeout);
