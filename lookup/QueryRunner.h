@@ -13,9 +13,10 @@ struct CurlLibrary;
 
 // Runs keyword queries over HTTP, many at once, over one shared connection pool. Each query is
 // one GET of buildRequestAddress(name, options.host) with a fresh transfer and no cookies kept;
-// the body is decoded (decodeReplyBody) and read (readReply). Transfers run on a worker thread of
-// the runner's own; results are delivered on the thread that owns the runner, through finished(),
-// which needs that thread to run an event loop. Call its functions from that thread only.
+// the body is decoded (decodeReplyBody) and read (readReply, or readJsonResult when the options
+// require a suggestion list). Transfers run on a worker thread of the runner's own; results are
+// delivered on the thread that owns the runner, through finished(), which needs that thread to
+// run an event loop. Call its functions from that thread only.
 class QueryRunner : public QObject
 {
     Q_OBJECT
