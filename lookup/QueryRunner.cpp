@@ -68,7 +68,9 @@ struct QueryRunner::Private
     std::mutex mutex;
     std::condition_variable_any jobQueued;
     std::deque<Job> jobs;
-    std::jthread worker; // declared last: starts after everything above exists
+    // Started by the constructor once the multi handle exists, and joined by the destructor
+    // before the handle is cleaned up.
+    std::jthread worker;
 
     Private(QueryRunner *runner, const QueryOptions &queryOptions, const CurlLibrary *library)
         : q(runner)
