@@ -227,6 +227,15 @@ void HttpTransfer::readHeader(QByteArrayView line)
                 m_headFault = QStringLiteral("Content-Encoding \"%1\" where identity was asked for")
                                   .arg(QString::fromLatin1(value));
         }
+    } else if (name == "transfer-encoding") {
+        // libcurl undoes chunking only: any other transfer coding would reach the body as is.
+        for (const QByteArray &coding : value.split(',')) {
+            const QByteArray trimmed = coding.trimmed().toLower();
+            if (!trimmed.isEmpty() && trimmed != "chunked" && trimmed != "identity"
+                && m_headFault.isEmpty())
+                m_headFault
+                    = QStringLiteral("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(value));
+        }
     } else if (name == "content-length") {
         for (const QByteArray &length : value.split(','))
             m_contentLengths.append(length.trimmed());

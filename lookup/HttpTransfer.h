@@ -48,9 +48,10 @@ public:
     // The outcome once libcurl has ended the transfer with code: on a 2xx reply the body is
     // decoded by its charset and read for itemName; otherwise the failure and a short message,
     // with the Retry-After wait of a 429, 503 or 3xx reply and the Location of a 3xx one. A 2xx
-    // reply with a Content-Encoding other than identity or with conflicting Content-Length
-    // headers is a BadReply; with QueryOptions::requireJsonResult, one whose text is not a JSON
-    // object with a "result" array is an UnexpectedReply.
+    // reply with a Content-Encoding other than identity, a transfer coding other than chunked, or
+    // Content-Length values that disagree or are not numbers is a BadReply; with
+    // QueryOptions::requireJsonResult, one whose text is not a JSON object with a "result" array is
+    // an UnexpectedReply.
     QueryResult finish(CURLcode code, const QString &itemName) const;
 
     // The outcome of a transfer that its driver stopped because it passed stallDeadline().

@@ -398,6 +398,9 @@ void TestKeywordQuery::encodingAndLength_data()
     QTest::newRow("unknown coding")
         << reply({{"Content-Encoding", "x-secret"}, {"Content-Length", length}}, body)
         << "bad-reply" << QStringList{};
+    QTest::newRow("gzip transfer coding")
+        << reply({{"Transfer-Encoding", "gzip, chunked"}}, "a\r\n" + gzipped + "\r\n0\r\n\r\n")
+        << "bad-reply" << QStringList{};
     QTest::newRow("identity") << reply(
         {{"Content-Encoding", "identity"}, {"Content-Length", length}}, body)
                               << "none" << ab;
