@@ -10,6 +10,7 @@
 #define QUEYU_FILENO _fileno
 #else
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 #define QUEYU_ISATTY isatty
 #define QUEYU_FILENO fileno
@@ -66,6 +67,20 @@ int writeStdout(QByteArrayView bytes)
 int writeStderr(QByteArrayView bytes)
 {
     return writeAll(2, bytes);
+}
+
+void holdStandardStreams()
+{
+#ifndef Q_OS_WIN
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // open() takes the lowest free descriptor, which is this one.
+        const int standIn = ::open("/dev/null", O_RDONLY);
+        if (standIn >= 0 && standIn != fd)
+            ::close(standIn);
+    }
+#endif
 }
 
 void ignoreBrokenPipeSignal()

@@ -17,6 +17,12 @@ int writeAll(int fd, QByteArrayView bytes);
 int writeStdout(QByteArrayView bytes);
 int writeStderr(QByteArrayView bytes);
 
+// Call first thing: a standard stream that was closed (prog >&-) gets a stand-in on its
+// descriptor, /dev/null opened for reading only, so that no file the program opens later takes
+// descriptor 0, 1 or 2 and receives what was meant for the stream. Writing to the stand-in fails
+// with EBADF, as writing to the closed stream would; reading gives nothing.
+void holdStandardStreams();
+
 // From now on a write to a pipe whose reader has gone fails with EPIPE instead of ending the
 // process by SIGPIPE, so the program can stop in order.
 void ignoreBrokenPipeSignal();

@@ -7,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    Terminal::holdStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("queyuxingpan-cli"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(queyu::kProgramVersion));
