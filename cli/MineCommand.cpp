@@ -148,11 +148,12 @@ int MineCommand::mine()
 
     enum class Stop { None, OutputFailed, Interrupted };
     Stop stop = Stop::None;
-    // Ends the run at once: the loop returns, and leaving this function cancels the queries in
-    // flight (the source goes with the miner) and sends nothing more.
+    // Ends the run at once: the queries in flight are cancelled, nothing more is sent, and the
+    // rows the miner still reports are not written.
     const auto halt = [&](Stop why) {
         if (stop == Stop::None)
             stop = why;
+        miner.stop();
         loop.quit();
     };
     const auto emitOutput = [&](const QByteArray &bytes) {
