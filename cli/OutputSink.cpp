@@ -124,9 +124,11 @@ bool OutputSink::write(QByteArrayView bytes)
         m_error = QStringLiteral("not open");
         return false;
     }
-    // Flushed at once, so that a full disk stops the run now and not at the end.
+    // Flushed at once, so that a full disk stops the run now and not at the end. The system's
+    // reason is taken when there is one: QFile's text can lose it after a partial write.
+    errno = 0;
     if (m_file->write(bytes.data(), bytes.size()) != bytes.size() || !m_file->flush()) {
-        m_error = m_file->errorString();
+        m_error = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : m_file->errorString();
         return false;
     }
     return true;

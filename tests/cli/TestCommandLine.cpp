@@ -194,6 +194,7 @@ private slots:
     void outputOntoSpecialFiles();
     void fullDiskStopsAtOnce_data();
     void fullDiskStopsAtOnce();
+    void fileTooLargeStopsAtOnce();
     void closedStandardOutput();
     void brokenPipeIsQuiet();
     void interruptedBySignal_data();
@@ -707,6 +708,26 @@ void TestCommandLine::fullDiskStopsAtOnce()
     QVERIFY2(server.requestCount() <= 1, QByteArray::number(server.requestCount()));
     if (::geteuid() == 0 || typeOf("/dev/full") == S_IFCHR)
         QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
+}
+
+void TestCommandLine::fileTooLargeStopsAtOnce()
+{
+    // A regular file that cannot grow past 1 KiB (the shell's file size limit, its signal
+    // ignored so that the write fails instead): the run stops at the failing write, and the file
+    // is left as it was.
+    LoopbackServer server(tenEach());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.tsv");
+    QVERIFY(writeOldContents(path));
+    const CliRun run = runShell("ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"",
+        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "-o", path,
+            "q"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("File too large") && run.err.contains(path.toUtf8()), run.err);
+    QVERIFY2(server.requestCount() < 10, QByteArray::number(server.requestCount()));
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList{"out.tsv"});
 }
 
 void TestCommandLine::closedStandardOutput()
