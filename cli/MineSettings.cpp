@@ -458,6 +458,7 @@ Exit status:
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
   130  interrupted (SIGINT or SIGTERM); a file given to --output was left as it was
+  141  the reader of standard output went away (| head); nothing is said
 
 Examples:
   %1 枸杞子
