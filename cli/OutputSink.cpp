@@ -2,8 +2,10 @@
 
 #include "Terminal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -30,6 +32,25 @@ QString followLinks(const QString &path)
     return current;
 }
 
+// The descriptor that a path names, for the paths that stand for one of ours; -1 for others.
+int descriptorOf(const QString &path)
+{
+    if (path == u"/dev/stdout")
+        return 1;
+    if (path == u"/dev/stderr")
+        return 2;
+    static const QRegularExpression pattern(
+        QStringLiteral("^/(?:dev|proc/(self|thread-self|[0-9]+))/fd/([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(path);
+    if (!match.hasMatch())
+        return -1;
+    const QString process = match.captured(1);
+    if (!process.isEmpty() && process != u"self" && process != u"thread-self"
+        && process.toLongLong() != QCoreApplication::applicationPid())
+        return -1;
+    return match.captured(2).toInt();
+}
+
 // Why a new file cannot be made in the folder of path; empty when it can.
 QString folderProblem(const QString &path)
 {
@@ -53,6 +74,15 @@ OutputTarget inspectOutput(const QString &path)
     target.kind = OutputTarget::Kind::File;
     target.path = path;
 #ifdef Q_OS_UNIX
+    // Reopening one of our own descriptors by its name would start at offset 0 even where the
+    // shell opened it to append (>> log); it is written through itself instead.
+    target.descriptor = descriptorOf(QDir::cleanPath(path));
+    if (target.descriptor >= 0) {
+        target.kind = OutputTarget::Kind::Stream;
+        if (::fcntl(target.descriptor, F_GETFD) == -1)
+            target.problem = QString::fromLocal8Bit(std::strerror(errno));
+        return target;
+    }
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
@@ -88,6 +118,14 @@ bool OutputSink::open()
         return true;
     case OutputTarget::Kind::Stream:
 #ifdef Q_OS_UNIX
+        if (m_target.descriptor >= 0) {
+            m_fd = ::fcntl(m_target.descriptor, F_DUPFD_CLOEXEC, 3);
+            if (m_fd < 0) {
+                m_error = QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+            return true;
+        }
         // No O_CREAT, no O_TRUNC: the device or FIFO is there and stays what it is.
         do {
             m_fd = ::open(QFile::encodeName(m_target.path).constData(), O_WRONLY | O_CLOEXEC);

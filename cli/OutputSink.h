@@ -17,6 +17,9 @@ struct OutputTarget
     // Stream: the path as given. File: the path after following symbolic links, so that the
     // file they point to is replaced and the links stay.
     QString path;
+    // Stream: for /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N, the descriptor N
+    // itself, written through a copy so that its offset and append mode are kept; else -1.
+    int descriptor = -1;
     QString problem; // why the path cannot be written; empty when it looks writable
 };
 

@@ -192,6 +192,7 @@ private slots:
     void helpAndVersion();
     void outputOntoSpecialFiles_data();
     void outputOntoSpecialFiles();
+    void appendingStandardOutput();
     void fullDiskStopsAtOnce_data();
     void fullDiskStopsAtOnce();
     void fileTooLargeStopsAtOnce();
@@ -684,6 +685,20 @@ void TestCommandLine::outputOntoSpecialFiles()
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System),
             (QStringList{"file.txt", "link"}));
     }
+}
+
+void TestCommandLine::appendingStandardOutput()
+{
+    // The shell opened the file to append; /dev/stdout must not start over at its beginning.
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    QVERIFY(writeOldContents(path));
+    const CliRun run = runShell(QStringLiteral("exec \"$0\" \"$@\" >>'%1'").arg(path),
+        {"--host", server.host(), "-o", "/dev/stdout", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents) + "k1\nk2\n");
+    QCOMPARE(typeOf("/dev/stdout"), mode_t(S_IFLNK));
 }
 
 void TestCommandLine::fullDiskStopsAtOnce_data()
