@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace queyu;
 
@@ -31,6 +32,7 @@ private slots:
     void everyOption();
     void standardInputReadOnlyForNames();
     void helpWinsOverBadValues();
+    void permissionsNamed();
 
 private:
     // The files the cases name, in a folder of their own; "@/" in an argument stands for it.
@@ -243,6 +245,28 @@ void TestMineSettings::helpWinsOverBadValues()
     QVERIFY(!bad.settings);
     QVERIFY2(bad.error.contains(u"argument 2") && bad.error.contains(u"not UTF-8"),
         qPrintable(bad.error));
+}
+
+void TestMineSettings::permissionsNamed()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may read and write anything");
+    QTemporaryDir dir;
+    QFile secret(dir.filePath("secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("a\n");
+    secret.close();
+    QVERIFY(secret.setPermissions(QFileDevice::WriteOwner));
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QVERIFY(QFile::setPermissions(
+        dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const MineSettingsReading unreadable = read({"-e", secret.fileName(), "a"});
+    QVERIFY2(unreadable.error.contains(u"Permission denied"), qPrintable(unreadable.error));
+    const MineSettingsReading unwritable = read({"-o", dir.filePath("locked/out.txt"), "a"});
+    QVERIFY2(unwritable.error.contains(u"no permission to write in the folder"),
+        qPrintable(unwritable.error));
+    QFile::setPermissions(dir.filePath("locked"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestMineSettings)
