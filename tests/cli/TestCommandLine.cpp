@@ -721,8 +721,8 @@ void TestCommandLine::fullDiskStopsAtOnce()
     QCOMPARE(run.err.count('\n'), 1);
     // The header line already fails: not one query needs to be sent, and at most the first is.
     QVERIFY2(server.requestCount() <= 1, QByteArray::number(server.requestCount()));
-    if (::geteuid() == 0 || typeOf("/dev/full") == S_IFCHR)
-        QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
+    // Run as root, the program could have replaced the device with a regular file.
+    QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
 }
 
 void TestCommandLine::fileTooLargeStopsAtOnce()
