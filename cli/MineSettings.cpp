@@ -172,9 +172,10 @@ QString readProblem(const QString &path, const QFile &file)
     return file.errorString();
 }
 
-// The entries of a list file (names or suffixes); "-" is standard input.
-std::optional<QStringList> readListFile(
-    const QString &path, const QString &what, const CommandInput &input, QString *error)
+// The entries of a list file (names or suffixes); "-" is standard input. maxDistinct as
+// readLineList() takes it.
+std::optional<QStringList> readListFile(const QString &path, const QString &what,
+    const CommandInput &input, QString *error, qsizetype maxDistinct = -1)
 {
     QByteArray bytes;
     QString source;
@@ -196,7 +197,7 @@ std::optional<QStringList> readListFile(
         }
         source = QStringLiteral("%1 file %2").arg(what, quoted(path));
     }
-    LineList list = readLineList(bytes);
+    LineList list = readLineList(bytes, maxDistinct);
     switch (list.problem) {
     case LineListProblem::None:
         return std::move(list.lines);
@@ -395,9 +396,13 @@ MineSettingsReading readMineSettings(const CommandInput &input)
         error = QStringLiteral("give the names as arguments or with --input, not both");
         return reading;
     }
+    // Names beyond the first maxQueries + 1 distinct ones can never be planned (each distinct
+    // name is a level-0 text of its own), so a long list is not kept whole; one more than can be
+    // planned tells the miner that the list was cut.
+    const qsizetype namesKept = qsizetype(mining.maxQueries) + 1;
     if (hasInput) {
         std::optional<QStringList> names
-            = readListFile(inputPath, QStringLiteral("name"), input, &error);
+            = readListFile(inputPath, QStringLiteral("name"), input, &error, namesKept);
         if (!names)
             return reading;
         mining.names = std::move(*names);
@@ -410,7 +415,7 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     } else if (!input.stdinIsTerminal) {
         // A terminal would wait for names typed by hand; it is taken as no names at all.
         std::optional<QStringList> names
-            = readListFile(QStringLiteral("-"), QStringLiteral("name"), input, &error);
+            = readListFile(QStringLiteral("-"), QStringLiteral("name"), input, &error, namesKept);
         if (!names)
             return reading;
         mining.names = std::move(*names);
