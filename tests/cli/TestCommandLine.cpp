@@ -2,6 +2,7 @@
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -758,7 +759,7 @@ void TestCommandLine::brokenPipeIsQuiet()
 {
     // The reader takes one line and goes; the replies come slowly enough that rows are still
     // being written after it has gone.
-    LoopbackServer server(tenEach(20ms));
+    LoopbackServer server(tenEach(50ms));
     const CliRun run = runShell("\"$0\" \"$@\" | head -n 1; echo \"${PIPESTATUS[0]}\" >&2",
         {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "q"});
     QCOMPARE(run.out, QByteArray("q0\n"));
@@ -798,14 +799,22 @@ void TestCommandLine::interruptedBySignal()
     QVERIFY(process.waitForStarted());
     process.closeWriteChannel();
     QVERIFY(server.waitForRequests(2, 30s));
-    QTest::qWait(300); // let "a"'s reply arrive and the progress line show
+    // Wait until "a"'s reply has arrived and the progress line shows it.
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    QDeadlineTimer deadline(30s);
+    while (!err.contains("queries 1/2") && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    QVERIFY2(err.contains("queries 1/2"), err);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(10'000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);
-    const QByteArray err = process.readAllStandardError();
+    err += process.readAllStandardError();
     // The progress line was drawn and then wiped: nothing is left after the last carriage return.
-    QVERIFY2(err.contains("queries 1/2") && err.endsWith('\r'), err);
+    QVERIFY2(err.endsWith('\r'), err);
     if (fileExisted) {
         QCOMPARE(contentsOf(path), QByteArray(kOldContents));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
