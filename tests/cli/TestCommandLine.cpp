@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +206,7 @@ private slots:
     void csvSafe();
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
+    void controlsEscapedOnTerminal();
 };
 
 void TestCommandLine::singleQuery()
@@ -857,6 +860,37 @@ void TestCommandLine::terminalControlsInMessages()
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains("\"a\\nb\""), run.err);
+}
+
+void TestCommandLine::controlsEscapedOnTerminal()
+{
+    LoopbackServer server(serve({{"q", {"a\x1b[31mb\x7f", "c"}}}));
+    // Standard output on a pseudo-terminal of the test's own.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    QProcess process;
+    process.setChildProcessModifier([slave] { ::dup2(slave, 1); });
+    process.start(QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "q"});
+    QVERIFY(process.waitForStarted());
+    ::close(slave);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitCode(), 0);
+    QByteArray shown;
+    char buffer[512];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 1000) > 0) {
+        const ssize_t count = ::read(master, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        shown.append(buffer, count);
+    }
+    ::close(master);
+    // The terminal turns each line feed into CR LF.
+    QCOMPARE(shown, QByteArray("a\\x1B[31mb\\x7F\r\nc\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
