@@ -445,7 +445,8 @@ Formats:
   jsonl  one JSON object a line with the same keys; count is a number when the service
          gave a whole number, else its text, or null when it gave none
   dot    a Graphviz graph of query -> keyword edges, labelled with the counts; the
-         names' expansions hang off their names by dashed edges
+         names' expansions hang off their names by dashed edges; &, < and > in a label
+         are written as HTML entities, which Graphviz shows as they were
 On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
 (\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
 
