@@ -11,23 +11,35 @@ using std::chrono::nanoseconds;
 
 namespace {
 
-// The level-0 texts with their seeds, in plan order, each text once.
-QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options)
+// The first limit level-0 texts with their seeds, in plan order, each text once. Stops as soon
+// as it has them, so a long list of names costs no more than the texts planned.
+QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options, qsizetype limit)
 {
     QList<std::pair<QString, QString>> texts;
     QSet<QString> seen;
     const auto add = [&](const QString &seed, const QString &text) {
-        if (!seen.contains(text)) {
+        if (texts.size() < limit && !seen.contains(text)) {
             seen.insert(text);
             texts.append({seed, text});
         }
     };
     for (const QString &name : options.names) {
+        if (texts.size() >= limit)
+            break;
         add(name, name);
-        for (const QString &suffix : options.suffixes)
+        for (const QString &suffix : options.suffixes) {
+            if (texts.size() >= limit)
+                break;
             add(name, name + options.separator + suffix);
+        }
     }
     return texts;
+}
+
+// One text more than can be planned, to tell whether the limit cut the level-0 texts.
+qsizetype firstLevelLimit(const MiningOptions &options)
+{
+    return qsizetype(std::max(0, options.maxQueries)) + 1;
 }
 
 // Transport failures and server errors may pass; anything else would only fail again.
@@ -66,16 +78,23 @@ KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QO
     connect(m_source, &QuerySource::finished, this, &KeywordMiner::onFinished);
 }
 
-KeywordMiner::~KeywordMiner() = default;
+KeywordMiner::~KeywordMiner()
+{
+    for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
+        m_source->cancel(running.key());
+}
 
-QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options)
+QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options, bool *cut)
 {
     QList<MinedQuery> queries;
-    for (const auto &[seed, text] : firstLevelTexts(options)) {
+    const auto texts = firstLevelTexts(options, firstLevelLimit(options));
+    for (const auto &[seed, text] : texts) {
         if (queries.size() >= options.maxQueries)
             break;
         queries.append(MinedQuery{seed, text, 0, int(queries.size())});
     }
+    if (cut)
+        *cut = texts.size() > queries.size();
     return queries;
 }
 
@@ -85,10 +104,38 @@ void KeywordMiner::start()
         return;
     m_started = true;
     m_clock.start();
-    for (const auto &[seed, text] : firstLevelTexts(m_options))
+    for (const auto &[seed, text] : firstLevelTexts(m_options, firstLevelLimit(m_options)))
         plan(seed, text, 0);
     // Nothing is started or reported from inside start().
     QMetaObject::invokeMethod(this, &KeywordMiner::pump, Qt::QueuedConnection);
+}
+
+void KeywordMiner::stop()
+{
+    if (!isRunning() || m_stopping)
+        return;
+    m_stopping = true;
+    for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
+        m_source->cancel(running.key());
+    m_running.clear();
+    m_retries.clear();
+    m_wakeTimer.stop();
+    // Reported from the event loop, also when stop() is called from a receiver of a signal.
+    QMetaObject::invokeMethod(this, &KeywordMiner::finishStopped, Qt::QueuedConnection);
+}
+
+void KeywordMiner::finishStopped()
+{
+    // The queries that had ended report in plan order; the others are given up.
+    while (!m_plan.empty()) {
+        if (!m_plan.front().done) {
+            m_plan.pop_front();
+            ++m_nextToReport;
+        }
+        report();
+    }
+    m_finished = true;
+    emit finished();
 }
 
 bool KeywordMiner::isRunning() const
@@ -122,7 +169,7 @@ void KeywordMiner::plan(const QString &seed, const QString &text, int level)
 
 void KeywordMiner::pump()
 {
-    if (m_pumping || m_finished || !m_started)
+    if (m_pumping || m_stopping || m_finished || !m_started)
         return;
     m_pumping = true;
     const int concurrency = std::max(1, m_options.concurrency);
@@ -233,7 +280,8 @@ void KeywordMiner::report()
             m_foundKeywords.insert(digest);
             found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
                 suggestion.keyword, suggestion.count});
-            if (query.level < m_options.depth && !suggestion.keyword.trimmed().isEmpty())
+            if (query.level < m_options.depth && !m_stopping
+                && !suggestion.keyword.trimmed().isEmpty())
                 plan(query.seed, suggestion.keyword, query.level + 1);
         }
         m_progress.keywords += int(found.size());

@@ -27,7 +27,9 @@ struct MiningProgress
     int answered = 0; // queries that got a reply
     int failed = 0;   // queries that failed, after their retries
     int retried = 0;  // attempts repeated after a failure
-    int skipped = 0;  // queries left out of the plan because of maxQueries
+    // Queries left out of the plan because of maxQueries: every deeper one, and of the level-0
+    // texts only the first beyond the limit (the rest are never made). Above 0 when cut.
+    int skipped = 0;
     int keywords = 0; // keywords found (each counted once)
 };
 
@@ -52,11 +54,21 @@ public:
 
     // The level-0 queries for options, in the order they are planned and run: each distinct name,
     // then that name + separator + each suffix, leaving out texts planned already, and nothing
-    // beyond options.maxQueries. Cannot fail.
-    static QList<MinedQuery> planFirstLevel(const MiningOptions &options);
+    // beyond options.maxQueries; cut, when given, tells whether more were left out. Takes time
+    // and memory for the queries it returns, however many names and suffixes there are. Cannot
+    // fail.
+    static QList<MinedQuery> planFirstLevel(const MiningOptions &options, bool *cut = nullptr);
 
     // Starts the run; signals follow from the event loop. Calling it again does nothing.
     void start();
+
+    // Ends a run early: the queries in flight are cancelled and nothing more is started. Queries
+    // already answered that were waiting for an earlier one to report are still reported, in
+    // plan order (no deeper queries are planned from them); then finished() follows once, from
+    // the event loop. What was reported stays reported. Does nothing when no run is going on
+    // (not started, finished, or stopping already). Destroying a running miner cancels its
+    // queries too, but reports nothing.
+    void stop();
 
     bool isRunning() const;
     MiningProgress progress() const;
@@ -69,7 +81,7 @@ signals:
     void queryFailed(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // A failed attempt that will be tried again.
     void queryRetrying(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // Emitted once, after every planned query has reported.
+    // Emitted once, after every planned query has reported, or after stop().
     void finished();
 
 private:
@@ -89,6 +101,7 @@ private:
     void startQuery(int index);
     void onFinished(quint64 id, const QueryResult &result);
     void report();
+    void finishStopped();
     void wakeAfter(std::chrono::nanoseconds delay);
     bool shouldRetry(const PlannedQuery &entry, const QueryResult &result) const;
 
@@ -111,6 +124,7 @@ private:
     int m_nextToStart = 0;
     int m_nextToReport = 0;
     bool m_started = false;
+    bool m_stopping = false;
     bool m_finished = false;
     bool m_pumping = false;
     QElapsedTimer m_clock;
