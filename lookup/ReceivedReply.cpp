@@ -1,0 +1,32 @@
+#include "ReceivedReply.h"
+
+#include "JsonReplyReader.h"
+#include "ReplyDecoding.h"
+#include "ReplyReader.h"
+
+namespace queyu {
+
+QueryResult readReceivedReply(
+    const ReceivedReply &reply, const QString &itemName, bool requireJsonResult)
+{
+    QueryResult result;
+    result.httpStatus = reply.httpStatus;
+    if (!requireJsonResult) {
+        result.suggestions = readReply(decodeReplyBody(reply.body, reply.contentType), itemName);
+        return result;
+    }
+    std::optional<SuggestionList> suggestions
+        = readJsonResult(decodeReplyBody(reply.body, reply.contentType));
+    if (!suggestions) {
+        result.failure = QueryFailure::UnexpectedReply;
+        result.message
+            = QStringLiteral("unexpected reply (%1, not a JSON object with a \"result\" array)")
+                  .arg(reply.contentType.isNull() ? QStringLiteral("no Content-Type")
+                                                  : QString::fromLatin1(reply.contentType));
+        return result;
+    }
+    result.suggestions = *std::move(suggestions);
+    return result;
+}
+
+} // namespace queyu
