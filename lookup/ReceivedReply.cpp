@@ -1,7 +1,5 @@
 #include "ReceivedReply.h"
 
-#include "JsonReplyReader.h"
-#include "ReplyDecoding.h"
 #include "ReplyReader.h"
 
 namespace queyu {
@@ -12,11 +10,10 @@ QueryResult readReceivedReply(
     QueryResult result;
     result.httpStatus = reply.httpStatus;
     if (!requireJsonResult) {
-        result.suggestions = readReply(decodeReplyBody(reply.body, reply.contentType), itemName);
+        result.suggestions = readReplyBody(reply.body, reply.contentType, itemName);
         return result;
     }
-    std::optional<SuggestionList> suggestions
-        = readJsonResult(decodeReplyBody(reply.body, reply.contentType));
+    std::optional<SuggestionList> suggestions = readJsonResultBody(reply.body, reply.contentType);
     if (!suggestions) {
         result.failure = QueryFailure::UnexpectedReply;
         result.message

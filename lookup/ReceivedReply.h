@@ -15,8 +15,8 @@ struct ReceivedReply
     QByteArray body;
 };
 
-// The outcome of a received reply for itemName: its keywords (readReply of decodeReplyBody); with
-// requireJsonResult, those of a JSON object with a "result" array (readJsonResult), and an
+// The outcome of a received reply for itemName: its keywords (readReplyBody); with
+// requireJsonResult, those of a JSON object with a "result" array (readJsonResultBody), and an
 // UnexpectedReply for any other text. Takes time in proportion to the body; safe to call on any
 // thread.
 QueryResult readReceivedReply(
