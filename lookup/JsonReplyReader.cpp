@@ -168,15 +168,21 @@ Reading read(const QByteArray &json)
     const QJsonArray entries = result.toArray();
     if (entries.isEmpty())
         return reading;
-    const QList<QByteArrayView> written = writtenCounts(json, entries.size());
+    // The text is walked for the counts as written only when some count is a number.
+    std::optional<QList<QByteArrayView>> written;
     reading.suggestions.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QJsonArray fields = entries.at(i).toArray();
         if (fields.isEmpty() || !fields.first().isString())
             continue;
         QString count;
-        if (fields.size() > 1)
-            count = countText(fields.at(1), i < written.size() ? written.at(i) : QByteArrayView());
+        if (fields.size() > 1) {
+            const QJsonValue value = fields.at(1);
+            if (value.isDouble() && !written)
+                written = writtenCounts(json, entries.size());
+            count = countText(
+                value, written && i < written->size() ? written->at(i) : QByteArrayView());
+        }
         reading.suggestions.append(Suggestion{fields.at(0).toString(), count});
     }
     return reading;

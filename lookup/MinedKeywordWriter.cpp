@@ -29,18 +29,25 @@ const QStringList kColumns
     = {QStringLiteral("seed"), QStringLiteral("query"), QStringLiteral("level"),
         QStringLiteral("position"), QStringLiteral("keyword"), QStringLiteral("count")};
 
-// The text with every lone surrogate replaced by U+FFFD, so that all formats write the same.
+// The text with every lone surrogate replaced by U+FFFD, so that all formats write the same. A
+// text without one is shared, not copied.
 QString wellFormed(const QString &text)
 {
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        if (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+    QString out;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
             ++i;
-        else if (c.isSurrogate())
-            out[i] = QChar::ReplacementCharacter;
+            continue;
+        }
+        if (out.isNull())
+            out = QString(text.constData(), size);
+        out[i] = QChar::ReplacementCharacter;
     }
-    return out;
+    return out.isNull() ? text : out;
 }
 
 QStringList fields(const MinedKeyword &row)
@@ -65,6 +72,13 @@ QString hexEscape(char16_t c)
 // when asked.
 QString backslashEscaped(const QString &value, bool escapeTab, bool escapeControls)
 {
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [&](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '\\' || u == '\r' || u == '\n' || (escapeTab && u == '\t')
+            || (escapeControls && isHiddenControl(u));
+    });
+    if (plain)
+        return value; // shared, not copied
     QString out;
     out.reserve(value.size());
     for (QChar c : value) {
@@ -278,12 +292,18 @@ QByteArray MinedKeywordWriter::begin()
 QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
 {
     QByteArray out;
+    if (m_format == MinedKeywordFormat::Lines) {
+        qsizetype size = 0;
+        for (const MinedKeyword &row : rows)
+            size += row.keyword.size() + 1; // more for text beyond ASCII
+        out.reserve(size);
+    }
     for (const MinedKeyword &row : rows) {
         switch (m_format) {
         case MinedKeywordFormat::Lines:
             out += backslashEscaped(wellFormed(row.keyword), false, m_options.escapeControls)
-                       .toUtf8()
-                + '\n';
+                       .toUtf8();
+            out += '\n';
             break;
         case MinedKeywordFormat::Tsv:
             out += tsvLine(fields(row), m_options);
