@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -141,20 +142,51 @@ QString csvField(QString value, const MinedKeywordWriterOptions &options)
     return u'"' + value + u'"';
 }
 
+// Appends the text in UTF-8 to out, without a string of its own in between. The text holds no
+// lone surrogate (wellFormed).
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 3); // the most UTF-8 a UTF-16 unit can take
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char *end = encoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+}
+
+void appendTsvLine(
+    QByteArray &out, const QStringList &values, const MinedKeywordWriterOptions &options)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += '\t';
+        appendUtf8(out, backslashEscaped(values.at(i), true, options.escapeControls));
+    }
+    out += '\n';
+}
+
 QByteArray tsvLine(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
-    QStringList escaped;
-    for (const QString &value : values)
-        escaped.append(backslashEscaped(value, true, options.escapeControls));
-    return escaped.join(u'\t').toUtf8() + '\n';
+    QByteArray out;
+    appendTsvLine(out, values, options);
+    return out;
+}
+
+void appendCsvLine(
+    QByteArray &out, const QStringList &values, const MinedKeywordWriterOptions &options)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendUtf8(out, csvField(values.at(i), options));
+    }
+    out += "\r\n";
 }
 
 QByteArray csvLine(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
-    QStringList quoted;
-    for (const QString &value : values)
-        quoted.append(csvField(value, options));
-    return quoted.join(u',').toUtf8() + "\r\n";
+    QByteArray out;
+    appendCsvLine(out, values, options);
+    return out;
 }
 
 // Whether the count is a whole number written plainly (optional minus, digits, no leading zero),
@@ -301,15 +333,15 @@ QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
     for (const MinedKeyword &row : rows) {
         switch (m_format) {
         case MinedKeywordFormat::Lines:
-            out += backslashEscaped(wellFormed(row.keyword), false, m_options.escapeControls)
-                       .toUtf8();
+            appendUtf8(
+                out, backslashEscaped(wellFormed(row.keyword), false, m_options.escapeControls));
             out += '\n';
             break;
         case MinedKeywordFormat::Tsv:
-            out += tsvLine(fields(row), m_options);
+            appendTsvLine(out, fields(row), m_options);
             break;
         case MinedKeywordFormat::Csv:
-            out += csvLine(fields(row), m_options);
+            appendCsvLine(out, fields(row), m_options);
             break;
         case MinedKeywordFormat::Jsonl:
             out += jsonLine(row, m_options);
