@@ -59,17 +59,17 @@ KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QO
     : QObject(parent)
     , m_options(options)
     , m_source(source)
+    , m_ownClock(std::make_unique<SteadyMiningClock>())
 {
-    m_wakeTimer.setSingleShot(true);
-    m_wakeTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_wakeTimer, &QTimer::timeout, this, &KeywordMiner::pump);
     connect(m_source, &QuerySource::finished, this, &KeywordMiner::onFinished);
+    setClock(m_ownClock.get());
 }
 
 KeywordMiner::~KeywordMiner()
 {
     for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
         m_source->cancel(running.key());
+    m_clock->clearAlarm();
 }
 
 QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options)
@@ -83,12 +83,21 @@ QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options)
     return queries;
 }
 
+void KeywordMiner::setClock(MiningClock *clock)
+{
+    if (m_started || clock == m_clock)
+        return;
+    if (m_clock)
+        disconnect(m_clock, nullptr, this, nullptr);
+    m_clock = clock;
+    connect(m_clock, &MiningClock::alarm, this, &KeywordMiner::onAlarm);
+}
+
 void KeywordMiner::start()
 {
     if (m_started)
         return;
     m_started = true;
-    m_clock.start();
     for (const auto &[seed, text] : firstLevelTexts(m_options))
         plan(seed, text, 0);
     // Nothing is started or reported from inside start().
@@ -104,23 +113,10 @@ void KeywordMiner::stop()
         m_source->cancel(running.key());
     m_running.clear();
     m_retries.clear();
-    m_wakeTimer.stop();
+    m_clock->clearAlarm();
+    m_alarm.reset();
     // Reported from the event loop, also when stop() is called from a receiver of a signal.
     QMetaObject::invokeMethod(this, &KeywordMiner::finishStopped, Qt::QueuedConnection);
-}
-
-void KeywordMiner::finishStopped()
-{
-    // The queries that had ended report in plan order; the others are given up.
-    while (!m_plan.empty()) {
-        if (!m_plan.front().done) {
-            m_plan.pop_front();
-            ++m_nextToReport;
-        }
-        report();
-    }
-    m_finished = true;
-    emit finished();
 }
 
 bool KeywordMiner::isRunning() const
@@ -146,9 +142,7 @@ void KeywordMiner::plan(const QString &seed, const QString &text, int level)
         ++m_progress.skipped;
         return;
     }
-    PlannedQuery entry;
-    entry.query = MinedQuery{seed, text, level, m_progress.planned};
-    m_plan.push_back(std::move(entry));
+    m_plan.add(PlannedQuery{MinedQuery{seed, text, level, m_progress.planned}, 0});
     ++m_progress.planned;
 }
 
@@ -160,7 +154,7 @@ void KeywordMiner::pump()
     const int concurrency = std::max(1, m_options.concurrency);
     const nanoseconds interval = m_options.interval;
     while (m_running.size() < concurrency) {
-        const nanoseconds now{m_clock.nsecsElapsed()};
+        const nanoseconds now = m_clock->now();
         // A retry that is due goes first: the queries after it wait for it to report.
         qsizetype retry = -1;
         for (qsizetype i = 0; i < m_retries.size(); ++i) {
@@ -171,7 +165,7 @@ void KeywordMiner::pump()
         if (retry < 0 && m_nextToStart >= m_progress.planned)
             break;
         if (interval > nanoseconds::zero() && m_lastStart && now - *m_lastStart < interval) {
-            wakeAfter(*m_lastStart + interval - now);
+            wakeAt(*m_lastStart + interval);
             break;
         }
         const int index = retry >= 0 ? m_retries.takeAt(retry).index : m_nextToStart++;
@@ -181,37 +175,33 @@ void KeywordMiner::pump()
     if (m_running.size() < concurrency && !m_retries.isEmpty()) {
         const auto earliest = std::min_element(m_retries.cbegin(), m_retries.cend(),
             [](const Retry &a, const Retry &b) { return a.due < b.due; });
-        wakeAfter(
-            std::max(nanoseconds::zero(), earliest->due - nanoseconds{m_clock.nsecsElapsed()}));
+        wakeAt(earliest->due);
     }
     m_pumping = false;
 
-    if (m_plan.empty() && m_running.isEmpty() && m_retries.isEmpty()) {
-        m_finished = true;
-        m_wakeTimer.stop();
-        emit finished();
-    }
-}
-
-KeywordMiner::PlannedQuery &KeywordMiner::planned(int index)
-{
-    return m_plan[size_t(index - m_nextToReport)];
+    if (m_plan.isEmpty() && m_running.isEmpty() && m_retries.isEmpty())
+        finish();
 }
 
 void KeywordMiner::startQuery(int index)
 {
-    PlannedQuery &entry = planned(index);
+    PlannedQuery &entry = m_plan.item(index);
     ++entry.attempts;
     m_running.insert(m_source->start(entry.query.query), index);
 }
 
-void KeywordMiner::wakeAfter(nanoseconds delay)
+void KeywordMiner::wakeAt(nanoseconds moment)
 {
-    // Round up, so the timer never fires before the moment it waits for.
-    const auto ms = std::chrono::ceil<milliseconds>(delay);
-    if (m_wakeTimer.isActive() && m_wakeTimer.remainingTime() <= ms.count())
+    if (m_alarm && *m_alarm <= moment)
         return;
-    m_wakeTimer.start(ms);
+    m_alarm = moment;
+    m_clock->setAlarm(moment);
+}
+
+void KeywordMiner::onAlarm()
+{
+    m_alarm.reset();
+    pump();
 }
 
 bool KeywordMiner::shouldRetry(const PlannedQuery &entry, const QueryResult &result) const
@@ -227,15 +217,14 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
     const int index = running.value();
     m_running.erase(running);
 
-    PlannedQuery &entry = planned(index);
+    const PlannedQuery &entry = m_plan.item(index);
     if (shouldRetry(entry, result)) {
         const nanoseconds delay = m_options.retryDelay * (1LL << std::min(entry.attempts - 1, 20));
-        m_retries.append(Retry{nanoseconds{m_clock.nsecsElapsed()} + delay, index});
+        m_retries.append(Retry{m_clock->now() + delay, index});
         ++m_progress.retried;
         emit queryRetrying(entry.query, result);
     } else {
-        entry.done = true;
-        entry.result = std::make_unique<QueryResult>(result);
+        m_plan.put(index, result);
         ++m_progress.done;
         ++(result.ok() ? m_progress.answered : m_progress.failed);
         report();
@@ -245,34 +234,53 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
 void KeywordMiner::report()
 {
-    while (!m_plan.empty() && m_plan.front().done) {
-        // A reported query leaves the plan: nothing refers to it any more.
-        const PlannedQuery entry = std::move(m_plan.front());
-        m_plan.pop_front();
-        ++m_nextToReport;
-        const MinedQuery &query = entry.query;
-        const QueryResult &result = *entry.result;
-        if (!result.ok()) {
-            emit queryFailed(query, result);
-            continue;
-        }
-        MinedKeywordList found;
-        for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
-            const Suggestion &suggestion = result.suggestions[i];
-            const KeywordDigest digest = KeywordDigest::of(suggestion.keyword);
-            if (m_foundKeywords.contains(digest))
-                continue;
-            m_foundKeywords.insert(digest);
-            found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
-                suggestion.keyword, suggestion.count});
-            if (query.level < m_options.depth && !m_stopping
-                && !suggestion.keyword.trimmed().isEmpty())
-                plan(query.seed, suggestion.keyword, query.level + 1);
-        }
-        m_progress.keywords += int(found.size());
-        if (!found.isEmpty())
-            emit keywordsFound(found);
+    // A reported query leaves the plan: nothing refers to it any more.
+    while (m_plan.isNextReady()) {
+        const auto [entry, result] = m_plan.takeNext();
+        reportOne(entry.query, result);
     }
+}
+
+void KeywordMiner::reportOne(const MinedQuery &query, const QueryResult &result)
+{
+    if (!result.ok()) {
+        emit queryFailed(query, result);
+        return;
+    }
+    MinedKeywordList found;
+    for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
+        const Suggestion &suggestion = result.suggestions[i];
+        const KeywordDigest digest = KeywordDigest::of(suggestion.keyword);
+        if (m_foundKeywords.contains(digest))
+            continue;
+        m_foundKeywords.insert(digest);
+        found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
+            suggestion.keyword, suggestion.count});
+        if (query.level < m_options.depth && !m_stopping && !suggestion.keyword.trimmed().isEmpty())
+            plan(query.seed, suggestion.keyword, query.level + 1);
+    }
+    m_progress.keywords += int(found.size());
+    if (!found.isEmpty())
+        emit keywordsFound(found);
+}
+
+void KeywordMiner::finishStopped()
+{
+    // The queries that had ended report in plan order; the others are given up.
+    while (!m_plan.isEmpty()) {
+        if (!m_plan.isNextReady())
+            m_plan.dropNext();
+        report();
+    }
+    finish();
+}
+
+void KeywordMiner::finish()
+{
+    m_finished = true;
+    m_clock->clearAlarm();
+    m_alarm.reset();
+    emit finished();
 }
 
 } // namespace queyu

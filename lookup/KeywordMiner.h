@@ -2,16 +2,15 @@
 
 #include "KeywordDigest.h"
 #include "MinedKeyword.h"
+#include "MiningClock.h"
 #include "MiningOptions.h"
 #include "QueryResult.h"
+#include "ReorderBuffer.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -55,6 +54,10 @@ public:
     // beyond options.maxQueries. Cannot fail.
     static QList<MinedQuery> planFirstLevel(const MiningOptions &options);
 
+    // Takes the time and the alarm from clock instead of a SteadyMiningClock of the miner's own;
+    // for tests that step time. Call before start(); the clock must outlive the miner.
+    void setClock(MiningClock *clock);
+
     // Starts the run; signals follow from the event loop. Calling it again does nothing.
     void start();
 
@@ -85,27 +88,24 @@ private:
     {
         MinedQuery query;
         int attempts = 0;
-        bool done = false;
-        // Kept from arrival until the query reports; a pointer, so that the many entries
-        // already reported cost only its size.
-        std::unique_ptr<QueryResult> result;
     };
 
     void plan(const QString &seed, const QString &text, int level);
-    PlannedQuery &planned(int index); // a query not reported yet, by plan index
     void pump();
     void startQuery(int index);
     void onFinished(quint64 id, const QueryResult &result);
     void report();
+    void reportOne(const MinedQuery &query, const QueryResult &result);
     void finishStopped();
-    void wakeAfter(std::chrono::nanoseconds delay);
+    void finish();
+    void wakeAt(std::chrono::nanoseconds moment);
+    void onAlarm();
     bool shouldRetry(const PlannedQuery &entry, const QueryResult &result) const;
 
     MiningOptions m_options;
     QuerySource *m_source;
-    // The planned queries not reported yet, from index m_nextToReport on. A deque: it grows at
-    // the back and shrinks at the front without copying what it holds.
-    std::deque<PlannedQuery> m_plan;
+    // The planned queries not reported yet, numbered by plan index; they report in that order.
+    ReorderBuffer<PlannedQuery, QueryResult> m_plan;
     // The level-0 texts, also those left out because of maxQueries. Deeper texts are keywords
     // found for the first time, so m_foundKeywords already tells them apart from each other.
     QSet<QString> m_firstLevelTexts;
@@ -118,14 +118,14 @@ private:
     };
     QList<Retry> m_retries;
     int m_nextToStart = 0;
-    int m_nextToReport = 0;
     bool m_started = false;
     bool m_stopping = false;
     bool m_finished = false;
     bool m_pumping = false;
-    QElapsedTimer m_clock;
+    std::unique_ptr<SteadyMiningClock> m_ownClock; // unless setClock() gave another
+    MiningClock *m_clock = nullptr;
+    std::optional<std::chrono::nanoseconds> m_alarm;     // the moment m_clock's alarm is set for
     std::optional<std::chrono::nanoseconds> m_lastStart; // on m_clock
-    QTimer m_wakeTimer;
     MiningProgress m_progress;
 };
 

@@ -1,4 +1,5 @@
 #include "KeywordMiner.h"
+#include "ManualMiningClock.h"
 #include "QuerySource.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 using namespace queyu;
+using namespace std::chrono_literals;
+using queyu::test::ManualMiningClock;
 
 namespace {
 
@@ -22,10 +25,18 @@ public:
     QStringList started;
     QStringList cancelled;
     int peakInFlight = 0;
+    // With a clock, each start is also noted with its time as "<ms> <text>".
+    const MiningClock *clock = nullptr;
+    QStringList schedule;
 
     quint64 start(const QString &itemName) override
     {
         started.append(itemName);
+        if (clock) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->now());
+            schedule.append(QString::number(ms.count()) + u' ' + itemName);
+            m_startTimes.insert(m_lastId + 1, clock->now());
+        }
         m_pending.append({++m_lastId, itemName});
         peakInFlight = std::max(peakInFlight, int(m_pending.size()));
         return m_lastId;
@@ -69,7 +80,38 @@ public:
         return false;
     }
 
+    // The first pending query started at or before moment (by clock), in start order; 0 when
+    // none.
+    quint64 startedBy(std::chrono::nanoseconds moment) const
+    {
+        for (const auto &[id, text] : m_pending) {
+            if (m_startTimes.value(id) <= moment)
+                return id;
+        }
+        return 0;
+    }
+
+    // The earliest start among the pending queries; empty when none is pending.
+    std::optional<std::chrono::nanoseconds> earliestStart() const
+    {
+        std::optional<std::chrono::nanoseconds> earliest;
+        for (const auto &[id, text] : m_pending)
+            earliest = std::min(earliest.value_or(m_startTimes.value(id)), m_startTimes.value(id));
+        return earliest;
+    }
+
+    // Finishes the pending query id.
+    void answerId(quint64 id)
+    {
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (m_pending[i].first == id)
+                return answerAt(i);
+        }
+    }
+
 private:
+    QHash<quint64, std::chrono::nanoseconds> m_startTimes;
+
     void answerAt(qsizetype pick)
     {
         const auto [id, text] = m_pending.takeAt(pick);
@@ -156,6 +198,42 @@ struct Recorder
     }
 };
 
+// Runs a miner to its end on a clock that the run steps: each query is answered replyTime after
+// it started, and time jumps to the next answer or alarm whenever nothing is left to do at once.
+// Returns the schedule of starts, "<ms> <text>" each.
+QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
+    std::chrono::milliseconds replyTime, KeywordMiner **minerOut = nullptr)
+{
+    ManualMiningClock clock;
+    source.clock = &clock;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    if (minerOut)
+        *minerOut = &miner;
+    bool finished = false;
+    QObject::connect(&miner, &KeywordMiner::finished, [&] { finished = true; });
+    miner.start();
+    for (int guard = 0; !finished && guard < 10'000; ++guard) {
+        QCoreApplication::processEvents();
+        if (const quint64 id = source.startedBy(clock.now() - replyTime)) {
+            source.answerId(id);
+            continue;
+        }
+        std::optional<std::chrono::nanoseconds> next = clock.alarmTime();
+        if (const auto started = source.earliestStart())
+            next = std::min(next.value_or(*started + replyTime), *started + replyTime);
+        if (!next) {
+            QCoreApplication::processEvents();
+            continue;
+        }
+        clock.advance(*next - clock.now());
+    }
+    if (minerOut)
+        *minerOut = nullptr;
+    source.clock = nullptr;
+    return finished ? source.schedule : QStringList{QStringLiteral("did not finish")};
+}
+
 SuggestionList terms(const QStringList &keywords)
 {
     SuggestionList list;
@@ -219,6 +297,8 @@ private slots:
     void failuresReportInPlanOrder();
     void blankKeywordsAreListedNotQueried();
     void noNamesFinishesAtOnce();
+    void scheduleOfStarts_data();
+    void scheduleOfStarts();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
@@ -481,6 +561,39 @@ void TestKeywordMiner::noNamesFinishesAtOnce()
     QVERIFY(run.rows.isEmpty());
     QVERIFY(source.started.isEmpty());
     QCOMPARE(run.progress.planned, 0);
+}
+
+void TestKeywordMiner::scheduleOfStarts_data()
+{
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("replyMs");
+    QTest::addColumn<QStringList>("schedule");
+
+    // Starts wait for the interval even when a slot is free.
+    QTest::newRow("4 at once, 100 ms apart")
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"};
+    // A start waits for a free slot, and then for nothing more once the interval has passed.
+    QTest::newRow("one at a time")
+        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"};
+    QTest::newRow("2 at once, replies slower than the interval")
+        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"};
+    QTest::newRow("no interval") << 2 << 0 << 30
+                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"};
+}
+
+void TestKeywordMiner::scheduleOfStarts()
+{
+    QFETCH(int, concurrency);
+    QFETCH(int, intervalMs);
+    QFETCH(int, replyMs);
+    QFETCH(QStringList, schedule);
+    FakeQuerySource source;
+    MiningOptions options;
+    options.names = {"a", "b", "c", "d", "e", "f"};
+    options.concurrency = concurrency;
+    options.interval = std::chrono::milliseconds(intervalMs);
+    QCOMPARE(mineOnClock(options, source, std::chrono::milliseconds(replyMs)), schedule);
 }
 
 void TestKeywordMiner::stopCancelsWhatIsInFlight()
