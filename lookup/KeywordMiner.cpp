@@ -2,7 +2,10 @@
 
 #include "QuerySource.h"
 
+#include <QRandomGenerator>
+#include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 namespace queyu {
 
@@ -30,7 +33,8 @@ QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options)
     return texts;
 }
 
-// Transport failures and server errors may pass; anything else would only fail again.
+// Transport failures, server errors and "too many requests" may pass; anything else would only
+// fail again.
 bool isTransient(const QueryResult &result)
 {
     switch (result.failure) {
@@ -42,7 +46,7 @@ bool isTransient(const QueryResult &result)
     case QueryFailure::Other:
         return true;
     case QueryFailure::HttpStatus:
-        return result.httpStatus >= 500 && result.httpStatus <= 599;
+        return result.httpStatus == 429 || (result.httpStatus >= 500 && result.httpStatus <= 599);
     case QueryFailure::None:
     case QueryFailure::Redirect:
     case QueryFailure::UnexpectedReply:
@@ -53,12 +57,32 @@ bool isTransient(const QueryResult &result)
     return false;
 }
 
+// A reply that asks the client to slow down, where a Retry-After applies to every request.
+bool isThrottled(const QueryResult &result)
+{
+    return result.failure == QueryFailure::HttpStatus
+        && (result.httpStatus == 429 || result.httpStatus == 503);
+}
+
+// Whether location, a redirect's target, leads away from serviceHost ("host" or "host:port");
+// a relative location stays on it. Ports are not compared: a login page on another port of the
+// same host is still the same service.
+bool leadsElsewhere(const QString &location, const QString &serviceHost)
+{
+    const QUrl target(location.trimmed());
+    if (!target.isValid() || target.host().isEmpty())
+        return false;
+    const QString own = QUrl(QStringLiteral("http://") + serviceHost).host();
+    return target.host().compare(own, Qt::CaseInsensitive) != 0;
+}
+
 } // namespace
 
 KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_source(source)
+    , m_random([] { return QRandomGenerator::global()->generateDouble(); })
     , m_ownClock(std::make_unique<SteadyMiningClock>())
 {
     connect(m_source, &QuerySource::finished, this, &KeywordMiner::onFinished);
@@ -93,6 +117,12 @@ void KeywordMiner::setClock(MiningClock *clock)
     connect(m_clock, &MiningClock::alarm, this, &KeywordMiner::onAlarm);
 }
 
+void KeywordMiner::setRandom(std::function<double()> uniform)
+{
+    if (!m_started && uniform)
+        m_random = std::move(uniform);
+}
+
 void KeywordMiner::start()
 {
     if (m_started)
@@ -122,6 +152,11 @@ void KeywordMiner::stop()
 bool KeywordMiner::isRunning() const
 {
     return m_started && !m_finished;
+}
+
+bool KeywordMiner::isBlocked() const
+{
+    return m_blocked;
 }
 
 MiningProgress KeywordMiner::progress() const
@@ -164,6 +199,10 @@ void KeywordMiner::pump()
         }
         if (retry < 0 && m_nextToStart >= m_progress.planned)
             break;
+        if (m_pausedUntil && now < *m_pausedUntil) {
+            wakeAt(*m_pausedUntil);
+            break;
+        }
         if (interval > nanoseconds::zero() && m_lastStart && now - *m_lastStart < interval) {
             wakeAt(*m_lastStart + interval);
             break;
@@ -206,7 +245,38 @@ void KeywordMiner::onAlarm()
 
 bool KeywordMiner::shouldRetry(const PlannedQuery &entry, const QueryResult &result) const
 {
-    return !result.ok() && entry.attempts <= m_options.retries && isTransient(result);
+    // A wait longer than the miner accepts is not cut short: the query fails instead.
+    return !result.ok() && entry.attempts <= m_options.retries && isTransient(result)
+        && (!result.retryAfter || *result.retryAfter <= m_options.maxRetryDelay);
+}
+
+nanoseconds KeywordMiner::retryWait(const PlannedQuery &entry, const QueryResult &result)
+{
+    if (result.retryAfter)
+        return std::max(*result.retryAfter, milliseconds::zero());
+    // Full jitter: a random wait below a ceiling that doubles with each attempt, up to the cap.
+    const nanoseconds cap = m_options.maxRetryDelay;
+    const nanoseconds base = std::min<nanoseconds>(m_options.retryDelay, cap);
+    nanoseconds ceiling = base;
+    for (int doubling = 1; doubling < entry.attempts && ceiling < cap; ++doubling)
+        ceiling = std::min<nanoseconds>(ceiling * 2, cap);
+    const double draw = std::clamp(m_random(), 0.0, 1.0);
+    return std::max(nanoseconds::zero(),
+        std::min(ceiling, nanoseconds{std::llround(draw * double(ceiling.count()))}));
+}
+
+bool KeywordMiner::isBlockSignal(const QueryResult &result) const
+{
+    switch (result.failure) {
+    case QueryFailure::HttpStatus:
+        return result.httpStatus == 429;
+    case QueryFailure::UnexpectedReply:
+        return true;
+    case QueryFailure::Redirect:
+        return leadsElsewhere(result.redirectLocation, m_source->serviceHost());
+    default:
+        return false;
+    }
 }
 
 void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
@@ -217,16 +287,34 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
     const int index = running.value();
     m_running.erase(running);
 
+    const nanoseconds now = m_clock->now();
+    if (result.ok())
+        m_blockSignals = 0;
+    else if (isBlockSignal(result))
+        ++m_blockSignals;
+    if (isThrottled(result) && result.retryAfter) {
+        const nanoseconds until
+            = now + std::clamp<nanoseconds>(*result.retryAfter, {}, m_options.maxRetryDelay);
+        m_pausedUntil = std::max(m_pausedUntil.value_or(until), until);
+    }
+    const bool blocked
+        = m_options.blockSignalsToStop > 0 && m_blockSignals >= m_options.blockSignalsToStop;
+
     const PlannedQuery &entry = m_plan.item(index);
-    if (shouldRetry(entry, result)) {
-        const nanoseconds delay = m_options.retryDelay * (1LL << std::min(entry.attempts - 1, 20));
-        m_retries.append(Retry{m_clock->now() + delay, index});
+    if (!blocked && shouldRetry(entry, result)) {
+        m_retries.append(Retry{now + retryWait(entry, result), index});
         ++m_progress.retried;
         emit queryRetrying(entry.query, result);
     } else {
         m_plan.put(index, result);
         ++m_progress.done;
         ++(result.ok() ? m_progress.answered : m_progress.failed);
+        if (blocked) {
+            // The queries answered so far still report, from stop().
+            m_blocked = true;
+            stop();
+            return;
+        }
         report();
     }
     pump();

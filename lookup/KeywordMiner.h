@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,8 +39,15 @@ struct MiningProgress
 // started and reported in one order (by level, then by the order in which their parents
 // reported), and a keyword is credited to the first query in that order that listed it. Queries
 // of several levels may be in flight together; at most concurrency at once, no two starts closer
-// than interval. A query that fails with a transport failure or a 5xx status is tried again after
-// a back-off, up to retries times; a query that still fails is reported and yields no keywords.
+// than interval.
+//
+// Politeness: a query that fails with a transport failure, a 5xx status or a 429 is tried again,
+// up to retries times, after the back-off of MiningOptions (or the wait its reply asked for in
+// Retry-After); a query that still fails is reported and yields no keywords. A 429 or 503 reply
+// with Retry-After also holds every later start until that wait has passed. When the service
+// keeps turning the run away (blockSignalsToStop signs in a row: 429s, replies that are not
+// suggestion lists, redirects to another host), the run stops itself as stop() does and
+// isBlocked() tells so.
 class KeywordMiner : public QObject
 {
     Q_OBJECT
@@ -58,6 +66,10 @@ public:
     // for tests that step time. Call before start(); the clock must outlive the miner.
     void setClock(MiningClock *clock);
 
+    // Takes the draws for the back-off's jitter from uniform, which returns numbers from 0 up to
+    // but not including 1, instead of QRandomGenerator. Call before start().
+    void setRandom(std::function<double()> uniform);
+
     // Starts the run; signals follow from the event loop. Calling it again does nothing.
     void start();
 
@@ -70,6 +82,8 @@ public:
     void stop();
 
     bool isRunning() const;
+    // Whether the run stopped itself because the service kept refusing its queries.
+    bool isBlocked() const;
     MiningProgress progress() const;
 
 signals:
@@ -101,6 +115,8 @@ private:
     void wakeAt(std::chrono::nanoseconds moment);
     void onAlarm();
     bool shouldRetry(const PlannedQuery &entry, const QueryResult &result) const;
+    std::chrono::nanoseconds retryWait(const PlannedQuery &entry, const QueryResult &result);
+    bool isBlockSignal(const QueryResult &result) const;
 
     MiningOptions m_options;
     QuerySource *m_source;
@@ -122,10 +138,14 @@ private:
     bool m_stopping = false;
     bool m_finished = false;
     bool m_pumping = false;
+    bool m_blocked = false;
+    int m_blockSignals = 0; // block signals since the last answer
+    std::function<double()> m_random;
     std::unique_ptr<SteadyMiningClock> m_ownClock; // unless setClock() gave another
     MiningClock *m_clock = nullptr;
-    std::optional<std::chrono::nanoseconds> m_alarm;     // the moment m_clock's alarm is set for
-    std::optional<std::chrono::nanoseconds> m_lastStart; // on m_clock
+    std::optional<std::chrono::nanoseconds> m_alarm;       // the moment m_clock's alarm is set for
+    std::optional<std::chrono::nanoseconds> m_lastStart;   // on m_clock
+    std::optional<std::chrono::nanoseconds> m_pausedUntil; // no start before it; on m_clock
     MiningProgress m_progress;
 };
 
