@@ -10,7 +10,8 @@ class TestLineList : public QObject
 private slots:
     void read_data();
     void read();
-    void invalidUtf8();
+    void refused_data();
+    void refused();
 };
 
 void TestLineList::read_data()
@@ -28,21 +29,52 @@ void TestLineList::read_data()
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
                                                    "a\nb")
                                      << QStringList{"a", "b"};
+    QTest::newRow("byte-order mark of each joined file") << QByteArray(
+        "\xEF\xBB\xBF"
+        "a\n\xEF\xBB\xBF"
+        "b\n\xEF\xBB\xBF \xEF\xBB\xBF"
+        "c\n") << QStringList{"a", "b", "c"};
+    QTest::newRow("byte-order mark alone is blank")
+        << QByteArray("\xEF\xBB\xBF\na") << QStringList{"a"};
+    QTest::newRow("CR-only line ends") << QByteArray("a\rb\r\rc\r") << QStringList{"a", "b", "c"};
+    QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QStringList{"a", "b"};
 }
 
 void TestLineList::read()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
-    const std::optional<QStringList> lines = readLineList(bytes);
-    QVERIFY(lines.has_value());
-    QCOMPARE(*lines, expected);
+    const LineList list = readLineList(bytes);
+    QCOMPARE(list.problem, LineListProblem::None);
+    QCOMPARE(list.lines, expected);
 }
 
-void TestLineList::invalidUtf8()
+void TestLineList::refused_data()
 {
-    QVERIFY(!readLineList("a\n\xFF\n"));
-    QVERIFY(!readLineList("\xE6\x9E")); // cut in the middle of a character
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LineListProblem>("problem");
+    QTest::addColumn<int>("line");
+    QTest::newRow("invalid byte") << QByteArray("a\n\xFF\n") << LineListProblem::NotUtf8 << 2;
+    QTest::newRow("character cut at the end")
+        << QByteArray("\xE6\x9E") << LineListProblem::NotUtf8 << 1;
+    QTest::newRow("character cut by a line end")
+        << QByteArray("a\r\nb\r\xE6\x9E\n\xB8") << LineListProblem::NotUtf8 << 3;
+    QTest::newRow("encoded surrogate")
+        << QByteArray("\n\n\xED\xA0\x80") << LineListProblem::NotUtf8 << 3;
+    QTest::newRow("NUL") << QByteArray("a\r\nb\0c\n", 7) << LineListProblem::Nul << 2;
+    QTest::newRow("NUL on a blank line")
+        << QByteArray("a\n\n \0\n", 6) << LineListProblem::Nul << 3;
+}
+
+void TestLineList::refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LineListProblem, problem);
+    QFETCH(int, line);
+    const LineList list = readLineList(bytes);
+    QCOMPARE(list.problem, problem);
+    QCOMPARE(list.problemLine, line);
+    QCOMPARE(list.lines, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestLineList)
