@@ -232,6 +232,9 @@ QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
         clock.advance(*next - clock.now());
     }
     source.clock = nullptr;
+    // The miner wakes for a reason: a start, a retry or an answer due then, never to spin.
+    if (clock.rings() > source.started.size() + 2)
+        return {QStringLiteral("the alarm rang %1 times").arg(clock.rings())};
     return finished ? source.schedule : QStringList{QStringLiteral("did not finish")};
 }
 
@@ -315,6 +318,7 @@ private slots:
     void scheduleOfStarts();
     void backOff_data();
     void backOff();
+    void retryDueDuringAPauseWaitsQuietly();
     void blockSignalsStopTheRun_data();
     void blockSignalsStopTheRun();
     void stopCancelsWhatIsInFlight();
@@ -687,6 +691,30 @@ void TestKeywordMiner::backOff()
     options.retryDelay = std::chrono::milliseconds(retryDelayMs);
     options.maxRetryDelay = std::chrono::milliseconds(maxRetryDelayMs);
     QCOMPARE(mineOnClock(options, source, 10ms, jitter), schedule);
+}
+
+void TestKeywordMiner::retryDueDuringAPauseWaitsQuietly()
+{
+    // "b"'s retry is due at 60 ms, but "a"'s Retry-After holds every start until 1010 ms.
+    FakeQuerySource source;
+    source.failures.insert(QStringLiteral("a"),
+        {failure(QueryFailure::HttpStatus, 503, std::chrono::milliseconds(1000))});
+    source.failures.insert(QStringLiteral("b"), {failure(QueryFailure::HttpStatus, 500)});
+    MiningOptions options;
+    options.names = {"a", "b", "c"};
+    options.concurrency = 2;
+    options.interval = 0ms;
+    options.retryDelay = 100ms;
+    QCOMPARE(mineOnClock(options, source, 10ms),
+        (QStringList{"0 a", "0 b", "1010 a", "1010 b", "1020 c"}));
+
+    // "a"'s retry is due at 10 ms, but the interval holds it until 1000 ms.
+    FakeQuerySource spaced;
+    spaced.failures.insert(QStringLiteral("a"), {failure(QueryFailure::Timeout)});
+    options.interval = 1000ms;
+    options.retryDelay = 0ms;
+    QCOMPARE(
+        mineOnClock(options, spaced, 10ms), (QStringList{"0 a", "1000 a", "2000 b", "3000 c"}));
 }
 
 void TestKeywordMiner::blockSignalsStopTheRun_data()
