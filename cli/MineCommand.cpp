@@ -29,22 +29,30 @@ QString programName()
 }
 
 // The text with line breaks, and on a terminal every other control character, escaped, so that a
-// message stays one line and cannot steer the terminal.
+// message stays one line and cannot steer the terminal; lone surrogates become U+FFFD, as in the
+// output.
 QString shownOnStderr(const QString &text)
 {
     const bool terminal = Terminal::stderrIsTerminal();
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t u = c.unicode();
-        if (u == '\n')
-            out += u"\\n";
-        else if (u == '\r')
-            out += u"\\r";
-        else if (terminal && ((u < 0x20 && u != '\t') || (u >= 0x7F && u <= 0x9F)))
-            out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
-        else
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             out += c;
+            out += text[++i];
+        } else if (c.isSurrogate()) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else if (u == '\n') {
+            out += u"\\n";
+        } else if (u == '\r') {
+            out += u"\\r";
+        } else if (terminal && ((u < 0x20 && u != '\t') || (u >= 0x7F && u <= 0x9F))) {
+            out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+        } else {
+            out += c;
+        }
     }
     return out;
 }

@@ -179,9 +179,10 @@ QString readProblem(const QString &path, const QFile &file)
     return file.errorString();
 }
 
-// The entries of a list file (names or suffixes); "-" is standard input.
-std::optional<QStringList> readListFile(
-    const QString &path, const QString &what, const CommandInput &input, QString *error)
+// The entries of a list file (names or suffixes); "-" is standard input. maxDistinct as
+// readLineList() takes it.
+std::optional<QStringList> readListFile(const QString &path, const QString &what,
+    const CommandInput &input, QString *error, qsizetype maxDistinct = -1)
 {
     QByteArray bytes;
     QString source;
@@ -203,7 +204,7 @@ std::optional<QStringList> readListFile(
         }
         source = QStringLiteral("%1 file %2").arg(what, quoted(path));
     }
-    LineList list = readLineList(bytes);
+    LineList list = readLineList(bytes, maxDistinct);
     switch (list.problem) {
     case LineListProblem::None:
         return std::move(list.lines);
@@ -408,9 +409,13 @@ MineSettingsReading readMineSettings(const CommandInput &input)
         error = QStringLiteral("give the names as arguments or with --input, not both");
         return reading;
     }
+    // Names beyond the first maxQueries + 1 distinct ones can never be planned (each distinct
+    // name is a level-0 text of its own), so a long list is not kept whole; one more than can be
+    // planned tells the miner that the list was cut.
+    const qsizetype namesKept = qsizetype(mining.maxQueries) + 1;
     if (hasInput) {
         std::optional<QStringList> names
-            = readListFile(inputPath, QStringLiteral("name"), input, &error);
+            = readListFile(inputPath, QStringLiteral("name"), input, &error, namesKept);
         if (!names)
             return reading;
         mining.names = std::move(*names);
@@ -423,7 +428,7 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     } else if (!input.stdinIsTerminal) {
         // A terminal would wait for names typed by hand; it is taken as no names at all.
         std::optional<QStringList> names
-            = readListFile(QStringLiteral("-"), QStringLiteral("name"), input, &error);
+            = readListFile(QStringLiteral("-"), QStringLiteral("name"), input, &error, namesKept);
         if (!names)
             return reading;
         mining.names = std::move(*names);
@@ -453,7 +458,8 @@ Formats:
   jsonl  one JSON object a line with the same keys; count is a number when the service
          gave a whole number, else its text, or null when it gave none
   dot    a Graphviz graph of query -> keyword edges, labelled with the counts; the
-         names' expansions hang off their names by dashed edges
+         names' expansions hang off their names by dashed edges; &, < and > in a label
+         are written as HTML entities, which Graphviz shows as they were
 On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
 (\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
 

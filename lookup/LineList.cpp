@@ -1,12 +1,14 @@
 #include "LineList.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 namespace queyu {
 
-LineList readLineList(QByteArrayView utf8)
+LineList readLineList(QByteArrayView utf8, qsizetype maxDistinct)
 {
     LineList list;
+    QSet<QString> kept; // with maxDistinct only
     qsizetype at = 0;
     int lineNumber = 0;
     while (at < utf8.size()) {
@@ -28,8 +30,14 @@ LineList readLineList(QByteArrayView utf8)
         if (decoder.hasError())
             return LineList{{}, LineListProblem::NotUtf8, lineNumber};
         QString entry = cleanListEntry(text);
-        if (!entry.isEmpty())
-            list.lines.append(std::move(entry));
+        if (entry.isEmpty())
+            continue;
+        if (maxDistinct >= 0) {
+            if (list.lines.size() >= maxDistinct || kept.contains(entry))
+                continue;
+            kept.insert(entry);
+        }
+        list.lines.append(std::move(entry));
     }
     return list;
 }

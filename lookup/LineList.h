@@ -25,7 +25,11 @@ struct LineList
 // CR; each line is cleaned as cleanListEntry() says and blank lines are left out. The first line
 // that is not valid UTF-8 or holds a NUL refuses the whole text. Lines are counted from 1 as an
 // editor counts them, so the number can be shown to the user. Cannot fail otherwise.
-LineList readLineList(QByteArrayView utf8);
+//
+// With maxDistinct at 0 or above, only the first maxDistinct distinct entries are kept, each once,
+// in the order they first appear, so a long list costs memory for those alone; every line is
+// still checked.
+LineList readLineList(QByteArrayView utf8, qsizetype maxDistinct = -1);
 
 // A name or suffix as it is used: byte-order marks at its start (left where files were joined
 // together) and white space around it removed. Blank text gives empty text.

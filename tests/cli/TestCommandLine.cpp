@@ -2,6 +2,7 @@
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,6 +208,7 @@ private slots:
     void csvSafe();
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
+    void controlsEscapedOnTerminal();
 };
 
 void TestCommandLine::singleQuery()
@@ -762,8 +766,8 @@ void TestCommandLine::fullDiskStopsAtOnce()
     QCOMPARE(run.err.count('\n'), 1);
     // The header line already fails: not one query needs to be sent, and at most the first is.
     QVERIFY2(server.requestCount() <= 1, QByteArray::number(server.requestCount()));
-    if (::geteuid() == 0 || typeOf("/dev/full") == S_IFCHR)
-        QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
+    // Run as root, the program could have replaced the device with a regular file.
+    QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
 }
 
 void TestCommandLine::fileTooLargeStopsAtOnce()
@@ -799,7 +803,7 @@ void TestCommandLine::brokenPipeIsQuiet()
 {
     // The reader takes one line and goes; the replies come slowly enough that rows are still
     // being written after it has gone.
-    LoopbackServer server(tenEach(20ms));
+    LoopbackServer server(tenEach(50ms));
     const CliRun run = runShell("\"$0\" \"$@\" | head -n 1; echo \"${PIPESTATUS[0]}\" >&2",
         {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "q"});
     QCOMPARE(run.out, QByteArray("q0\n"));
@@ -839,14 +843,22 @@ void TestCommandLine::interruptedBySignal()
     QVERIFY(process.waitForStarted());
     process.closeWriteChannel();
     QVERIFY(server.waitForRequests(2, 30s));
-    QTest::qWait(300); // let "a"'s reply arrive and the progress line show
+    // Wait until "a"'s reply has arrived and the progress line shows it.
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    QDeadlineTimer deadline(30s);
+    while (!err.contains("queries 1/2") && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    QVERIFY2(err.contains("queries 1/2"), err);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(10'000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);
-    const QByteArray err = process.readAllStandardError();
+    err += process.readAllStandardError();
     // The progress line was drawn and then wiped: nothing is left after the last carriage return.
-    QVERIFY2(err.contains("queries 1/2") && err.endsWith('\r'), err);
+    QVERIFY2(err.endsWith('\r'), err);
     if (fileExisted) {
         QCOMPARE(contentsOf(path), QByteArray(kOldContents));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
@@ -889,6 +901,37 @@ void TestCommandLine::terminalControlsInMessages()
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains("\"a\\nb\""), run.err);
+}
+
+void TestCommandLine::controlsEscapedOnTerminal()
+{
+    LoopbackServer server(serve({{"q", {"a\x1b[31mb\x7f", "c"}}}));
+    // Standard output on a pseudo-terminal of the test's own.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    QProcess process;
+    process.setChildProcessModifier([slave] { ::dup2(slave, 1); });
+    process.start(QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "q"});
+    QVERIFY(process.waitForStarted());
+    ::close(slave);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitCode(), 0);
+    QByteArray shown;
+    char buffer[512];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 1000) > 0) {
+        const ssize_t count = ::read(master, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        shown.append(buffer, count);
+    }
+    ::close(master);
+    // The terminal turns each line feed into CR LF.
+    QCOMPARE(shown, QByteArray("a\\x1B[31mb\\x7F\r\nc\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -170,6 +170,8 @@ void TestMineSettings::names_data()
                                                                << QStringList{"a", "b"};
     QTest::newRow("--input - reads standard input")
         << QStringList{"--input", "-"} << QByteArray(" x \n") << QStringList{"x"};
+    QTest::newRow("a long list keeps what can be planned, and one more")
+        << QStringList{"-m", "2"} << QByteArray("a\nb\na\nc\nd\n") << QStringList{"a", "b", "c"};
     QTest::newRow("--input file") << QStringList{"--input", "@/suffixes.txt"} << QByteArray()
                                   << QStringList{"x", "y"};
 }

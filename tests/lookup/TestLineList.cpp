@@ -12,6 +12,7 @@ private slots:
     void read();
     void refused_data();
     void refused();
+    void distinctEntriesOnly();
 };
 
 void TestLineList::read_data()
@@ -75,6 +76,18 @@ void TestLineList::refused()
     QCOMPARE(list.problem, problem);
     QCOMPARE(list.problemLine, line);
     QCOMPARE(list.lines, QStringList());
+}
+
+void TestLineList::distinctEntriesOnly()
+{
+    const QByteArray bytes = "a\nb\na\n c\nd\ne\n";
+    QCOMPARE(readLineList(bytes, 3).lines, (QStringList{"a", "b", "c"}));
+    QCOMPARE(readLineList(bytes, 0).lines, QStringList());
+    QCOMPARE(readLineList(bytes).lines, (QStringList{"a", "b", "a", "c", "d", "e"}));
+    // The lines beyond those kept are checked all the same.
+    const LineList refused = readLineList("a\nb\nc\n\xFF", 1);
+    QCOMPARE(refused.problem, LineListProblem::NotUtf8);
+    QCOMPARE(refused.problemLine, 4);
 }
 
 QTEST_GUILESS_MAIN(TestLineList)
