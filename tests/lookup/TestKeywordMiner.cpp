@@ -1,6 +1,8 @@
 #include "KeywordMiner.h"
+#include "LoopbackServer.h"
 #include "ManualMiningClock.h"
 #include "QuerySource.h"
+#include "RunnerQuerySource.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -324,6 +326,7 @@ private slots:
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
+    void stopClosesTheConnectionsOfARun();
     void destroyWhileRunning();
 };
 
@@ -882,6 +885,35 @@ void TestKeywordMiner::stopWhenNotRunningDoesNothing()
     QCoreApplication::processEvents();
     QCOMPARE(recorder.finished, 1);
     QVERIFY(source.cancelled.isEmpty());
+}
+
+void TestKeywordMiner::stopClosesTheConnectionsOfARun()
+{
+    // "a" is answered; "b" and "c" never are, until the run is stopped.
+    using namespace queyu::test;
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return request.target.endsWith("q=a") ? ScriptedReply::suggestions({{"a1", "1"}})
+                                              : ScriptedReply::silence();
+    });
+    QueryOptions queryOptions;
+    queryOptions.host = server.host();
+    RunnerQuerySource source(queryOptions);
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "c", "d"};
+    options.concurrency = 3;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    miner.start();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 4, 10'000); // "d" took the place of "a"
+    QCOMPARE(recorder.events, QStringList{"rows a"});
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 3, 5000); // "d" reused "a"'s
+    miner.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.finished, 1, 10'000);
+    // The three queries held are cancelled, and their connections closed.
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+    QTest::qWait(50);
+    QCOMPARE(recorder.events, (QStringList{"rows a", "finished"}));
+    QCOMPARE(server.requestCount(), 4);
 }
 
 void TestKeywordMiner::destroyWhileRunning()
