@@ -190,6 +190,9 @@ private slots:
     void someFailed();
     void serviceRefusingStopsTheRun_data();
     void serviceRefusingStopsTheRun();
+    void pageInsteadOfSuggestions_data();
+    void pageInsteadOfSuggestions();
+    void countsAsTheServiceGaveThem();
     void usageErrors_data();
     void usageErrors();
     void printUrlSendsNothing();
@@ -560,29 +563,38 @@ void TestCommandLine::someFailed()
 
 void TestCommandLine::serviceRefusingStopsTheRun_data()
 {
+    QTest::addColumn<QByteArray>("refusal"); // what the service answers after "a"
     QTest::addColumn<bool>("toFile");
     QTest::addColumn<bool>("firstAnswered");
-    QTest::newRow("standard output") << false << true;
-    QTest::newRow("output file") << true << true;
-    QTest::newRow("output file, nothing answered") << true << false;
+    QTest::newRow("429, standard output") << QByteArray("429") << false << true;
+    QTest::newRow("429, output file") << QByteArray("429") << true << true;
+    QTest::newRow("429, output file, nothing answered") << QByteArray("429") << true << false;
+    QTest::newRow("login page") << QByteArray("page") << false << true;
+    QTest::newRow("redirect to another host") << QByteArray("redirect") << false << true;
 }
 
 void TestCommandLine::serviceRefusingStopsTheRun()
 {
+    QFETCH(QByteArray, refusal);
     QFETCH(bool, toFile);
     QFETCH(bool, firstAnswered);
-    // After "a", every request gets a 429: five in a row stop the run before "g" is sent.
+    // After "a", every request is refused: five in a row stop the run before "g" is sent, and
+    // before any keyword of "a" is queried in turn.
     const Graph graph = smallGraph();
-    LoopbackServer server([graph, firstAnswered](const ReceivedRequest &request) {
+    LoopbackServer server([graph, firstAnswered, refusal](const ReceivedRequest &request) {
         if (firstAnswered && queryOf(request) == u"a")
             return graphReply(graph, queryOf(request));
+        if (refusal == "page")
+            return ScriptedReply::http(200, "text/html; charset=utf-8", "<html>登录</html>");
+        if (refusal == "redirect")
+            return ScriptedReply::http(302, {}, {}, {{"Location", "http://login.example/"}});
         return ScriptedReply::http(429, "text/plain", "slow down");
     });
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
     QVERIFY(writeOldContents(path));
     QStringList arguments{"--host", server.host(), "--concurrency", "1", "--interval", "0",
-        "--retries", "0", "a", "b", "c", "d", "e", "f", "g"};
+        "--retries", "0", "--depth", "1", "a", "b", "c", "d", "e", "f", "g"};
     if (toFile)
         arguments += QStringList{"-o", path};
     const CliRun run = runCli(arguments);
@@ -594,7 +606,64 @@ void TestCommandLine::serviceRefusingStopsTheRun()
     const QByteArray said = QByteArray("the service is refusing queries; stopped after ")
         + QByteArray::number(firstAnswered ? 6 : 5) + "; try again later\n";
     QVERIFY2(run.err.contains(said), run.err);
-    QVERIFY2(run.err.contains("query \"b\" failed: http-status"), run.err);
+    const QByteArray kind = refusal == "page" ? "unexpected-reply"
+        : refusal == "redirect"               ? "redirect"
+                                              : "http-status";
+    QVERIFY2(run.err.contains("query \"b\" failed: " + kind), run.err);
+}
+
+// A login page instead of a suggestion list: a plain lookup lists what the window would list;
+// mining takes it for a failed query and queries none of its words.
+void TestCommandLine::pageInsteadOfSuggestions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("plain lookup") << QStringList{"a"} << 0
+                                  << utf8("<html><body>请登录\n去登录</body></html>\n") << 1;
+    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 3 << QByteArray() << 1;
+    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 1 << QByteArray() << 11;
+}
+
+void TestCommandLine::pageInsteadOfSuggestions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(int, requests);
+    // Only the name itself gets the page; its expansions get empty lists.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (queryOf(request) != u"a")
+            return ScriptedReply::http(200, "application/json", R"({"result":[]})");
+        return ScriptedReply::http(
+            200, "text/html", utf8("<html><body>请登录, [去登录]</body></html>"));
+    });
+    const CliRun run = runCli(QStringList{"--host", server.host(), "--interval", "0"} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err.contains("unexpected-reply"), exitCode != 0);
+    QCOMPARE(server.requestCount(), requests);
+}
+
+// Counts in the reply come out as written: whole numbers as JSON numbers digit for digit, at
+// -2^63 and beyond 64 bits, other numbers as their text.
+void TestCommandLine::countsAsTheServiceGaveThem()
+{
+    LoopbackServer server([](const ReceivedRequest &) {
+        return ScriptedReply::http(200, "application/json",
+            R"({"result":[["a",-9223372036854775808],["b",18446744073709551617],)"
+            R"(["c",9007199254740993],["d",1e300],["e","12"]]})");
+    });
+    const CliRun run = runCli({"--host", server.host(), "--format", "jsonl", "q"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(lines[0].startsWith(R"({"count":-9223372036854775808,"keyword":"a",)"));
+    QVERIFY(lines[1].startsWith(R"({"count":18446744073709551617,"keyword":"b",)"));
+    QVERIFY(lines[2].startsWith(R"({"count":9007199254740993,"keyword":"c",)"));
+    QVERIFY(lines[3].startsWith(R"({"count":"1e300","keyword":"d",)"));
+    QVERIFY(lines[4].startsWith(R"({"count":12,"keyword":"e",)"));
 }
 
 void TestCommandLine::usageErrors_data()
