@@ -188,6 +188,7 @@ private slots:
     void interruptedRunLeavesNoFile();
     void allFailedLeavesOutputAlone();
     void someFailed();
+    void retryAfterIsHonoured();
     void serviceRefusingStopsTheRun_data();
     void serviceRefusingStopsTheRun();
     void pageInsteadOfSuggestions_data();
@@ -559,6 +560,30 @@ void TestCommandLine::someFailed()
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains("\"b\"") && run.err.contains("http-status"), run.err);
     QCOMPARE(server.requestCount(), 2); // a 404 is not retried
+}
+
+void TestCommandLine::retryAfterIsHonoured()
+{
+    // The first request for "a" gets a 503 asking for a second's wait; "b" waits too.
+    auto failedOnce = std::make_shared<std::atomic<bool>>(false);
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph, failedOnce](const ReceivedRequest &request) {
+        if (queryOf(request) == u"a" && !failedOnce->exchange(true))
+            return ScriptedReply::http(503, "text/plain", "busy", {{"Retry-After", "1"}});
+        return graphReply(graph, queryOf(request));
+    });
+    const CliRun run = runCli({"--host", server.host(), "--concurrency", "1", "--interval", "0",
+        "--retry-delay", "0", "a", "b"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("ab\nac\na\nba\n"));
+    const QList<ReceivedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 3);
+    // Wall-clock time only bounds the wait from below; its exact schedule is the miner's test.
+    for (const qsizetype later : {1, 2}) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            requests[later].arrival - requests[0].arrival);
+        QVERIFY2(waited >= 950ms, qPrintable(QStringLiteral("%1 ms").arg(waited.count())));
+    }
 }
 
 void TestCommandLine::serviceRefusingStopsTheRun_data()
