@@ -256,7 +256,8 @@ void HttpTransfer::reserveBody()
         return;
     bool ok = false;
     const qulonglong length = m_contentLengths.constFirst().toULongLong(&ok);
-    if (ok && length > 0 && length <= qulonglong(m_options.maxReplyBytes))
+    if (ok && length > 0 && m_options.maxReplyBytes > 0
+        && length <= qulonglong(m_options.maxReplyBytes))
         m_body.reserve(qsizetype(length));
 }
 
