@@ -11,4 +11,9 @@ namespace queyu {
 // left out. Returns nullopt when the bytes are not valid UTF-8.
 std::optional<QStringList> readLineList(QByteArrayView utf8);
 
+// The lines of a text file as Chinese Windows tools also write it: UTF-8 when the bytes are valid
+// UTF-8, otherwise GB18030 (which holds GBK, code page 936), read as readLineList() reads UTF-8.
+// Returns nullopt when the bytes are neither.
+std::optional<QStringList> readLineListUtf8OrGbk(QByteArrayView bytes);
+
 } // namespace queyu
