@@ -60,7 +60,9 @@ struct QueryRunner::Private
     CURLM *multi = nullptr;
     std::mutex mutex;
     std::deque<Job> jobs;
-    std::jthread worker; // declared last: starts after everything above exists
+    // Started by the constructor once the multi handle exists, and joined by the destructor
+    // before the handle is cleaned up.
+    std::jthread worker;
 
     Private(QueryRunner *runner, const QueryOptions &queryOptions)
         : q(runner)

@@ -174,7 +174,7 @@ void TForm1::createControls()
     Button1->setGeometry(442, 363, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
-    Edit_SoftVer = new QLineEdit(QStringLiteral("1.0.20140402"), this);
+    Edit_SoftVer = new QLineEdit(QString::fromLatin1(queyu::kProgramVersion), this);
     named(Edit_SoftVer, "Edit_SoftVer");
     Edit_SoftVer->setGeometry(27, 367, 121, 21);
     Edit_SoftVer->setProperty("imeName", imeName());
@@ -254,7 +254,7 @@ void TForm1::createControls()
 void TForm1::FormCreate()
 {
     ProductCode = QStringLiteral("QUEYUXINGPANAPP");
-    ProductTitle = QStringLiteral("雀羽星盘");
+    ProductTitle = QString::fromUtf8(queyu::kProgramTitle);
     setWindowTitle(ProductTitle + Edit_SoftVer->text());
     PageControl1->setTabText(PageControl1->indexOf(TabSheet1), ProductTitle);
 }
