@@ -66,7 +66,11 @@ KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QO
     connect(m_source, &QuerySource::finished, this, &KeywordMiner::onFinished);
 }
 
-KeywordMiner::~KeywordMiner() = default;
+KeywordMiner::~KeywordMiner()
+{
+    for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
+        m_source->cancel(running.key());
+}
 
 QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options)
 {
@@ -89,6 +93,34 @@ void KeywordMiner::start()
         plan(seed, text, 0);
     // Nothing is started or reported from inside start().
     QMetaObject::invokeMethod(this, &KeywordMiner::pump, Qt::QueuedConnection);
+}
+
+void KeywordMiner::stop()
+{
+    if (!isRunning() || m_stopping)
+        return;
+    m_stopping = true;
+    for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
+        m_source->cancel(running.key());
+    m_running.clear();
+    m_retries.clear();
+    m_wakeTimer.stop();
+    // Reported from the event loop, also when stop() is called from a receiver of a signal.
+    QMetaObject::invokeMethod(this, &KeywordMiner::finishStopped, Qt::QueuedConnection);
+}
+
+void KeywordMiner::finishStopped()
+{
+    // The queries that had ended report in plan order; the others are given up.
+    while (!m_plan.empty()) {
+        if (!m_plan.front().done) {
+            m_plan.pop_front();
+            ++m_nextToReport;
+        }
+        report();
+    }
+    m_finished = true;
+    emit finished();
 }
 
 bool KeywordMiner::isRunning() const
@@ -122,7 +154,7 @@ void KeywordMiner::plan(const QString &seed, const QString &text, int level)
 
 void KeywordMiner::pump()
 {
-    if (m_pumping || m_finished || !m_started)
+    if (m_pumping || m_stopping || m_finished || !m_started)
         return;
     m_pumping = true;
     const int concurrency = std::max(1, m_options.concurrency);
@@ -233,7 +265,8 @@ void KeywordMiner::report()
             m_foundKeywords.insert(digest);
             found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
                 suggestion.keyword, suggestion.count});
-            if (query.level < m_options.depth && !suggestion.keyword.trimmed().isEmpty())
+            if (query.level < m_options.depth && !m_stopping
+                && !suggestion.keyword.trimmed().isEmpty())
                 plan(query.seed, suggestion.keyword, query.level + 1);
         }
         m_progress.keywords += int(found.size());

@@ -58,6 +58,14 @@ public:
     // Starts the run; signals follow from the event loop. Calling it again does nothing.
     void start();
 
+    // Ends a run early: the queries in flight are cancelled and nothing more is started. Queries
+    // already answered that were waiting for an earlier one to report are still reported, in
+    // plan order (no deeper queries are planned from them); then finished() follows once, from
+    // the event loop. What was reported stays reported. Does nothing when no run is going on
+    // (not started, finished, or stopping already). Destroying a running miner cancels its
+    // queries too, but reports nothing.
+    void stop();
+
     bool isRunning() const;
     MiningProgress progress() const;
 
@@ -69,7 +77,7 @@ signals:
     void queryFailed(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // A failed attempt that will be tried again.
     void queryRetrying(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // Emitted once, after every planned query has reported.
+    // Emitted once, after every planned query has reported, or after stop().
     void finished();
 
 private:
@@ -89,6 +97,7 @@ private:
     void startQuery(int index);
     void onFinished(quint64 id, const QueryResult &result);
     void report();
+    void finishStopped();
     void wakeAfter(std::chrono::nanoseconds delay);
     bool shouldRetry(const PlannedQuery &entry, const QueryResult &result) const;
 
@@ -111,6 +120,7 @@ private:
     int m_nextToStart = 0;
     int m_nextToReport = 0;
     bool m_started = false;
+    bool m_stopping = false;
     bool m_finished = false;
     bool m_pumping = false;
     QElapsedTimer m_clock;

@@ -4,6 +4,7 @@
 #include "RequestAddress.h"
 
 #include <QMetaObject>
+#include <QSet>
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -54,12 +55,13 @@ struct QueryRunner::Private
     QueryRunner *q = nullptr;
     QueryOptions options;
     quint64 lastId = 0;
-    int inFlight = 0; // owner's thread only
+    QSet<quint64> live; // started, neither delivered nor cancelled; owner's thread only
 
     const CurlLibrary *curl = nullptr; // null when libcurl could not be loaded
     CURLM *multi = nullptr;
     std::mutex mutex;
     std::deque<Job> jobs;
+    std::vector<quint64> cancelled; // ids the worker is to drop, under the mutex
     // Started by the constructor once the multi handle exists, and joined by the destructor
     // before the handle is cleaned up.
     std::jthread worker;
@@ -94,7 +96,8 @@ struct QueryRunner::Private
         QMetaObject::invokeMethod(
             q,
             [this, id, result] {
-                --inFlight;
+                if (!live.remove(id))
+                    return;                   // cancelled meanwhile
                 emit q->finished(id, result); // the runner may be deleted by a receiver
             },
             Qt::QueuedConnection);
@@ -102,6 +105,7 @@ struct QueryRunner::Private
 
     void run(const std::stop_token &stop);
     void startQueued(std::map<CURL *, Running> &running);
+    void dropCancelled(std::map<CURL *, Running> &running);
     void collectFinished(std::map<CURL *, Running> &running);
     Clock::time_point stopStalled(std::map<CURL *, Running> &running);
 };
@@ -111,6 +115,7 @@ void QueryRunner::Private::run(const std::stop_token &stop)
     std::map<CURL *, Running> running;
     while (!stop.stop_requested()) {
         startQueued(running);
+        dropCancelled(running);
         int active = 0;
         curl->multi_perform(multi, &active);
         collectFinished(running);
@@ -140,6 +145,25 @@ void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
             continue;
         }
         running.emplace(handle, Running{job.id, std::move(job.itemName), std::move(transfer)});
+    }
+}
+
+// Removes the transfers of cancelled queries, closing their connections. It runs right after
+// startQueued(), before multi_perform(), so a query cancelled while still queued sends nothing.
+void QueryRunner::Private::dropCancelled(std::map<CURL *, Running> &running)
+{
+    std::vector<quint64> ids;
+    {
+        std::lock_guard lock(mutex);
+        ids.swap(cancelled);
+    }
+    for (const quint64 id : ids) {
+        const auto entry = std::find_if(running.begin(), running.end(),
+            [id](const auto &item) { return item.second.id == id; });
+        if (entry == running.end())
+            continue; // it ended before; its result is dropped on delivery
+        curl->multi_remove_handle(multi, entry->first);
+        running.erase(entry);
     }
 }
 
@@ -193,7 +217,7 @@ const QueryOptions &QueryRunner::options() const
 quint64 QueryRunner::start(const QString &itemName)
 {
     const quint64 id = ++d->lastId;
-    ++d->inFlight;
+    d->live.insert(id);
     if (!d->multi) {
         d->deliver(id, cannotStart(d->curl));
         return id;
@@ -206,9 +230,20 @@ quint64 QueryRunner::start(const QString &itemName)
     return id;
 }
 
+void QueryRunner::cancel(quint64 id)
+{
+    if (!d->live.remove(id) || !d->multi)
+        return;
+    {
+        std::lock_guard lock(d->mutex);
+        d->cancelled.push_back(id);
+    }
+    d->curl->multi_wakeup(d->multi);
+}
+
 int QueryRunner::inFlight() const
 {
-    return d->inFlight;
+    return int(d->live.size());
 }
 
 } // namespace queyu

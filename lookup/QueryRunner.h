@@ -30,7 +30,12 @@ public:
     // that cannot even start (libcurl missing, say) finishes with QueryFailure::Other.
     quint64 start(const QString &itemName);
 
-    // Queries started whose finished() has not been emitted yet.
+    // Cancels query id: its transfer stops, closing its connection, and finished() is not emitted
+    // for it, not even for a result already on the way. An id that already finished, was
+    // cancelled before or was never returned by start() is ignored.
+    void cancel(quint64 id);
+
+    // Queries started whose finished() has not been emitted yet, nor will be.
     int inFlight() const;
 
 signals:

@@ -20,6 +20,7 @@ public:
     QHash<QString, SuggestionList> answers;      // missing texts get an empty list
     QHash<QString, QList<QueryResult>> failures; // given, one per attempt, before the answer
     QStringList started;
+    QStringList cancelled;
     int peakInFlight = 0;
 
     quint64 start(const QString &itemName) override
@@ -28,6 +29,16 @@ public:
         m_pending.append({++m_lastId, itemName});
         peakInFlight = std::max(peakInFlight, int(m_pending.size()));
         return m_lastId;
+    }
+
+    void cancel(quint64 id) override
+    {
+        const auto pending = std::find_if(m_pending.cbegin(), m_pending.cend(),
+            [id](const auto &entry) { return entry.first == id; });
+        if (pending == m_pending.cend())
+            return;
+        cancelled.append(pending->second);
+        m_pending.erase(pending);
     }
 
     int inFlight() const { return int(m_pending.size()); }
@@ -42,6 +53,25 @@ public:
             pick = m_pending.size() - 1;
         else if (order == Order::Shuffled)
             pick = random.bounded(m_pending.size());
+        answerAt(pick);
+        return true;
+    }
+
+    // Finishes the pending query for text; false when none is pending.
+    bool answer(const QString &text)
+    {
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (m_pending[i].second == text) {
+                answerAt(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void answerAt(qsizetype pick)
+    {
         const auto [id, text] = m_pending.takeAt(pick);
         QueryResult result;
         QList<QueryResult> &queued = failures[text];
@@ -50,10 +80,8 @@ public:
         else
             result.suggestions = answers.value(text);
         emit finished(id, result);
-        return true;
     }
 
-private:
     QList<std::pair<quint64, QString>> m_pending;
     quint64 m_lastId = 0;
 };
@@ -103,6 +131,30 @@ Run mine(const MiningOptions &options, FakeQuerySource &source,
     run.progress = miner.progress();
     return run;
 }
+
+// Records what a miner reports, as mine() does, for tests that drive the miner step by step.
+struct Recorder
+{
+    QStringList events; // "rows <query>", "failed <query>", "finished"
+    MinedKeywordList rows;
+    int finished = 0;
+
+    explicit Recorder(KeywordMiner &miner)
+    {
+        QObject::connect(&miner, &KeywordMiner::keywordsFound, [this](const MinedKeywordList &r) {
+            rows += r;
+            events.append(QStringLiteral("rows ") + r.constFirst().query);
+        });
+        QObject::connect(&miner, &KeywordMiner::queryFailed,
+            [this](const MinedQuery &query, const QueryResult &) {
+                events.append(QStringLiteral("failed ") + query.query);
+            });
+        QObject::connect(&miner, &KeywordMiner::finished, [this] {
+            ++finished;
+            events.append(QStringLiteral("finished"));
+        });
+    }
+};
 
 SuggestionList terms(const QStringList &keywords)
 {
@@ -167,6 +219,10 @@ private slots:
     void failuresReportInPlanOrder();
     void blankKeywordsAreListedNotQueried();
     void noNamesFinishesAtOnce();
+    void stopCancelsWhatIsInFlight();
+    void stopFromAReceiver();
+    void stopWhenNotRunningDoesNothing();
+    void destroyWhileRunning();
 };
 
 void TestKeywordMiner::planFirstLevel_data()
@@ -425,6 +481,112 @@ void TestKeywordMiner::noNamesFinishesAtOnce()
     QVERIFY(run.rows.isEmpty());
     QVERIFY(source.started.isEmpty());
     QCOMPARE(run.progress.planned, 0);
+}
+
+void TestKeywordMiner::stopCancelsWhatIsInFlight()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "ab", "ba", "abc"};
+    options.concurrency = 3;
+    options.depth = 1;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    miner.start();
+    QCoreApplication::processEvents();
+    QCOMPARE(source.started, (QStringList{"a", "b", "ab"}));
+    // "ab" is answered but waits for "b"; "a" reports at once.
+    QVERIFY(source.answer(QStringLiteral("ab")));
+    QVERIFY(source.answer(QStringLiteral("a")));
+    QCOMPARE(recorder.events, QStringList{"rows a"});
+    QCOMPARE(source.started, (QStringList{"a", "b", "ab", "ba", "abc"}));
+
+    miner.stop();
+    source.cancelled.sort();
+    QCOMPARE(source.cancelled, (QStringList{"abc", "b", "ba"}));
+    QCOMPARE(recorder.finished, 0); // not from inside stop()
+    miner.stop();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.finished > 0; }, 1000));
+    QCoreApplication::processEvents();
+    // "ab" was answered, so it still reports; nothing deeper is planned or started from it.
+    QCOMPARE(recorder.events, (QStringList{"rows a", "rows ab", "finished"}));
+    QCOMPARE(source.started.size(), 5);
+    QCOMPARE(source.inFlight(), 0);
+    QVERIFY(!miner.isRunning());
+    QCOMPARE(miner.progress().done, 2);
+    QCOMPARE(miner.progress().answered, 2);
+}
+
+void TestKeywordMiner::stopFromAReceiver()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "ab"};
+    options.concurrency = 2;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    bool insideReceiver = false;
+    connect(&miner, &KeywordMiner::keywordsFound, this, [&] {
+        insideReceiver = true;
+        miner.stop();
+        insideReceiver = false;
+    });
+    connect(&miner, &KeywordMiner::finished, this, [&] { QVERIFY(!insideReceiver); });
+    miner.start();
+    QCoreApplication::processEvents();
+    QVERIFY(source.answer(QStringLiteral("a")));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.finished > 0; }, 1000));
+    QCOMPARE(recorder.events, (QStringList{"rows a", "finished"}));
+    QCOMPARE(source.started, (QStringList{"a", "b"}));
+    QCOMPARE(source.cancelled, QStringList{"b"});
+}
+
+void TestKeywordMiner::stopWhenNotRunningDoesNothing()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a"};
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    miner.stop(); // before start: the run is still to come
+    miner.start();
+    QCoreApplication::processEvents();
+    QVERIFY(source.answer(QStringLiteral("a")));
+    QCOMPARE(recorder.events, (QStringList{"rows a", "finished"}));
+    miner.stop(); // after the end
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.finished, 1);
+    QVERIFY(source.cancelled.isEmpty());
+}
+
+void TestKeywordMiner::destroyWhileRunning()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "ab"};
+    options.concurrency = 2;
+    {
+        KeywordMiner miner(options, &source);
+        miner.start();
+        QCoreApplication::processEvents();
+        QCOMPARE(source.inFlight(), 2);
+        miner.stop(); // the queued end must not reach a destroyed miner
+    }
+    source.cancelled.sort();
+    QCOMPARE(source.cancelled, (QStringList{"a", "b"}));
+    QCoreApplication::processEvents();
+    {
+        KeywordMiner miner(options, &source);
+        miner.start();
+        QCoreApplication::processEvents();
+    }
+    source.cancelled.sort();
+    QCOMPARE(source.cancelled, (QStringList{"a", "a", "b", "b"}));
+    QCOMPARE(source.inFlight(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKeywordMiner)

@@ -49,6 +49,8 @@ private slots:
     void reusesConnections();
     void keepsNoCookies();
     void stalledQueryDoesNotHoldOthers();
+    void cancelStopsOneQuery();
+    void cancelDropsAResultOnTheWay();
     void destroyWhileInFlight();
     void destroyWithResultsWaiting();
     void receiverMayDeleteRunner();
@@ -159,6 +161,51 @@ void TestQueryRunner::stalledQueryDoesNotHoldOthers()
     QVERIFY(spy.at(1).at(1).value<QueryResult>().ok());
     QCOMPARE(spy.at(2).at(0).value<quint64>(), slow);
     QCOMPARE(spy.at(2).at(1).value<QueryResult>().failure, QueryFailure::Timeout);
+}
+
+void TestQueryRunner::cancelStopsOneQuery()
+{
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return askedName(request) == u"quick" ? ScriptedReply::suggestions({{"quick", "1"}})
+                                              : ScriptedReply::silence();
+    });
+    QueryRunner runner(optionsFor(server.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 first = runner.start(QStringLiteral("a"));
+    const quint64 second = runner.start(QStringLiteral("b"));
+    QVERIFY(server.waitForRequests(2, 5s));
+    QCOMPARE(server.openConnections(), 2);
+    runner.cancel(first);
+    runner.cancel(first);       // twice: ignored
+    runner.cancel(second + 10); // never started: ignored
+    QCOMPARE(runner.inFlight(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 1, kWaitMs);
+    // The runner goes on working, and only the query left reports.
+    const quint64 quick = runner.start(QStringLiteral("quick"));
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).value<quint64>(), quick);
+    QCOMPARE(server.openConnections(), 2); // second's, and quick's kept alive
+    runner.cancel(second);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 1, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(runner.inFlight(), 0);
+}
+
+void TestQueryRunner::cancelDropsAResultOnTheWay()
+{
+    const RefusingPort refusing;
+    QueryRunner runner(optionsFor(refusing.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 cancelled = runner.start(QStringLiteral("a"));
+    const quint64 kept = runner.start(QStringLiteral("b"));
+    QThread::msleep(200); // both failures are posted to this thread but not yet delivered
+    runner.cancel(cancelled);
+    QVERIFY(spy.wait(kWaitMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).value<quint64>(), kept);
 }
 
 void TestQueryRunner::destroyWhileInFlight()
