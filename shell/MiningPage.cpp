@@ -347,25 +347,26 @@ void MiningPage::start()
 
 void MiningPage::stop()
 {
-    if (!m_running)
+    if (!m_running || m_stopping)
         return;
-    // Ending the miner and its source abandons the queries in flight; what was found stays.
-    m_lastProgress = m_miner->progress();
-    m_miner.reset();
-    m_source.reset();
-    endRun(true);
+    // The queries in flight are cancelled; finished() follows from the event loop, after the
+    // answers that only waited for an earlier query are reported.
+    m_stopping = true;
+    updateControls();
+    m_miner->stop();
 }
 
 void MiningPage::onFinished()
 {
     // Called from inside the miner: it stays until the next run.
     m_lastProgress = m_miner->progress();
-    endRun(false);
+    endRun(m_stopping);
 }
 
 void MiningPage::endRun(bool stopped)
 {
     m_running = false;
+    m_stopping = false;
     m_refresh.stop();
     flushRows();
     updateControls();
@@ -443,7 +444,7 @@ void MiningPage::say(const QString &text, const QString &details)
 void MiningPage::updateControls()
 {
     startButton->setEnabled(!m_running);
-    stopButton->setEnabled(m_running);
+    stopButton->setEnabled(m_running && !m_stopping);
     for (QWidget *input : std::initializer_list<QWidget *>{
              namesEdit, importButton, lettersBox, digitsBox, suffixButton, depthBox})
         input->setEnabled(!m_running);

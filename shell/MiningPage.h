@@ -64,7 +64,8 @@ public:
     // 开始: mines the names on the page; does nothing while a run goes on or when there is no
     // name (the page then says so).
     void start();
-    // 停止: ends the run now; queries in flight are abandoned, what was found stays.
+    // 停止: ends the run; queries in flight are cancelled, what was found stays. The run ends
+    // (runEnded()) from the event loop, once.
     void stop();
 
     // Replaces the names with those of a text file, one a line (UTF-8 or GBK). On failure the
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<QuerySource> m_source;
     std::unique_ptr<KeywordMiner> m_miner;
     bool m_running = false;
+    bool m_stopping = false;
     MinedKeywordList m_pending; // found, not in the table yet
     QList<Failure> m_failures;
     MiningProgress m_lastProgress;

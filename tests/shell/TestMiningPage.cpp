@@ -123,6 +123,8 @@ public:
     {
         const quint64 id = ++m_last;
         QTimer::singleShot(0, this, [this, id, itemName] {
+            if (m_cancelled.contains(id))
+                return;
             queyu::QueryResult result;
             for (int i = 0; i < m_count; ++i)
                 result.suggestions.append({itemName + u' ' + QString::number(i), u"1"_s});
@@ -131,9 +133,12 @@ public:
         return id;
     }
 
+    void cancel(quint64 id) override { m_cancelled.insert(id); }
+
 private:
     int m_count;
     quint64 m_last = 0;
+    QSet<quint64> m_cancelled;
 };
 
 // Runs the application's event loop until it ends, after action has run from inside it; gives
@@ -350,6 +355,8 @@ void TestMiningPage::stopKeepsRows()
     QVERIFY(server.waitForRequests(2, 5s));
 
     page->stopButton->click();
+    QVERIFY(!page->stopButton->isEnabled());
+    QVERIFY(ended.wait(5'000));
     QCOMPARE(ended.size(), 1);
     QVERIFY(!page->isRunning());
     QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a1"_s, u"a2"_s}));
@@ -624,8 +631,8 @@ void TestMiningPage::closingDuringRunEndsCleanly()
         form.close();
     });
     QCOMPARE(exitCode, 0);
-    QVERIFY(!form.page()->isRunning());
     QVERIFY(!form.isVisible());
+    QTRY_VERIFY(!form.page()->isRunning());
 }
 
 void TestMiningPage::aboutTextBreaksAtBlanks()
