@@ -4,10 +4,12 @@
 // script/screenshot uses --demo and --shot for the README's picture of the page.
 //
 //   queyu_window_mining --host HOST:PORT --input NAMES [--depth N] [--concurrency N]
-//                       [--interval MS] [--max-queries N]
+//                       [--interval MS] [--max-queries N] [--idle-second]
 //   queyu_window_mining --demo --shot FILE.png
 //
-// Prints one JSON object: seconds, rows, queries, failed, longest_stall_ms, ticks.
+// Prints one JSON object: seconds (of the run), rows, longest_stall_ms (the longest gap between
+// the turns of a 5 ms timer during the run), ticks (its turns), idle_longest_stall_ms (the same
+// for the idle second before the run, with --idle-second).
 #include "MinedKeywordModel.h"
 #include "MiningPage.h"
 #include "ProgramIcon.h"
@@ -94,10 +96,13 @@ int main(int argc, char *argv[])
         QStringLiteral("Most queries."), QStringLiteral("n"), QStringLiteral("1000"));
     const QCommandLineOption demo(
         QStringLiteral("demo"), QStringLiteral("Answer from a stand-in inside the program."));
+    const QCommandLineOption idleSecond(QStringLiteral("idle-second"),
+        QStringLiteral("Measure the stalls of a second with the window idle, then run."));
     const QCommandLineOption shot(QStringLiteral("shot"),
         QStringLiteral("Save a picture of the window, two thirds into the run."),
         QStringLiteral("png"));
-    parser.addOptions({host, input, depth, concurrency, interval, maxQueries, demo, shot});
+    parser.addOptions(
+        {host, input, depth, concurrency, interval, maxQueries, demo, idleSecond, shot});
     parser.addHelpOption();
     parser.process(app);
 
@@ -134,18 +139,29 @@ int main(int argc, char *argv[])
     window.show();
 
     // The event loop's turns: a timer that asks to fire every 5 ms, and the longest gap seen.
+    // Measured also for a second before the run, with the window idle, as the machine's own
+    // share of the stalls.
     QElapsedTimer clock;
+    QElapsedTimer sinceShow;
+    sinceShow.start();
     qint64 lastTick = 0;
     qint64 longestGap = 0;
+    qint64 idleGap = 0;
     qint64 ticks = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTick);
+        const qint64 now = sinceShow.nsecsElapsed();
+        if (lastTick > 0) {
+            if (clock.isValid()) {
+                longestGap = std::max(longestGap, now - lastTick);
+                ++ticks;
+            } else {
+                idleGap = std::max(idleGap, now - lastTick);
+            }
+        }
         lastTick = now;
-        ++ticks;
     });
 
     const QString shotPath = parser.value(shot);
@@ -167,15 +183,19 @@ int main(int argc, char *argv[])
         if (!shotTaken)
             window.grab().save(shotPath);
         std::printf("{\"seconds\": %.3f, \"rows\": %d, \"longest_stall_ms\": %.1f, \"ticks\": "
-                    "%lld}\n",
-            seconds, page->model()->rowCount(), longestGap / 1e6, ticks);
+                    "%lld, \"idle_longest_stall_ms\": %.1f}\n",
+            seconds, page->model()->rowCount(), longestGap / 1e6, ticks, idleGap / 1e6);
         std::fflush(stdout);
         QTimer::singleShot(0, &app, &QApplication::quit);
     });
 
-    QTimer::singleShot(0, [&] {
+    // Timed, the run starts as soon as the event loop runs, as the command line's does. With
+    // --idle-second it starts once the window has shown and painted and stood idle for a second,
+    // so that the stalls measured are the run's own, not the start-up's.
+    const bool measureIdle = parser.isSet(idleSecond);
+    QTimer::singleShot(measureIdle ? 200 : 0, [&] { probe.start(); });
+    QTimer::singleShot(measureIdle ? 1200 : 0, [&] {
         clock.start();
-        probe.start();
         shooter.start();
         page->start();
     });

@@ -7,6 +7,7 @@
 #include "MinedKeywordModel.h"
 #include "MiningTimeLeft.h"
 #include "QueryFailureReason.h"
+#include "QueryWarmUp.h"
 #include "RunnerQuerySource.h"
 
 #include <QApplication>
@@ -98,6 +99,17 @@ MiningPage::~MiningPage()
     // The miner goes before the source it asks.
     m_miner.reset();
     m_source.reset();
+}
+
+void MiningPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Loading libcurl and the libraries it pulls in takes a while; a run started from this page
+    // would otherwise wait for it on the window's thread, with the window standing still.
+    warmUpQueries();
 }
 
 void MiningPage::createControls()

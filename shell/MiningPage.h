@@ -115,6 +115,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Failure
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<QuerySource> m_source;
     std::unique_ptr<KeywordMiner> m_miner;
     bool m_running = false;
+    bool m_shown = false;
     bool m_stopping = false;
     MinedKeywordList m_pending; // found, not in the table yet
     QList<Failure> m_failures;
