@@ -296,10 +296,24 @@ void TestMiningPage::sortsAndFilters()
     page->filterEdit->setText(u"十"_s);
     QCOMPARE(keywordsOf(page->shownRows()), (QStringList{u"茶十一"_s, u"十"_s}));
     page->filterEdit->clear();
-    // Back to the miner's order when no column is chosen.
     page->table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    QCOMPARE(keywordsOf(page->shownRows()),
-        (QStringList{u"九"_s, u"一百"_s, u"十"_s, u"无"_s, u"茶十一"_s}));
+    const QStringList minerOrder{u"九"_s, u"一百"_s, u"十"_s, u"无"_s, u"茶十一"_s};
+    QCOMPARE(keywordsOf(page->shownRows()), minerOrder);
+
+    // Clicks on 次数: ascending, descending, then the miner's order again.
+    form.show();
+    form.PageControl1->setCurrentWidget(page);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QHeaderView *header = page->table->horizontalHeader();
+    const QPoint count(
+        header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    QStringList orders;
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, count);
+        orders << keywordsOf(page->shownRows()).join(u',');
+    }
+    QCOMPARE(orders,
+        (QStringList{u"无,九,十,茶十一,一百"_s, u"一百,茶十一,十,九,无"_s, minerOrder.join(u',')}));
 }
 
 void TestMiningPage::expansionsAndPoliteness()
