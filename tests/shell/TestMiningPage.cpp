@@ -613,8 +613,15 @@ void TestMiningPage::rowsArriveInBatches()
 {
     // 200 queries of 50 keywords each, all answered at once: 10 000 rows.
     MiningPage page;
-    page.setQuerySourceFactory(
-        [](const queyu::QueryOptions &) { return std::make_unique<InstantSource>(50); });
+    queyu::QueryOptions given;
+    given.requireJsonResult = false;
+    queyu::QueryOptions options;
+    options.host = u"127.0.0.1:9"_s;
+    page.setQueryOptions(options);
+    page.setQuerySourceFactory([&given](const queyu::QueryOptions &options) {
+        given = options;
+        return std::make_unique<InstantSource>(50);
+    });
     page.setPoliteness(8, 0ms, 1000);
     QStringList names;
     for (int i = 0; i < 200; ++i)
@@ -625,6 +632,9 @@ void TestMiningPage::rowsArriveInBatches()
     page.start();
     QVERIFY(ended.wait(20'000));
     QCOMPARE(page.model()->rowCount(), 10'000);
+    // Mining takes only the service's JSON list for an answer.
+    QCOMPARE(given.host, u"127.0.0.1:9"_s);
+    QVERIFY(given.requireJsonResult);
     QCOMPARE(page.model()->rows().last().keyword, u"名称199 49"_s);
     // Far fewer insertions than the 200 replies.
     QVERIFY2(inserted.size() <= 20, qPrintable(QString::number(inserted.size())));
