@@ -549,18 +549,37 @@ def machine():
     return f"{cpu}, {os.cpu_count()} cores, {memory:.0f} GiB, {platform.platform()}"
 
 
+def plan(build, work):
+    """Planning stops at --max-queries: a million names with letters and digits, ten queries."""
+    print("plan: a million names, -e letters -e digits -m 10 --print-url", flush=True)
+    names_file = os.path.join(work, "million.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(1_000_000)) + "\n")
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    with open(names_file) as stdin:
+        seconds, code, kib, err = timed(
+            [cli, "-e", "letters", "-e", "digits", "-m", "10", "--print-url"], stdin=stdin)
+    if code != 0:
+        raise SystemExit(f"queyuxingpan-cli failed: {err}")
+    row("plan", "seconds for 10 of 37 million queries", f"{seconds:.2f}", "(goal <= 1.0)",
+        seconds <= 1.0)
+    row("plan", "peak memory, MiB", f"{kib / 1024:.1f}", "(goal <= 32)", kib <= 32 * 1024)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
-                        default=["micro", "mining", "large", "burst", "zero", "window", "soak",
-                                 "page"])
+                        default=["micro", "plan", "mining", "large", "burst", "zero", "window",
+                                 "soak", "page"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="queyu-bench-") as work:
         if "micro" in args.only:
             micro(args.build, args.runs)
+        if "plan" in args.only:
+            plan(args.build, work)
         if "mining" in args.only:
             mining(args.build, work, args.runs)
         if "large" in args.only:

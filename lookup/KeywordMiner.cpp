@@ -11,23 +11,35 @@ using std::chrono::nanoseconds;
 
 namespace {
 
-// The level-0 texts with their seeds, in plan order, each text once.
-QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options)
+// The first limit level-0 texts with their seeds, in plan order, each text once. Stops as soon
+// as it has them, so a long list of names costs no more than the texts planned.
+QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options, qsizetype limit)
 {
     QList<std::pair<QString, QString>> texts;
     QSet<QString> seen;
     const auto add = [&](const QString &seed, const QString &text) {
-        if (!seen.contains(text)) {
+        if (texts.size() < limit && !seen.contains(text)) {
             seen.insert(text);
             texts.append({seed, text});
         }
     };
     for (const QString &name : options.names) {
+        if (texts.size() >= limit)
+            break;
         add(name, name);
-        for (const QString &suffix : options.suffixes)
+        for (const QString &suffix : options.suffixes) {
+            if (texts.size() >= limit)
+                break;
             add(name, name + options.separator + suffix);
+        }
     }
     return texts;
+}
+
+// One text more than can be planned, to tell whether the limit cut the level-0 texts.
+qsizetype firstLevelLimit(const MiningOptions &options)
+{
+    return qsizetype(std::max(0, options.maxQueries)) + 1;
 }
 
 // Transport failures and server errors may pass; anything else would only fail again.
@@ -72,14 +84,17 @@ KeywordMiner::~KeywordMiner()
         m_source->cancel(running.key());
 }
 
-QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options)
+QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options, bool *cut)
 {
     QList<MinedQuery> queries;
-    for (const auto &[seed, text] : firstLevelTexts(options)) {
+    const auto texts = firstLevelTexts(options, firstLevelLimit(options));
+    for (const auto &[seed, text] : texts) {
         if (queries.size() >= options.maxQueries)
             break;
         queries.append(MinedQuery{seed, text, 0, int(queries.size())});
     }
+    if (cut)
+        *cut = texts.size() > queries.size();
     return queries;
 }
 
@@ -89,7 +104,7 @@ void KeywordMiner::start()
         return;
     m_started = true;
     m_clock.start();
-    for (const auto &[seed, text] : firstLevelTexts(m_options))
+    for (const auto &[seed, text] : firstLevelTexts(m_options, firstLevelLimit(m_options)))
         plan(seed, text, 0);
     // Nothing is started or reported from inside start().
     QMetaObject::invokeMethod(this, &KeywordMiner::pump, Qt::QueuedConnection);

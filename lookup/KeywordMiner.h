@@ -27,7 +27,9 @@ struct MiningProgress
     int answered = 0; // queries that got a reply
     int failed = 0;   // queries that failed, after their retries
     int retried = 0;  // attempts repeated after a failure
-    int skipped = 0;  // queries left out of the plan because of maxQueries
+    // Queries left out of the plan because of maxQueries: every deeper one, and of the level-0
+    // texts only the first beyond the limit (the rest are never made). Above 0 when cut.
+    int skipped = 0;
     int keywords = 0; // keywords found (each counted once)
 };
 
@@ -52,8 +54,10 @@ public:
 
     // The level-0 queries for options, in the order they are planned and run: each distinct name,
     // then that name + separator + each suffix, leaving out texts planned already, and nothing
-    // beyond options.maxQueries. Cannot fail.
-    static QList<MinedQuery> planFirstLevel(const MiningOptions &options);
+    // beyond options.maxQueries; cut, when given, tells whether more were left out. Takes time
+    // and memory for the queries it returns, however many names and suffixes there are. Cannot
+    // fail.
+    static QList<MinedQuery> planFirstLevel(const MiningOptions &options, bool *cut = nullptr);
 
     // Starts the run; signals follow from the event loop. Calling it again does nothing.
     void start();

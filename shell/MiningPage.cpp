@@ -70,10 +70,18 @@ std::optional<QStringList> readListFile(const QString &path, QString *error)
         *error = QStringLiteral("%1 太大，不是名称列表").arg(QFileInfo(path).fileName());
         return std::nullopt;
     }
-    std::optional<QStringList> lines = readLineListUtf8OrGbk(file.readAll());
-    if (!lines)
+    const LineList list = readLineListUtf8OrGbk(file.readAll());
+    switch (list.problem) {
+    case LineListProblem::None:
+        return list.lines;
+    case LineListProblem::NotUtf8:
         *error = QStringLiteral("%1 不是 UTF-8 或 GBK 文本").arg(QFileInfo(path).fileName());
-    return lines;
+        break;
+    case LineListProblem::Nul:
+        *error = QStringLiteral("%1 不是文本文件").arg(QFileInfo(path).fileName());
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -302,7 +310,7 @@ void MiningPage::setPoliteness(int concurrency, std::chrono::milliseconds interv
 MiningOptions MiningPage::miningOptions() const
 {
     MiningOptions options;
-    options.names = readLineList(namesEdit->toPlainText().toUtf8()).value_or(QStringList());
+    options.names = readLineList(namesEdit->toPlainText().toUtf8()).lines;
     if (lettersBox->isChecked())
         options.suffixes += builtinExpansionSet(u"letters").value_or(QStringList());
     if (digitsBox->isChecked())
@@ -605,9 +613,8 @@ void MiningPage::chooseSuffixFile()
 
 void MiningPage::chooseExport(bool xlsx)
 {
-    QString suggested = readLineList(namesEdit->toPlainText().toUtf8())
-                            .value_or(QStringList())
-                            .value(0, QStringLiteral("关键词"));
+    QString suggested
+        = readLineList(namesEdit->toPlainText().toUtf8()).lines.value(0, QStringLiteral("关键词"));
     // A name as a file name: no folder separators or characters Windows forbids.
     for (QChar &c : suggested) {
         if (QStringView(u"/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)

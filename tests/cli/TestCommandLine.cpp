@@ -2,6 +2,7 @@
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -12,7 +13,12 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace queyu;
 using namespace queyu::test;
@@ -119,6 +125,45 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The type bits of what path is, without following a last symbolic link; 0 when it is missing.
+mode_t typeOf(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// Runs a shell command line, in which "$0" is queyuxingpan-cli and "$@" the arguments.
+CliRun runShell(const QString &script, const QStringList &arguments)
+{
+    return [&] {
+        QProcess process;
+        process.start(QStringLiteral("/bin/bash"),
+            QStringList{"-c", script, QStringLiteral(QUEYU_CLI_PATH)} + arguments);
+        if (!process.waitForStarted())
+            qFatal("cannot start /bin/bash");
+        process.closeWriteChannel();
+        if (!process.waitForFinished(120'000))
+            qFatal("the shell did not finish");
+        CliRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }();
+}
+
+// Every query answers with ten keywords of its own, so each reply gives rows to write.
+ReplyHandler tenEach(std::chrono::milliseconds delay = 0ms)
+{
+    return [delay](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        Graph graph;
+        for (int i = 0; i < 10; ++i)
+            graph[query].append(query + QString::number(i));
+        return graphReply(graph, query, delay);
+    };
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -148,6 +193,20 @@ private slots:
     void printUrlSendsNothing();
     void progressStaysOnStandardError();
     void helpAndVersion();
+    void outputOntoSpecialFiles_data();
+    void outputOntoSpecialFiles();
+    void appendingStandardOutput();
+    void fullDiskStopsAtOnce_data();
+    void fullDiskStopsAtOnce();
+    void fileTooLargeStopsAtOnce();
+    void closedStandardOutput();
+    void brokenPipeIsQuiet();
+    void interruptedBySignal_data();
+    void interruptedBySignal();
+    void csvSafe();
+    void printUrlSaysWhenCut();
+    void terminalControlsInMessages();
+    void controlsEscapedOnTerminal();
 };
 
 void TestCommandLine::singleQuery()
@@ -567,11 +626,271 @@ void TestCommandLine::helpAndVersion()
     QCOMPARE(help.exitCode, 0);
     for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
              "--max-queries", "--timeout", "--retries", "--format", "--output", "--input", "--host",
-             "--print-url", "--progress", "--no-progress", "--version", "Examples:"})
+             "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
+             "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
     const CliRun version = runCli({"--version"});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("queyuxingpan-cli ") + kProgramVersion + '\n');
+}
+
+void TestCommandLine::outputOntoSpecialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("/dev/null") << "/dev/null";
+    QTest::newRow("symbolic link to /dev/null") << "link to /dev/null";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symbolic link to a regular file") << "link to file";
+    QTest::newRow("/dev/stdout as a pipe") << "/dev/stdout";
+}
+
+void TestCommandLine::outputOntoSpecialFiles()
+{
+    QFETCH(QString, kind);
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    QTemporaryDir dir;
+    const QString link = dir.filePath("link");
+    const QString fifo = dir.filePath("fifo");
+    const QString file = dir.filePath("file.txt");
+    QString output = kind;
+    QProcess reader;
+    if (kind == u"link to /dev/null") {
+        QVERIFY(QFile::link("/dev/null", link));
+        output = link;
+    } else if (kind == u"link to file") {
+        QVERIFY(writeOldContents(file));
+        QVERIFY(QFile::link(file, link));
+        output = link;
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        reader.start("cat", {fifo});
+        QVERIFY(reader.waitForStarted());
+        output = fifo;
+    }
+    const CliRun run = runCli({"--host", server.host(), "-o", output, "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    if (kind == u"/dev/stdout") {
+        QCOMPARE(run.out, QByteArray("k1\nk2\n")); // QProcess reads it through a pipe
+    } else {
+        QCOMPARE(run.out, QByteArray());
+    }
+    QCOMPARE(typeOf("/dev/null"), mode_t(S_IFCHR));
+    if (kind == u"fifo") {
+        QVERIFY(reader.waitForFinished());
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("k1\nk2\n"));
+        QCOMPARE(typeOf(fifo), mode_t(S_IFIFO));
+    }
+    if (kind.startsWith(u"link"))
+        QCOMPARE(typeOf(link), mode_t(S_IFLNK));
+    if (kind == u"link to file") {
+        QCOMPARE(typeOf(file), mode_t(S_IFREG));
+        QCOMPARE(contentsOf(file), QByteArray("k1\nk2\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+            (QStringList{"file.txt", "link"}));
+    }
+}
+
+void TestCommandLine::appendingStandardOutput()
+{
+    // The shell opened the file to append; /dev/stdout must not start over at its beginning.
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    QVERIFY(writeOldContents(path));
+    const CliRun run = runShell(QStringLiteral("exec \"$0\" \"$@\" >>'%1'").arg(path),
+        {"--host", server.host(), "-o", "/dev/stdout", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents) + "k1\nk2\n");
+    QCOMPARE(typeOf("/dev/stdout"), mode_t(S_IFLNK));
+}
+
+void TestCommandLine::fullDiskStopsAtOnce_data()
+{
+    QTest::addColumn<bool>("viaOption");
+    QTest::newRow("--output /dev/full") << true;
+    QTest::newRow("standard output on /dev/full") << false;
+}
+
+void TestCommandLine::fullDiskStopsAtOnce()
+{
+    QFETCH(bool, viaOption);
+    LoopbackServer server(tenEach());
+    const QStringList arguments
+        = {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "q"};
+    const CliRun run = viaOption ? runCli(arguments + QStringList{"-o", "/dev/full"})
+                                 : runShell("exec \"$0\" \"$@\" >/dev/full", arguments);
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("No space left on device"), run.err);
+    QCOMPARE(run.err.count('\n'), 1);
+    // The header line already fails: not one query needs to be sent, and at most the first is.
+    QVERIFY2(server.requestCount() <= 1, QByteArray::number(server.requestCount()));
+    // Run as root, the program could have replaced the device with a regular file.
+    QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
+}
+
+void TestCommandLine::fileTooLargeStopsAtOnce()
+{
+    // A regular file that cannot grow past 1 KiB (the shell's file size limit, its signal
+    // ignored so that the write fails instead): the run stops at the failing write, and the file
+    // is left as it was.
+    LoopbackServer server(tenEach());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.tsv");
+    QVERIFY(writeOldContents(path));
+    const CliRun run = runShell("ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"",
+        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "-o", path,
+            "q"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("File too large") && run.err.contains(path.toUtf8()), run.err);
+    QVERIFY2(server.requestCount() < 10, QByteArray::number(server.requestCount()));
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList{"out.tsv"});
+}
+
+void TestCommandLine::closedStandardOutput()
+{
+    LoopbackServer server(tenEach());
+    const CliRun run = runShell("exec \"$0\" \"$@\" >&-", {"--host", server.host(), "q"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(
+        run.err.contains("standard output") && run.err.contains("Bad file descriptor"), run.err);
+}
+
+void TestCommandLine::brokenPipeIsQuiet()
+{
+    // The reader takes one line and goes; the replies come slowly enough that rows are still
+    // being written after it has gone.
+    LoopbackServer server(tenEach(50ms));
+    const CliRun run = runShell("\"$0\" \"$@\" | head -n 1; echo \"${PIPESTATUS[0]}\" >&2",
+        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "q"});
+    QCOMPARE(run.out, QByteArray("q0\n"));
+    QCOMPARE(run.err, QByteArray("141\n")); // nothing said, the status a pipe's writer gets
+    QVERIFY2(server.requestCount() < 27, QByteArray::number(server.requestCount()));
+}
+
+void TestCommandLine::interruptedBySignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("fileExisted");
+    QTest::newRow("SIGINT, new file") << int(SIGINT) << false;
+    QTest::newRow("SIGINT, file kept") << int(SIGINT) << true;
+    QTest::newRow("SIGTERM, new file") << int(SIGTERM) << false;
+    QTest::newRow("SIGTERM, file kept") << int(SIGTERM) << true;
+}
+
+void TestCommandLine::interruptedBySignal()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, fileExisted);
+    // "a" is answered, "b" never is; the signal comes while the program waits for "b".
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph](const ReceivedRequest &request) {
+        if (queryOf(request) == u"b")
+            return ScriptedReply::silence();
+        return graphReply(graph, queryOf(request));
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    if (fileExisted)
+        QVERIFY(writeOldContents(path));
+    QProcess process;
+    process.start(QStringLiteral(QUEYU_CLI_PATH),
+        {"--host", server.host(), "-f", "csv", "-o", path, "--interval", "0", "--progress", "a",
+            "b"});
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QVERIFY(server.waitForRequests(2, 30s));
+    // Wait until "a"'s reply has arrived and the progress line shows it.
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    QDeadlineTimer deadline(30s);
+    while (!err.contains("queries 1/2") && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    QVERIFY2(err.contains("queries 1/2"), err);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    err += process.readAllStandardError();
+    // The progress line was drawn and then wiped: nothing is left after the last carriage return.
+    QVERIFY2(err.endsWith('\r'), err);
+    if (fileExisted) {
+        QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"out.csv"});
+    } else {
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    }
+}
+
+void TestCommandLine::csvSafe()
+{
+    LoopbackServer server(serve({{"q", {"=1+1", "-2", "@x"}}}));
+    const CliRun run = runCli({"--host", server.host(), "-f", "csv", "--csv-safe", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+        QByteArray("seed,query,level,position,keyword,count\r\n"
+                   "q,q,0,1,'=1+1,4\r\n"
+                   "q,q,0,2,-2,2\r\n"
+                   "q,q,0,3,'@x,2\r\n"));
+}
+
+void TestCommandLine::printUrlSaysWhenCut()
+{
+    const CliRun cut = runCli({"--print-url", "-e", "digits", "-m", "3", "a"});
+    QCOMPARE(cut.exitCode, 0);
+    QCOMPARE(cut.out.count('\n'), 3);
+    QVERIFY2(cut.err.contains("--max-queries 3"), cut.err);
+    const CliRun whole = runCli({"--print-url", "-e", "digits", "-m", "11", "a"});
+    QCOMPARE(whole.out.count('\n'), 11);
+    QCOMPARE(whole.err, QByteArray());
+}
+
+void TestCommandLine::terminalControlsInMessages()
+{
+    // A failure message holds the query's text; its line breaks cannot split the message.
+    LoopbackServer server(
+        [](const ReceivedRequest &) { return ScriptedReply::http(404, "text/plain", "no"); });
+    const CliRun run = runCli({"--host", server.host(), "a\nb"});
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains("\"a\\nb\""), run.err);
+}
+
+void TestCommandLine::controlsEscapedOnTerminal()
+{
+    LoopbackServer server(serve({{"q", {"a\x1b[31mb\x7f", "c"}}}));
+    // Standard output on a pseudo-terminal of the test's own.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    QProcess process;
+    process.setChildProcessModifier([slave] { ::dup2(slave, 1); });
+    process.start(QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "q"});
+    QVERIFY(process.waitForStarted());
+    ::close(slave);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitCode(), 0);
+    QByteArray shown;
+    char buffer[512];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 1000) > 0) {
+        const ssize_t count = ::read(master, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        shown.append(buffer, count);
+    }
+    ::close(master);
+    // The terminal turns each line feed into CR LF.
+    QCOMPARE(shown, QByteArray("a\\x1B[31mb\\x7F\r\nc\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

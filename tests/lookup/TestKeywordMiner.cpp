@@ -219,6 +219,7 @@ private slots:
     void failuresReportInPlanOrder();
     void blankKeywordsAreListedNotQueried();
     void noNamesFinishesAtOnce();
+    void planningStopsAtMaxQueries();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
@@ -232,22 +233,29 @@ void TestKeywordMiner::planFirstLevel_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<int>("maxQueries");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("cut");
 
     QTest::newRow("names only") << QStringList{"枸杞", "红枣"} << QStringList{} << QString() << 100
-                                << QStringList{"枸杞", "红枣"};
+                                << QStringList{"枸杞", "红枣"} << false;
     QTest::newRow("each name, then its expansions")
         << QStringList{"x", "y"} << QStringList{"1", "2"} << QString() << 100
-        << QStringList{"x", "x1", "x2", "y", "y1", "y2"};
+        << QStringList{"x", "x1", "x2", "y", "y1", "y2"} << false;
     QTest::newRow("separator") << QStringList{"枸杞"} << QStringList{"a", "b"}
                                << QStringLiteral(" ") << 100
-                               << QStringList{"枸杞", "枸杞 a", "枸杞 b"};
-    QTest::newRow("repeated name")
-        << QStringList{"x", "x"} << QStringList{"1"} << QString() << 100 << QStringList{"x", "x1"};
+                               << QStringList{"枸杞", "枸杞 a", "枸杞 b"} << false;
+    QTest::newRow("repeated name") << QStringList{"x", "x"} << QStringList{"1"} << QString() << 100
+                                   << QStringList{"x", "x1"} << false;
     QTest::newRow("expansion that is another name")
         << QStringList{"a", "ab"} << QStringList{"b", "c"} << QString() << 100
-        << QStringList{"a", "ab", "ac", "abb", "abc"};
-    QTest::newRow("cut by max queries") << QStringList{"x", "y"} << QStringList{"1", "2"}
-                                        << QString() << 4 << QStringList{"x", "x1", "x2", "y"};
+        << QStringList{"a", "ab", "ac", "abb", "abc"} << false;
+    QTest::newRow("cut by max queries")
+        << QStringList{"x", "y"} << QStringList{"1", "2"} << QString() << 4
+        << QStringList{"x", "x1", "x2", "y"} << true;
+    QTest::newRow("exactly max queries") << QStringList{"x", "x"} << QStringList{"1"} << QString()
+                                         << 2 << QStringList{"x", "x1"} << false;
+    QTest::newRow("a million names")
+        << QStringList(1'000'000, QStringLiteral("n")) + QStringList{"m"} << QStringList{"1"}
+        << QString() << 3 << QStringList{"n", "n1", "m"} << true;
 }
 
 void TestKeywordMiner::planFirstLevel()
@@ -257,12 +265,15 @@ void TestKeywordMiner::planFirstLevel()
     QFETCH(QString, separator);
     QFETCH(int, maxQueries);
     QFETCH(QStringList, expected);
+    QFETCH(bool, cut);
     MiningOptions options;
     options.names = names;
     options.suffixes = suffixes;
     options.separator = separator;
     options.maxQueries = maxQueries;
-    const QList<MinedQuery> plan = KeywordMiner::planFirstLevel(options);
+    bool wasCut = !cut;
+    const QList<MinedQuery> plan = KeywordMiner::planFirstLevel(options, &wasCut);
+    QCOMPARE(wasCut, cut);
     QStringList texts;
     for (qsizetype i = 0; i < plan.size(); ++i) {
         texts.append(plan[i].query);
@@ -481,6 +492,26 @@ void TestKeywordMiner::noNamesFinishesAtOnce()
     QVERIFY(run.rows.isEmpty());
     QVERIFY(source.started.isEmpty());
     QCOMPARE(run.progress.planned, 0);
+}
+
+void TestKeywordMiner::planningStopsAtMaxQueries()
+{
+    // A million names with 36 suffixes would make 37 million texts; only the ten planned are made.
+    FakeQuerySource source;
+    MiningOptions options = quickOptions();
+    options.names.reserve(1'000'000);
+    for (int i = 0; i < 1'000'000; ++i)
+        options.names.append(QString::number(i));
+    for (char c = 'a'; c <= 'z'; ++c)
+        options.suffixes.append(QString(QLatin1Char(c)));
+    for (char c = '0'; c <= '9'; ++c)
+        options.suffixes.append(QString(QLatin1Char(c)));
+    options.maxQueries = 10;
+    const Run run = mine(options, source);
+    QCOMPARE(run.progress.planned, 10);
+    QCOMPARE(run.progress.done, 10);
+    QVERIFY(run.progress.skipped > 0);
+    QCOMPARE(source.started.constLast(), QStringLiteral("0i")); // 0, 0a to 0i
 }
 
 void TestKeywordMiner::stopCancelsWhatIsInFlight()
