@@ -230,10 +230,15 @@ int MineCommand::mine()
                               "sent")
                    .arg(m_settings.mining.maxQueries));
 
-    const int exitCode = done.failed == 0 ? AllAnswered
-        : done.answered == 0              ? AllFailed
-                                          : SomeFailed;
-    if (exitCode == AllFailed && target.kind == OutputTarget::Kind::File) {
+    if (miner.isBlocked())
+        report(QStringLiteral("the service is refusing queries; stopped after %1; try again later")
+                   .arg(done.done));
+    const int exitCode = miner.isBlocked() ? Refused
+        : done.failed == 0                 ? AllAnswered
+        : done.answered == 0               ? AllFailed
+                                           : SomeFailed;
+    // A file is replaced only by answers: with none, it keeps what it held.
+    if (done.answered == 0 && done.failed > 0 && target.kind == OutputTarget::Kind::File) {
         sink.discard();
         report(QStringLiteral("every query failed; \"%1\" was left as it was")
                    .arg(m_settings.outputPath));

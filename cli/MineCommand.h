@@ -19,6 +19,7 @@ public:
         UsageError = 2,    // bad option, bad value, unreadable file or no names; nothing was sent
         AllFailed = 3,     // every query failed
         OutputFailed = 4,  // the output could not be written; the run stopped there
+        Refused = 5,       // the service kept refusing queries; the run stopped, answers written
         Interrupted = 130, // SIGINT or SIGTERM; a regular output file was left as it was
     };
 

@@ -22,6 +22,7 @@ namespace {
 constexpr int kMaxDepth = 100;
 constexpr int kMaxRetries = 10;
 constexpr int kMaxIntervalMs = 3'600'000;
+constexpr int kMaxRetryDelayMs = 600'000;
 constexpr double kMaxTimeoutSeconds = 3600;
 
 // The options of the command line and their help.
@@ -54,9 +55,15 @@ struct OptionTable
                        "without progress."),
         QStringLiteral("s")};
     QCommandLineOption retries{{QStringLiteral("r"), QStringLiteral("retries")},
-        QStringLiteral("Try a request again up to N times after a transport failure or a 5xx "
-                       "status, after 0.5 s, then 1 s, 2 s... (default 1)."),
+        QStringLiteral("Try a request again up to N times after a transport failure, a 5xx "
+                       "status or a 429 (too many requests) (default 1)."),
         QStringLiteral("n")};
+    QCommandLineOption retryDelay{QStringLiteral("retry-delay"),
+        QStringLiteral("Before the first retry of a request wait a random time below MS "
+                       "milliseconds, below twice that before the second, and so on, up to 30 s "
+                       "(default 500); when the service asks for a wait (Retry-After), wait that "
+                       "long instead."),
+        QStringLiteral("ms")};
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
         QStringLiteral("Output format: lines, tsv, csv, jsonl or dot (default lines); see "
                        "Formats below."),
@@ -93,8 +100,8 @@ struct OptionTable
     QList<const QCommandLineOption *> all() const
     {
         return {&expand, &separator, &depth, &concurrency, &interval, &maxQueries, &timeout,
-            &retries, &format, &csvSafe, &output, &input, &host, &printUrl, &progress, &noProgress,
-            &help, &version};
+            &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl, &progress,
+            &noProgress, &help, &version};
     }
 
     void addTo(QCommandLineParser &parser) const
@@ -325,6 +332,12 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             if (!n)
                 return reading;
             mining.retries = *n;
+        } else if (name == u"retry-delay") {
+            const auto n = intValue(name, value, 0, kMaxRetryDelayMs, &error);
+            if (!n)
+                return reading;
+            mining.retryDelay = std::chrono::milliseconds(*n);
+            mining.maxRetryDelay = std::max(kDefaultMaxRetryDelay, mining.retryDelay);
         } else if (name == u"timeout") {
             bool ok = false;
             const double seconds = value.toDouble(&ok);
@@ -455,6 +468,10 @@ the reply, however the replies arrive: the same replies give the same bytes. A k
 was found before is neither printed nor queried again.
 
 A failed query gets a line on standard error: its name, the kind of failure and a message.
+Five signs in a row that the service is turning the run away (429 statuses, pages instead
+of suggestions, redirects to another host) stop the run: "the service is refusing
+queries", exit status 5. A 429 or 503 reply with Retry-After holds every request for as
+long as it asks, up to 30 s.
 
 Exit status:
   0    every query was answered
@@ -463,6 +480,8 @@ Exit status:
        nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
+  5    the service kept refusing queries (429 statuses, pages instead of suggestions,
+       redirects to another host); the run stopped, and what was answered was written
   130  interrupted (SIGINT or SIGTERM); a file given to --output was left as it was
   141  the reader of standard output went away (| head); nothing is said
 

@@ -188,6 +188,8 @@ private slots:
     void interruptedRunLeavesNoFile();
     void allFailedLeavesOutputAlone();
     void someFailed();
+    void serviceRefusingStopsTheRun_data();
+    void serviceRefusingStopsTheRun();
     void usageErrors_data();
     void usageErrors();
     void printUrlSendsNothing();
@@ -554,6 +556,45 @@ void TestCommandLine::someFailed()
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains("\"b\"") && run.err.contains("http-status"), run.err);
     QCOMPARE(server.requestCount(), 2); // a 404 is not retried
+}
+
+void TestCommandLine::serviceRefusingStopsTheRun_data()
+{
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<bool>("firstAnswered");
+    QTest::newRow("standard output") << false << true;
+    QTest::newRow("output file") << true << true;
+    QTest::newRow("output file, nothing answered") << true << false;
+}
+
+void TestCommandLine::serviceRefusingStopsTheRun()
+{
+    QFETCH(bool, toFile);
+    QFETCH(bool, firstAnswered);
+    // After "a", every request gets a 429: five in a row stop the run before "g" is sent.
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph, firstAnswered](const ReceivedRequest &request) {
+        if (firstAnswered && queryOf(request) == u"a")
+            return graphReply(graph, queryOf(request));
+        return ScriptedReply::http(429, "text/plain", "slow down");
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(writeOldContents(path));
+    QStringList arguments{"--host", server.host(), "--concurrency", "1", "--interval", "0",
+        "--retries", "0", "a", "b", "c", "d", "e", "f", "g"};
+    if (toFile)
+        arguments += QStringList{"-o", path};
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 5);
+    QCOMPARE(server.requestCount(), firstAnswered ? 6 : 5);
+    const QByteArray expected = firstAnswered ? QByteArray("ab\nac\na\n") : QByteArray();
+    QCOMPARE(
+        toFile ? contentsOf(path) : run.out, firstAnswered ? expected : QByteArray(kOldContents));
+    const QByteArray said = QByteArray("the service is refusing queries; stopped after ")
+        + QByteArray::number(firstAnswered ? 6 : 5) + "; try again later\n";
+    QVERIFY2(run.err.contains(said), run.err);
+    QVERIFY2(run.err.contains("query \"b\" failed: http-status"), run.err);
 }
 
 void TestCommandLine::usageErrors_data()

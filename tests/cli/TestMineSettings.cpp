@@ -97,6 +97,8 @@ void TestMineSettings::errors_data()
     row("unknown option", {"--frobnicate", "a"}, "frobnicate");
     row("missing value", {"a", "--depth"}, "depth");
     row("bad timeout", {"--timeout", "0", "a"}, "--timeout");
+    row("bad retry delay", {"--retry-delay", "-1", "a"},
+        "--retry-delay takes a whole number from 0 to 600000, not \"-1\"");
     row("timeout not a number", {"--timeout", "nan", "a"}, "--timeout");
     row("bad format", {"--format", "xml", "a"},
         "--format takes one of lines, tsv, csv, jsonl, dot");
@@ -186,9 +188,10 @@ void TestMineSettings::names()
 
 void TestMineSettings::everyOption()
 {
-    const MineSettingsReading reading = read({"-e", "digits", "--expand", "@/suffixes.txt", "-s",
-        " ", "-d", "2", "-c", "8", "-i", "0", "-m", "5", "-t", "1.5", "-r", "3", "-f", "csv",
-        "--csv-safe", "-o", "@/out.csv", "--host", "[::1]:8080", "--no-progress", "a"});
+    const MineSettingsReading reading
+        = read({"-e", "digits", "--expand", "@/suffixes.txt", "-s", " ", "-d", "2", "-c", "8", "-i",
+            "0", "-m", "5", "-t", "1.5", "-r", "3", "--retry-delay", "250", "-f", "csv",
+            "--csv-safe", "-o", "@/out.csv", "--host", "[::1]:8080", "--no-progress", "a"});
     QVERIFY2(reading.settings, qPrintable(reading.error));
     const MineSettings &settings = *reading.settings;
     QCOMPARE(settings.action, MineSettings::Action::Mine);
@@ -201,6 +204,8 @@ void TestMineSettings::everyOption()
     QCOMPARE(settings.mining.interval.count(), 0);
     QCOMPARE(settings.mining.maxQueries, 5);
     QCOMPARE(settings.mining.retries, 3);
+    QCOMPARE(settings.mining.retryDelay.count(), 250);
+    QCOMPARE(settings.mining.maxRetryDelay, kDefaultMaxRetryDelay);
     QCOMPARE(settings.query.totalTimeout.count(), 1500);
     QCOMPARE(settings.query.stallTimeout.count(), 1500);
     QCOMPARE(settings.query.host, QStringLiteral("[::1]:8080"));
@@ -213,6 +218,11 @@ void TestMineSettings::everyOption()
     QVERIFY(printUrl.settings);
     QCOMPARE(printUrl.settings->action, MineSettings::Action::PrintUrl);
     QCOMPARE(printUrl.settings->mining.depth, 3); // the last value counts
+
+    // A first wait longer than the usual cap raises the cap with it.
+    const MineSettingsReading slow = read({"--retry-delay", "60000", "a"});
+    QVERIFY(slow.settings);
+    QCOMPARE(slow.settings->mining.maxRetryDelay.count(), 60'000);
 }
 
 void TestMineSettings::standardInputReadOnlyForNames()

@@ -1,4 +1,5 @@
 #include "KeywordMiner.h"
+#include "ManualMiningClock.h"
 #include "QuerySource.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 using namespace queyu;
+using namespace std::chrono_literals;
+using queyu::test::ManualMiningClock;
 
 namespace {
 
@@ -22,14 +25,24 @@ public:
     QStringList started;
     QStringList cancelled;
     int peakInFlight = 0;
+    // With a clock, each start is also noted with its time as "<ms> <text>".
+    const MiningClock *clock = nullptr;
+    QStringList schedule;
 
     quint64 start(const QString &itemName) override
     {
         started.append(itemName);
+        if (clock) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->now());
+            schedule.append(QString::number(ms.count()) + u' ' + itemName);
+            m_startTimes.insert(m_lastId + 1, clock->now());
+        }
         m_pending.append({++m_lastId, itemName});
         peakInFlight = std::max(peakInFlight, int(m_pending.size()));
         return m_lastId;
     }
+
+    QString serviceHost() const override { return QStringLiteral("suggest.example:8080"); }
 
     void cancel(quint64 id) override
     {
@@ -69,7 +82,38 @@ public:
         return false;
     }
 
+    // The first pending query started at or before moment (by clock), in start order; 0 when
+    // none.
+    quint64 startedBy(std::chrono::nanoseconds moment) const
+    {
+        for (const auto &[id, text] : m_pending) {
+            if (m_startTimes.value(id) <= moment)
+                return id;
+        }
+        return 0;
+    }
+
+    // The earliest start among the pending queries; empty when none is pending.
+    std::optional<std::chrono::nanoseconds> earliestStart() const
+    {
+        std::optional<std::chrono::nanoseconds> earliest;
+        for (const auto &[id, text] : m_pending)
+            earliest = std::min(earliest.value_or(m_startTimes.value(id)), m_startTimes.value(id));
+        return earliest;
+    }
+
+    // Finishes the pending query id.
+    void answerId(quint64 id)
+    {
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (m_pending[i].first == id)
+                return answerAt(i);
+        }
+    }
+
 private:
+    QHash<quint64, std::chrono::nanoseconds> m_startTimes;
+
     void answerAt(qsizetype pick)
     {
         const auto [id, text] = m_pending.takeAt(pick);
@@ -92,6 +136,7 @@ struct Run
     QStringList failed;
     QStringList events; // "rows <query>" and "failed <query>", in the order they were reported
     MiningProgress progress;
+    bool blocked = false;
 };
 
 // Runs a miner over the source to its end, answering in the given order. When checkBusy is set,
@@ -129,6 +174,7 @@ Run mine(const MiningOptions &options, FakeQuerySource &source,
         source.answerOne(order, random);
     }
     run.progress = miner.progress();
+    run.blocked = miner.isBlocked();
     return run;
 }
 
@@ -155,6 +201,51 @@ struct Recorder
         });
     }
 };
+
+// Runs a miner to its end on a clock that the run steps: each query is answered replyTime after
+// it started, and time jumps to the next answer or alarm whenever nothing is left to do at once.
+// Returns the schedule of starts, "<ms> <text>" each.
+QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
+    std::chrono::milliseconds replyTime, double jitter = 0.5)
+{
+    ManualMiningClock clock;
+    source.clock = &clock;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    miner.setRandom([jitter] { return jitter; });
+    bool finished = false;
+    QObject::connect(&miner, &KeywordMiner::finished, [&] { finished = true; });
+    miner.start();
+    for (int guard = 0; !finished && guard < 10'000; ++guard) {
+        QCoreApplication::processEvents();
+        if (const quint64 id = source.startedBy(clock.now() - replyTime)) {
+            source.answerId(id);
+            continue;
+        }
+        std::optional<std::chrono::nanoseconds> next = clock.alarmTime();
+        if (const auto started = source.earliestStart())
+            next = std::min(next.value_or(*started + replyTime), *started + replyTime);
+        if (!next) {
+            QCoreApplication::processEvents();
+            continue;
+        }
+        clock.advance(*next - clock.now());
+    }
+    source.clock = nullptr;
+    return finished ? source.schedule : QStringList{QStringLiteral("did not finish")};
+}
+
+QueryResult failure(QueryFailure kind, int status = 0,
+    std::optional<std::chrono::milliseconds> retryAfter = {}, const QString &location = {})
+{
+    QueryResult result;
+    result.failure = kind;
+    result.httpStatus = status;
+    result.message = QStringLiteral("failed");
+    result.retryAfter = retryAfter;
+    result.redirectLocation = location;
+    return result;
+}
 
 SuggestionList terms(const QStringList &keywords)
 {
@@ -220,6 +311,12 @@ private slots:
     void blankKeywordsAreListedNotQueried();
     void noNamesFinishesAtOnce();
     void planningStopsAtMaxQueries();
+    void scheduleOfStarts_data();
+    void scheduleOfStarts();
+    void backOff_data();
+    void backOff();
+    void blockSignalsStopTheRun_data();
+    void blockSignalsStopTheRun();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
@@ -492,6 +589,172 @@ void TestKeywordMiner::noNamesFinishesAtOnce()
     QVERIFY(run.rows.isEmpty());
     QVERIFY(source.started.isEmpty());
     QCOMPARE(run.progress.planned, 0);
+}
+
+void TestKeywordMiner::scheduleOfStarts_data()
+{
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("replyMs");
+    QTest::addColumn<QStringList>("schedule");
+
+    // Starts wait for the interval even when a slot is free.
+    QTest::newRow("4 at once, 100 ms apart")
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"};
+    // A start waits for a free slot, and then for nothing more once the interval has passed.
+    QTest::newRow("one at a time")
+        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"};
+    QTest::newRow("2 at once, replies slower than the interval")
+        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"};
+    QTest::newRow("no interval") << 2 << 0 << 30
+                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"};
+}
+
+void TestKeywordMiner::scheduleOfStarts()
+{
+    QFETCH(int, concurrency);
+    QFETCH(int, intervalMs);
+    QFETCH(int, replyMs);
+    QFETCH(QStringList, schedule);
+    FakeQuerySource source;
+    MiningOptions options;
+    options.names = {"a", "b", "c", "d", "e", "f"};
+    options.concurrency = concurrency;
+    options.interval = std::chrono::milliseconds(intervalMs);
+    QCOMPARE(mineOnClock(options, source, std::chrono::milliseconds(replyMs)), schedule);
+}
+
+void TestKeywordMiner::backOff_data()
+{
+    QTest::addColumn<QList<QueryResult>>("failures"); // of "a", one per attempt
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<int>("retryDelayMs");
+    QTest::addColumn<int>("maxRetryDelayMs");
+    QTest::addColumn<double>("jitter");
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<QStringList>("schedule");
+
+    const QueryResult refused = failure(QueryFailure::ConnectionRefused);
+    const auto status = [](int code, std::optional<std::chrono::milliseconds> after = {}) {
+        return failure(QueryFailure::HttpStatus, code, after);
+    };
+    // Each reply comes 10 ms after its start; while "a" waits for its retry, "b" and "c" go
+    // ahead. Waits: half of 100, 200, 400 ms.
+    QTest::newRow("full jitter below a doubling ceiling")
+        << QList{refused, refused, refused} << 3 << 100 << 30'000 << 0.5 << 1
+        << QStringList{"0 a", "10 b", "20 c", "60 a", "170 a", "380 a"};
+    // Waits: half of 100, then of 150 twice.
+    QTest::newRow("ceiling capped")
+        << QList{refused, refused, refused} << 3 << 100 << 150 << 0.5 << 1
+        << QStringList{"0 a", "10 b", "20 c", "60 a", "145 a", "230 a"};
+    QTest::newRow("a draw of 0 retries at once") << QList{status(503)} << 1 << 100 << 30'000 << 0.0
+                                                 << 1 << QStringList{"0 a", "10 a", "20 b", "30 c"};
+    QTest::newRow("429 is retried") << QList{status(429)} << 1 << 100 << 30'000 << 0.5 << 1
+                                    << QStringList{"0 a", "10 b", "20 c", "60 a"};
+    // The retry waits as asked, and no other query starts before it either.
+    QTest::newRow("429 with Retry-After holds every start")
+        << QList{status(429, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
+        << QStringList{"0 a", "0 b", "1010 a", "1010 c"};
+    QTest::newRow("503 with Retry-After holds every start")
+        << QList{status(503, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
+        << QStringList{"0 a", "0 b", "1010 a", "1010 c"};
+    QTest::newRow("Retry-After on another status is that query's own")
+        << QList{status(500, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
+        << QStringList{"0 a", "0 b", "10 c", "1010 a"};
+    // Asked to wait a minute, the query fails rather than come back early; the run waits as
+    // long as it accepts.
+    QTest::newRow("Retry-After beyond the cap")
+        << QList{status(429, 60'000ms)} << 1 << 100 << 30'000 << 0.5 << 1
+        << QStringList{"0 a", "30010 b", "30020 c"};
+}
+
+void TestKeywordMiner::backOff()
+{
+    QFETCH(QList<QueryResult>, failures);
+    QFETCH(int, retries);
+    QFETCH(int, retryDelayMs);
+    QFETCH(int, maxRetryDelayMs);
+    QFETCH(double, jitter);
+    QFETCH(int, concurrency);
+    QFETCH(QStringList, schedule);
+    FakeQuerySource source;
+    source.failures.insert(QStringLiteral("a"), failures);
+    MiningOptions options;
+    options.names = {"a", "b", "c"};
+    options.concurrency = concurrency;
+    options.interval = 0ms;
+    options.retries = retries;
+    options.retryDelay = std::chrono::milliseconds(retryDelayMs);
+    options.maxRetryDelay = std::chrono::milliseconds(maxRetryDelayMs);
+    QCOMPARE(mineOnClock(options, source, 10ms, jitter), schedule);
+}
+
+void TestKeywordMiner::blockSignalsStopTheRun_data()
+{
+    QTest::addColumn<QList<QueryResult>>("results"); // of a, b, c... in turn; None: answered
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<QStringList>("started");
+
+    const QueryResult answered;
+    const QueryResult tooMany = failure(QueryFailure::HttpStatus, 429);
+    const QueryResult notAList = failure(QueryFailure::UnexpectedReply, 200);
+    const QueryResult elsewhere
+        = failure(QueryFailure::Redirect, 302, {}, QStringLiteral("http://login.example/?r=1"));
+    const QueryResult sameHost
+        = failure(QueryFailure::Redirect, 301, {}, QStringLiteral("http://SUGGEST.example:81/sug"));
+    const QueryResult relative = failure(QueryFailure::Redirect, 302, {}, QStringLiteral("/s"));
+    const QueryResult notFound = failure(QueryFailure::HttpStatus, 404);
+    const QStringList all{"a", "b", "c", "d", "e", "f"};
+
+    QTest::newRow("429s") << QList{tooMany, tooMany, tooMany} << 0 << true
+                          << QStringList{"a", "b", "c"};
+    QTest::newRow("replies that are not lists")
+        << QList{notAList, notAList, notAList} << 0 << true << QStringList{"a", "b", "c"};
+    QTest::newRow("redirects to another host")
+        << QList{elsewhere, elsewhere, elsewhere} << 0 << true << QStringList{"a", "b", "c"};
+    QTest::newRow("a mix") << QList{elsewhere, tooMany, notAList} << 0 << true
+                           << QStringList{"a", "b", "c"};
+    QTest::newRow("each retried 429 counts")
+        << QList{tooMany, tooMany, tooMany} << 1 << true << QStringList{"a", "a", "b"};
+    QTest::newRow("redirects on the service's own host")
+        << QList{sameHost, relative, sameHost, relative, sameHost, relative} << 0 << false << all;
+    QTest::newRow("an answer starts the count anew")
+        << QList{tooMany, tooMany, answered, tooMany, tooMany, answered} << 0 << false << all;
+    QTest::newRow("other failures neither count nor reset") << QList{
+        tooMany, notFound, tooMany, tooMany} << 0 << true << QStringList{"a", "b", "c", "d"};
+}
+
+void TestKeywordMiner::blockSignalsStopTheRun()
+{
+    QFETCH(QList<QueryResult>, results);
+    QFETCH(int, retries);
+    QFETCH(bool, blocked);
+    QFETCH(QStringList, started);
+    FakeQuerySource source;
+    const QStringList names{"a", "b", "c", "d", "e", "f"};
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        if (!results[i].ok())
+            source.failures.insert(names[i], QList<QueryResult>(retries + 1, results[i]));
+        source.answers.insert(names[i], terms({names[i] + u'1'}));
+    }
+    MiningOptions options = quickOptions();
+    options.names = names;
+    options.concurrency = 1;
+    options.retries = retries;
+    options.blockSignalsToStop = 3;
+    const Run run = mine(options, source);
+    QCOMPARE(run.blocked, blocked);
+    QCOMPARE(source.started, started);
+    // Every query sent reports, answered or failed; the rest are never sent.
+    QStringList reported = run.failed;
+    for (const MinedKeyword &row : run.rows)
+        reported.append(row.query);
+    reported.sort();
+    QStringList sent = started;
+    sent.removeDuplicates();
+    QCOMPARE(reported, sent);
+    QCOMPARE(run.progress.done, int(sent.size()));
 }
 
 void TestKeywordMiner::planningStopsAtMaxQueries()
