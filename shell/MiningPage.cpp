@@ -396,7 +396,11 @@ void MiningPage::endRun(bool stopped)
     progressBar->setValue(p.done);
     const QString took = durationText(std::chrono::seconds((m_elapsed.elapsed() + 500) / 1000));
     QString text;
-    if (stopped) {
+    if (m_miner && m_miner->isBlocked()) {
+        text = QStringLiteral("服务拒绝了查询，已停止：查询 %1 次，关键词 %2 个；请稍后再试")
+                   .arg(p.done)
+                   .arg(p.keywords);
+    } else if (stopped) {
         text = QStringLiteral("已停止：查询 %1 次，关键词 %2 个").arg(p.done).arg(p.keywords);
     } else if (p.failed > 0 && p.answered == 0) {
         QString why = m_failures.isEmpty() ? QString() : m_failures.first().reason;
@@ -410,7 +414,7 @@ void MiningPage::endRun(bool stopped)
             text += QStringLiteral("，失败 %1 次").arg(p.failed);
     }
     if (!stopped && p.skipped > 0)
-        text += QStringLiteral("；另有 %1 次超出上限未查询").arg(p.skipped);
+        text += QStringLiteral("；已达 %1 次上限，其余未查询").arg(m_maxQueries);
     say(text, failureList());
     emit runEnded();
 }

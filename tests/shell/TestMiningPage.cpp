@@ -342,7 +342,7 @@ void TestMiningPage::expansionsAndPoliteness()
     asked.sort();
     QCOMPARE(asked, (QStringList{u"枸杞"_s, u"枸杞0"_s, u"枸杞1"_s, u"枸杞2"_s, u"枸杞3"_s}));
     QCOMPARE(server.peakRequestsInFlight() <= 2, true);
-    QVERIFY2(page->statusLabel->text().contains(u"另有 8 次超出上限未查询"_s),
+    QVERIFY2(page->statusLabel->text().contains(u"；已达 5 次上限，其余未查询"_s),
         qPrintable(page->statusLabel->text()));
     // Nothing found is no failure.
     QVERIFY(page->statusLabel->text().startsWith(u"完成：关键词 0 个"_s));
