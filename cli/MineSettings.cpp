@@ -393,6 +393,9 @@ MineSettingsReading readMineSettings(const CommandInput &input)
         }
     }
 
+    // Mining reads only suggestion lists: any other reply would feed its words to deeper queries.
+    settings.query.requireJsonResult = parser.isSet(table.expand) || mining.depth >= 1;
+
     if (parser.isSet(table.progress) && parser.isSet(table.noProgress)) {
         error = QStringLiteral("--progress and --no-progress contradict each other");
         return reading;

@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace queyu {
 
 namespace {
@@ -141,31 +143,35 @@ QByteArray csvLine(const QStringList &values, const MinedKeywordWriterOptions &o
     return quoted.join(u',').toUtf8() + "\r\n";
 }
 
-// The count as a number when it is a whole number, as the service's text otherwise, null when
-// the service gave none.
-QJsonValue jsonCount(const QString &count)
+// Whether the count is a whole number written plainly (optional minus, digits, no leading zero),
+// which goes into JSON as a number, digit for digit, however large.
+bool isWholeNumber(const QString &count)
 {
-    if (count.isEmpty())
-        return QJsonValue::Null;
-    bool isNumber = false;
-    const qint64 number = count.toLongLong(&isNumber);
-    // Whole numbers beyond 2^53 would lose digits as JSON numbers.
-    if (isNumber && QString::number(number) == count && qAbs(number) <= (qint64(1) << 53))
-        return QJsonValue(number);
-    return count;
+    const QStringView digits = QStringView(count).sliced(count.startsWith(u'-') ? 1 : 0);
+    return !digits.isEmpty() && (digits.size() == 1 || digits.front() != u'0')
+        && std::all_of(
+            digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QByteArray jsonLine(const MinedKeyword &row, const MinedKeywordWriterOptions &options)
 {
-    const QJsonObject object{
+    QJsonObject object{
         {QStringLiteral("seed"), wellFormed(row.seed)},
         {QStringLiteral("query"), wellFormed(row.query)},
         {QStringLiteral("level"), row.level},
         {QStringLiteral("position"), row.position},
         {QStringLiteral("keyword"), wellFormed(row.keyword)},
-        {QStringLiteral("count"), jsonCount(wellFormed(row.count))},
     };
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QString count = wellFormed(row.count);
+    const bool wholeNumber = isWholeNumber(count);
+    if (!wholeNumber)
+        object.insert(QStringLiteral("count"),
+            count.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(count));
+    QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // A JSON number may have any number of digits; QJsonValue would round those beyond 64 bits.
+    // "count" is the first key in the object's (sorted) order.
+    if (wholeNumber)
+        json.insert(1, "\"count\":" + count.toLatin1() + ',');
     if (!options.escapeControls)
         return json + '\n';
     // JSON escapes the C0 controls itself; DEL and the C1 controls (U+007F to U+009F, in UTF-8

@@ -30,8 +30,9 @@ struct QueryResult
     QueryFailure failure = QueryFailure::None;
     int httpStatus = 0; // status of the reply, 0 when none arrived
     QString message;    // short English description of the failure; empty on success
-    // The wait the service asked for in a Retry-After header (seconds or an HTTP date), counted
-    // from the reply's arrival; empty when the reply had none.
+    // The wait a 429, 503 or 3xx reply asked for in its Retry-After header (seconds, or an HTTP
+    // date taken against the reply's Date header or else its arrival), counted from the reply's
+    // arrival, at most a year; empty when the reply had none or one that is neither.
     std::optional<std::chrono::milliseconds> retryAfter;
     QString redirectLocation; // the Location header of a 3xx reply, as it came
     SuggestionList suggestions;

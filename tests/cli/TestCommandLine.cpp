@@ -190,6 +190,9 @@ private slots:
     void someFailed();
     void serviceRefusingStopsTheRun_data();
     void serviceRefusingStopsTheRun();
+    void pageInsteadOfSuggestions_data();
+    void pageInsteadOfSuggestions();
+    void countsAsTheServiceGaveThem();
     void usageErrors_data();
     void usageErrors();
     void printUrlSendsNothing();
@@ -595,6 +598,60 @@ void TestCommandLine::serviceRefusingStopsTheRun()
         + QByteArray::number(firstAnswered ? 6 : 5) + "; try again later\n";
     QVERIFY2(run.err.contains(said), run.err);
     QVERIFY2(run.err.contains("query \"b\" failed: http-status"), run.err);
+}
+
+// A login page instead of a suggestion list: a plain lookup lists what the window would list;
+// mining takes it for a failed query and queries none of its words.
+void TestCommandLine::pageInsteadOfSuggestions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("plain lookup") << QStringList{"a"} << 0
+                                  << utf8("<html><body>请登录\n去登录</body></html>\n") << 1;
+    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 3 << QByteArray() << 1;
+    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 1 << QByteArray() << 11;
+}
+
+void TestCommandLine::pageInsteadOfSuggestions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(int, requests);
+    // Only the name itself gets the page; its expansions get empty lists.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (queryOf(request) != u"a")
+            return ScriptedReply::http(200, "application/json", R"({"result":[]})");
+        return ScriptedReply::http(
+            200, "text/html", utf8("<html><body>请登录, [去登录]</body></html>"));
+    });
+    const CliRun run = runCli(QStringList{"--host", server.host(), "--interval", "0"} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err.contains("unexpected-reply"), exitCode != 0);
+    QCOMPARE(server.requestCount(), requests);
+}
+
+// Counts in the reply come out as written: whole numbers as JSON numbers digit for digit, at
+// -2^63 and beyond 64 bits, other numbers as their text.
+void TestCommandLine::countsAsTheServiceGaveThem()
+{
+    LoopbackServer server([](const ReceivedRequest &) {
+        return ScriptedReply::http(200, "application/json",
+            R"({"result":[["a",-9223372036854775808],["b",18446744073709551617],)"
+            R"(["c",9007199254740993],["d",1e300],["e","12"]]})");
+    });
+    const CliRun run = runCli({"--host", server.host(), "--format", "jsonl", "q"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(lines[0].startsWith(R"({"count":-9223372036854775808,"keyword":"a",)"));
+    QVERIFY(lines[1].startsWith(R"({"count":18446744073709551617,"keyword":"b",)"));
+    QVERIFY(lines[2].startsWith(R"({"count":9007199254740993,"keyword":"c",)"));
+    QVERIFY(lines[3].startsWith(R"({"count":"1e300","keyword":"d",)"));
+    QVERIFY(lines[4].startsWith(R"({"count":12,"keyword":"e",)"));
 }
 
 void TestCommandLine::usageErrors_data()

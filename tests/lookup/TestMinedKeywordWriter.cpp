@@ -36,6 +36,8 @@ private slots:
     void tsvEscaping();
     void jsonlReadsBack_data();
     void jsonlReadsBack();
+    void jsonlCountAsWritten_data();
+    void jsonlCountAsWritten();
     void dotGraph();
     void dotEscapesEntities();
     void oneRowPerKeyword_data();
@@ -133,6 +135,42 @@ void TestMinedKeywordWriter::jsonlReadsBack()
     QCOMPARE(object.value("position"), QJsonValue(10));
     QCOMPARE(object.value("keyword").toString(), keyword);
     QCOMPARE(object.value("count"), jsonCount);
+}
+
+// Whole numbers go out digit for digit, at any size; anything else is text.
+void TestMinedKeywordWriter::jsonlCountAsWritten_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QByteArray>("member");
+    QTest::newRow("zero") << QStringLiteral("0") << QByteArray("\"count\":0");
+    QTest::newRow("2^53 + 1") << QStringLiteral("9007199254740993")
+                              << QByteArray("\"count\":9007199254740993");
+    QTest::newRow("-2^63") << QStringLiteral("-9223372036854775808")
+                           << QByteArray("\"count\":-9223372036854775808");
+    QTest::newRow("2^64") << QStringLiteral("18446744073709551616")
+                          << QByteArray("\"count\":18446744073709551616");
+    QTest::newRow("thirty digits") << QStringLiteral("-123456789012345678901234567890")
+                                   << QByteArray("\"count\":-123456789012345678901234567890");
+    QTest::newRow("exponent is text")
+        << QStringLiteral("1e300") << QByteArray("\"count\":\"1e300\"");
+    QTest::newRow("fraction is text") << QStringLiteral("0.1") << QByteArray("\"count\":\"0.1\"");
+    QTest::newRow("plus sign is text") << QStringLiteral("+5") << QByteArray("\"count\":\"+5\"");
+    QTest::newRow("lone minus is text") << QStringLiteral("-") << QByteArray("\"count\":\"-\"");
+    QTest::newRow("none is null") << QString() << QByteArray("\"count\":null");
+}
+
+void TestMinedKeywordWriter::jsonlCountAsWritten()
+{
+    QFETCH(QString, count);
+    QFETCH(QByteArray, member);
+    const QByteArray line = writeAll(MinedKeywordFormat::Jsonl, {row("a", count)});
+    QCOMPARE(line,
+        "{" + member + ",\"keyword\":\"a\",\"level\":0,\"position\":1,\"query\":\""
+            + QString::fromUtf8("枸杞a").toUtf8() + "\",\"seed\":\""
+            + QString::fromUtf8("枸杞").toUtf8() + "\"}\n");
+    QJsonParseError error;
+    QJsonDocument::fromJson(line, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
 }
 
 void TestMinedKeywordWriter::dotGraph()
