@@ -169,6 +169,8 @@ private slots:
     void stopKeepsRows();
     void failuresAreCountedAndListed();
     void everyQueryFailed();
+    void serviceRefusesTheRun();
+    void pageInsteadOfSuggestionsFails();
     void exports();
     void copiesSelectedRows();
     void doubleClickQueriesOnFirstPage();
@@ -417,6 +419,43 @@ void TestMiningPage::everyQueryFailed()
     QCOMPARE(page->statusLabel->text(), u"全部 2 次查询都失败了（无法连接服务器）"_s);
     QVERIFY(page->statusLabel->toolTip().contains(u"“a” 查询失败：无法连接服务器"_s));
     QVERIFY(!page->csvButton->isEnabled());
+}
+
+void TestMiningPage::serviceRefusesTheRun()
+{
+    // Every query is sent to a login page elsewhere: the run stops itself and says why.
+    LoopbackServer server([](const ReceivedRequest &) {
+        return ScriptedReply::http(302, {}, {}, {{"Location", "http://login.example/"}});
+    });
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    page->setPoliteness(1, 0ms, 1000);
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << u"n%1"_s.arg(i);
+    QVERIFY(form.mine(names.join(u'\n'), 0));
+    QVERIFY2(page->statusLabel->text().startsWith(u"服务拒绝了查询，已停止"_s),
+        qPrintable(page->statusLabel->text()));
+    QVERIFY(server.requestCount() < 20);
+    QVERIFY(page->startButton->isEnabled());
+}
+
+void TestMiningPage::pageInsteadOfSuggestionsFails()
+{
+    // A page instead of the suggestion list is a failed query, not a list of its words.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (itemNameOf(request) == u"b"_s)
+            return ScriptedReply::http(200, "text/html", "<html><body>login</body></html>");
+        return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+    });
+    MiningWindow form(server.host());
+    QVERIFY(form.mine(u"a\nb"_s, 0));
+    MiningPage *page = form.page();
+    QCOMPARE(keywordsOf(page->model()->rows()), QStringList{u"a1"_s});
+    QVERIFY2(page->statusLabel->text().endsWith(u"，失败 1 次"_s),
+        qPrintable(page->statusLabel->text()));
+    QVERIFY2(page->statusLabel->toolTip().contains(u"“b” 查询失败：回复不是推荐词列表"_s),
+        qPrintable(page->statusLabel->toolTip()));
 }
 
 void TestMiningPage::exports()
