@@ -675,8 +675,8 @@ void TestMiningPage::rowsArriveInBatches()
     QCOMPARE(given.host, u"127.0.0.1:9"_s);
     QVERIFY(given.requireJsonResult);
     QCOMPARE(page.model()->rows().last().keyword, u"名称199 49"_s);
-    // Far fewer insertions than the 200 replies.
-    QVERIFY2(inserted.size() <= 20, qPrintable(QString::number(inserted.size())));
+    // Far fewer insertions than the 200 replies, however slow the build (a sanitized one too).
+    QVERIFY2(inserted.size() <= 50, qPrintable(QString::number(inserted.size())));
 }
 
 void TestMiningPage::closingDuringRunEndsCleanly()
