@@ -134,8 +134,8 @@ int main(int argc, char *argv[])
         }
         names = QString::fromUtf8(file.readAll());
     }
-    page->namesEdit->setPlainText(names);
-    page->depthBox->setValue(parser.value(depth).toInt());
+    page->namesEdit()->setPlainText(names);
+    page->depthBox()->setValue(parser.value(depth).toInt());
     window.show();
 
     // The event loop's turns: a timer that asks to fire every 5 ms, and the longest gap seen.
@@ -169,11 +169,11 @@ int main(int argc, char *argv[])
     QTimer shooter;
     shooter.setInterval(20);
     QObject::connect(&shooter, &QTimer::timeout, [&] {
-        const QProgressBar *bar = page->progressBar;
+        const QProgressBar *bar = page->progressBar();
         if (shotTaken || bar->maximum() < 30 || bar->value() * 3 < bar->maximum() * 2)
             return;
         shotTaken = true;
-        page->table->selectRow(2);
+        page->table()->selectRow(2);
         window.grab().save(shotPath);
     });
 

@@ -93,10 +93,14 @@ MiningPage::MiningPage(QWidget *parent)
     m_makeSource = [](const QueryOptions &options) -> std::unique_ptr<QuerySource> {
         return std::make_unique<RunnerQuerySource>(options);
     };
-    createControls();
-    loadSettings();
-    updateControls();
-    say(QString());
+    m_model = new MinedKeywordModel(this);
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(MinedKeywordModel::SortRole);
+    m_proxy->setSortLocaleAware(true);
+    m_proxy->setFilterKeyColumn(int(KeywordTableColumn::Keyword));
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    // The controls wait until the page first shows: the window starts without their cost.
 
     m_refresh.setInterval(kRefreshInterval);
     connect(&m_refresh, &QTimer::timeout, this, &MiningPage::refresh);
@@ -109,8 +113,31 @@ MiningPage::~MiningPage()
     m_source.reset();
 }
 
+const MiningPage::Controls &MiningPage::controls() const
+{
+    if (!m_built) {
+        m_built = true;
+        auto *self = const_cast<MiningPage *>(this);
+        self->createControls(m_controls);
+        for (QWidget *child : self->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            // Under a style sheet Qt does not pass a parent's font on to styled children.
+            child->setFont(font());
+            for (QWidget *inner : child->findChildren<QWidget *>())
+                inner->setFont(font());
+            // Children made while the page is already visible show only when told to.
+            if (self->isVisible())
+                child->show();
+        }
+        self->loadSettings();
+        self->updateControls();
+        self->say(QString());
+    }
+    return m_controls;
+}
+
 void MiningPage::showEvent(QShowEvent *event)
 {
+    controls();
     QWidget::showEvent(event);
     if (m_shown)
         return;
@@ -120,136 +147,129 @@ void MiningPage::showEvent(QShowEvent *event)
     warmUpQueries();
 }
 
-void MiningPage::createControls()
+void MiningPage::createControls(Controls &c)
 {
     const auto named = [](QWidget *widget, const char *name) {
         widget->setObjectName(QString::fromLatin1(name));
     };
 
-    namesLabel = new QLabel(QStringLiteral("宝贝名称（每行一个）"), this);
-    named(namesLabel, "namesLabel");
-    namesLabel->setGeometry(6, 4, 180, 14);
+    c.namesLabel = new QLabel(QStringLiteral("宝贝名称（每行一个）"), this);
+    named(c.namesLabel, "c.namesLabel");
+    c.namesLabel->setGeometry(6, 4, 180, 14);
 
-    namesEdit = new QPlainTextEdit(this);
-    named(namesEdit, "namesEdit");
-    namesEdit->setGeometry(6, 20, 180, 64);
-    namesEdit->setTabChangesFocus(true);
-    namesEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    namesEdit->setPlaceholderText(QStringLiteral("枸杞子\n红枣"));
+    c.namesEdit = new QPlainTextEdit(this);
+    named(c.namesEdit, "c.namesEdit");
+    c.namesEdit->setGeometry(6, 20, 180, 64);
+    c.namesEdit->setTabChangesFocus(true);
+    c.namesEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    c.namesEdit->setPlaceholderText(QStringLiteral("枸杞子\n红枣"));
 
-    importButton = new QPushButton(QStringLiteral("从文件导入…"), this);
-    named(importButton, "importButton");
-    importButton->setGeometry(6, 88, 90, 23);
-    connect(importButton, &QPushButton::clicked, this, &MiningPage::chooseNamesFile);
+    c.importButton = new QPushButton(QStringLiteral("从文件导入…"), this);
+    named(c.importButton, "c.importButton");
+    c.importButton->setGeometry(6, 88, 90, 23);
+    connect(c.importButton, &QPushButton::clicked, this, &MiningPage::chooseNamesFile);
 
-    expandLabel = new QLabel(QStringLiteral("扩展"), this);
-    named(expandLabel, "expandLabel");
-    expandLabel->setGeometry(196, 8, 30, 14);
+    c.expandLabel = new QLabel(QStringLiteral("扩展"), this);
+    named(c.expandLabel, "c.expandLabel");
+    c.expandLabel->setGeometry(196, 8, 30, 14);
 
-    lettersBox = new QCheckBox(QStringLiteral("字母 a-z"), this);
-    named(lettersBox, "lettersBox");
-    lettersBox->setGeometry(230, 6, 75, 18);
+    c.lettersBox = new QCheckBox(QStringLiteral("字母 a-z"), this);
+    named(c.lettersBox, "c.lettersBox");
+    c.lettersBox->setGeometry(230, 6, 75, 18);
 
-    digitsBox = new QCheckBox(QStringLiteral("数字 0-9"), this);
-    named(digitsBox, "digitsBox");
-    digitsBox->setGeometry(310, 6, 75, 18);
+    c.digitsBox = new QCheckBox(QStringLiteral("数字 0-9"), this);
+    named(c.digitsBox, "c.digitsBox");
+    c.digitsBox->setGeometry(310, 6, 75, 18);
 
-    suffixBox = new QCheckBox(this);
-    named(suffixBox, "suffixBox");
-    suffixBox->setGeometry(230, 31, 122, 18);
+    c.suffixBox = new QCheckBox(this);
+    named(c.suffixBox, "c.suffixBox");
+    c.suffixBox->setGeometry(230, 31, 122, 18);
 
-    suffixButton = new QPushButton(QStringLiteral("后缀文件…"), this);
-    named(suffixButton, "suffixButton");
-    suffixButton->setGeometry(356, 29, 76, 23);
-    connect(suffixButton, &QPushButton::clicked, this, &MiningPage::chooseSuffixFile);
+    c.suffixButton = new QPushButton(QStringLiteral("后缀文件…"), this);
+    named(c.suffixButton, "c.suffixButton");
+    c.suffixButton->setGeometry(356, 29, 76, 23);
+    connect(c.suffixButton, &QPushButton::clicked, this, &MiningPage::chooseSuffixFile);
 
-    depthLabel = new QLabel(QStringLiteral("深度"), this);
-    named(depthLabel, "depthLabel");
-    depthLabel->setGeometry(196, 61, 30, 14);
+    c.depthLabel = new QLabel(QStringLiteral("深度"), this);
+    named(c.depthLabel, "c.depthLabel");
+    c.depthLabel->setGeometry(196, 61, 30, 14);
 
-    depthBox = new QSpinBox(this);
-    named(depthBox, "depthBox");
-    depthBox->setGeometry(230, 58, 44, 20);
-    depthBox->setRange(0, kMaxDepth);
-    depthBox->setToolTip(QStringLiteral("再查询找到的关键词几层"));
+    c.depthBox = new QSpinBox(this);
+    named(c.depthBox, "c.depthBox");
+    c.depthBox->setGeometry(230, 58, 44, 20);
+    c.depthBox->setRange(0, kMaxDepth);
+    c.depthBox->setToolTip(QStringLiteral("再查询找到的关键词几层"));
 
-    politenessLabel = new QLabel(this);
-    named(politenessLabel, "politenessLabel");
-    politenessLabel->setGeometry(196, 92, 240, 14);
+    c.politenessLabel = new QLabel(this);
+    named(c.politenessLabel, "c.politenessLabel");
+    c.politenessLabel->setGeometry(196, 92, 240, 14);
     setPoliteness(m_concurrency, m_interval, m_maxQueries);
 
-    startButton = new QPushButton(QStringLiteral("开始"), this);
-    named(startButton, "startButton");
-    startButton->setGeometry(436, 6, 75, 25);
-    connect(startButton, &QPushButton::clicked, this, &MiningPage::start);
+    c.startButton = new QPushButton(QStringLiteral("开始"), this);
+    named(c.startButton, "c.startButton");
+    c.startButton->setGeometry(436, 6, 75, 25);
+    connect(c.startButton, &QPushButton::clicked, this, &MiningPage::start);
 
-    stopButton = new QPushButton(QStringLiteral("停止"), this);
-    named(stopButton, "stopButton");
-    stopButton->setGeometry(436, 36, 75, 25);
-    connect(stopButton, &QPushButton::clicked, this, &MiningPage::stop);
+    c.stopButton = new QPushButton(QStringLiteral("停止"), this);
+    named(c.stopButton, "c.stopButton");
+    c.stopButton->setGeometry(436, 36, 75, 25);
+    connect(c.stopButton, &QPushButton::clicked, this, &MiningPage::stop);
 
-    progressBar = new QProgressBar(this);
-    named(progressBar, "progressBar");
-    progressBar->setGeometry(6, 117, 180, 18);
-    progressBar->setRange(0, 1);
-    progressBar->setValue(0);
-    progressBar->setFormat(QStringLiteral("%v/%m"));
-    progressBar->setAlignment(Qt::AlignCenter);
+    c.progressBar = new QProgressBar(this);
+    named(c.progressBar, "c.progressBar");
+    c.progressBar->setGeometry(6, 117, 180, 18);
+    c.progressBar->setRange(0, 1);
+    c.progressBar->setValue(0);
+    c.progressBar->setFormat(QStringLiteral("%v/%m"));
+    c.progressBar->setAlignment(Qt::AlignCenter);
 
-    statusLabel = new QLabel(this);
-    named(statusLabel, "statusLabel");
-    statusLabel->setGeometry(196, 117, 315, 18);
-    statusLabel->setTextFormat(Qt::PlainText);
+    c.statusLabel = new QLabel(this);
+    named(c.statusLabel, "c.statusLabel");
+    c.statusLabel->setGeometry(196, 117, 315, 18);
+    c.statusLabel->setTextFormat(Qt::PlainText);
 
-    filterLabel = new QLabel(QStringLiteral("筛选"), this);
-    named(filterLabel, "filterLabel");
-    filterLabel->setGeometry(6, 145, 30, 14);
+    c.filterLabel = new QLabel(QStringLiteral("筛选"), this);
+    named(c.filterLabel, "c.filterLabel");
+    c.filterLabel->setGeometry(6, 145, 30, 14);
 
-    filterEdit = new QLineEdit(this);
-    named(filterEdit, "filterEdit");
-    filterEdit->setGeometry(40, 141, 146, 21);
-    filterEdit->setClearButtonEnabled(true);
-    filterEdit->setPlaceholderText(QStringLiteral("关键词含…"));
+    c.filterEdit = new QLineEdit(this);
+    named(c.filterEdit, "c.filterEdit");
+    c.filterEdit->setGeometry(40, 141, 146, 21);
+    c.filterEdit->setClearButtonEnabled(true);
+    c.filterEdit->setPlaceholderText(QStringLiteral("关键词含…"));
 
-    copyButton = new QPushButton(QStringLiteral("复制"), this);
-    named(copyButton, "copyButton");
-    copyButton->setGeometry(296, 140, 55, 23);
-    connect(copyButton, &QPushButton::clicked, this, &MiningPage::copySelection);
+    c.copyButton = new QPushButton(QStringLiteral("复制"), this);
+    named(c.copyButton, "c.copyButton");
+    c.copyButton->setGeometry(296, 140, 55, 23);
+    connect(c.copyButton, &QPushButton::clicked, this, &MiningPage::copySelection);
 
-    csvButton = new QPushButton(QStringLiteral("导出 CSV"), this);
-    named(csvButton, "csvButton");
-    csvButton->setGeometry(356, 140, 75, 23);
-    connect(csvButton, &QPushButton::clicked, this, [this] { chooseExport(false); });
+    c.csvButton = new QPushButton(QStringLiteral("导出 CSV"), this);
+    named(c.csvButton, "c.csvButton");
+    c.csvButton->setGeometry(356, 140, 75, 23);
+    connect(c.csvButton, &QPushButton::clicked, this, [this] { chooseExport(false); });
 
-    xlsxButton = new QPushButton(QStringLiteral("导出 Excel"), this);
-    named(xlsxButton, "xlsxButton");
-    xlsxButton->setGeometry(436, 140, 75, 23);
-    connect(xlsxButton, &QPushButton::clicked, this, [this] { chooseExport(true); });
+    c.xlsxButton = new QPushButton(QStringLiteral("导出 Excel"), this);
+    named(c.xlsxButton, "c.xlsxButton");
+    c.xlsxButton->setGeometry(436, 140, 75, 23);
+    connect(c.xlsxButton, &QPushButton::clicked, this, [this] { chooseExport(true); });
 
-    m_model = new MinedKeywordModel(this);
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(MinedKeywordModel::SortRole);
-    m_proxy->setSortLocaleAware(true);
-    m_proxy->setFilterKeyColumn(int(KeywordTableColumn::Keyword));
-    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    connect(
-        filterEdit, &QLineEdit::textChanged, m_proxy, &QSortFilterProxyModel::setFilterFixedString);
+    connect(c.filterEdit, &QLineEdit::textChanged, m_proxy,
+        &QSortFilterProxyModel::setFilterFixedString);
 
-    table = new QTableView(this);
-    named(table, "table");
-    table->setGeometry(6, 167, 505, 151);
-    table->setModel(m_proxy);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setWordWrap(false);
-    table->setAlternatingRowColors(true);
-    table->verticalHeader()->hide();
+    c.table = new QTableView(this);
+    named(c.table, "c.table");
+    c.table->setGeometry(6, 167, 505, 151);
+    c.table->setModel(m_proxy);
+    c.table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    c.table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    c.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c.table->setWordWrap(false);
+    c.table->setAlternatingRowColors(true);
+    c.table->verticalHeader()->hide();
     // Every row as high as a line of text, so the view need not measure each one.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(18);
-    QHeaderView *header = table->horizontalHeader();
+    c.table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    c.table->verticalHeader()->setDefaultSectionSize(18);
+    QHeaderView *header = c.table->horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(int(KeywordTableColumn::Keyword), 230);
@@ -259,14 +279,14 @@ void MiningPage::createControls()
     // The miner's order until a column is chosen; a third click on a column goes back to it.
     header->setSortIndicatorClearable(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
-    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    c.table->setSortingEnabled(true);
+    connect(c.table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         const QModelIndex source = m_proxy->mapToSource(index);
         if (source.isValid())
             emit keywordChosen(m_model->rows().at(source.row()).keyword);
     });
     // Ctrl+C copies the selected rows, not only the current cell as the view would.
-    table->installEventFilter(this);
+    c.table->installEventFilter(this);
 
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &MiningPage::updateControls);
     connect(m_model, &QAbstractItemModel::modelReset, this, &MiningPage::updateControls);
@@ -274,7 +294,7 @@ void MiningPage::createControls()
 
 bool MiningPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == table
+    if (watched == m_controls.table
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
         && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
         if (event->type() == QEvent::KeyPress)
@@ -301,23 +321,23 @@ void MiningPage::setPoliteness(int concurrency, std::chrono::milliseconds interv
     m_concurrency = std::clamp(concurrency, 1, kMaxMiningConcurrency);
     m_interval = std::max(interval, std::chrono::milliseconds::zero());
     m_maxQueries = std::max(1, maxQueries);
-    politenessLabel->setText(QStringLiteral("同时 %1 个 · 间隔 %2 毫秒 · 至多 %3 次查询")
-                                 .arg(m_concurrency)
-                                 .arg(m_interval.count())
-                                 .arg(m_maxQueries));
+    controls().politenessLabel->setText(QStringLiteral("同时 %1 个 · 间隔 %2 毫秒 · 至多 %3 次查询")
+                                            .arg(m_concurrency)
+                                            .arg(m_interval.count())
+                                            .arg(m_maxQueries));
 }
 
 MiningOptions MiningPage::miningOptions() const
 {
     MiningOptions options;
-    options.names = readLineList(namesEdit->toPlainText().toUtf8()).lines;
-    if (lettersBox->isChecked())
+    options.names = readLineList(controls().namesEdit->toPlainText().toUtf8()).lines;
+    if (controls().lettersBox->isChecked())
         options.suffixes += builtinExpansionSet(u"letters").value_or(QStringList());
-    if (digitsBox->isChecked())
+    if (controls().digitsBox->isChecked())
         options.suffixes += builtinExpansionSet(u"digits").value_or(QStringList());
-    if (suffixBox->isChecked())
+    if (controls().suffixBox->isChecked())
         options.suffixes += m_suffixes;
-    options.depth = depthBox->value();
+    options.depth = controls().depthBox->value();
     options.concurrency = m_concurrency;
     options.interval = m_interval;
     options.maxQueries = m_maxQueries;
@@ -392,8 +412,8 @@ void MiningPage::endRun(bool stopped)
     updateControls();
 
     const MiningProgress &p = m_lastProgress;
-    progressBar->setRange(0, std::max(1, p.planned));
-    progressBar->setValue(p.done);
+    controls().progressBar->setRange(0, std::max(1, p.planned));
+    controls().progressBar->setValue(p.done);
     const QString took = durationText(std::chrono::seconds((m_elapsed.elapsed() + 500) / 1000));
     QString text;
     if (m_miner && m_miner->isBlocked()) {
@@ -439,8 +459,8 @@ void MiningPage::showProgress()
     if (!m_running || !m_miner)
         return;
     const MiningProgress p = m_miner->progress();
-    progressBar->setRange(0, std::max(1, p.planned));
-    progressBar->setValue(p.done);
+    controls().progressBar->setRange(0, std::max(1, p.planned));
+    controls().progressBar->setValue(p.done);
     QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
     if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
         text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
@@ -461,43 +481,45 @@ QString MiningPage::failureList() const
 
 void MiningPage::say(const QString &text, const QString &details)
 {
-    statusLabel->setText(text);
-    statusLabel->setToolTip(details.isEmpty() ? text : text + u'\n' + details);
+    controls().statusLabel->setText(text);
+    controls().statusLabel->setToolTip(details.isEmpty() ? text : text + u'\n' + details);
 }
 
 void MiningPage::updateControls()
 {
-    startButton->setEnabled(!m_running);
-    stopButton->setEnabled(m_running && !m_stopping);
-    for (QWidget *input : std::initializer_list<QWidget *>{
-             namesEdit, importButton, lettersBox, digitsBox, suffixButton, depthBox})
+    controls().startButton->setEnabled(!m_running);
+    controls().stopButton->setEnabled(m_running && !m_stopping);
+    for (QWidget *input : std::initializer_list<QWidget *>{controls().namesEdit,
+             controls().importButton, controls().lettersBox, controls().digitsBox,
+             controls().suffixButton, controls().depthBox})
         input->setEnabled(!m_running);
-    suffixBox->setEnabled(!m_running && !m_suffixes.isEmpty());
+    controls().suffixBox->setEnabled(!m_running && !m_suffixes.isEmpty());
     const bool rows = m_model->rowCount() > 0;
-    copyButton->setEnabled(rows);
-    csvButton->setEnabled(rows);
-    xlsxButton->setEnabled(rows);
+    controls().copyButton->setEnabled(rows);
+    controls().csvButton->setEnabled(rows);
+    controls().xlsxButton->setEnabled(rows);
 }
 
 void MiningPage::updateSuffixText()
 {
-    suffixBox->setText(m_suffixes.isEmpty() ? QStringLiteral("后缀（未载入）")
-                                            : QStringLiteral("后缀 %1 个").arg(m_suffixes.size()));
-    suffixBox->setToolTip(m_suffixFile);
+    controls().suffixBox->setText(m_suffixes.isEmpty()
+            ? QStringLiteral("后缀（未载入）")
+            : QStringLiteral("后缀 %1 个").arg(m_suffixes.size()));
+    controls().suffixBox->setToolTip(m_suffixFile);
 }
 
 void MiningPage::loadSettings()
 {
     const auto settings = openSettings();
     settings->beginGroup(QStringLiteral("mining"));
-    namesEdit->setPlainText(settings->value(QStringLiteral("names")).toString());
-    lettersBox->setChecked(settings->value(QStringLiteral("letters"), false).toBool());
-    digitsBox->setChecked(settings->value(QStringLiteral("digits"), false).toBool());
+    controls().namesEdit->setPlainText(settings->value(QStringLiteral("names")).toString());
+    controls().lettersBox->setChecked(settings->value(QStringLiteral("letters"), false).toBool());
+    controls().digitsBox->setChecked(settings->value(QStringLiteral("digits"), false).toBool());
     m_suffixes = settings->value(QStringLiteral("suffixes")).toStringList();
     m_suffixFile = settings->value(QStringLiteral("suffixFile")).toString();
-    suffixBox->setChecked(
+    controls().suffixBox->setChecked(
         !m_suffixes.isEmpty() && settings->value(QStringLiteral("useSuffixes"), false).toBool());
-    depthBox->setValue(
+    controls().depthBox->setValue(
         std::clamp(settings->value(QStringLiteral("depth"), 0).toInt(), 0, kMaxDepth));
     settings->endGroup();
     updateSuffixText();
@@ -507,13 +529,13 @@ void MiningPage::saveSettings() const
 {
     const auto settings = openSettings();
     settings->beginGroup(QStringLiteral("mining"));
-    settings->setValue(QStringLiteral("names"), namesEdit->toPlainText());
-    settings->setValue(QStringLiteral("letters"), lettersBox->isChecked());
-    settings->setValue(QStringLiteral("digits"), digitsBox->isChecked());
+    settings->setValue(QStringLiteral("names"), controls().namesEdit->toPlainText());
+    settings->setValue(QStringLiteral("letters"), controls().lettersBox->isChecked());
+    settings->setValue(QStringLiteral("digits"), controls().digitsBox->isChecked());
     settings->setValue(QStringLiteral("suffixes"), m_suffixes);
     settings->setValue(QStringLiteral("suffixFile"), m_suffixFile);
-    settings->setValue(QStringLiteral("useSuffixes"), suffixBox->isChecked());
-    settings->setValue(QStringLiteral("depth"), depthBox->value());
+    settings->setValue(QStringLiteral("useSuffixes"), controls().suffixBox->isChecked());
+    settings->setValue(QStringLiteral("depth"), controls().depthBox->value());
     settings->endGroup();
 }
 
@@ -525,7 +547,7 @@ bool MiningPage::importNames(const QString &path)
         say(error);
         return false;
     }
-    namesEdit->setPlainText(names->join(u'\n'));
+    controls().namesEdit->setPlainText(names->join(u'\n'));
     say(QStringLiteral("已导入 %1 个名称").arg(names->size()));
     return true;
 }
@@ -545,7 +567,7 @@ bool MiningPage::loadSuffixes(const QString &path)
     m_suffixes = *suffixes;
     m_suffixFile = QFileInfo(path).fileName();
     updateSuffixText();
-    suffixBox->setChecked(true);
+    controls().suffixBox->setChecked(true);
     updateControls();
     say(QStringLiteral("已载入 %1 个后缀").arg(m_suffixes.size()));
     return true;
@@ -587,7 +609,7 @@ bool MiningPage::exportXlsx(const QString &path)
 
 void MiningPage::copySelection()
 {
-    QModelIndexList selected = table->selectionModel()->selectedRows();
+    QModelIndexList selected = controls().table->selectionModel()->selectedRows();
     std::sort(selected.begin(), selected.end(),
         [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     MinedKeywordList rows;
@@ -617,8 +639,8 @@ void MiningPage::chooseSuffixFile()
 
 void MiningPage::chooseExport(bool xlsx)
 {
-    QString suggested
-        = readLineList(namesEdit->toPlainText().toUtf8()).lines.value(0, QStringLiteral("关键词"));
+    QString suggested = readLineList(controls().namesEdit->toPlainText().toUtf8())
+                            .lines.value(0, QStringLiteral("关键词"));
     // A name as a file name: no folder separators or characters Windows forbids.
     for (QChar &c : suggested) {
         if (QStringView(u"/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)

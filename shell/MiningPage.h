@@ -84,28 +84,29 @@ public:
     MinedKeywordList shownRows() const;
     const MinedKeywordModel *model() const { return m_model; }
 
-    // The controls; their object names are those below.
-    QLabel *namesLabel = nullptr;
-    QPlainTextEdit *namesEdit = nullptr;
-    QPushButton *importButton = nullptr;
-    QLabel *expandLabel = nullptr;
-    QCheckBox *lettersBox = nullptr;
-    QCheckBox *digitsBox = nullptr;
-    QCheckBox *suffixBox = nullptr;
-    QPushButton *suffixButton = nullptr;
-    QLabel *depthLabel = nullptr;
-    QSpinBox *depthBox = nullptr;
-    QLabel *politenessLabel = nullptr;
-    QPushButton *startButton = nullptr;
-    QPushButton *stopButton = nullptr;
-    QProgressBar *progressBar = nullptr;
-    QLabel *statusLabel = nullptr;
-    QLabel *filterLabel = nullptr;
-    QLineEdit *filterEdit = nullptr;
-    QPushButton *copyButton = nullptr;
-    QPushButton *csvButton = nullptr;
-    QPushButton *xlsxButton = nullptr;
-    QTableView *table = nullptr;
+    // The controls, made when the page first shows or one of them is asked for; their object
+    // names are their function names.
+    QLabel *namesLabel() const { return controls().namesLabel; }
+    QPlainTextEdit *namesEdit() const { return controls().namesEdit; }
+    QPushButton *importButton() const { return controls().importButton; }
+    QLabel *expandLabel() const { return controls().expandLabel; }
+    QCheckBox *lettersBox() const { return controls().lettersBox; }
+    QCheckBox *digitsBox() const { return controls().digitsBox; }
+    QCheckBox *suffixBox() const { return controls().suffixBox; }
+    QPushButton *suffixButton() const { return controls().suffixButton; }
+    QLabel *depthLabel() const { return controls().depthLabel; }
+    QSpinBox *depthBox() const { return controls().depthBox; }
+    QLabel *politenessLabel() const { return controls().politenessLabel; }
+    QPushButton *startButton() const { return controls().startButton; }
+    QPushButton *stopButton() const { return controls().stopButton; }
+    QProgressBar *progressBar() const { return controls().progressBar; }
+    QLabel *statusLabel() const { return controls().statusLabel; }
+    QLabel *filterLabel() const { return controls().filterLabel; }
+    QLineEdit *filterEdit() const { return controls().filterEdit; }
+    QPushButton *copyButton() const { return controls().copyButton; }
+    QPushButton *csvButton() const { return controls().csvButton; }
+    QPushButton *xlsxButton() const { return controls().xlsxButton; }
+    QTableView *table() const { return controls().table; }
 
 signals:
     // A keyword of the table was double-clicked.
@@ -124,7 +125,33 @@ private:
         QString reason;
     };
 
-    void createControls();
+    // The page's controls; made by controls() on first use.
+    struct Controls
+    {
+        QLabel *namesLabel = nullptr;
+        QPlainTextEdit *namesEdit = nullptr;
+        QPushButton *importButton = nullptr;
+        QLabel *expandLabel = nullptr;
+        QCheckBox *lettersBox = nullptr;
+        QCheckBox *digitsBox = nullptr;
+        QCheckBox *suffixBox = nullptr;
+        QPushButton *suffixButton = nullptr;
+        QLabel *depthLabel = nullptr;
+        QSpinBox *depthBox = nullptr;
+        QLabel *politenessLabel = nullptr;
+        QPushButton *startButton = nullptr;
+        QPushButton *stopButton = nullptr;
+        QProgressBar *progressBar = nullptr;
+        QLabel *statusLabel = nullptr;
+        QLabel *filterLabel = nullptr;
+        QLineEdit *filterEdit = nullptr;
+        QPushButton *copyButton = nullptr;
+        QPushButton *csvButton = nullptr;
+        QPushButton *xlsxButton = nullptr;
+        QTableView *table = nullptr;
+    };
+    const Controls &controls() const;
+    void createControls(Controls &c);
     void loadSettings();
     void saveSettings() const;
     void chooseNamesFile();
@@ -148,6 +175,8 @@ private:
     QStringList m_suffixes; // loaded from a file
     QString m_suffixFile;   // its name, to show
 
+    mutable Controls m_controls;
+    mutable bool m_built = false;
     MinedKeywordModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
 

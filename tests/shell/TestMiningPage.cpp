@@ -103,10 +103,10 @@ public:
     // Mines names depth levels deep and waits for the run to end.
     bool mine(const QString &names, int depth)
     {
-        page()->namesEdit->setPlainText(names);
-        page()->depthBox->setValue(depth);
+        page()->namesEdit()->setPlainText(names);
+        page()->depthBox()->setValue(depth);
         QSignalSpy ended(page(), &MiningPage::runEnded);
-        QTest::mouseClick(page()->startButton, Qt::LeftButton);
+        QTest::mouseClick(page()->startButton(), Qt::LeftButton);
         return ended.wait(20'000) && ended.size() == 1;
     }
 };
@@ -163,6 +163,7 @@ private slots:
     void initTestCase();
     void init();
     void pageAndLayout();
+    void pageOpenedAfterStart();
     void minesIntoTheTable();
     void sortsAndFilters();
     void expansionsAndPoliteness();
@@ -233,15 +234,32 @@ void TestMiningPage::pageAndLayout()
                 qPrintable(controls[i]->objectName() + u" / "_s + controls[j]->objectName()));
     }
     // The politeness of the command line, shown.
-    QCOMPARE(page->politenessLabel->text(), u"同时 4 个 · 间隔 100 毫秒 · 至多 1000 次查询"_s);
+    QCOMPARE(page->politenessLabel()->text(), u"同时 4 个 · 间隔 100 毫秒 · 至多 1000 次查询"_s);
     const queyu::MiningOptions options = page->miningOptions();
     QCOMPARE(options.concurrency, 4);
     QCOMPARE(options.interval, 100ms);
     QCOMPARE(options.maxQueries, 1000);
-    QCOMPARE(page->depthBox->maximum(), 3);
-    QVERIFY(page->startButton->isEnabled());
-    QVERIFY(!page->stopButton->isEnabled());
-    QVERIFY(!page->csvButton->isEnabled());
+    QCOMPARE(page->depthBox()->maximum(), 3);
+    QVERIFY(page->startButton()->isEnabled());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(!page->csvButton()->isEnabled());
+}
+
+void TestMiningPage::pageOpenedAfterStart()
+{
+    // The page's controls are made when it first shows, and show with it.
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.TabSheet3->findChildren<QPushButton *>().isEmpty());
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    QCoreApplication::processEvents();
+    MiningPage *page = form.TabSheet3;
+    QVERIFY(page->startButton()->isVisible());
+    QVERIFY(page->table()->isVisible());
+    QCOMPARE(page->namesEdit()->font(), form.font());
+    QCOMPARE(page->table()->horizontalHeader()->font(), form.font());
+    QVERIFY(page->startButton()->isEnabled());
 }
 
 void TestMiningPage::minesIntoTheTable()
@@ -256,7 +274,7 @@ void TestMiningPage::minesIntoTheTable()
     QCOMPARE(page->model()->rows(), kMined);
     QCOMPARE(page->shownRows(), kMined);
     // The table shows them in that order, with their counts.
-    const QAbstractItemModel *shown = page->table->model();
+    const QAbstractItemModel *shown = page->table()->model();
     QCOMPARE(shown->rowCount(), 5);
     QCOMPARE(shown->headerData(1, Qt::Horizontal).toString(), u"次数"_s);
     QCOMPARE(shown->index(4, 0).data().toString(), u"红枣干片"_s);
@@ -265,14 +283,14 @@ void TestMiningPage::minesIntoTheTable()
     QCOMPARE(shown->index(4, 3).data().toString(), u"红枣片"_s);
     // Two names and three keywords queried; the repeated name once, the known keyword not again.
     QCOMPARE(server.requestCount(), 5);
-    QCOMPARE(page->progressBar->value(), 5);
-    QCOMPARE(page->progressBar->maximum(), 5);
-    QVERIFY2(page->statusLabel->text().startsWith(u"完成：关键词 5 个"_s),
-        qPrintable(page->statusLabel->text()));
+    QCOMPARE(page->progressBar()->value(), 5);
+    QCOMPARE(page->progressBar()->maximum(), 5);
+    QVERIFY2(page->statusLabel()->text().startsWith(u"完成：关键词 5 个"_s),
+        qPrintable(page->statusLabel()->text()));
     QVERIFY(!page->isRunning());
-    QVERIFY(page->startButton->isEnabled());
-    QVERIFY(!page->stopButton->isEnabled());
-    QVERIFY(page->csvButton->isEnabled());
+    QVERIFY(page->startButton()->isEnabled());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(page->csvButton()->isEnabled());
     // The first page was left alone.
     QVERIFY(form.Memo1->toPlainText().isEmpty());
     QCOMPARE(form.Edit_Url->text(), u"枸杞子"_s);
@@ -288,17 +306,17 @@ void TestMiningPage::sortsAndFilters()
     QVERIFY(form.mine(u"a"_s, 0));
     MiningPage *page = form.page();
 
-    page->table->sortByColumn(1, Qt::AscendingOrder);
+    page->table()->sortByColumn(1, Qt::AscendingOrder);
     QCOMPARE(keywordsOf(page->shownRows()),
         (QStringList{u"无"_s, u"九"_s, u"十"_s, u"茶十一"_s, u"一百"_s}));
-    page->table->sortByColumn(1, Qt::DescendingOrder);
+    page->table()->sortByColumn(1, Qt::DescendingOrder);
     QCOMPARE(keywordsOf(page->shownRows()),
         (QStringList{u"一百"_s, u"茶十一"_s, u"十"_s, u"九"_s, u"无"_s}));
 
-    page->filterEdit->setText(u"十"_s);
+    page->filterEdit()->setText(u"十"_s);
     QCOMPARE(keywordsOf(page->shownRows()), (QStringList{u"茶十一"_s, u"十"_s}));
-    page->filterEdit->clear();
-    page->table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    page->filterEdit()->clear();
+    page->table()->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     const QStringList minerOrder{u"九"_s, u"一百"_s, u"十"_s, u"无"_s, u"茶十一"_s};
     QCOMPARE(keywordsOf(page->shownRows()), minerOrder);
 
@@ -306,7 +324,7 @@ void TestMiningPage::sortsAndFilters()
     form.show();
     form.PageControl1->setCurrentWidget(page);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QHeaderView *header = page->table->horizontalHeader();
+    QHeaderView *header = page->table()->horizontalHeader();
     const QPoint count(
         header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
     QStringList orders;
@@ -329,13 +347,13 @@ void TestMiningPage::expansionsAndPoliteness()
     suffixes.write(QString::fromUtf8(" 茶\n\n包邮\r\n").toUtf8());
     suffixes.close();
 
-    QVERIFY(!page->suffixBox->isEnabled());
+    QVERIFY(!page->suffixBox()->isEnabled());
     QVERIFY(page->loadSuffixes(suffixes.fileName()));
-    QVERIFY(page->suffixBox->isChecked());
-    QCOMPARE(page->suffixBox->text(), u"后缀 2 个"_s);
-    page->digitsBox->setChecked(true);
+    QVERIFY(page->suffixBox()->isChecked());
+    QCOMPARE(page->suffixBox()->text(), u"后缀 2 个"_s);
+    page->digitsBox()->setChecked(true);
     page->setPoliteness(2, 0ms, 5);
-    QCOMPARE(page->politenessLabel->text(), u"同时 2 个 · 间隔 0 毫秒 · 至多 5 次查询"_s);
+    QCOMPARE(page->politenessLabel()->text(), u"同时 2 个 · 间隔 0 毫秒 · 至多 5 次查询"_s);
     QVERIFY(form.mine(u"枸杞"_s, 0));
 
     QStringList asked;
@@ -344,10 +362,10 @@ void TestMiningPage::expansionsAndPoliteness()
     asked.sort();
     QCOMPARE(asked, (QStringList{u"枸杞"_s, u"枸杞0"_s, u"枸杞1"_s, u"枸杞2"_s, u"枸杞3"_s}));
     QCOMPARE(server.peakRequestsInFlight() <= 2, true);
-    QVERIFY2(page->statusLabel->text().contains(u"；已达 5 次上限，其余未查询"_s),
-        qPrintable(page->statusLabel->text()));
+    QVERIFY2(page->statusLabel()->text().contains(u"；已达 5 次上限，其余未查询"_s),
+        qPrintable(page->statusLabel()->text()));
     // Nothing found is no failure.
-    QVERIFY(page->statusLabel->text().startsWith(u"完成：关键词 0 个"_s));
+    QVERIFY(page->statusLabel()->text().startsWith(u"完成：关键词 0 个"_s));
 }
 
 void TestMiningPage::stopKeepsRows()
@@ -361,24 +379,24 @@ void TestMiningPage::stopKeepsRows()
     MiningWindow form(server.host());
     MiningPage *page = form.page();
     page->setPoliteness(1, 0ms, 1000);
-    page->namesEdit->setPlainText(u"a\nb\nc"_s);
+    page->namesEdit()->setPlainText(u"a\nb\nc"_s);
     QSignalSpy ended(page, &MiningPage::runEnded);
-    page->startButton->click();
+    page->startButton()->click();
     QVERIFY(page->isRunning());
-    QVERIFY(!page->startButton->isEnabled());
-    QVERIFY(!page->namesEdit->isEnabled());
+    QVERIFY(!page->startButton()->isEnabled());
+    QVERIFY(!page->namesEdit()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 2, 10'000);
     QVERIFY(server.waitForRequests(2, 5s));
 
-    page->stopButton->click();
-    QVERIFY(!page->stopButton->isEnabled());
+    page->stopButton()->click();
+    QVERIFY(!page->stopButton()->isEnabled());
     QVERIFY(ended.wait(5'000));
     QCOMPARE(ended.size(), 1);
     QVERIFY(!page->isRunning());
     QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a1"_s, u"a2"_s}));
-    QCOMPARE(page->statusLabel->text(), u"已停止：查询 1 次，关键词 2 个"_s);
-    QVERIFY(page->startButton->isEnabled());
-    QVERIFY(page->csvButton->isEnabled());
+    QCOMPARE(page->statusLabel()->text(), u"已停止：查询 1 次，关键词 2 个"_s);
+    QVERIFY(page->startButton()->isEnabled());
+    QVERIFY(page->csvButton()->isEnabled());
     // Nothing more is asked or reported after the stop.
     QTest::qWait(300);
     QCOMPARE(server.requestCount(), 2);
@@ -386,8 +404,8 @@ void TestMiningPage::stopKeepsRows()
     QCOMPARE(page->model()->rowCount(), 2);
 
     // The next run starts afresh.
-    page->namesEdit->setPlainText(u"a"_s);
-    page->startButton->click();
+    page->namesEdit()->setPlainText(u"a"_s);
+    page->startButton()->click();
     QVERIFY(ended.wait(10'000));
     QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a1"_s, u"a2"_s}));
 }
@@ -403,10 +421,10 @@ void TestMiningPage::failuresAreCountedAndListed()
     QVERIFY(form.mine(u"a\nb\nc"_s, 0));
     MiningPage *page = form.page();
     QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a1"_s, u"c1"_s}));
-    QVERIFY2(page->statusLabel->text().endsWith(u"，失败 1 次"_s),
-        qPrintable(page->statusLabel->text()));
-    QVERIFY2(page->statusLabel->toolTip().contains(u"“b” 查询失败：服务器返回 404"_s),
-        qPrintable(page->statusLabel->toolTip()));
+    QVERIFY2(page->statusLabel()->text().endsWith(u"，失败 1 次"_s),
+        qPrintable(page->statusLabel()->text()));
+    QVERIFY2(page->statusLabel()->toolTip().contains(u"“b” 查询失败：服务器返回 404"_s),
+        qPrintable(page->statusLabel()->toolTip()));
 }
 
 void TestMiningPage::everyQueryFailed()
@@ -416,9 +434,9 @@ void TestMiningPage::everyQueryFailed()
     MiningPage *page = form.page();
     QVERIFY(form.mine(u"a\nb"_s, 2));
     QCOMPARE(page->model()->rowCount(), 0);
-    QCOMPARE(page->statusLabel->text(), u"全部 2 次查询都失败了（无法连接服务器）"_s);
-    QVERIFY(page->statusLabel->toolTip().contains(u"“a” 查询失败：无法连接服务器"_s));
-    QVERIFY(!page->csvButton->isEnabled());
+    QCOMPARE(page->statusLabel()->text(), u"全部 2 次查询都失败了（无法连接服务器）"_s);
+    QVERIFY(page->statusLabel()->toolTip().contains(u"“a” 查询失败：无法连接服务器"_s));
+    QVERIFY(!page->csvButton()->isEnabled());
 }
 
 void TestMiningPage::serviceRefusesTheRun()
@@ -434,10 +452,10 @@ void TestMiningPage::serviceRefusesTheRun()
     for (int i = 0; i < 20; ++i)
         names << u"n%1"_s.arg(i);
     QVERIFY(form.mine(names.join(u'\n'), 0));
-    QVERIFY2(page->statusLabel->text().startsWith(u"服务拒绝了查询，已停止"_s),
-        qPrintable(page->statusLabel->text()));
+    QVERIFY2(page->statusLabel()->text().startsWith(u"服务拒绝了查询，已停止"_s),
+        qPrintable(page->statusLabel()->text()));
     QVERIFY(server.requestCount() < 20);
-    QVERIFY(page->startButton->isEnabled());
+    QVERIFY(page->startButton()->isEnabled());
 }
 
 void TestMiningPage::pageInsteadOfSuggestionsFails()
@@ -452,10 +470,10 @@ void TestMiningPage::pageInsteadOfSuggestionsFails()
     QVERIFY(form.mine(u"a\nb"_s, 0));
     MiningPage *page = form.page();
     QCOMPARE(keywordsOf(page->model()->rows()), QStringList{u"a1"_s});
-    QVERIFY2(page->statusLabel->text().endsWith(u"，失败 1 次"_s),
-        qPrintable(page->statusLabel->text()));
-    QVERIFY2(page->statusLabel->toolTip().contains(u"“b” 查询失败：回复不是推荐词列表"_s),
-        qPrintable(page->statusLabel->toolTip()));
+    QVERIFY2(page->statusLabel()->text().endsWith(u"，失败 1 次"_s),
+        qPrintable(page->statusLabel()->text()));
+    QVERIFY2(page->statusLabel()->toolTip().contains(u"“b” 查询失败：回复不是推荐词列表"_s),
+        qPrintable(page->statusLabel()->toolTip()));
 }
 
 void TestMiningPage::exports()
@@ -480,7 +498,7 @@ void TestMiningPage::exports()
     QVERIFY(bytes.contains(
         QString::fromUtf8("\"枸杞,宁夏 \"\"特级\"\"\",约 5 千,0,枸杞\r\n").toUtf8()));
     QCOMPARE(bytes.count("\r\n"), 7);
-    QCOMPARE(page->statusLabel->text(), u"已导出 6 行到 枸杞.csv"_s);
+    QCOMPARE(page->statusLabel()->text(), u"已导出 6 行到 枸杞.csv"_s);
 
     const QString xlsxPath = dir.filePath(u"枸杞.xlsx"_s);
     QVERIFY(page->exportXlsx(xlsxPath));
@@ -494,7 +512,7 @@ void TestMiningPage::exports()
     }
 
     // What the table shows is what is exported.
-    page->filterEdit->setText(u"红枣"_s);
+    page->filterEdit()->setText(u"红枣"_s);
     QVERIFY(page->exportCsv(csvPath));
     csv.close(); // the export replaced the file
     QVERIFY(csv.open(QIODevice::ReadOnly));
@@ -502,9 +520,9 @@ void TestMiningPage::exports()
 
     // A file that cannot be written is reported, and the table stays.
     QVERIFY(!page->exportCsv(dir.filePath(u"no/such/folder.csv"_s)));
-    QVERIFY(page->statusLabel->text().startsWith(u"导出失败"_s));
+    QVERIFY(page->statusLabel()->text().startsWith(u"导出失败"_s));
     QVERIFY(!page->exportXlsx(dir.filePath(u"no/such/folder.xlsx"_s)));
-    QVERIFY(page->statusLabel->text().startsWith(u"导出失败"_s));
+    QVERIFY(page->statusLabel()->text().startsWith(u"导出失败"_s));
     QCOMPARE(page->model()->rowCount(), 6);
 }
 
@@ -514,18 +532,18 @@ void TestMiningPage::copiesSelectedRows()
     MiningWindow form(server.host());
     QVERIFY(form.mine(u"枸杞\n红枣"_s, 1));
     MiningPage *page = form.page();
-    page->table->selectRow(3);
-    page->table->selectionModel()->select(
-        page->table->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    page->table()->selectRow(3);
+    page->table()->selectionModel()->select(page->table()->model()->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QApplication::clipboard()->clear();
-    page->copyButton->click();
+    page->copyButton()->click();
     QCOMPARE(
         QApplication::clipboard()->text(), u"枸杞茶\t120\t0\t枸杞\n枸杞茶包\t2\t1\t枸杞茶\n"_s);
 
     // Ctrl+C on the table does the same.
     QApplication::clipboard()->clear();
-    page->table->setFocus();
-    QTest::keySequence(page->table, QKeySequence::Copy);
+    page->table()->setFocus();
+    QTest::keySequence(page->table(), QKeySequence::Copy);
     QCOMPARE(
         QApplication::clipboard()->text(), u"枸杞茶\t120\t0\t枸杞\n枸杞茶包\t2\t1\t枸杞茶\n"_s);
 }
@@ -544,9 +562,9 @@ void TestMiningPage::doubleClickQueriesOnFirstPage()
     MiningPage *page = form.page();
     QCOMPARE(page->shownRows().value(1).keyword, u"枸杞子"_s);
 
-    const QRect cell = page->table->visualRect(page->table->model()->index(1, 0));
-    QTest::mouseClick(page->table->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(page->table->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = page->table()->visualRect(page->table()->model()->index(1, 0));
+    QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(page->table()->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
     QCOMPARE(form.Edit_Url->text(), u"枸杞子"_s);
     QCOMPARE(form.Memo1->toPlainText(), u"枸杞子 宁夏\n黑枸杞子"_s);
@@ -566,7 +584,7 @@ void TestMiningPage::firstPageQueriesDuringRun()
     MiningWindow form(server.host());
     MiningPage *page = form.page();
     page->setPoliteness(1, 0ms, 1000);
-    page->namesEdit->setPlainText(u"a\nb\nc\nd"_s);
+    page->namesEdit()->setPlainText(u"a\nb\nc\nd"_s);
     QSignalSpy ended(page, &MiningPage::runEnded);
     page->start();
     QVERIFY(page->isRunning());
@@ -589,7 +607,7 @@ void TestMiningPage::settingsComeBack()
     {
         MiningWindow form(server.host());
         MiningPage *page = form.page();
-        page->lettersBox->setChecked(true);
+        page->lettersBox()->setChecked(true);
         QVERIFY(page->loadSuffixes(suffixes.fileName()));
         page->setPoliteness(8, 0ms, 3);
         QVERIFY(form.mine(u"枸杞\n红枣"_s, 2));
@@ -600,11 +618,11 @@ void TestMiningPage::settingsComeBack()
     }
     TForm1 form;
     MiningPage *page = form.TabSheet3;
-    QCOMPARE(page->namesEdit->toPlainText(), u"枸杞\n红枣"_s);
-    QVERIFY(page->lettersBox->isChecked());
-    QVERIFY(!page->digitsBox->isChecked());
-    QVERIFY(page->suffixBox->isChecked());
-    QCOMPARE(page->depthBox->value(), 2);
+    QCOMPARE(page->namesEdit()->toPlainText(), u"枸杞\n红枣"_s);
+    QVERIFY(page->lettersBox()->isChecked());
+    QVERIFY(!page->digitsBox()->isChecked());
+    QVERIFY(page->suffixBox()->isChecked());
+    QCOMPARE(page->depthBox()->value(), 2);
     const queyu::MiningOptions options = page->miningOptions();
     QCOMPARE(options.names, (QStringList{u"枸杞"_s, u"红枣"_s}));
     QCOMPARE(options.suffixes.size(), 28);
@@ -638,14 +656,14 @@ void TestMiningPage::importsNames()
     file.close();
 
     MiningPage page;
-    page.namesEdit->setPlainText(u"原来的"_s);
+    page.namesEdit()->setPlainText(u"原来的"_s);
     QCOMPARE(page.importNames(file.fileName()), ok);
-    QCOMPARE(page.namesEdit->toPlainText(), names);
-    QCOMPARE(page.statusLabel->text(),
+    QCOMPARE(page.namesEdit()->toPlainText(), names);
+    QCOMPARE(page.statusLabel()->text(),
         ok ? u"已导入 2 个名称"_s : u"names.txt 不是 UTF-8 或 GBK 文本"_s);
     QVERIFY(!page.importNames(dir.filePath(u"missing.txt"_s)));
-    QCOMPARE(page.namesEdit->toPlainText(), names);
-    QVERIFY(page.statusLabel->text().startsWith(u"无法读取 missing.txt"_s));
+    QCOMPARE(page.namesEdit()->toPlainText(), names);
+    QVERIFY(page.statusLabel()->text().startsWith(u"无法读取 missing.txt"_s));
 }
 
 void TestMiningPage::rowsArriveInBatches()
@@ -665,7 +683,7 @@ void TestMiningPage::rowsArriveInBatches()
     QStringList names;
     for (int i = 0; i < 200; ++i)
         names << u"名称%1"_s.arg(i);
-    page.namesEdit->setPlainText(names.join(u'\n'));
+    page.namesEdit()->setPlainText(names.join(u'\n'));
     QSignalSpy inserted(page.model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy ended(&page, &MiningPage::runEnded);
     page.start();
@@ -683,7 +701,7 @@ void TestMiningPage::closingDuringRunEndsCleanly()
 {
     LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
     MiningWindow form(server.host());
-    form.page()->namesEdit->setPlainText(u"a\nb\nc"_s);
+    form.page()->namesEdit()->setPlainText(u"a\nb\nc"_s);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.page()->start();
