@@ -226,10 +226,18 @@ void KeywordMiner::pump()
         m_lastStart = now;
         startQuery(index);
     }
-    if (m_running.size() < concurrency && !m_retries.isEmpty()) {
-        const auto earliest = std::min_element(m_retries.cbegin(), m_retries.cend(),
-            [](const Retry &a, const Retry &b) { return a.due < b.due; });
-        wakeAt(earliest->due);
+    // A retry not due yet wakes the miner when it is. One that is due and still waits is held by
+    // the interval or a pause, whose end the loop has already set the alarm for; waking for it
+    // before then would only spin.
+    if (m_running.size() < concurrency) {
+        const nanoseconds now = m_clock->now();
+        std::optional<nanoseconds> nextDue;
+        for (const Retry &retry : std::as_const(m_retries)) {
+            if (retry.due > now)
+                nextDue = std::min(nextDue.value_or(retry.due), retry.due);
+        }
+        if (nextDue)
+            wakeAt(*nextDue);
     }
     m_pumping = false;
 

@@ -188,6 +188,7 @@ private slots:
     void interruptedRunLeavesNoFile();
     void allFailedLeavesOutputAlone();
     void someFailed();
+    void retryAfterIsHonoured();
     void serviceRefusingStopsTheRun_data();
     void serviceRefusingStopsTheRun();
     void pageInsteadOfSuggestions_data();
@@ -561,31 +562,64 @@ void TestCommandLine::someFailed()
     QCOMPARE(server.requestCount(), 2); // a 404 is not retried
 }
 
+void TestCommandLine::retryAfterIsHonoured()
+{
+    // The first request for "a" gets a 503 asking for a second's wait; "b" waits too.
+    auto failedOnce = std::make_shared<std::atomic<bool>>(false);
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph, failedOnce](const ReceivedRequest &request) {
+        if (queryOf(request) == u"a" && !failedOnce->exchange(true))
+            return ScriptedReply::http(503, "text/plain", "busy", {{"Retry-After", "1"}});
+        return graphReply(graph, queryOf(request));
+    });
+    const CliRun run = runCli({"--host", server.host(), "--concurrency", "1", "--interval", "0",
+        "--retry-delay", "0", "a", "b"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("ab\nac\na\nba\n"));
+    const QList<ReceivedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 3);
+    // Wall-clock time only bounds the wait from below; its exact schedule is the miner's test.
+    for (const qsizetype later : {1, 2}) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            requests[later].arrival - requests[0].arrival);
+        QVERIFY2(waited >= 950ms, qPrintable(QStringLiteral("%1 ms").arg(waited.count())));
+    }
+}
+
 void TestCommandLine::serviceRefusingStopsTheRun_data()
 {
+    QTest::addColumn<QByteArray>("refusal"); // what the service answers after "a"
     QTest::addColumn<bool>("toFile");
     QTest::addColumn<bool>("firstAnswered");
-    QTest::newRow("standard output") << false << true;
-    QTest::newRow("output file") << true << true;
-    QTest::newRow("output file, nothing answered") << true << false;
+    QTest::newRow("429, standard output") << QByteArray("429") << false << true;
+    QTest::newRow("429, output file") << QByteArray("429") << true << true;
+    QTest::newRow("429, output file, nothing answered") << QByteArray("429") << true << false;
+    QTest::newRow("login page") << QByteArray("page") << false << true;
+    QTest::newRow("redirect to another host") << QByteArray("redirect") << false << true;
 }
 
 void TestCommandLine::serviceRefusingStopsTheRun()
 {
+    QFETCH(QByteArray, refusal);
     QFETCH(bool, toFile);
     QFETCH(bool, firstAnswered);
-    // After "a", every request gets a 429: five in a row stop the run before "g" is sent.
+    // After "a", every request is refused: five in a row stop the run before "g" is sent, and
+    // before any keyword of "a" is queried in turn.
     const Graph graph = smallGraph();
-    LoopbackServer server([graph, firstAnswered](const ReceivedRequest &request) {
+    LoopbackServer server([graph, firstAnswered, refusal](const ReceivedRequest &request) {
         if (firstAnswered && queryOf(request) == u"a")
             return graphReply(graph, queryOf(request));
+        if (refusal == "page")
+            return ScriptedReply::http(200, "text/html; charset=utf-8", "<html>登录</html>");
+        if (refusal == "redirect")
+            return ScriptedReply::http(302, {}, {}, {{"Location", "http://login.example/"}});
         return ScriptedReply::http(429, "text/plain", "slow down");
     });
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
     QVERIFY(writeOldContents(path));
     QStringList arguments{"--host", server.host(), "--concurrency", "1", "--interval", "0",
-        "--retries", "0", "a", "b", "c", "d", "e", "f", "g"};
+        "--retries", "0", "--depth", "1", "a", "b", "c", "d", "e", "f", "g"};
     if (toFile)
         arguments += QStringList{"-o", path};
     const CliRun run = runCli(arguments);
@@ -597,7 +631,10 @@ void TestCommandLine::serviceRefusingStopsTheRun()
     const QByteArray said = QByteArray("the service is refusing queries; stopped after ")
         + QByteArray::number(firstAnswered ? 6 : 5) + "; try again later\n";
     QVERIFY2(run.err.contains(said), run.err);
-    QVERIFY2(run.err.contains("query \"b\" failed: http-status"), run.err);
+    const QByteArray kind = refusal == "page" ? "unexpected-reply"
+        : refusal == "redirect"               ? "redirect"
+                                              : "http-status";
+    QVERIFY2(run.err.contains("query \"b\" failed: " + kind), run.err);
 }
 
 // A login page instead of a suggestion list: a plain lookup lists what the window would list;

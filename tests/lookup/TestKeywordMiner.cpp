@@ -1,6 +1,8 @@
 #include "KeywordMiner.h"
+#include "LoopbackServer.h"
 #include "ManualMiningClock.h"
 #include "QuerySource.h"
+#include "RunnerQuerySource.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -232,6 +234,9 @@ QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
         clock.advance(*next - clock.now());
     }
     source.clock = nullptr;
+    // The miner wakes for a reason: a start, a retry or an answer due then, never to spin.
+    if (clock.rings() > source.started.size() + 2)
+        return {QStringLiteral("the alarm rang %1 times").arg(clock.rings())};
     return finished ? source.schedule : QStringList{QStringLiteral("did not finish")};
 }
 
@@ -315,11 +320,13 @@ private slots:
     void scheduleOfStarts();
     void backOff_data();
     void backOff();
+    void retryDueDuringAPauseWaitsQuietly();
     void blockSignalsStopTheRun_data();
     void blockSignalsStopTheRun();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
+    void stopClosesTheConnectionsOfARun();
     void destroyWhileRunning();
 };
 
@@ -689,6 +696,30 @@ void TestKeywordMiner::backOff()
     QCOMPARE(mineOnClock(options, source, 10ms, jitter), schedule);
 }
 
+void TestKeywordMiner::retryDueDuringAPauseWaitsQuietly()
+{
+    // "b"'s retry is due at 60 ms, but "a"'s Retry-After holds every start until 1010 ms.
+    FakeQuerySource source;
+    source.failures.insert(QStringLiteral("a"),
+        {failure(QueryFailure::HttpStatus, 503, std::chrono::milliseconds(1000))});
+    source.failures.insert(QStringLiteral("b"), {failure(QueryFailure::HttpStatus, 500)});
+    MiningOptions options;
+    options.names = {"a", "b", "c"};
+    options.concurrency = 2;
+    options.interval = 0ms;
+    options.retryDelay = 100ms;
+    QCOMPARE(mineOnClock(options, source, 10ms),
+        (QStringList{"0 a", "0 b", "1010 a", "1010 b", "1020 c"}));
+
+    // "a"'s retry is due at 10 ms, but the interval holds it until 1000 ms.
+    FakeQuerySource spaced;
+    spaced.failures.insert(QStringLiteral("a"), {failure(QueryFailure::Timeout)});
+    options.interval = 1000ms;
+    options.retryDelay = 0ms;
+    QCOMPARE(
+        mineOnClock(options, spaced, 10ms), (QStringList{"0 a", "1000 a", "2000 b", "3000 c"}));
+}
+
 void TestKeywordMiner::blockSignalsStopTheRun_data()
 {
     QTest::addColumn<QList<QueryResult>>("results"); // of a, b, c... in turn; None: answered
@@ -854,6 +885,35 @@ void TestKeywordMiner::stopWhenNotRunningDoesNothing()
     QCoreApplication::processEvents();
     QCOMPARE(recorder.finished, 1);
     QVERIFY(source.cancelled.isEmpty());
+}
+
+void TestKeywordMiner::stopClosesTheConnectionsOfARun()
+{
+    // "a" is answered; "b" and "c" never are, until the run is stopped.
+    using namespace queyu::test;
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return request.target.endsWith("q=a") ? ScriptedReply::suggestions({{"a1", "1"}})
+                                              : ScriptedReply::silence();
+    });
+    QueryOptions queryOptions;
+    queryOptions.host = server.host();
+    RunnerQuerySource source(queryOptions);
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "c", "d"};
+    options.concurrency = 3;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    miner.start();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 4, 10'000); // "d" took the place of "a"
+    QCOMPARE(recorder.events, QStringList{"rows a"});
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 3, 5000); // "d" reused "a"'s
+    miner.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.finished, 1, 10'000);
+    // The three queries held are cancelled, and their connections closed.
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+    QTest::qWait(50);
+    QCOMPARE(recorder.events, (QStringList{"rows a", "finished"}));
+    QCOMPARE(server.requestCount(), 4);
 }
 
 void TestKeywordMiner::destroyWhileRunning()

@@ -22,17 +22,22 @@ public:
     std::optional<std::chrono::nanoseconds> alarmTime() const { return m_alarm; }
 
     // Moves the time on by step, ringing the alarm at its moment on the way (again if a receiver
-    // sets it anew within the step).
+    // sets it anew within the step, but at most kMaxRingsPerStep times, so that a receiver that
+    // keeps setting it for the present cannot hang the test).
     void advance(std::chrono::nanoseconds step)
     {
         const std::chrono::nanoseconds end = m_now + step;
-        while (m_alarm && *m_alarm <= end) {
+        for (int rung = 0; m_alarm && *m_alarm <= end && rung < kMaxRingsPerStep; ++rung) {
             m_now = *m_alarm;
             m_alarm.reset();
+            ++m_rings;
             emit alarm();
         }
         m_now = end;
     }
+
+    // How often the alarm has rung.
+    int rings() const { return m_rings; }
 
     // Moves the time to the alarm's moment and rings it; false when no alarm is set.
     bool advanceToAlarm()
@@ -43,7 +48,10 @@ public:
         return true;
     }
 
+    static constexpr int kMaxRingsPerStep = 10'000;
+
 private:
+    int m_rings = 0;
     std::chrono::nanoseconds m_now{0};
     std::optional<std::chrono::nanoseconds> m_alarm;
 };
