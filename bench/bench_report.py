@@ -9,6 +9,8 @@
   window   the desktop window's first frame and peak memory against the floor window, on Xvfb
            and on the offscreen platform, with a bare QWidget beside them
   soak     5 000 mining queries with 1 % failing replies, against 1 000
+  page     the window's 长尾挖掘 page mining 1 000 names (10 000 rows) against queyuxingpan-cli
+           doing the same, and the longest stall of the window's event loop meanwhile
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -469,6 +471,69 @@ def soak(build, work):
             ratio <= 1.10)
 
 
+# ---------------------------------------------------------------- the mining page
+
+def page(build, work, runs):
+    """The window mining through its page against the command-line tool, same server, same work:
+    1 000 names at 20 ms, 8 at once, no pause between starts, 10 terms each (10 000 rows). Both
+    are timed as whole processes, start-up and all; the window runs on the offscreen platform."""
+    print("page", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    helper = os.path.join(build, "bench", "queyu_window_mining")
+    count, concurrency = 1000, 8
+    names_file = os.path.join(work, "names1000.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(count)) + "\n")
+    server = Server("--delay-ms", "20")
+    window_env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_LOGGING_RULES="qt.qpa.*=false")
+    commands = {
+        "window": [helper, "--input", names_file, "--host", server.host, "--concurrency",
+                   str(concurrency), "--interval", "0", "--max-queries", str(count)],
+        "cli": cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"]),
+    }
+    times = {"window": [], "cli": []}
+    stalls, idle, rows = [], [], []
+
+    def run(kind, command):
+        server.get("/reset")
+        start = time.monotonic()
+        process = subprocess.run(command, capture_output=True, text=True,
+                                 env=window_env if kind != "cli" else None)
+        seconds = time.monotonic() - start
+        stats = server.get("/stats")
+        if process.returncode != 0 or stats["requests"] != count:
+            raise SystemExit(f"{kind} run failed (exit {process.returncode}, "
+                             f"{stats['requests']} requests): {process.stderr[-2000:]}")
+        return seconds, process.stdout
+
+    try:
+        for i in range(runs):
+            kinds = ["window", "cli"] if i % 2 == 0 else ["cli", "window"]
+            for kind in kinds:
+                times[kind].append(run(kind, commands[kind])[0])
+        # The stalls in runs of their own, each after a second of the window standing idle.
+        for _ in range(runs):
+            report = json.loads(run("stalls", commands["window"] + ["--idle-second"])[1]
+                                .strip().splitlines()[-1])
+            stalls.append(report["longest_stall_ms"])
+            idle.append(report["idle_longest_stall_ms"])
+            rows.append(report["rows"])
+    finally:
+        server.stop()
+    window_s, cli_s = statistics.median(times["window"]), statistics.median(times["cli"])
+    row("page", f"window page, {count} names, {concurrency} at once, {min(rows)} rows",
+        f"{window_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['window'])})")
+    row("page", f"queyuxingpan-cli, same work",
+        f"{cli_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['cli'])})")
+    row("page", "window / cli", f"{window_s / cli_s:.3f}", "(goal <= 1.10)",
+        window_s / cli_s <= 1.10)
+    row("page", f"longest event-loop stall while {min(rows)} rows arrive",
+        f"{max(stalls):.1f} ms (runs {', '.join(f'{s:.1f}' for s in stalls)})", "(goal < 50)",
+        max(stalls) < 50)
+    row("page", "longest stall in the idle second before, for comparison",
+        f"{max(idle):.1f} ms (runs {', '.join(f'{s:.1f}' for s in idle)})")
+
+
 # ---------------------------------------------------------------- report
 
 def machine():
@@ -506,7 +571,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak"])
+                                 "soak", "page"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -527,6 +592,8 @@ def main():
             window(args.build, work, 3 * args.runs, breakdown=True)
         if "soak" in args.only:
             soak(args.build, work)
+        if "page" in args.only:
+            page(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

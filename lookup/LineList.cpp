@@ -50,4 +50,19 @@ QString cleanListEntry(QStringView entry)
     return entry.toString();
 }
 
+LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct)
+{
+    LineList list = readLineList(bytes, maxDistinct);
+    if (list.problem != LineListProblem::NotUtf8)
+        return list;
+    // GB18030 decodes every GBK text the same way and more besides.
+    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return list;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return list;
+    return readLineList(text.toUtf8(), maxDistinct);
+}
+
 } // namespace queyu

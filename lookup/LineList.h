@@ -35,4 +35,10 @@ LineList readLineList(QByteArrayView utf8, qsizetype maxDistinct = -1);
 // together) and white space around it removed. Blank text gives empty text.
 QString cleanListEntry(QStringView entry);
 
+// The entries of a text file as Chinese Windows tools also write it: read as readLineList()
+// reads UTF-8 when the bytes are valid UTF-8, otherwise decoded as GB18030 (which holds GBK,
+// code page 936) first. When they are neither, the problem is NotUtf8 at the first line that is
+// not UTF-8.
+LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct = -1);
+
 } // namespace queyu

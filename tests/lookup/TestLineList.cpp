@@ -13,6 +13,8 @@ private slots:
     void refused_data();
     void refused();
     void distinctEntriesOnly();
+    void utf8OrGbk_data();
+    void utf8OrGbk();
 };
 
 void TestLineList::read_data()
@@ -88,6 +90,37 @@ void TestLineList::distinctEntriesOnly()
     const LineList refused = readLineList("a\nb\nc\n\xFF", 1);
     QCOMPARE(refused.problem, LineListProblem::NotUtf8);
     QCOMPARE(refused.problemLine, 4);
+}
+
+void TestLineList::utf8OrGbk_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected"); // empty: refused as not UTF-8
+    // "枸杞子\r\n红枣" as Notepad on Chinese Windows saves it (code page 936).
+    const QByteArray gbk("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6");
+    QTest::newRow("UTF-8") << QString::fromUtf8("枸杞子\n红枣").toUtf8()
+                           << QStringList{"枸杞子", "红枣"};
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("红枣").toUtf8() << QStringList{"红枣"};
+    QTest::newRow("GBK") << gbk << QStringList{"枸杞子", "红枣"};
+    QTest::newRow("GBK with ASCII")
+        << QByteArray("abc\n\xBA\xEC\xD4\xE6 1kg") << QStringList{"abc", "红枣 1kg"};
+    QTest::newRow("neither") << QByteArray("\xFF\xFF\x80") << QStringList{};
+    QTest::newRow("GBK cut in a character") << QByteArray("\xBA\xEC\xD4") << QStringList{};
+}
+
+void TestLineList::utf8OrGbk()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    const LineList list = readLineListUtf8OrGbk(bytes);
+    if (expected.isEmpty()) {
+        QCOMPARE(list.problem, LineListProblem::NotUtf8);
+        QVERIFY(list.lines.isEmpty());
+        return;
+    }
+    QCOMPARE(list.problem, LineListProblem::None);
+    QCOMPARE(list.lines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestLineList)
