@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "EventLoop.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 
@@ -44,18 +45,6 @@ QString parentNameOf(const TForm1 &form, QWidget *control)
     if (form.PageControl1->indexOf(control) >= 0)
         return form.PageControl1->objectName();
     return control->parentWidget()->objectName();
-}
-
-// Runs the application's event loop until it ends, after action has run from inside it; gives
-// the exit code, or -1 when the loop was still running after a generous wait.
-int runEventLoopAfter(const std::function<void()> &action)
-{
-    QTimer::singleShot(0, qApp, action);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
-    guard.start(30'000);
-    return QApplication::exec();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "BlankWrappedText.h"
+#include "EventLoop.h"
 #include "KeywordTableExport.h"
 #include "LoopbackServer.h"
 #include "MinedKeywordModel.h"
@@ -140,18 +141,6 @@ private:
     quint64 m_last = 0;
     QSet<quint64> m_cancelled;
 };
-
-// Runs the application's event loop until it ends, after action has run from inside it; gives
-// the exit code, or -1 when the loop was still running after a generous wait.
-int runEventLoopAfter(const std::function<void()> &action)
-{
-    QTimer::singleShot(0, qApp, action);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
-    guard.start(30'000);
-    return QApplication::exec();
-}
 
 } // namespace
 
