@@ -1,5 +1,7 @@
 #include "ReplyDecoding.h"
 
+#include "CodePageDecoding.h"
+
 #include <QByteArrayView>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -75,6 +77,9 @@ QString decodeReplyBody(const QByteArray &body, const QByteArray &contentType)
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
             return decoder.decode(body);
+        // Qt built without ICU knows only the Unicode charsets and Latin-1.
+        if (std::optional<QString> text = decodeWithCodePage(charset, body))
+            return *std::move(text);
     }
     return QString::fromLatin1(body);
 }
