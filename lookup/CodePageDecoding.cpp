@@ -174,6 +174,47 @@ constexpr Gb18030Range kGb18030Ranges[] = {{0, 0x0080}, {36, 0x00A5}, {38, 0x00A
     {39113, 0xFE53}, {39114, 0xFE58}, {39115, 0xFE67}, {39116, 0xFE6C}, {39265, 0xFF5F},
     {39394, 0xFFE6}};
 
+// Two-byte sequences that GBK (code page 936) leaves in the private use area but GB18030 gives
+// a character of their own (such as A2E3, the euro sign): the private use code point and the
+// character.
+struct PrivateUseChange
+{
+    char16_t privateUse;
+    char16_t character;
+};
+
+constexpr PrivateUseChange kGb18030PrivateUseChanges[] = {{0xE76C, 0x20AC}, {0xE7C8, 0x01F9},
+    {0xE7E7, 0x303E}, {0xE7E8, 0x2FF0}, {0xE7E9, 0x2FF1}, {0xE7EA, 0x2FF2}, {0xE7EB, 0x2FF3},
+    {0xE7EC, 0x2FF4}, {0xE7ED, 0x2FF5}, {0xE7EE, 0x2FF6}, {0xE7EF, 0x2FF7}, {0xE7F0, 0x2FF8},
+    {0xE7F1, 0x2FF9}, {0xE7F2, 0x2FFA}, {0xE7F3, 0x2FFB}, {0xE815, 0x2E81}, {0xE819, 0x2E84},
+    {0xE81A, 0x3473}, {0xE81B, 0x3447}, {0xE81C, 0x2E88}, {0xE81D, 0x2E8B}, {0xE81F, 0x359E},
+    {0xE820, 0x361A}, {0xE821, 0x360E}, {0xE822, 0x2E8C}, {0xE823, 0x2E97}, {0xE824, 0x396E},
+    {0xE825, 0x3918}, {0xE827, 0x39CF}, {0xE828, 0x39DF}, {0xE829, 0x3A73}, {0xE82A, 0x39D0},
+    {0xE82D, 0x3B4E}, {0xE82E, 0x3C6E}, {0xE82F, 0x3CE0}, {0xE830, 0x2EA7}, {0xE833, 0x2EAA},
+    {0xE834, 0x4056}, {0xE835, 0x415F}, {0xE836, 0x2EAE}, {0xE837, 0x4337}, {0xE838, 0x2EB3},
+    {0xE839, 0x2EB6}, {0xE83A, 0x2EB7}, {0xE83C, 0x43B1}, {0xE83D, 0x43AC}, {0xE83E, 0x2EBB},
+    {0xE83F, 0x43DD}, {0xE840, 0x44D6}, {0xE841, 0x4661}, {0xE842, 0x464C}, {0xE844, 0x4723},
+    {0xE845, 0x4729}, {0xE846, 0x477C}, {0xE847, 0x478D}, {0xE848, 0x2ECA}, {0xE849, 0x4947},
+    {0xE84A, 0x497A}, {0xE84B, 0x497D}, {0xE84C, 0x4982}, {0xE84D, 0x4983}, {0xE84E, 0x4985},
+    {0xE84F, 0x4986}, {0xE850, 0x499F}, {0xE851, 0x499B}, {0xE852, 0x49B7}, {0xE853, 0x49B6},
+    {0xE856, 0x4CA3}, {0xE857, 0x4C9F}, {0xE858, 0x4CA0}, {0xE859, 0x4CA1}, {0xE85A, 0x4C77},
+    {0xE85B, 0x4CA2}, {0xE85C, 0x4D13}, {0xE85D, 0x4D14}, {0xE85E, 0x4D15}, {0xE85F, 0x4D16},
+    {0xE860, 0x4D17}, {0xE861, 0x4D18}, {0xE862, 0x4D19}, {0xE863, 0x4DAE}};
+
+// Code page 936's text with GB18030's characters where the two differ.
+void applyGb18030Characters(QString &text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0xE000 || c.unicode() > 0xF8FF)
+            continue;
+        const auto *change = std::lower_bound(std::begin(kGb18030PrivateUseChanges),
+            std::end(kGb18030PrivateUseChanges), c.unicode(),
+            [](const PrivateUseChange &entry, char16_t value) { return entry.privateUse < value; });
+        if (change != std::end(kGb18030PrivateUseChanges) && change->privateUse == c.unicode())
+            c = QChar(change->character);
+    }
+}
+
 // The code point of a four-byte GB18030 sequence by its index; U+FFFD for unassigned ones.
 char32_t gb18030FourByte(unsigned index)
 {
@@ -189,7 +230,8 @@ char32_t gb18030FourByte(unsigned index)
 }
 
 // GB18030 where the system has no code page 54936 (as under some Windows emulations): one and
-// two-byte sequences as GBK (code page 936), four-byte sequences by the standard's mapping.
+// two-byte sequences as GBK (code page 936) with GB18030's own characters where they differ,
+// four-byte sequences by the standard's mapping.
 std::optional<QString> decodeGb18030(const QByteArray &bytes)
 {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes.at(i)); };
@@ -201,11 +243,13 @@ std::optional<QString> decodeGb18030(const QByteArray &bytes)
     const auto decodeRun = [&](qsizetype end) {
         if (end <= runStart)
             return true;
-        const std::optional<QString> part
+        std::optional<QString> part
             = systemDecode(936, bytes.constData() + runStart, int(end - runStart));
-        if (part)
-            text += *part;
-        return part.has_value();
+        if (!part)
+            return false;
+        applyGb18030Characters(*part);
+        text += *part;
+        return true;
     };
     qsizetype i = 0;
     while (i < bytes.size()) {
