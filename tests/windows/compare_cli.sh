@@ -31,6 +31,7 @@ for format in lines tsv csv jsonl dot; do
         echo "format $format: the Windows standard output differs" >&2
         status=1
     fi
+    echo "format $format: $(wc -c <"$work/linux.$format") bytes from each"
 done
 # The replies must have been read, the GBK one too.
 grep -q '新疆红枣' "$work/linux.lines" || { echo "no keyword of the GBK reply listed" >&2; status=1; }
