@@ -3,8 +3,14 @@
 
   micro    the lookup benchmarks: 1 MiB against 1024 times 1 KiB, per byte
   mining   queyuxingpan-cli against the ideal and against curl --parallel, same server
-  window   the desktop window's first frame and peak memory against the floor window
+  large    one reply of 50 000 terms (1 MiB, 8 MiB) through queyuxingpan-cli against curl | jq
+  burst    400 queries at 20 ms with one 8 MiB reply among them, against the 400 alone
+  zero     10 000 queries at zero latency, 8 at once, against curl --parallel (CPU and wall)
+  window   the desktop window's first frame and peak memory against the floor window, on Xvfb
+           and on the offscreen platform, with a bare QWidget beside them
   soak     5 000 mining queries with 1 % failing replies, against 1 000
+  page     the window's 长尾挖掘 page mining 1 000 names (10 000 rows) against queyuxingpan-cli
+           doing the same, and the longest stall of the window's event loop meanwhile
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -87,16 +93,19 @@ class Server:
 def timed(command, **kwargs):
     """Runs command; returns (seconds, exit code, peak resident KiB, stderr).
 
+    For a shell pipeline the peak is the largest of its processes'.
     GNU time starts the command and reports its peak memory: Linux carries a process's peak
     across exec, so a program started straight from this (much larger) Python process would
     report Python's size as its own peak whenever that is the larger."""
     with tempfile.NamedTemporaryFile("r") as peak:
         start = time.monotonic()
-        process = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name, *command],
+        process = subprocess.run(["/usr/bin/time", "-f", "%U %S %M", "-o", peak.name, *command],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                                  **kwargs)
         seconds = time.monotonic() - start
-        return seconds, process.returncode, int(peak.read().split()[-1]), process.stderr
+        fields = peak.read().split()
+        timed.cpu = float(fields[-3]) + float(fields[-2])  # user + system seconds of the last run
+        return seconds, process.returncode, int(fields[-1]), process.stderr
 
 
 def names(count, prefix="item"):
@@ -154,6 +163,114 @@ def mining(build, work, runs):
     row("mining", "cli / curl", f"{cli_s / curl_s:.3f}", "(goal <= 1.05)", cli_s / curl_s <= 1.05)
 
 
+# ---------------------------------------------------------------- large replies
+
+LARGE_TERMS = 50_000
+LARGE_SIZES = {"1 MiB": 2**20 - 4096, "8 MiB": 8 * 2**20 - 4096}  # under the 8 MiB reply limit
+
+
+def side_by_side(commands, runs, before=None):
+    """Runs each command runs times, alternating; returns {kind: [(seconds, cpu, peak KiB)]}."""
+    samples = {kind: [] for kind in commands}
+    for i in range(runs):
+        kinds = list(commands)
+        for kind in kinds[i % len(kinds):] + kinds[:i % len(kinds)]:
+            if before:
+                before()
+            seconds, code, peak_kib, stderr = timed(commands[kind])
+            if code != 0:
+                raise SystemExit(f"{kind} failed (exit {code}): {stderr[-2000:]}")
+            samples[kind].append((seconds, timed.cpu, peak_kib))
+    return samples
+
+
+def medians(values):
+    return tuple(statistics.median(v[i] for v in values) for i in range(3))
+
+
+def large(build, work, runs):
+    print("large replies", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    bigs = [f"--big=big{i}={LARGE_TERMS}:{size}" for i, size in enumerate(LARGE_SIZES.values())]
+    server = Server("--delay-ms", "0", *bigs)
+    try:
+        for i, label in enumerate(LARGE_SIZES):
+            name = f"big{i}"
+            address = subprocess.run([cli, "--host", server.host, "--print-url", name], check=True,
+                                     capture_output=True, text=True).stdout.split()[0]
+            commands = {
+                "cli": [cli, "--host", server.host, "--no-progress", name],
+                "curl | jq": ["sh", "-c", f"curl -sS --fail '{address}' | jq -r '.result[][0]'"],
+            }
+            samples = side_by_side(commands, runs)
+            (cli_s, _, cli_kib), (jq_s, _, jq_kib) = (medians(samples[k]) for k in commands)
+            row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / curl | jq, wall",
+                f"{cli_s:.3f} / {jq_s:.3f} s = {cli_s / jq_s:.2f}", "(goal <= 1.0)",
+                cli_s / jq_s <= 1.0)
+            row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / jq, peak memory",
+                f"{cli_kib / 1024:.1f} / {jq_kib / 1024:.1f} MiB = {cli_kib / jq_kib:.2f}",
+                "(goal <= 1.5)", cli_kib / jq_kib <= 1.5)
+    finally:
+        server.stop()
+
+
+def burst(build, work, runs):
+    """A large reply must delay only its own query, not the transfers beside it."""
+    print("burst with one large reply", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    count = 400
+    plain = os.path.join(work, "burst400.txt")
+    mixed = os.path.join(work, "burst400-big.txt")
+    with open(plain, "w") as f:
+        f.write("\n".join(names(count, "burst")) + "\n")
+    with open(mixed, "w") as f:
+        f.write("\n".join(["huge"] + names(count - 1, "burst")) + "\n")
+    server = Server("--delay-ms", "20", f"--big=huge={LARGE_TERMS}:{LARGE_SIZES['8 MiB']}")
+    try:
+        commands = {"alone": cli_command(cli, server, plain, count, 8),
+                    "with one 8 MiB reply": cli_command(cli, server, mixed, count, 8)}
+        samples = side_by_side(commands, runs)
+    finally:
+        server.stop()
+    alone, mixed_s = (medians(samples[k])[0] for k in commands)
+    row("burst", f"{count} queries at 20 ms, 8 at once: with one 8 MiB reply / alone",
+        f"{mixed_s:.3f} / {alone:.3f} s = {mixed_s / alone:.2f}", "(goal <= 1.15)",
+        mixed_s / alone <= 1.15)
+
+
+def zero(build, work, runs):
+    print("zero latency", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    count, concurrency = 10_000, 8
+    names_file = os.path.join(work, "zero.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(count, "zero")) + "\n")
+    server = Server("--delay-ms", "0")
+    try:
+        addresses = subprocess.run(
+            [cli, "--input", names_file, "--host", server.host, "--print-url", "--max-queries",
+             str(count)], check=True, capture_output=True, text=True).stdout.split()
+        curl_config = os.path.join(work, "zero.cfg")
+        with open(curl_config, "w") as f:
+            for address in addresses:
+                f.write(f'url = "{address}"\noutput = "/dev/null"\n')
+        commands = {
+            "cli": cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"]),
+            "curl": ["curl", "--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
+                     str(concurrency), "--config", curl_config],
+        }
+        samples = side_by_side(commands, runs)
+    finally:
+        server.stop()
+    (cli_s, cli_cpu, _), (curl_s, curl_cpu, _) = (medians(samples[k]) for k in commands)
+    row("zero", f"{count} queries at zero latency, {concurrency} at once: cli / curl --parallel, wall",
+        f"{cli_s:.2f} / {curl_s:.2f} s = {cli_s / curl_s:.2f}", "(goal <= 1.0)",
+        cli_s / curl_s <= 1.0)
+    row("zero", f"{count} queries at zero latency, {concurrency} at once: cli / curl --parallel, CPU",
+        f"{cli_cpu:.2f} / {curl_cpu:.2f} s = {cli_cpu / curl_cpu:.2f}", "(goal <= 1.0)",
+        cli_cpu / curl_cpu <= 1.0)
+
+
 # ---------------------------------------------------------------- window start-up
 
 def start_display():
@@ -163,7 +280,7 @@ def start_display():
     read_end, write_end = os.pipe()
     process = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-dpi", "96",
-         "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+         "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
         number = pipe.readline().strip()
@@ -217,20 +334,30 @@ def first_frame(program, probe, work, env_base, preload=(), args=(), extra_env=N
 
 
 def window(build, work, runs, breakdown):
-    print("window", flush=True)
+    """The window's first frame on Xvfb (when there is one) and on the offscreen platform."""
+    xvfb, display = start_display()
+    try:
+        if display:
+            window_on(build, work, runs, breakdown, "Xvfb -noreset (xcb)",
+                      {"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"})
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+    window_on(build, work, runs, False, "offscreen", {"QT_QPA_PLATFORM": "offscreen"})
+
+
+def window_on(build, work, runs, breakdown, platform_name, platform_env):
+    print(f"window ({platform_name})", flush=True)
     probe = os.path.join(build, "bench", "libqueyu_first_frame_probe.so")
     floor = os.path.join(build, "bench", "queyu_floor_window")
+    bare = os.path.join(build, "bench", "queyu_bare_widget")
     program = os.path.join(build, "shell", "queyuxingpan")
-    xvfb, display = start_display()
     env = dict(os.environ)
     env.pop("WAYLAND_DISPLAY", None)
-    if display:
-        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
-        platform_name = "Xvfb (xcb)"
-    else:
-        env.update(QT_QPA_PLATFORM="offscreen")
-        platform_name = "offscreen"
-    candidates = {"floor": (floor, (), (), {}), "window": (program, (), (), {})}
+    env.update(platform_env)
+    candidates = {"floor": (floor, (), (), {}), "window": (program, (), (), {}),
+                  "bare QWidget": (bare, (), (), {})}
     if breakdown:
         curl = subprocess.run(["sh", "-c", "ldd " + program + " | awk '/libcurl/ {print $3}'"],
                               capture_output=True, text=True).stdout.strip()
@@ -251,36 +378,34 @@ def window(build, work, runs, breakdown):
         if texts:
             candidates["floor + the window's Chinese texts"] = (
                 floor, (), (), {"QUEYU_FLOOR_TEXT": texts})
-    if len(candidates) > 3:
+    if len(candidates) > 4:
         # Every ingredient at once: what is left over is the window's own widgets.
         preload = tuple(p for c in candidates.values() if c[0] == floor for p in c[1])
         args = tuple(a for c in candidates.values() if c[0] == floor for a in c[2])
         extra_env = {k: v for c in candidates.values() if c[0] == floor for k, v in c[3].items()}
         candidates["floor + all of the above"] = (floor, preload, args, extra_env)
     samples = {name: [] for name in candidates}
-    try:
-        names = list(candidates)
-        for i in range(runs + 2):
-            # A different program goes first each round, so none gains from a fixed order.
-            for name in names[i % len(names):] + names[:i % len(names)]:
-                path, preload, args, extra_env = candidates[name]
-                sample = first_frame(path, probe, work, env, preload, args, extra_env)
-                if i >= 2:  # the first two rounds warm the caches
-                    samples[name].append(sample)
-    finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
+    names = list(candidates)
+    for i in range(runs + 2):
+        # A different program goes first each round, so none gains from a fixed order.
+        for name in names[i % len(names):] + names[:i % len(names)]:
+            path, preload, args, extra_env = candidates[name]
+            sample = first_frame(path, probe, work, env, preload, args, extra_env)
+            if i >= 2:  # the first two rounds warm the caches
+                samples[name].append(sample)
     median = {name: (statistics.median(s[0] for s in values),
                      statistics.median(s[1] for s in values)) for name, values in samples.items()}
     for name, (ms, kib) in median.items():
         row("window", f"{name}: first frame, peak memory ({platform_name})",
             f"{ms:.1f} ms, {kib / 1024:.1f} MiB")
     (floor_ms, floor_kib), (ms, kib) = median["floor"], median["window"]
-    row("window", "start-up time, window / floor", f"{ms / floor_ms:.2f}", "(goal <= 1.25)",
-        ms / floor_ms <= 1.25)
-    row("window", "peak memory, window / floor", f"{kib / floor_kib:.2f}", "(goal <= 1.25)",
-        kib / floor_kib <= 1.25)
+    row("window", f"start-up time, window / floor ({platform_name})", f"{ms / floor_ms:.2f}",
+        "(goal <= 1.15)", ms / floor_ms <= 1.15)
+    row("window", f"peak memory, window / floor ({platform_name})", f"{kib / floor_kib:.2f}",
+        "(goal <= 1.10)", kib / floor_kib <= 1.10)
+    bare_ms, bare_kib = median["bare QWidget"]
+    row("window", f"start-up time and peak memory, window / bare QWidget ({platform_name})",
+        f"{ms / bare_ms:.2f}, {kib / bare_kib:.2f}")
 
 
 # ---------------------------------------------------------------- soak
@@ -346,6 +471,69 @@ def soak(build, work):
             ratio <= 1.10)
 
 
+# ---------------------------------------------------------------- the mining page
+
+def page(build, work, runs):
+    """The window mining through its page against the command-line tool, same server, same work:
+    1 000 names at 20 ms, 8 at once, no pause between starts, 10 terms each (10 000 rows). Both
+    are timed as whole processes, start-up and all; the window runs on the offscreen platform."""
+    print("page", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    helper = os.path.join(build, "bench", "queyu_window_mining")
+    count, concurrency = 1000, 8
+    names_file = os.path.join(work, "names1000.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(count)) + "\n")
+    server = Server("--delay-ms", "20")
+    window_env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_LOGGING_RULES="qt.qpa.*=false")
+    commands = {
+        "window": [helper, "--input", names_file, "--host", server.host, "--concurrency",
+                   str(concurrency), "--interval", "0", "--max-queries", str(count)],
+        "cli": cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"]),
+    }
+    times = {"window": [], "cli": []}
+    stalls, idle, rows = [], [], []
+
+    def run(kind, command):
+        server.get("/reset")
+        start = time.monotonic()
+        process = subprocess.run(command, capture_output=True, text=True,
+                                 env=window_env if kind != "cli" else None)
+        seconds = time.monotonic() - start
+        stats = server.get("/stats")
+        if process.returncode != 0 or stats["requests"] != count:
+            raise SystemExit(f"{kind} run failed (exit {process.returncode}, "
+                             f"{stats['requests']} requests): {process.stderr[-2000:]}")
+        return seconds, process.stdout
+
+    try:
+        for i in range(runs):
+            kinds = ["window", "cli"] if i % 2 == 0 else ["cli", "window"]
+            for kind in kinds:
+                times[kind].append(run(kind, commands[kind])[0])
+        # The stalls in runs of their own, each after a second of the window standing idle.
+        for _ in range(runs):
+            report = json.loads(run("stalls", commands["window"] + ["--idle-second"])[1]
+                                .strip().splitlines()[-1])
+            stalls.append(report["longest_stall_ms"])
+            idle.append(report["idle_longest_stall_ms"])
+            rows.append(report["rows"])
+    finally:
+        server.stop()
+    window_s, cli_s = statistics.median(times["window"]), statistics.median(times["cli"])
+    row("page", f"window page, {count} names, {concurrency} at once, {min(rows)} rows",
+        f"{window_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['window'])})")
+    row("page", f"queyuxingpan-cli, same work",
+        f"{cli_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['cli'])})")
+    row("page", "window / cli", f"{window_s / cli_s:.3f}", "(goal <= 1.10)",
+        window_s / cli_s <= 1.10)
+    row("page", f"longest event-loop stall while {min(rows)} rows arrive",
+        f"{max(stalls):.1f} ms (runs {', '.join(f'{s:.1f}' for s in stalls)})", "(goal < 50)",
+        max(stalls) < 50)
+    row("page", "longest stall in the idle second before, for comparison",
+        f"{max(idle):.1f} ms (runs {', '.join(f'{s:.1f}' for s in idle)})")
+
+
 # ---------------------------------------------------------------- report
 
 def machine():
@@ -361,22 +549,51 @@ def machine():
     return f"{cpu}, {os.cpu_count()} cores, {memory:.0f} GiB, {platform.platform()}"
 
 
+def plan(build, work):
+    """Planning stops at --max-queries: a million names with letters and digits, ten queries."""
+    print("plan: a million names, -e letters -e digits -m 10 --print-url", flush=True)
+    names_file = os.path.join(work, "million.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(1_000_000)) + "\n")
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    with open(names_file) as stdin:
+        seconds, code, kib, err = timed(
+            [cli, "-e", "letters", "-e", "digits", "-m", "10", "--print-url"], stdin=stdin)
+    if code != 0:
+        raise SystemExit(f"queyuxingpan-cli failed: {err}")
+    row("plan", "seconds for 10 of 37 million queries", f"{seconds:.2f}", "(goal <= 1.0)",
+        seconds <= 1.0)
+    row("plan", "peak memory, MiB", f"{kib / 1024:.1f}", "(goal <= 32)", kib <= 32 * 1024)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", required=True)
-    parser.add_argument("--only", nargs="*", default=["micro", "mining", "window", "soak"])
+    parser.add_argument("--only", nargs="*",
+                        default=["micro", "plan", "mining", "large", "burst", "zero", "window",
+                                 "soak", "page"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="queyu-bench-") as work:
         if "micro" in args.only:
             micro(args.build, args.runs)
+        if "plan" in args.only:
+            plan(args.build, work)
         if "mining" in args.only:
             mining(args.build, work, args.runs)
+        if "large" in args.only:
+            large(args.build, work, args.runs)
+        if "burst" in args.only:
+            burst(args.build, work, args.runs)
+        if "zero" in args.only:
+            zero(args.build, work, max(args.runs // 2, 1))
         if "window" in args.only:
             window(args.build, work, 3 * args.runs, breakdown=True)
         if "soak" in args.only:
             soak(args.build, work)
+        if "page" in args.only:
+            page(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

@@ -8,7 +8,8 @@ keep-alive. With --fail-rate, that share of replies fails at random: the connect
 500 comes back, or the reply stalls for --stall-ms and the connection is then closed.
 
 GET /stats gives the counts as JSON (requests, peak connections and requests in flight, and each
-failed request's name and kind); GET /reset clears them. Neither is delayed. The port is printed
+failed request's name and kind); GET /reset clears them. With --big NAME=TERMS:BYTES, the query for
+NAME is answered with TERMS terms in a reply of about BYTES bytes instead (for large-reply runs). Neither is delayed. The port is printed
 on standard output as "port N" once the server listens; it ends on SIGTERM or SIGINT.
 """
 import argparse
@@ -48,6 +49,20 @@ class Stats:
 def reply(status, reason, body, content_type="application/json;charset=UTF-8"):
     return (f"HTTP/1.1 {status} {reason}\r\nContent-Type: {content_type}\r\n"
             f"Content-Length: {len(body)}\r\n\r\n").encode() + body
+
+
+def big_reply(name, terms, size):
+    """A JSON reply of terms suggestions, each padded so that the whole is at most size bytes."""
+    def build(pad):
+        items = [[f"{name} 甲{i}" + "x" * pad, str(1000 + i % 9000)] for i in range(terms)]
+        return json.dumps({"result": items}, ensure_ascii=False, separators=(",", ":")).encode()
+
+    pad = 0
+    body = build(pad)
+    if len(body) < size:
+        pad = (size - len(body)) // max(terms, 1)
+        body = build(pad)
+    return body
 
 
 def suggestions(name, shared):
@@ -114,6 +129,8 @@ def make_handler(args, stats, rng):
                         return
                     if outcome == "500":
                         writer.write(reply(500, "Internal Server Error", b"busy", "text/plain"))
+                    elif name in args.big_replies:
+                        writer.write(reply(200, "OK", args.big_replies[name]))
                     else:
                         writer.write(reply(200, "OK", suggestions(name, args.shared_terms)))
                     await writer.drain()
@@ -137,7 +154,14 @@ async def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--shared-terms", action="store_true",
                         help='answer every name with the same ten terms ("shared 甲0"...)')
+    parser.add_argument("--big", action="append", default=[], metavar="NAME=TERMS:BYTES",
+                        help="answer NAME with TERMS terms in about BYTES bytes")
     args = parser.parse_args()
+    args.big_replies = {}
+    for spec in args.big:
+        name, _, shape = spec.rpartition("=")
+        terms, _, size = shape.partition(":")
+        args.big_replies[name] = big_reply(name, int(terms), int(size))
 
     stats = Stats()
     server = await asyncio.start_server(make_handler(args, stats, random.Random(args.seed)),

@@ -1,70 +1,43 @@
 #pragma once
 
-#include "MinedKeywordWriter.h"
-#include "MiningOptions.h"
-#include "QueryOptions.h"
+#include "MineSettings.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QString>
-#include <QStringList>
-#include <optional>
 
-// The command line of queyuxingpan-cli: reads the options and names, runs a KeywordMiner over
-// the network and prints what it finds. All the planning and scheduling is the miner's.
+class OutputSink;
+class ProgressLine;
+
+// Runs what the command line asked for: mines with a KeywordMiner over the network and writes the
+// keywords as they come, or prints the request addresses. All the planning and scheduling is the
+// miner's; this only moves rows to the output and messages to standard error.
 class MineCommand
 {
 public:
     enum ExitCode {
-        AllAnswered = 0, // every query got a reply
-        SomeFailed = 1,  // some queries failed; the others' keywords were printed
-        UsageError = 2,  // bad option, bad value, unreadable file or no names; nothing was sent
-        AllFailed = 3,   // every query failed
+        AllAnswered = 0,   // every query got a reply
+        SomeFailed = 1,    // some queries failed; the others' keywords were written
+        UsageError = 2,    // bad option, bad value, unreadable file or no names; nothing was sent
+        AllFailed = 3,     // every query failed
+        OutputFailed = 4,  // the output could not be written; the run stopped there
+        Refused = 5,       // the service kept refusing queries; the run stopped, answers written
+        Interrupted = 130, // SIGINT or SIGTERM; a regular output file was left as it was
     };
 
-    MineCommand();
+    explicit MineCommand(const MineSettings &settings);
 
-    // Runs the whole command for these arguments (the first being the program's name) and
-    // returns the exit code. Needs a QCoreApplication.
-    int execute(const QStringList &arguments);
+    // Runs the settings' action and returns the exit code. Needs a QCoreApplication; reads
+    // nothing from standard input.
+    int execute();
 
-    // The text that --help prints.
-    QString helpText();
+    // Writes a usage error and the hint to --help to standard error; returns UsageError.
+    static int usageError(const QString &reason);
 
 private:
-    struct Settings
-    {
-        queyu::MiningOptions mining;
-        queyu::QueryOptions query;
-        queyu::MinedKeywordFormat format = queyu::MinedKeywordFormat::Lines;
-        QString outputPath; // empty: standard output
-        bool printUrl = false;
-        bool progress = false;
-    };
+    int printAddresses();
+    int mine();
+    // A line on standard error, prefixed with the program's name; control characters are shown
+    // escaped when standard error is a terminal.
+    static void report(const QString &text);
 
-    std::optional<Settings> readSettings(QString *error);
-    std::optional<QStringList> readNames(QString *error);
-    int printAddresses(const Settings &settings);
-    int mine(const Settings &settings);
-    bool writeResult(const Settings &settings, const QByteArray &bytes, QString *error);
-    int usageError(const QString &reason);
-
-    QCommandLineParser m_parser;
-    QCommandLineOption m_expand;
-    QCommandLineOption m_separator;
-    QCommandLineOption m_depth;
-    QCommandLineOption m_concurrency;
-    QCommandLineOption m_interval;
-    QCommandLineOption m_maxQueries;
-    QCommandLineOption m_timeout;
-    QCommandLineOption m_retries;
-    QCommandLineOption m_format;
-    QCommandLineOption m_output;
-    QCommandLineOption m_input;
-    QCommandLineOption m_host;
-    QCommandLineOption m_printUrl;
-    QCommandLineOption m_progress;
-    QCommandLineOption m_noProgress;
-    QCommandLineOption m_help;
-    QCommandLineOption m_version;
+    MineSettings m_settings;
 };

@@ -1,6 +1,7 @@
 #include "Terminal.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -11,13 +12,14 @@
 #include <iterator>
 #include <windows.h>
 #else
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace Terminal {
 
 #ifdef Q_OS_WIN
-
 namespace {
 
 // The console behind a standard handle; null when the handle is a file, a pipe or the NUL device.
@@ -44,7 +46,7 @@ void useBinaryStreams()
 }
 
 // A console shows UTF-16 text whatever its code page: the UTF-8 bytes are written as such.
-bool writeConsole(HANDLE handle, const QByteArray &bytes)
+bool writeConsole(HANDLE handle, QByteArrayView bytes)
 {
     const QString text = QString::fromUtf8(bytes);
     const auto *data = reinterpret_cast<const wchar_t *>(text.utf16());
@@ -80,70 +82,23 @@ QByteArray readConsole(HANDLE handle)
     return text.toUtf8();
 }
 
-bool isTerminal(DWORD which)
-{
-    return console(which) != nullptr;
-}
-
 } // namespace
 
 bool stdinIsTerminal()
 {
-    return isTerminal(STD_INPUT_HANDLE);
+    return console(STD_INPUT_HANDLE) != nullptr;
 }
 
 bool stdoutIsTerminal()
 {
-    return isTerminal(STD_OUTPUT_HANDLE);
+    return console(STD_OUTPUT_HANDLE) != nullptr;
 }
 
 bool stderrIsTerminal()
 {
-    return isTerminal(STD_ERROR_HANDLE);
+    return console(STD_ERROR_HANDLE) != nullptr;
 }
-
-static bool write(std::FILE *stream, DWORD which, const QByteArray &bytes)
-{
-    useBinaryStreams();
-    if (const HANDLE handle = console(which)) {
-        std::fflush(stream);
-        return writeConsole(handle, bytes);
-    }
-    const bool written
-        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
-    return std::fflush(stream) == 0 && written;
-}
-
-bool writeStdout(const QByteArray &bytes)
-{
-    return write(stdout, STD_OUTPUT_HANDLE, bytes);
-}
-
-bool writeStderr(const QByteArray &bytes)
-{
-    return write(stderr, STD_ERROR_HANDLE, bytes);
-}
-
-QByteArray readStdin()
-{
-    useBinaryStreams();
-    if (const HANDLE handle = console(STD_INPUT_HANDLE))
-        return readConsole(handle);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return {};
-    return in.readAll();
-}
-
 #else
-
-static bool write(std::FILE *stream, const QByteArray &bytes)
-{
-    const bool written
-        = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
-    return std::fflush(stream) == 0 && written;
-}
-
 bool stdinIsTerminal()
 {
     return isatty(fileno(stdin));
@@ -158,25 +113,81 @@ bool stderrIsTerminal()
 {
     return isatty(fileno(stderr));
 }
+#endif
 
-bool writeStdout(const QByteArray &bytes)
+int writeAll(int fd, QByteArrayView bytes)
 {
-    return write(stdout, bytes);
+#ifdef Q_OS_WIN
+    useBinaryStreams();
+    std::FILE *stream = fd == 2 ? stderr : stdout;
+    if (const HANDLE handle = console(fd == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
+        std::fflush(stream);
+        return writeConsole(handle, bytes) ? 0 : EIO;
+    }
+    const bool written
+        = std::fwrite(bytes.data(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    return std::fflush(stream) == 0 && written ? 0 : (errno ? errno : EIO);
+#else
+    const char *at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        at += written;
+        left -= written;
+    }
+    return 0;
+#endif
 }
 
-bool writeStderr(const QByteArray &bytes)
+int writeStdout(QByteArrayView bytes)
 {
-    return write(stderr, bytes);
+    return writeAll(1, bytes);
+}
+
+int writeStderr(QByteArrayView bytes)
+{
+    return writeAll(2, bytes);
+}
+
+void holdStandardStreams()
+{
+#ifndef Q_OS_WIN
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // open() takes the lowest free descriptor, which is this one.
+        const int standIn = ::open("/dev/null", O_RDONLY);
+        if (standIn >= 0 && standIn != fd)
+            ::close(standIn);
+    }
+#endif
+}
+
+void ignoreBrokenPipeSignal()
+{
+#ifndef Q_OS_WIN
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 QByteArray readStdin()
 {
+#ifdef Q_OS_WIN
+    useBinaryStreams();
+    if (const HANDLE handle = console(STD_INPUT_HANDLE))
+        return readConsole(handle);
+#endif
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return {};
     return in.readAll();
 }
-
-#endif
 
 } // namespace Terminal

@@ -1,6 +1,6 @@
-// From the raw bytes of a reply to keywords: decodeReplyBody, readJsonReply, the flattening and
-// readReply. Input: the Content-Type value, a line feed, the item name (UTF-8), a line feed, and
-// the body's bytes.
+// From the raw bytes of a reply to keywords: decodeReplyBody, readJsonReply, readJsonResult, the
+// flattening and readReply. Input: the Content-Type value, a line feed, the item name (UTF-8), a
+// line feed, and the body's bytes.
 #include "JsonReplyReader.h"
 #include "ReplyDecoding.h"
 #include "ReplyReader.h"
@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // readReply takes the JSON reading when there is one, else the flattened one.
     require(keywords == (fromJson ? *fromJson : flattened));
+    // A suggestion list is a JSON reading, read the same way.
+    const std::optional<SuggestionList> fromResult = readJsonResult(text);
+    require(!fromResult || (fromJson && *fromResult == *fromJson));
 
     // Flattened keywords: at most one per line, each the start of its line before any comma, and
     // free of everything the replacements strip.

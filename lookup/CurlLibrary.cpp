@@ -48,6 +48,8 @@ bool load(CurlLibrary &curl)
     };
     resolve(curl.global_init, "curl_global_init");
     resolve(curl.easy_strerror, "curl_easy_strerror");
+    resolve(curl.multi_strerror, "curl_multi_strerror");
+    resolve(curl.getdate, "curl_getdate");
     resolve(curl.slist_append, "curl_slist_append");
     resolve(curl.slist_free_all, "curl_slist_free_all");
     resolve(curl.easy_init, "curl_easy_init");

@@ -11,6 +11,8 @@ struct CurlLibrary
 {
     decltype(&curl_global_init) global_init = nullptr;
     decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_strerror) multi_strerror = nullptr;
+    decltype(&curl_getdate) getdate = nullptr;
     decltype(&curl_slist_append) slist_append = nullptr;
     decltype(&curl_slist_free_all) slist_free_all = nullptr;
     decltype(&curl_easy_init) easy_init = nullptr;

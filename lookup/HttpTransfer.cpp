@@ -1,8 +1,10 @@
 #include "HttpTransfer.h"
 
+#include "JsonReplyReader.h"
 #include "ReplyDecoding.h"
 #include "ReplyReader.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace queyu {
@@ -41,44 +43,116 @@ bool isSuccess(long status)
     return status >= 200 && status < 300;
 }
 
+bool isRedirect(long status)
+{
+    return status >= 300 && status < 400;
+}
+
+// Statuses whose Retry-After header the result carries.
+bool mayAskToWait(long status)
+{
+    return status == 429 || status == 503 || isRedirect(status);
+}
+
+// The longest Retry-After wait taken as given; longer ones are cut to it.
+constexpr std::chrono::seconds kLongestRetryAfter = std::chrono::hours(24 * 365);
+
+// The name for a message: its first characters, with an ellipsis when it is longer.
+QString shortenedName(const QString &name)
+{
+    constexpr qsizetype kShown = 24;
+    if (name.size() <= kShown)
+        return name;
+    const qsizetype cut = name.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
+    return name.left(cut) + QChar(0x2026);
+}
+
+bool isDigits(QByteArrayView text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Why these Content-Length values make the length of the body unknown; empty when they agree.
+QString contentLengthFault(const QList<QByteArray> &values)
+{
+    std::optional<qulonglong> length;
+    for (const QByteArray &value : values) {
+        bool ok = isDigits(value);
+        const qulonglong number = ok ? value.toULongLong(&ok) : 0;
+        if (!ok)
+            return QStringLiteral("invalid Content-Length \"%1\"").arg(QString::fromLatin1(value));
+        if (length && *length != number)
+            return QStringLiteral("conflicting Content-Length headers");
+        length = number;
+    }
+    return {};
+}
+
 } // namespace
 
-HttpTransfer::HttpTransfer(const QByteArray &address, const QueryOptions &options)
+HttpTransfer::HttpTransfer(
+    const QByteArray &address, const QueryOptions &options, const CurlLibrary *curl)
     : m_options(options)
-    , m_curl(curlLibrary())
+    , m_curl(curl)
     , m_lastProgress(Clock::now())
 {
     if (!m_curl)
         return;
     m_handle = m_curl->easy_init();
-    if (!m_handle)
+    if (!m_handle) {
+        m_setupCode = CURLE_FAILED_INIT;
         return;
+    }
 
-    for (const char *header : {kAcceptHeader, kAcceptEncodingHeader, kUserAgentHeader})
-        m_headers = m_curl->slist_append(m_headers, header);
+    for (const char *header : {kAcceptHeader, kAcceptEncodingHeader, kUserAgentHeader}) {
+        curl_slist *appended = m_curl->slist_append(m_headers, header);
+        if (!appended) {
+            m_setupCode = CURLE_OUT_OF_MEMORY;
+            m_setupOption = CURLOPT_HTTPHEADER;
+            break;
+        }
+        m_headers = appended;
+    }
 
-    // CURLOPT_URL copies the address; PATH_AS_IS keeps libcurl from touching its path.
-    m_curl->easy_setopt(m_handle, CURLOPT_URL, address.constData());
-    m_curl->easy_setopt(m_handle, CURLOPT_PATH_AS_IS, 1L);
-    m_curl->easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http");
-    m_curl->easy_setopt(m_handle, CURLOPT_REDIR_PROTOCOLS_STR, "http");
-    m_curl->easy_setopt(m_handle, CURLOPT_FOLLOWLOCATION, 0L);
-    m_curl->easy_setopt(m_handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    m_curl->easy_setopt(m_handle, CURLOPT_HTTPHEADER, m_headers);
-    m_curl->easy_setopt(m_handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    m_curl->easy_setopt(m_handle, CURLOPT_PROXY, ""); // ignore proxy settings of the environment
-    m_curl->easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
-    m_curl->easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_error);
+    // Sets one option unless an earlier one failed; the first failure is kept.
+    const auto set = [this](CURLoption option, auto value) {
+        if (m_setupCode != CURLE_OK)
+            return;
+        const CURLcode code = m_curl->easy_setopt(m_handle, option, value);
+        if (code != CURLE_OK) {
+            m_setupCode = code;
+            m_setupOption = option;
+        }
+    };
+    // CURLOPT_URL copies the address, and refuses one longer than libcurl's limit;
+    // PATH_AS_IS keeps libcurl from touching its path.
+    set(CURLOPT_URL, address.constData());
+    set(CURLOPT_PATH_AS_IS, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http");
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    set(CURLOPT_HTTPHEADER, m_headers);
+    set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    set(CURLOPT_PROXY, ""); // ignore proxy settings of the environment
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_ERRORBUFFER, m_error);
 
-    m_curl->easy_setopt(m_handle, CURLOPT_CONNECTTIMEOUT_MS, long(options.stallTimeout.count()));
-    m_curl->easy_setopt(m_handle, CURLOPT_TIMEOUT_MS, long(options.totalTimeout.count()));
+    set(CURLOPT_CONNECTTIMEOUT_MS, long(options.stallTimeout.count()));
+    set(CURLOPT_TIMEOUT_MS, long(options.totalTimeout.count()));
     if (options.maxReplyBytes > 0)
-        m_curl->easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxReplyBytes));
+        set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxReplyBytes));
 
-    m_curl->easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::receiveBody);
-    m_curl->easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
-    m_curl->easy_setopt(m_handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::receiveHeader);
-    m_curl->easy_setopt(m_handle, CURLOPT_HEADERDATA, this);
+    set(CURLOPT_WRITEFUNCTION, &HttpTransfer::receiveBody);
+    set(CURLOPT_WRITEDATA, static_cast<void *>(this));
+    set(CURLOPT_HEADERFUNCTION, &HttpTransfer::receiveHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void *>(this));
+
+    if (m_setupCode != CURLE_OK) {
+        m_curl->easy_cleanup(m_handle);
+        m_handle = nullptr;
+    }
 }
 
 HttpTransfer::~HttpTransfer()
@@ -113,32 +187,145 @@ size_t HttpTransfer::receiveBody(char *data, size_t size, size_t count, void *se
 size_t HttpTransfer::receiveHeader(char *data, size_t size, size_t count, void *self)
 {
     auto *transfer = static_cast<HttpTransfer *>(self);
-    const QByteArrayView line(data, qsizetype(size * count));
     transfer->m_lastProgress = Clock::now();
-    if (line.startsWith("HTTP/"))
-        transfer->m_headComplete = false; // a new head begins (after a 1xx one)
-    else if (line == "\r\n" || line == "\n")
-        transfer->m_headComplete = true;
+    transfer->readHeader(QByteArrayView(data, qsizetype(size * count)));
+    // A success whose body cannot be read as sent ends here, before the body comes.
+    if (transfer->m_headComplete && !transfer->m_headFault.isEmpty()
+        && isSuccess(transfer->responseCode()))
+        return 0;
     return size * count;
+}
+
+void HttpTransfer::readHeader(QByteArrayView line)
+{
+    if (line.startsWith("HTTP/")) {
+        // A new head begins (after a 1xx one): forget what the one before said.
+        m_headComplete = false;
+        m_headFault.clear();
+        m_contentLengths.clear();
+        m_retryAfter.clear();
+        m_date.clear();
+        m_location.clear();
+        return;
+    }
+    if (line == "\r\n" || line == "\n") {
+        m_headComplete = true;
+        m_headArrival = std::chrono::system_clock::now();
+        if (m_headFault.isEmpty())
+            m_headFault = contentLengthFault(m_contentLengths);
+        return;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0)
+        return;
+    const QByteArray name = line.first(colon).toByteArray().trimmed().toLower();
+    const QByteArray value = line.sliced(colon + 1).toByteArray().trimmed();
+    if (name == "content-encoding") {
+        for (const QByteArray &coding : value.split(',')) {
+            const QByteArray trimmed = coding.trimmed().toLower();
+            if (!trimmed.isEmpty() && trimmed != "identity" && m_headFault.isEmpty())
+                m_headFault = QStringLiteral("Content-Encoding \"%1\" where identity was asked for")
+                                  .arg(QString::fromLatin1(value));
+        }
+    } else if (name == "transfer-encoding") {
+        // libcurl undoes chunking only: any other transfer coding would reach the body as is.
+        for (const QByteArray &coding : value.split(',')) {
+            const QByteArray trimmed = coding.trimmed().toLower();
+            if (!trimmed.isEmpty() && trimmed != "chunked" && trimmed != "identity"
+                && m_headFault.isEmpty())
+                m_headFault
+                    = QStringLiteral("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(value));
+        }
+    } else if (name == "content-length") {
+        for (const QByteArray &length : value.split(','))
+            m_contentLengths.append(length.trimmed());
+    } else if (name == "retry-after" && m_retryAfter.isEmpty()) {
+        m_retryAfter = value;
+    } else if (name == "date" && m_date.isEmpty()) {
+        m_date = value;
+    } else if (name == "location" && m_location.isEmpty()) {
+        m_location = value;
+    }
 }
 
 long HttpTransfer::responseCode() const
 {
     long status = 0;
-    m_curl->easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status);
+    if (m_curl->easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)
+        return 0;
     return status;
+}
+
+std::optional<QueryResult> HttpTransfer::setupFailure(const QString &itemName) const
+{
+    if (!m_curl)
+        return failed(QueryFailure::Other, QStringLiteral("libcurl could not be loaded"));
+    if (m_setupCode == CURLE_OK)
+        return std::nullopt;
+    if (m_setupOption == CURLOPT_URL && m_setupCode == CURLE_BAD_FUNCTION_ARGUMENT)
+        return failed(QueryFailure::NameTooLong,
+            QStringLiteral("name too long (%1 characters: \"%2\")")
+                .arg(itemName.size())
+                .arg(shortenedName(itemName)));
+    return failed(QueryFailure::Other,
+        QStringLiteral("could not start the transfer (%1)")
+            .arg(QString::fromUtf8(m_curl->easy_strerror(m_setupCode))));
+}
+
+std::optional<std::chrono::milliseconds> HttpTransfer::retryAfter() const
+{
+    using std::chrono::seconds;
+    if (m_retryAfter.isEmpty())
+        return std::nullopt;
+    seconds wait{0};
+    if (isDigits(m_retryAfter)) {
+        bool ok = false;
+        const qulonglong count = m_retryAfter.toULongLong(&ok);
+        wait = ok && count < qulonglong(kLongestRetryAfter.count()) ? seconds(count)
+                                                                    : kLongestRetryAfter;
+    } else {
+        const time_t when = m_curl->getdate(m_retryAfter.constData(), nullptr);
+        if (when == -1)
+            return std::nullopt;
+        time_t now = std::chrono::system_clock::to_time_t(m_headArrival);
+        if (!m_date.isEmpty()) {
+            const time_t date = m_curl->getdate(m_date.constData(), nullptr);
+            if (date != -1)
+                now = date;
+        }
+        // Both are within time_t's range; the difference is taken where it cannot overflow.
+        const long double difference = static_cast<long double>(when) - now;
+        if (difference > 0)
+            wait = difference < kLongestRetryAfter.count() ? seconds(qint64(difference))
+                                                           : kLongestRetryAfter;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(wait);
+}
+
+QueryResult HttpTransfer::failedReply(
+    QueryFailure failure, const QString &message, long status) const
+{
+    QueryResult result = failed(failure, message, int(status));
+    if (mayAskToWait(status))
+        result.retryAfter = retryAfter();
+    if (isRedirect(status))
+        result.redirectLocation = QString::fromLatin1(m_location);
+    return result;
 }
 
 QueryResult HttpTransfer::finish(CURLcode code, const QString &itemName) const
 {
     const long status = responseCode();
     // A complete status line settles the outcome, whatever happened to the body after it.
-    if (status >= 300 && status < 400)
-        return failed(QueryFailure::Redirect,
-            QStringLiteral("redirect (HTTP status %1)").arg(status), int(status));
+    if (isRedirect(status))
+        return failedReply(QueryFailure::Redirect,
+            QStringLiteral("redirect (HTTP status %1)").arg(status), status);
     if (status >= 200 && !isSuccess(status))
+        return failedReply(
+            QueryFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status), status);
+    if (m_headComplete && !m_headFault.isEmpty())
         return failed(
-            QueryFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status), int(status));
+            QueryFailure::BadReply, QStringLiteral("bad reply (%1)").arg(m_headFault), int(status));
     if (code != CURLE_OK) {
         QueryResult result = transportFailure(code);
         result.httpStatus = int(status);
@@ -154,10 +341,23 @@ QueryResult HttpTransfer::finish(CURLcode code, const QString &itemName) const
             QueryFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status), int(status));
 
     const char *contentType = nullptr;
-    m_curl->easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType);
+    if (m_curl->easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType) != CURLE_OK)
+        contentType = nullptr;
+    const QString text = decodeReplyBody(m_body, QByteArray(contentType));
     QueryResult result;
     result.httpStatus = int(status);
-    result.suggestions = readReply(decodeReplyBody(m_body, QByteArray(contentType)), itemName);
+    if (!m_options.requireJsonResult) {
+        result.suggestions = readReply(text, itemName);
+        return result;
+    }
+    std::optional<SuggestionList> suggestions = readJsonResult(text);
+    if (!suggestions)
+        return failed(QueryFailure::UnexpectedReply,
+            QStringLiteral("unexpected reply (%1, not a JSON object with a \"result\" array)")
+                .arg(contentType ? QString::fromLatin1(contentType)
+                                 : QStringLiteral("no Content-Type")),
+            int(status));
+    result.suggestions = *std::move(suggestions);
     return result;
 }
 
@@ -172,7 +372,8 @@ QueryResult HttpTransfer::transportFailure(CURLcode code) const
 {
     const QString detail = QString::fromUtf8(m_error[0] ? m_error : m_curl->easy_strerror(code));
     long osError = 0;
-    m_curl->easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &osError);
+    if (m_curl->easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &osError) != CURLE_OK)
+        osError = 0;
 
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -188,7 +389,8 @@ QueryResult HttpTransfer::transportFailure(CURLcode code) const
                 .arg(hostAndPort(m_options.host), detail));
     case CURLE_OPERATION_TIMEDOUT: {
         curl_off_t connected = 0;
-        m_curl->easy_getinfo(m_handle, CURLINFO_CONNECT_TIME_T, &connected);
+        if (m_curl->easy_getinfo(m_handle, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK)
+            connected = 0;
         if (connected == 0 && responseCode() == 0)
             return failed(QueryFailure::Timeout,
                 QStringLiteral("could not connect to %1 within %2 ms")

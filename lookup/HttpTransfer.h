@@ -5,8 +5,10 @@
 #include "QueryResult.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <chrono>
+#include <optional>
 
 namespace queyu {
 
@@ -23,21 +25,33 @@ inline constexpr char kUserAgentHeader[] = "User-Agent: Mozilla/3.0 (compatible;
 class HttpTransfer
 {
 public:
-    HttpTransfer(const QByteArray &address, const QueryOptions &options);
+    // Prepares the transfer with curl's functions (null when libcurl is missing), which must
+    // outlive it.
+    HttpTransfer(const QByteArray &address, const QueryOptions &options, const CurlLibrary *curl);
     ~HttpTransfer();
 
     HttpTransfer(const HttpTransfer &) = delete;
     HttpTransfer &operator=(const HttpTransfer &) = delete;
 
-    // The easy handle to drive; null when libcurl could not be loaded or could not make one.
+    // The easy handle to drive; null when the transfer could not be prepared (setupFailure()).
     CURL *handle() const { return m_handle; }
+
+    // Why the transfer could not be prepared, as the outcome of the query for itemName: libcurl
+    // missing or refusing an option (NameTooLong when it refuses the address); nullopt when it is
+    // ready to drive.
+    std::optional<QueryResult> setupFailure(const QString &itemName) const;
 
     // When the transfer counts as stalled unless more of the reply arrives first (a header line
     // or body bytes count as progress).
     std::chrono::steady_clock::time_point stallDeadline() const;
 
     // The outcome once libcurl has ended the transfer with code: on a 2xx reply the body is
-    // decoded by its charset and read for itemName; otherwise the failure and a short message.
+    // decoded by its charset and read for itemName; otherwise the failure and a short message,
+    // with the Retry-After wait of a 429, 503 or 3xx reply and the Location of a 3xx one. A 2xx
+    // reply with a Content-Encoding other than identity, a transfer coding other than chunked, or
+    // Content-Length values that disagree or are not numbers is a BadReply; with
+    // QueryOptions::requireJsonResult, one whose text is not a JSON object with a "result" array is
+    // an UnexpectedReply.
     QueryResult finish(CURLcode code, const QString &itemName) const;
 
     // The outcome of a transfer that its driver stopped because it passed stallDeadline().
@@ -46,18 +60,31 @@ public:
 private:
     static size_t receiveBody(char *data, size_t size, size_t count, void *self);
     static size_t receiveHeader(char *data, size_t size, size_t count, void *self);
+    void readHeader(QByteArrayView line);
     long responseCode() const;
+    std::optional<std::chrono::milliseconds> retryAfter() const;
+    QueryResult failedReply(QueryFailure failure, const QString &message, long status) const;
     QueryResult transportFailure(CURLcode code) const;
 
     QueryOptions m_options;
-    const CurlLibrary *m_curl = nullptr; // set whenever m_handle is
+    const CurlLibrary *m_curl = nullptr;
     CURL *m_handle = nullptr;
     curl_slist *m_headers = nullptr;
+    CURLcode m_setupCode = CURLE_OK; // the first option libcurl refused
+    CURLoption m_setupOption = CURLOPT_URL;
     char m_error[CURL_ERROR_SIZE] = {};
     QByteArray m_body;
     bool m_tooLarge = false;
-    bool m_headComplete = false; // the blank line that ends the reply head has arrived
     std::chrono::steady_clock::time_point m_lastProgress;
+
+    // What the last reply head (the one after any 1xx heads) said.
+    bool m_headComplete = false; // the blank line that ends the reply head has arrived
+    QString m_headFault;         // why the head makes the reply unreadable; empty when it does not
+    QList<QByteArray> m_contentLengths; // every Content-Length value, one a list element
+    QByteArray m_retryAfter;            // the first Retry-After value
+    QByteArray m_date;                  // the first Date value
+    QByteArray m_location;              // the first Location value
+    std::chrono::system_clock::time_point m_headArrival;
 };
 
 } // namespace queyu

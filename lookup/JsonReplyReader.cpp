@@ -1,50 +1,194 @@
 #include "JsonReplyReader.h"
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-
-#include <cmath>
+#include <QList>
+#include <QLocale>
 
 namespace queyu {
 
 namespace {
 
-QString countText(const QJsonValue &value)
+// Walking the text of a JSON document that QJsonDocument has accepted, to see numbers as they
+// were written: QJsonDocument keeps them as doubles or 64-bit integers only. Every step stays
+// within the text whatever it holds.
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+qsizetype skipSpace(QByteArrayView text, qsizetype at)
+{
+    while (at < text.size() && isJsonSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// From the opening quote of a string to just after its closing one.
+qsizetype skipString(QByteArrayView text, qsizetype at)
+{
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return text.size();
+}
+
+// From the first character of a value to just after its last.
+qsizetype skipValue(QByteArrayView text, qsizetype at)
+{
+    if (at >= text.size())
+        return text.size();
+    const char first = text[at];
+    if (first == '"')
+        return skipString(text, at);
+    if (first == '[' || first == '{') {
+        int depth = 0;
+        while (at < text.size()) {
+            const char c = text[at];
+            if (c == '"') {
+                at = skipString(text, at);
+                continue;
+            }
+            if (c == '[' || c == '{')
+                ++depth;
+            else if ((c == ']' || c == '}') && --depth == 0)
+                return at + 1;
+            ++at;
+        }
+        return text.size();
+    }
+    while (at < text.size() && !isJsonSpace(text[at]) && text[at] != ',' && text[at] != ']'
+        && text[at] != '}')
+        ++at;
+    return at;
+}
+
+// The values of an array, or the keys and values of an object, in turn, as written.
+QList<QByteArrayView> items(QByteArrayView container)
+{
+    QList<QByteArrayView> found;
+    qsizetype at = 1;
+    while (true) {
+        at = skipSpace(container, at);
+        if (at >= container.size() || container[at] == ']' || container[at] == '}')
+            break;
+        const qsizetype end = skipValue(container, at);
+        found.append(container.sliced(at, end - at));
+        at = skipSpace(container, end);
+        if (at < container.size() && (container[at] == ',' || container[at] == ':'))
+            ++at;
+    }
+    return found;
+}
+
+bool isResultKey(QByteArrayView key)
+{
+    if (!key.contains('\\'))
+        return key == "\"result\"";
+    const QByteArray wrapped = '[' + key.toByteArray() + ']';
+    return QJsonDocument::fromJson(wrapped).array().at(0).toString() == u"result";
+}
+
+// For each entry of the object's "result" array (the last such member, as QJsonDocument takes
+// it), the text of its second element when that is a number; empty otherwise.
+QList<QByteArrayView> writtenCounts(QByteArrayView json)
+{
+    const qsizetype start = skipSpace(json, 0);
+    const QList<QByteArrayView> members = items(json.sliced(start));
+    QByteArrayView result;
+    for (qsizetype i = 0; i + 1 < members.size(); i += 2) {
+        if (isResultKey(members.at(i)))
+            result = members.at(i + 1);
+    }
+    QList<QByteArrayView> counts;
+    if (!result.startsWith('['))
+        return counts;
+    for (QByteArrayView entry : items(result)) {
+        QByteArrayView count;
+        if (entry.startsWith('[')) {
+            const QList<QByteArrayView> fields = items(entry);
+            if (fields.size() > 1 && !fields.at(1).startsWith('"'))
+                count = fields.at(1);
+        }
+        counts.append(count);
+    }
+    return counts;
+}
+
+QString countText(const QJsonValue &value, QByteArrayView written)
 {
     if (value.isString())
         return value.toString();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        // Only numbers inside qint64's range may be cast; larger ones print in exponent form.
-        constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
-        if (number >= -kInt64Limit && number < kInt64Limit && std::trunc(number) == number)
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number, 'g', 17);
+    if (!value.isDouble())
+        return {};
+    if (!written.isEmpty())
+        return QString::fromLatin1(written);
+    const double number = value.toDouble();
+    // Integers QJsonDocument holds exactly; the shortest text that reads back as the number else.
+    const qint64 whole = value.toInteger(0);
+    if (whole != 0 || number == 0)
+        return QString::number(whole);
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+struct Reading
+{
+    bool isObject = false;
+    bool hasResultArray = false;
+    SuggestionList suggestions;
+};
+
+Reading read(const QString &replyText)
+{
+    Reading reading;
+    const QByteArray json = replyText.toUtf8();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return reading;
+    reading.isObject = true;
+
+    const QJsonValue result = document.object().value(QLatin1String("result"));
+    reading.hasResultArray = result.isArray();
+    const QJsonArray entries = result.toArray();
+    if (entries.isEmpty())
+        return reading;
+    const QList<QByteArrayView> written = writtenCounts(json);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonArray fields = entries.at(i).toArray();
+        if (fields.isEmpty() || !fields.first().isString())
+            continue;
+        QString count;
+        if (fields.size() > 1)
+            count = countText(fields.at(1), i < written.size() ? written.at(i) : QByteArrayView());
+        reading.suggestions.append(Suggestion{fields.at(0).toString(), count});
     }
-    return {};
+    return reading;
 }
 
 } // namespace
 
 std::optional<SuggestionList> readJsonReply(const QString &replyText)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(replyText.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    Reading reading = read(replyText);
+    if (!reading.isObject)
         return std::nullopt;
+    return std::move(reading.suggestions);
+}
 
-    SuggestionList suggestions;
-    const QJsonArray entries = document.object().value(QLatin1String("result")).toArray();
-    for (const QJsonValue &entry : entries) {
-        const QJsonArray fields = entry.toArray();
-        if (fields.isEmpty() || !fields.first().isString())
-            continue;
-        suggestions.append(Suggestion{
-            fields.at(0).toString(), fields.size() > 1 ? countText(fields.at(1)) : QString()});
-    }
-    return suggestions;
+std::optional<SuggestionList> readJsonResult(const QString &replyText)
+{
+    Reading reading = read(replyText);
+    if (!reading.hasResultArray)
+        return std::nullopt;
+    return std::move(reading.suggestions);
 }
 
 } // namespace queyu

@@ -9,8 +9,13 @@ namespace queyu {
 
 // Reads a reply of the form {"result": [[term, count], ...], ...}. Returns nullopt when the text
 // is not a JSON object. Otherwise each entry of "result" that is an array whose first element is
-// a string gives that string verbatim as the keyword and its second element (string or number),
-// when present, as the count; other entries are skipped; no "result" array gives no keywords.
+// a string gives that string verbatim as the keyword and its second element, when present, as the
+// count: a string as it is, a number as the reply wrote it (digits, sign, fraction and exponent
+// unchanged, however large); other entries are skipped; no "result" array gives no keywords.
 std::optional<SuggestionList> readJsonReply(const QString &replyText);
+
+// Like readJsonReply, but nullopt also for a JSON object without a "result" array: the reply is
+// a suggestion list or it is not.
+std::optional<SuggestionList> readJsonResult(const QString &replyText);
 
 } // namespace queyu

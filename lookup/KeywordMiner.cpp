@@ -2,7 +2,10 @@
 
 #include "QuerySource.h"
 
+#include <QRandomGenerator>
+#include <QUrl>
 #include <algorithm>
+#include <cmath>
 
 namespace queyu {
 
@@ -11,26 +14,39 @@ using std::chrono::nanoseconds;
 
 namespace {
 
-// The level-0 texts with their seeds, in plan order, each text once.
-QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options)
+// The first limit level-0 texts with their seeds, in plan order, each text once. Stops as soon
+// as it has them, so a long list of names costs no more than the texts planned.
+QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options, qsizetype limit)
 {
     QList<std::pair<QString, QString>> texts;
     QSet<QString> seen;
     const auto add = [&](const QString &seed, const QString &text) {
-        if (!seen.contains(text)) {
+        if (texts.size() < limit && !seen.contains(text)) {
             seen.insert(text);
             texts.append({seed, text});
         }
     };
     for (const QString &name : options.names) {
+        if (texts.size() >= limit)
+            break;
         add(name, name);
-        for (const QString &suffix : options.suffixes)
+        for (const QString &suffix : options.suffixes) {
+            if (texts.size() >= limit)
+                break;
             add(name, name + options.separator + suffix);
+        }
     }
     return texts;
 }
 
-// Transport failures and server errors may pass; anything else would only fail again.
+// One text more than can be planned, to tell whether the limit cut the level-0 texts.
+qsizetype firstLevelLimit(const MiningOptions &options)
+{
+    return qsizetype(std::max(0, options.maxQueries)) + 1;
+}
+
+// Transport failures, server errors and "too many requests" may pass; anything else would only
+// fail again.
 bool isTransient(const QueryResult &result)
 {
     switch (result.failure) {
@@ -42,13 +58,34 @@ bool isTransient(const QueryResult &result)
     case QueryFailure::Other:
         return true;
     case QueryFailure::HttpStatus:
-        return result.httpStatus >= 500 && result.httpStatus <= 599;
+        return result.httpStatus == 429 || (result.httpStatus >= 500 && result.httpStatus <= 599);
     case QueryFailure::None:
     case QueryFailure::Redirect:
+    case QueryFailure::UnexpectedReply:
+    case QueryFailure::NameTooLong:
     case QueryFailure::ReplyTooLarge:
         break;
     }
     return false;
+}
+
+// A reply that asks the client to slow down, where a Retry-After applies to every request.
+bool isThrottled(const QueryResult &result)
+{
+    return result.failure == QueryFailure::HttpStatus
+        && (result.httpStatus == 429 || result.httpStatus == 503);
+}
+
+// Whether location, a redirect's target, leads away from serviceHost ("host" or "host:port");
+// a relative location stays on it. Ports are not compared: a login page on another port of the
+// same host is still the same service.
+bool leadsElsewhere(const QString &location, const QString &serviceHost)
+{
+    const QUrl target(location.trimmed());
+    if (!target.isValid() || target.host().isEmpty())
+        return false;
+    const QString own = QUrl(QStringLiteral("http://") + serviceHost).host();
+    return target.host().compare(own, Qt::CaseInsensitive) != 0;
 }
 
 } // namespace
@@ -57,24 +94,48 @@ KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QO
     : QObject(parent)
     , m_options(options)
     , m_source(source)
+    , m_random([] { return QRandomGenerator::global()->generateDouble(); })
+    , m_ownClock(std::make_unique<SteadyMiningClock>())
 {
-    m_wakeTimer.setSingleShot(true);
-    m_wakeTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_wakeTimer, &QTimer::timeout, this, &KeywordMiner::pump);
     connect(m_source, &QuerySource::finished, this, &KeywordMiner::onFinished);
+    setClock(m_ownClock.get());
 }
 
-KeywordMiner::~KeywordMiner() = default;
+KeywordMiner::~KeywordMiner()
+{
+    for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
+        m_source->cancel(running.key());
+    m_clock->clearAlarm();
+}
 
-QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options)
+QList<MinedQuery> KeywordMiner::planFirstLevel(const MiningOptions &options, bool *cut)
 {
     QList<MinedQuery> queries;
-    for (const auto &[seed, text] : firstLevelTexts(options)) {
+    const auto texts = firstLevelTexts(options, firstLevelLimit(options));
+    for (const auto &[seed, text] : texts) {
         if (queries.size() >= options.maxQueries)
             break;
         queries.append(MinedQuery{seed, text, 0, int(queries.size())});
     }
+    if (cut)
+        *cut = texts.size() > queries.size();
     return queries;
+}
+
+void KeywordMiner::setClock(MiningClock *clock)
+{
+    if (m_started || clock == m_clock)
+        return;
+    if (m_clock)
+        disconnect(m_clock, nullptr, this, nullptr);
+    m_clock = clock;
+    connect(m_clock, &MiningClock::alarm, this, &KeywordMiner::onAlarm);
+}
+
+void KeywordMiner::setRandom(std::function<double()> uniform)
+{
+    if (!m_started && uniform)
+        m_random = std::move(uniform);
 }
 
 void KeywordMiner::start()
@@ -82,16 +143,35 @@ void KeywordMiner::start()
     if (m_started)
         return;
     m_started = true;
-    m_clock.start();
-    for (const auto &[seed, text] : firstLevelTexts(m_options))
+    for (const auto &[seed, text] : firstLevelTexts(m_options, firstLevelLimit(m_options)))
         plan(seed, text, 0);
     // Nothing is started or reported from inside start().
     QMetaObject::invokeMethod(this, &KeywordMiner::pump, Qt::QueuedConnection);
 }
 
+void KeywordMiner::stop()
+{
+    if (!isRunning() || m_stopping)
+        return;
+    m_stopping = true;
+    for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
+        m_source->cancel(running.key());
+    m_running.clear();
+    m_retries.clear();
+    m_clock->clearAlarm();
+    m_alarm.reset();
+    // Reported from the event loop, also when stop() is called from a receiver of a signal.
+    QMetaObject::invokeMethod(this, &KeywordMiner::finishStopped, Qt::QueuedConnection);
+}
+
 bool KeywordMiner::isRunning() const
 {
     return m_started && !m_finished;
+}
+
+bool KeywordMiner::isBlocked() const
+{
+    return m_blocked;
 }
 
 MiningProgress KeywordMiner::progress() const
@@ -112,21 +192,19 @@ void KeywordMiner::plan(const QString &seed, const QString &text, int level)
         ++m_progress.skipped;
         return;
     }
-    PlannedQuery entry;
-    entry.query = MinedQuery{seed, text, level, m_progress.planned};
-    m_plan.push_back(std::move(entry));
+    m_plan.add(PlannedQuery{MinedQuery{seed, text, level, m_progress.planned}, 0});
     ++m_progress.planned;
 }
 
 void KeywordMiner::pump()
 {
-    if (m_pumping || m_finished || !m_started)
+    if (m_pumping || m_stopping || m_finished || !m_started)
         return;
     m_pumping = true;
     const int concurrency = std::max(1, m_options.concurrency);
     const nanoseconds interval = m_options.interval;
     while (m_running.size() < concurrency) {
-        const nanoseconds now{m_clock.nsecsElapsed()};
+        const nanoseconds now = m_clock->now();
         // A retry that is due goes first: the queries after it wait for it to report.
         qsizetype retry = -1;
         for (qsizetype i = 0; i < m_retries.size(); ++i) {
@@ -136,53 +214,92 @@ void KeywordMiner::pump()
         }
         if (retry < 0 && m_nextToStart >= m_progress.planned)
             break;
+        if (m_pausedUntil && now < *m_pausedUntil) {
+            wakeAt(*m_pausedUntil);
+            break;
+        }
         if (interval > nanoseconds::zero() && m_lastStart && now - *m_lastStart < interval) {
-            wakeAfter(*m_lastStart + interval - now);
+            wakeAt(*m_lastStart + interval);
             break;
         }
         const int index = retry >= 0 ? m_retries.takeAt(retry).index : m_nextToStart++;
         m_lastStart = now;
         startQuery(index);
     }
-    if (m_running.size() < concurrency && !m_retries.isEmpty()) {
-        const auto earliest = std::min_element(m_retries.cbegin(), m_retries.cend(),
-            [](const Retry &a, const Retry &b) { return a.due < b.due; });
-        wakeAfter(
-            std::max(nanoseconds::zero(), earliest->due - nanoseconds{m_clock.nsecsElapsed()}));
+    // A retry not due yet wakes the miner when it is. One that is due and still waits is held by
+    // the interval or a pause, whose end the loop has already set the alarm for; waking for it
+    // before then would only spin.
+    if (m_running.size() < concurrency) {
+        const nanoseconds now = m_clock->now();
+        std::optional<nanoseconds> nextDue;
+        for (const Retry &retry : std::as_const(m_retries)) {
+            if (retry.due > now)
+                nextDue = std::min(nextDue.value_or(retry.due), retry.due);
+        }
+        if (nextDue)
+            wakeAt(*nextDue);
     }
     m_pumping = false;
 
-    if (m_plan.empty() && m_running.isEmpty() && m_retries.isEmpty()) {
-        m_finished = true;
-        m_wakeTimer.stop();
-        emit finished();
-    }
-}
-
-KeywordMiner::PlannedQuery &KeywordMiner::planned(int index)
-{
-    return m_plan[size_t(index - m_nextToReport)];
+    if (m_plan.isEmpty() && m_running.isEmpty() && m_retries.isEmpty())
+        finish();
 }
 
 void KeywordMiner::startQuery(int index)
 {
-    PlannedQuery &entry = planned(index);
+    PlannedQuery &entry = m_plan.item(index);
     ++entry.attempts;
     m_running.insert(m_source->start(entry.query.query), index);
 }
 
-void KeywordMiner::wakeAfter(nanoseconds delay)
+void KeywordMiner::wakeAt(nanoseconds moment)
 {
-    // Round up, so the timer never fires before the moment it waits for.
-    const auto ms = std::chrono::ceil<milliseconds>(delay);
-    if (m_wakeTimer.isActive() && m_wakeTimer.remainingTime() <= ms.count())
+    if (m_alarm && *m_alarm <= moment)
         return;
-    m_wakeTimer.start(ms);
+    m_alarm = moment;
+    m_clock->setAlarm(moment);
+}
+
+void KeywordMiner::onAlarm()
+{
+    m_alarm.reset();
+    pump();
 }
 
 bool KeywordMiner::shouldRetry(const PlannedQuery &entry, const QueryResult &result) const
 {
-    return !result.ok() && entry.attempts <= m_options.retries && isTransient(result);
+    // A wait longer than the miner accepts is not cut short: the query fails instead.
+    return !result.ok() && entry.attempts <= m_options.retries && isTransient(result)
+        && (!result.retryAfter || *result.retryAfter <= m_options.maxRetryDelay);
+}
+
+nanoseconds KeywordMiner::retryWait(const PlannedQuery &entry, const QueryResult &result)
+{
+    if (result.retryAfter)
+        return std::max(*result.retryAfter, milliseconds::zero());
+    // Full jitter: a random wait below a ceiling that doubles with each attempt, up to the cap.
+    const nanoseconds cap = m_options.maxRetryDelay;
+    const nanoseconds base = std::min<nanoseconds>(m_options.retryDelay, cap);
+    nanoseconds ceiling = base;
+    for (int doubling = 1; doubling < entry.attempts && ceiling < cap; ++doubling)
+        ceiling = std::min<nanoseconds>(ceiling * 2, cap);
+    const double draw = std::clamp(m_random(), 0.0, 1.0);
+    return std::max(nanoseconds::zero(),
+        std::min(ceiling, nanoseconds{std::llround(draw * double(ceiling.count()))}));
+}
+
+bool KeywordMiner::isBlockSignal(const QueryResult &result) const
+{
+    switch (result.failure) {
+    case QueryFailure::HttpStatus:
+        return result.httpStatus == 429;
+    case QueryFailure::UnexpectedReply:
+        return true;
+    case QueryFailure::Redirect:
+        return leadsElsewhere(result.redirectLocation, m_source->serviceHost());
+    default:
+        return false;
+    }
 }
 
 void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
@@ -193,17 +310,34 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
     const int index = running.value();
     m_running.erase(running);
 
-    PlannedQuery &entry = planned(index);
-    if (shouldRetry(entry, result)) {
-        const nanoseconds delay = m_options.retryDelay * (1LL << std::min(entry.attempts - 1, 20));
-        m_retries.append(Retry{nanoseconds{m_clock.nsecsElapsed()} + delay, index});
+    const nanoseconds now = m_clock->now();
+    if (result.ok())
+        m_blockSignals = 0;
+    else if (isBlockSignal(result))
+        ++m_blockSignals;
+    if (isThrottled(result) && result.retryAfter) {
+        const nanoseconds until
+            = now + std::clamp<nanoseconds>(*result.retryAfter, {}, m_options.maxRetryDelay);
+        m_pausedUntil = std::max(m_pausedUntil.value_or(until), until);
+    }
+    const bool blocked
+        = m_options.blockSignalsToStop > 0 && m_blockSignals >= m_options.blockSignalsToStop;
+
+    const PlannedQuery &entry = m_plan.item(index);
+    if (!blocked && shouldRetry(entry, result)) {
+        m_retries.append(Retry{now + retryWait(entry, result), index});
         ++m_progress.retried;
         emit queryRetrying(entry.query, result);
     } else {
-        entry.done = true;
-        entry.result = std::make_unique<QueryResult>(result);
+        m_plan.put(index, result);
         ++m_progress.done;
         ++(result.ok() ? m_progress.answered : m_progress.failed);
+        if (blocked) {
+            // The queries answered so far still report, from stop().
+            m_blocked = true;
+            stop();
+            return;
+        }
         report();
     }
     pump();
@@ -211,33 +345,53 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
 void KeywordMiner::report()
 {
-    while (!m_plan.empty() && m_plan.front().done) {
-        // A reported query leaves the plan: nothing refers to it any more.
-        const PlannedQuery entry = std::move(m_plan.front());
-        m_plan.pop_front();
-        ++m_nextToReport;
-        const MinedQuery &query = entry.query;
-        const QueryResult &result = *entry.result;
-        if (!result.ok()) {
-            emit queryFailed(query, result);
-            continue;
-        }
-        MinedKeywordList found;
-        for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
-            const Suggestion &suggestion = result.suggestions[i];
-            const KeywordDigest digest = KeywordDigest::of(suggestion.keyword);
-            if (m_foundKeywords.contains(digest))
-                continue;
-            m_foundKeywords.insert(digest);
-            found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
-                suggestion.keyword, suggestion.count});
-            if (query.level < m_options.depth && !suggestion.keyword.trimmed().isEmpty())
-                plan(query.seed, suggestion.keyword, query.level + 1);
-        }
-        m_progress.keywords += int(found.size());
-        if (!found.isEmpty())
-            emit keywordsFound(found);
+    // A reported query leaves the plan: nothing refers to it any more.
+    while (m_plan.isNextReady()) {
+        const auto [entry, result] = m_plan.takeNext();
+        reportOne(entry.query, result);
     }
+}
+
+void KeywordMiner::reportOne(const MinedQuery &query, const QueryResult &result)
+{
+    if (!result.ok()) {
+        emit queryFailed(query, result);
+        return;
+    }
+    MinedKeywordList found;
+    for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
+        const Suggestion &suggestion = result.suggestions[i];
+        const KeywordDigest digest = KeywordDigest::of(suggestion.keyword);
+        if (m_foundKeywords.contains(digest))
+            continue;
+        m_foundKeywords.insert(digest);
+        found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
+            suggestion.keyword, suggestion.count});
+        if (query.level < m_options.depth && !m_stopping && !suggestion.keyword.trimmed().isEmpty())
+            plan(query.seed, suggestion.keyword, query.level + 1);
+    }
+    m_progress.keywords += int(found.size());
+    if (!found.isEmpty())
+        emit keywordsFound(found);
+}
+
+void KeywordMiner::finishStopped()
+{
+    // The queries that had ended report in plan order; the others are given up.
+    while (!m_plan.isEmpty()) {
+        if (!m_plan.isNextReady())
+            m_plan.dropNext();
+        report();
+    }
+    finish();
+}
+
+void KeywordMiner::finish()
+{
+    m_finished = true;
+    m_clock->clearAlarm();
+    m_alarm.reset();
+    emit finished();
 }
 
 } // namespace queyu

@@ -2,16 +2,16 @@
 
 #include "KeywordDigest.h"
 #include "MinedKeyword.h"
+#include "MiningClock.h"
 #include "MiningOptions.h"
 #include "QueryResult.h"
+#include "ReorderBuffer.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
-#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,7 +27,9 @@ struct MiningProgress
     int answered = 0; // queries that got a reply
     int failed = 0;   // queries that failed, after their retries
     int retried = 0;  // attempts repeated after a failure
-    int skipped = 0;  // queries left out of the plan because of maxQueries
+    // Queries left out of the plan because of maxQueries: every deeper one, and of the level-0
+    // texts only the first beyond the limit (the rest are never made). Above 0 when cut.
+    int skipped = 0;
     int keywords = 0; // keywords found (each counted once)
 };
 
@@ -39,8 +41,15 @@ struct MiningProgress
 // started and reported in one order (by level, then by the order in which their parents
 // reported), and a keyword is credited to the first query in that order that listed it. Queries
 // of several levels may be in flight together; at most concurrency at once, no two starts closer
-// than interval. A query that fails with a transport failure or a 5xx status is tried again after
-// a back-off, up to retries times; a query that still fails is reported and yields no keywords.
+// than interval.
+//
+// Politeness: a query that fails with a transport failure, a 5xx status or a 429 is tried again,
+// up to retries times, after the back-off of MiningOptions (or the wait its reply asked for in
+// Retry-After); a query that still fails is reported and yields no keywords. A 429 or 503 reply
+// with Retry-After also holds every later start until that wait has passed. When the service
+// keeps turning the run away (blockSignalsToStop signs in a row: 429s, replies that are not
+// suggestion lists, redirects to another host), the run stops itself as stop() does and
+// isBlocked() tells so.
 class KeywordMiner : public QObject
 {
     Q_OBJECT
@@ -52,13 +61,33 @@ public:
 
     // The level-0 queries for options, in the order they are planned and run: each distinct name,
     // then that name + separator + each suffix, leaving out texts planned already, and nothing
-    // beyond options.maxQueries. Cannot fail.
-    static QList<MinedQuery> planFirstLevel(const MiningOptions &options);
+    // beyond options.maxQueries; cut, when given, tells whether more were left out. Takes time
+    // and memory for the queries it returns, however many names and suffixes there are. Cannot
+    // fail.
+    static QList<MinedQuery> planFirstLevel(const MiningOptions &options, bool *cut = nullptr);
+
+    // Takes the time and the alarm from clock instead of a SteadyMiningClock of the miner's own;
+    // for tests that step time. Call before start(); the clock must outlive the miner.
+    void setClock(MiningClock *clock);
+
+    // Takes the draws for the back-off's jitter from uniform, which returns numbers from 0 up to
+    // but not including 1, instead of QRandomGenerator. Call before start().
+    void setRandom(std::function<double()> uniform);
 
     // Starts the run; signals follow from the event loop. Calling it again does nothing.
     void start();
 
+    // Ends a run early: the queries in flight are cancelled and nothing more is started. Queries
+    // already answered that were waiting for an earlier one to report are still reported, in
+    // plan order (no deeper queries are planned from them); then finished() follows once, from
+    // the event loop. What was reported stays reported. Does nothing when no run is going on
+    // (not started, finished, or stopping already). Destroying a running miner cancels its
+    // queries too, but reports nothing.
+    void stop();
+
     bool isRunning() const;
+    // Whether the run stopped itself because the service kept refusing its queries.
+    bool isBlocked() const;
     MiningProgress progress() const;
 
 signals:
@@ -69,7 +98,7 @@ signals:
     void queryFailed(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // A failed attempt that will be tried again.
     void queryRetrying(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // Emitted once, after every planned query has reported.
+    // Emitted once, after every planned query has reported, or after stop().
     void finished();
 
 private:
@@ -77,26 +106,26 @@ private:
     {
         MinedQuery query;
         int attempts = 0;
-        bool done = false;
-        // Kept from arrival until the query reports; a pointer, so that the many entries
-        // already reported cost only its size.
-        std::unique_ptr<QueryResult> result;
     };
 
     void plan(const QString &seed, const QString &text, int level);
-    PlannedQuery &planned(int index); // a query not reported yet, by plan index
     void pump();
     void startQuery(int index);
     void onFinished(quint64 id, const QueryResult &result);
     void report();
-    void wakeAfter(std::chrono::nanoseconds delay);
+    void reportOne(const MinedQuery &query, const QueryResult &result);
+    void finishStopped();
+    void finish();
+    void wakeAt(std::chrono::nanoseconds moment);
+    void onAlarm();
     bool shouldRetry(const PlannedQuery &entry, const QueryResult &result) const;
+    std::chrono::nanoseconds retryWait(const PlannedQuery &entry, const QueryResult &result);
+    bool isBlockSignal(const QueryResult &result) const;
 
     MiningOptions m_options;
     QuerySource *m_source;
-    // The planned queries not reported yet, from index m_nextToReport on. A deque: it grows at
-    // the back and shrinks at the front without copying what it holds.
-    std::deque<PlannedQuery> m_plan;
+    // The planned queries not reported yet, numbered by plan index; they report in that order.
+    ReorderBuffer<PlannedQuery, QueryResult> m_plan;
     // The level-0 texts, also those left out because of maxQueries. Deeper texts are keywords
     // found for the first time, so m_foundKeywords already tells them apart from each other.
     QSet<QString> m_firstLevelTexts;
@@ -109,13 +138,18 @@ private:
     };
     QList<Retry> m_retries;
     int m_nextToStart = 0;
-    int m_nextToReport = 0;
     bool m_started = false;
+    bool m_stopping = false;
     bool m_finished = false;
     bool m_pumping = false;
-    QElapsedTimer m_clock;
-    std::optional<std::chrono::nanoseconds> m_lastStart; // on m_clock
-    QTimer m_wakeTimer;
+    bool m_blocked = false;
+    int m_blockSignals = 0; // block signals since the last answer
+    std::function<double()> m_random;
+    std::unique_ptr<SteadyMiningClock> m_ownClock; // unless setClock() gave another
+    MiningClock *m_clock = nullptr;
+    std::optional<std::chrono::nanoseconds> m_alarm;       // the moment m_clock's alarm is set for
+    std::optional<std::chrono::nanoseconds> m_lastStart;   // on m_clock
+    std::optional<std::chrono::nanoseconds> m_pausedUntil; // no start before it; on m_clock
     MiningProgress m_progress;
 };
 

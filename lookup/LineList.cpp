@@ -1,22 +1,68 @@
 #include "LineList.h"
 
+#include <QSet>
 #include <QStringDecoder>
 
 namespace queyu {
 
-std::optional<QStringList> readLineList(QByteArrayView utf8)
+LineList readLineList(QByteArrayView utf8, qsizetype maxDistinct)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(utf8);
-    if (decoder.hasError())
-        return std::nullopt;
-    QStringList lines;
-    for (QStringView line : QStringView(text).split(u'\n')) {
-        line = line.trimmed();
-        if (!line.isEmpty())
-            lines.append(line.toString());
+    LineList list;
+    QSet<QString> kept; // with maxDistinct only
+    qsizetype at = 0;
+    int lineNumber = 0;
+    while (at < utf8.size()) {
+        qsizetype end = at;
+        while (end < utf8.size() && utf8[end] != '\n' && utf8[end] != '\r')
+            ++end;
+        ++lineNumber;
+        const QByteArrayView line = utf8.sliced(at, end - at);
+        if (end < utf8.size() && utf8[end] == '\r' && end + 1 < utf8.size()
+            && utf8[end + 1] == '\n')
+            ++end;
+        at = end + 1;
+
+        if (line.contains('\0')) {
+            return LineList{{}, LineListProblem::Nul, lineNumber};
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(line);
+        if (decoder.hasError())
+            return LineList{{}, LineListProblem::NotUtf8, lineNumber};
+        QString entry = cleanListEntry(text);
+        if (entry.isEmpty())
+            continue;
+        if (maxDistinct >= 0) {
+            if (list.lines.size() >= maxDistinct || kept.contains(entry))
+                continue;
+            kept.insert(entry);
+        }
+        list.lines.append(std::move(entry));
     }
-    return lines;
+    return list;
+}
+
+QString cleanListEntry(QStringView entry)
+{
+    entry = entry.trimmed();
+    while (entry.startsWith(u'\uFEFF'))
+        entry = entry.sliced(1).trimmed();
+    return entry.toString();
+}
+
+LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct)
+{
+    LineList list = readLineList(bytes, maxDistinct);
+    if (list.problem != LineListProblem::NotUtf8)
+        return list;
+    // GB18030 decodes every GBK text the same way and more besides.
+    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return list;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return list;
+    return readLineList(text.toUtf8(), maxDistinct);
 }
 
 } // namespace queyu

@@ -3,6 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace queyu {
 
@@ -26,13 +29,41 @@ const QStringList kColumns
     = {QStringLiteral("seed"), QStringLiteral("query"), QStringLiteral("level"),
         QStringLiteral("position"), QStringLiteral("keyword"), QStringLiteral("count")};
 
-QStringList fields(const MinedKeyword &row)
+// The text with every lone surrogate replaced by U+FFFD, so that all formats write the same.
+QString wellFormed(const QString &text)
 {
-    return {row.seed, row.query, QString::number(row.level), QString::number(row.position),
-        row.keyword, row.count};
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
 }
 
-QString tsvField(const QString &value)
+QStringList fields(const MinedKeyword &row)
+{
+    return {wellFormed(row.seed), wellFormed(row.query), QString::number(row.level),
+        QString::number(row.position), wellFormed(row.keyword), wellFormed(row.count)};
+}
+
+// A control character that a terminal would act on rather than show. Tab, CR and LF are left to
+// each format, which writes them its own way.
+bool isHiddenControl(char16_t c)
+{
+    return (c < 0x20 && c != '\t' && c != '\r' && c != '\n') || (c >= 0x7F && c <= 0x9F);
+}
+
+QString hexEscape(char16_t c)
+{
+    return QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+}
+
+// Backslash, CR and LF (and tab when asked) written as \\, \r, \n (\t); hidden controls as \xHH
+// when asked.
+QString backslashEscaped(const QString &value, bool escapeTab, bool escapeControls)
 {
     QString out;
     out.reserve(value.size());
@@ -42,7 +73,7 @@ QString tsvField(const QString &value)
             out += u"\\\\";
             break;
         case '\t':
-            out += u"\\t";
+            out += escapeTab ? QStringView(u"\\t") : QStringView(u"\t");
             break;
         case '\r':
             out += u"\\r";
@@ -51,70 +82,124 @@ QString tsvField(const QString &value)
             out += u"\\n";
             break;
         default:
-            out += c;
+            if (escapeControls && isHiddenControl(c.unicode()))
+                out += hexEscape(c.unicode());
+            else
+                out += c;
         }
     }
     return out;
 }
 
-QString csvField(const QString &value)
+// A plain decimal number, which a spreadsheet reads as a number and never as a formula.
+bool isPlainNumber(const QString &value)
 {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    return pattern.match(value).hasMatch();
+}
+
+QString csvField(QString value, const MinedKeywordWriterOptions &options)
+{
+    if (options.guardFormulas && !value.isEmpty() && !isPlainNumber(value)) {
+        switch (value.front().unicode()) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t':
+        case '\r':
+            value.prepend(u'\'');
+            break;
+        default:
+            break;
+        }
+    }
+    if (options.escapeControls) {
+        QString shown;
+        for (QChar c : value)
+            shown += isHiddenControl(c.unicode()) ? hexEscape(c.unicode()) : QString(c);
+        value = shown;
+    }
     if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\r')
         && !value.contains(u'\n'))
         return value;
-    QString quoted = value;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    value.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + value + u'"';
 }
 
-QByteArray tsvLine(const QStringList &values)
+QByteArray tsvLine(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
     QStringList escaped;
     for (const QString &value : values)
-        escaped.append(tsvField(value));
+        escaped.append(backslashEscaped(value, true, options.escapeControls));
     return escaped.join(u'\t').toUtf8() + '\n';
 }
 
-QByteArray csvLine(const QStringList &values)
+QByteArray csvLine(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
     QStringList quoted;
     for (const QString &value : values)
-        quoted.append(csvField(value));
+        quoted.append(csvField(value, options));
     return quoted.join(u',').toUtf8() + "\r\n";
 }
 
-// The count as a number when it is a whole number, as the service's text otherwise, null when
-// the service gave none.
-QJsonValue jsonCount(const QString &count)
+// Whether the count is a whole number written plainly (optional minus, digits, no leading zero),
+// which goes into JSON as a number, digit for digit, however large.
+bool isWholeNumber(const QString &count)
 {
-    if (count.isEmpty())
-        return QJsonValue::Null;
-    bool isNumber = false;
-    const qint64 number = count.toLongLong(&isNumber);
-    // Whole numbers beyond 2^53 would lose digits as JSON numbers.
-    if (isNumber && QString::number(number) == count && qAbs(number) <= (qint64(1) << 53))
-        return QJsonValue(number);
-    return count;
+    const QStringView digits = QStringView(count).sliced(count.startsWith(u'-') ? 1 : 0);
+    return !digits.isEmpty() && (digits.size() == 1 || digits.front() != u'0')
+        && std::all_of(
+            digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QByteArray jsonLine(const MinedKeyword &row)
+QByteArray jsonLine(const MinedKeyword &row, const MinedKeywordWriterOptions &options)
 {
-    const QJsonObject object{
-        {QStringLiteral("seed"), row.seed},
-        {QStringLiteral("query"), row.query},
+    QJsonObject object{
+        {QStringLiteral("seed"), wellFormed(row.seed)},
+        {QStringLiteral("query"), wellFormed(row.query)},
         {QStringLiteral("level"), row.level},
         {QStringLiteral("position"), row.position},
-        {QStringLiteral("keyword"), row.keyword},
-        {QStringLiteral("count"), jsonCount(row.count)},
+        {QStringLiteral("keyword"), wellFormed(row.keyword)},
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    const QString count = wellFormed(row.count);
+    const bool wholeNumber = isWholeNumber(count);
+    if (!wholeNumber)
+        object.insert(QStringLiteral("count"),
+            count.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(count));
+    QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // A JSON number may have any number of digits; QJsonValue would round those beyond 64 bits.
+    // "count" is the first key in the object's (sorted) order.
+    if (wholeNumber)
+        json.insert(1, "\"count\":" + count.toLatin1() + ',');
+    if (!options.escapeControls)
+        return json + '\n';
+    // JSON escapes the C0 controls itself; DEL and the C1 controls (U+007F to U+009F, in UTF-8
+    // 7F or C2 80 to C2 9F) may stand raw in a string and are escaped here, which reads back the
+    // same.
+    QByteArray out;
+    out.reserve(json.size() + 1);
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const uchar c = uchar(json[i]);
+        if (c == 0x7F) {
+            out += "\\u007f";
+        } else if (c == 0xC2 && i + 1 < json.size() && uchar(json[i + 1]) >= 0x80
+            && uchar(json[i + 1]) <= 0x9F) {
+            out += "\\u00" + QByteArray::number(uchar(json[i + 1]), 16);
+            ++i;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + '\n';
 }
 
-// A Graphviz quoted string: quotes and backslashes escaped, line breaks as \n.
-QByteArray dotString(const QString &text)
+// A Graphviz quoted string: quotes and backslashes escaped, line breaks as \n, and &, < and >
+// as HTML entities, since Graphviz reads entities in every label.
+QByteArray dotString(const QString &text, const MinedKeywordWriterOptions &options)
 {
     QString out;
-    for (QChar c : text) {
+    for (QChar c : wellFormed(text)) {
         switch (c.unicode()) {
         case '"':
             out += u"\\\"";
@@ -127,8 +212,20 @@ QByteArray dotString(const QString &text)
             break;
         case '\r':
             break;
+        case '&':
+            out += u"&amp;";
+            break;
+        case '<':
+            out += u"&lt;";
+            break;
+        case '>':
+            out += u"&gt;";
+            break;
         default:
-            out += c;
+            if (options.escapeControls && isHiddenControl(c.unicode()))
+                out += hexEscape(c.unicode());
+            else
+                out += c;
         }
     }
     return '"' + out.toUtf8() + '"';
@@ -153,17 +250,19 @@ QStringList minedKeywordFormatNames()
     return names;
 }
 
-MinedKeywordWriter::MinedKeywordWriter(MinedKeywordFormat format)
+MinedKeywordWriter::MinedKeywordWriter(
+    MinedKeywordFormat format, const MinedKeywordWriterOptions &options)
     : m_format(format)
+    , m_options(options)
 { }
 
 QByteArray MinedKeywordWriter::begin()
 {
     switch (m_format) {
     case MinedKeywordFormat::Tsv:
-        return tsvLine(kColumns);
+        return tsvLine(kColumns, m_options);
     case MinedKeywordFormat::Csv:
-        return csvLine(kColumns);
+        return csvLine(kColumns, m_options);
     case MinedKeywordFormat::Dot:
         return "digraph keywords {\n"
                "    graph [rankdir=LR];\n"
@@ -182,16 +281,18 @@ QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
     for (const MinedKeyword &row : rows) {
         switch (m_format) {
         case MinedKeywordFormat::Lines:
-            out += row.keyword.toUtf8() + '\n';
+            out += backslashEscaped(wellFormed(row.keyword), false, m_options.escapeControls)
+                       .toUtf8()
+                + '\n';
             break;
         case MinedKeywordFormat::Tsv:
-            out += tsvLine(fields(row));
+            out += tsvLine(fields(row), m_options);
             break;
         case MinedKeywordFormat::Csv:
-            out += csvLine(fields(row));
+            out += csvLine(fields(row), m_options);
             break;
         case MinedKeywordFormat::Jsonl:
-            out += jsonLine(row);
+            out += jsonLine(row, m_options);
             break;
         case MinedKeywordFormat::Dot: {
             // A level-0 expansion hangs off its seed by a dashed edge.
@@ -208,7 +309,7 @@ QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
             out += "    n" + QByteArray::number(m_dotNodes.value(row.query)) + " -> n"
                 + QByteArray::number(m_dotNodes.value(row.keyword));
             if (!row.count.isEmpty())
-                out += " [label=" + dotString(row.count) + ']';
+                out += " [label=" + dotString(row.count, m_options) + ']';
             out += ";\n";
             break;
         }
@@ -228,7 +329,8 @@ QByteArray MinedKeywordWriter::dotNode(const QString &text, bool seed)
         return {};
     const int number = int(m_dotNodes.size());
     m_dotNodes.insert(text, number);
-    QByteArray line = "    n" + QByteArray::number(number) + " [label=" + dotString(text);
+    QByteArray line
+        = "    n" + QByteArray::number(number) + " [label=" + dotString(text, m_options);
     if (seed)
         line += ", style=\"rounded,bold\"";
     return line + "];\n";

@@ -13,7 +13,7 @@
 namespace queyu {
 
 enum class MinedKeywordFormat {
-    Lines, // the keywords, one a line
+    Lines, // the keywords, one a line; \ CR LF in a keyword written as \\ \r \n
     Tsv,   // header and rows, tab-separated; \ tab CR LF in a value written as \\ \t \r \n
     Csv,   // header and rows, comma-separated, quoted and CRLF-ended as RFC 4180 says
     Jsonl, // one JSON object a line, keys seed, query, level, position, keyword, count
@@ -25,12 +25,26 @@ std::optional<MinedKeywordFormat> minedKeywordFormatFromName(QStringView name);
 // The names of the formats, in the order listed above.
 QStringList minedKeywordFormatNames();
 
+// Choices that apply to every format where they make sense.
+struct MinedKeywordWriterOptions
+{
+    // csv: a cell that starts with =, +, -, @, tab or CR and is not a plain number gets a leading
+    // ', so that a spreadsheet shows it as text instead of running it as a formula.
+    bool guardFormulas = false;
+    // For a terminal: control characters that the format would write as they are (ESC, DEL, the
+    // C1 controls...) are written escaped, \xHH in lines, tsv, csv and dot, \u00HH in jsonl.
+    bool escapeControls = false;
+};
+
 // Turns mined keywords into UTF-8 text in one format, a batch at a time, so rows can be written
-// out as they are found. Call begin() once, write() for each batch, end() once.
+// out as they are found. Call begin() once, write() for each batch, end() once. Every format
+// writes exactly one row (one line; dot: one edge) per keyword, whatever the keyword holds; a
+// lone surrogate in any text is written as U+FFFD.
 class MinedKeywordWriter
 {
 public:
-    explicit MinedKeywordWriter(MinedKeywordFormat format);
+    explicit MinedKeywordWriter(
+        MinedKeywordFormat format, const MinedKeywordWriterOptions &options = {});
 
     // What comes before the first row: the header line, or the opening of the graph.
     QByteArray begin();
@@ -43,6 +57,7 @@ private:
     QByteArray dotNode(const QString &text, bool seed);
 
     MinedKeywordFormat m_format;
+    MinedKeywordWriterOptions m_options;
     QHash<QString, int> m_dotNodes; // node text -> node number
     QSet<QString> m_dotExpansions;  // level-0 queries already tied to their seed
 };

@@ -13,6 +13,8 @@ inline constexpr std::chrono::milliseconds kDefaultMiningInterval{100};
 inline constexpr int kDefaultMaxQueries = 1000;
 inline constexpr int kDefaultMiningRetries = 1;
 inline constexpr std::chrono::milliseconds kDefaultRetryDelay{500};
+inline constexpr std::chrono::milliseconds kDefaultMaxRetryDelay{30'000};
+inline constexpr int kDefaultBlockSignalsToStop = 5;
 
 // What a keyword mining run queries and how politely it does so.
 struct MiningOptions
@@ -24,9 +26,19 @@ struct MiningOptions
     int concurrency = kDefaultMiningConcurrency;                 // queries in flight at most
     std::chrono::milliseconds interval = kDefaultMiningInterval; // least time between two starts
     int maxQueries = kDefaultMaxQueries; // queries planned beyond this many are never sent
-    int retries = kDefaultMiningRetries; // further attempts after a transport failure or 5xx
-    // Wait before the first retry of a query; it doubles with each further retry.
+    // Further attempts after a transport failure, a 5xx status or a 429 (too many requests).
+    int retries = kDefaultMiningRetries;
+    // The back-off: the n-th retry of a query waits a random time between 0 and retryDelay
+    // * 2^(n-1), but at most maxRetryDelay ("full jitter"); when the reply asked for a wait in
+    // Retry-After, the retry waits that long instead.
     std::chrono::milliseconds retryDelay = kDefaultRetryDelay;
+    // The longest wait the miner accepts: a query whose reply asks for longer in Retry-After
+    // fails without a retry, and no pause of the whole run lasts longer.
+    std::chrono::milliseconds maxRetryDelay = kDefaultMaxRetryDelay;
+    // The run stops itself after this many signs in a row that the service is turning it away
+    // (a 429 status, a reply that is not a suggestion list, a redirect to another host); an
+    // answered query starts the count anew. 0: never.
+    int blockSignalsToStop = kDefaultBlockSignalsToStop;
 };
 
 } // namespace queyu

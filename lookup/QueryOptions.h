@@ -24,6 +24,9 @@ struct QueryOptions
     // A body longer than this fails the query with ReplyTooLarge; the transfer stops there. The
     // body of a failure status is not counted (it is read and dropped).
     qint64 maxReplyBytes = kDefaultMaxReplyBytes;
+    // When set, a 2xx reply that is not a JSON object with a "result" array fails the query with
+    // UnexpectedReply instead of being read as text. Mining sets it; the window's query does not.
+    bool requireJsonResult = false;
 };
 
 } // namespace queyu

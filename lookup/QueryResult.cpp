@@ -23,6 +23,10 @@ QString failureName(QueryFailure failure)
         return QStringLiteral("reply-too-large");
     case QueryFailure::BadReply:
         return QStringLiteral("bad-reply");
+    case QueryFailure::UnexpectedReply:
+        return QStringLiteral("unexpected-reply");
+    case QueryFailure::NameTooLong:
+        return QStringLiteral("name-too-long");
     case QueryFailure::Other:
         break;
     }

@@ -3,6 +3,8 @@
 #include "Suggestion.h"
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 namespace queyu {
 
@@ -16,7 +18,9 @@ enum class QueryFailure {
     HttpStatus,        // a status other than 2xx and 3xx (see httpStatus)
     Redirect,          // a 3xx status, 304 included; redirects are never followed
     ReplyTooLarge,     // the body passed the size limit; the transfer was stopped
-    BadReply,          // the reply was not valid HTTP (status line, headers, chunking)
+    BadReply,          // the reply was not valid HTTP (status line, headers, chunking, encoding)
+    UnexpectedReply,   // a 2xx reply that is not a suggestion list where one was required
+    NameTooLong,       // the request address for the name is too long to send
     Other,             // anything else
 };
 
@@ -26,6 +30,11 @@ struct QueryResult
     QueryFailure failure = QueryFailure::None;
     int httpStatus = 0; // status of the reply, 0 when none arrived
     QString message;    // short English description of the failure; empty on success
+    // The wait a 429, 503 or 3xx reply asked for in its Retry-After header (seconds, or an HTTP
+    // date taken against the reply's Date header or else its arrival), counted from the reply's
+    // arrival, at most a year; empty when the reply had none or one that is neither.
+    std::optional<std::chrono::milliseconds> retryAfter;
+    QString redirectLocation; // the Location header of a 3xx reply, as it came
     SuggestionList suggestions;
 
     bool ok() const { return failure == QueryFailure::None; }

@@ -4,7 +4,9 @@
 #include "RequestAddress.h"
 
 #include <QMetaObject>
+#include <QSet>
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -35,55 +37,77 @@ struct Running
     std::unique_ptr<HttpTransfer> transfer;
 };
 
-QueryResult cannotStart(const CurlLibrary *curl)
+QueryResult failedWith(const QString &message)
 {
     QueryResult result;
     result.failure = QueryFailure::Other;
-    result.message = curl ? QStringLiteral("could not start the transfer")
-                          : QStringLiteral("libcurl could not be loaded");
+    result.message = message;
     return result;
+}
+
+QString multiFailure(const CurlLibrary *curl, const char *call, CURLMcode code)
+{
+    return QStringLiteral("%1 failed (%2)")
+        .arg(QLatin1String(call), QString::fromUtf8(curl->multi_strerror(code)));
 }
 
 } // namespace
 
 // The owner's thread calls start() and receives results; the worker thread alone drives the
-// multi handle and the transfers. They share only the job queue (under the mutex) and
-// curl->multi_wakeup().
+// multi handle and the transfers. They share only the job queue (under the mutex, with its
+// condition) and curl->multi_wakeup().
 struct QueryRunner::Private
 {
     QueryRunner *q = nullptr;
     QueryOptions options;
     quint64 lastId = 0;
-    int inFlight = 0; // owner's thread only
+    QSet<quint64> live; // started, neither delivered nor cancelled; owner's thread only
 
     const CurlLibrary *curl = nullptr; // null when libcurl could not be loaded
     CURLM *multi = nullptr;
+    QString unusable; // why no query can run (no libcurl, no multi handle); empty when they can
     std::mutex mutex;
+    std::condition_variable_any jobQueued;
     std::deque<Job> jobs;
-    std::jthread worker; // declared last: starts after everything above exists
+    std::vector<quint64> cancelled; // ids the worker is to drop, under the mutex
+    // Started by the constructor once the multi handle exists, and joined by the destructor
+    // before the handle is cleaned up.
+    std::jthread worker;
 
-    Private(QueryRunner *runner, const QueryOptions &queryOptions)
+    Private(QueryRunner *runner, const QueryOptions &queryOptions, const CurlLibrary *library)
         : q(runner)
         , options(queryOptions)
+        , curl(library)
     {
-        curl = curlLibrary();
-        if (curl)
-            multi = curl->multi_init();
-        if (multi) {
-            curl->multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
-            worker = std::jthread([this](std::stop_token stop) { run(stop); });
+        if (!curl) {
+            unusable = QStringLiteral("libcurl could not be loaded");
+            return;
         }
+        multi = curl->multi_init();
+        if (!multi) {
+            unusable = QStringLiteral("curl_multi_init failed");
+            return;
+        }
+        const CURLMcode code = curl->multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
+        if (code != CURLM_OK) {
+            unusable = multiFailure(curl, "curl_multi_setopt", code);
+            return;
+        }
+        worker = std::jthread([this](std::stop_token stop) { run(stop); });
     }
 
     ~Private()
     {
         if (worker.joinable()) {
-            worker.request_stop();
-            curl->multi_wakeup(multi);
+            worker.request_stop(); // also ends a wait on jobQueued
+            // When the wake-up fails, the worker sees the stop within kLongestPoll.
+            [[maybe_unused]] const CURLMcode woken = curl->multi_wakeup(multi);
             worker.join();
         }
-        if (multi)
-            curl->multi_cleanup(multi);
+        // Every transfer was removed by the worker; a failure here leaves nothing to undo.
+        if (multi) {
+            [[maybe_unused]] const CURLMcode cleaned = curl->multi_cleanup(multi);
+        }
     }
 
     // Hands a result to the owner's thread; dropped there if the runner is gone by then.
@@ -92,14 +116,18 @@ struct QueryRunner::Private
         QMetaObject::invokeMethod(
             q,
             [this, id, result] {
-                --inFlight;
+                if (!live.remove(id))
+                    return;                   // cancelled meanwhile
                 emit q->finished(id, result); // the runner may be deleted by a receiver
             },
             Qt::QueuedConnection);
     }
 
     void run(const std::stop_token &stop);
+    void failAll(std::map<CURL *, Running> &running, const QString &message);
+    void detach(CURL *handle);
     void startQueued(std::map<CURL *, Running> &running);
+    void dropCancelled(std::map<CURL *, Running> &running);
     void collectFinished(std::map<CURL *, Running> &running);
     Clock::time_point stopStalled(std::map<CURL *, Running> &running);
 };
@@ -109,18 +137,45 @@ void QueryRunner::Private::run(const std::stop_token &stop)
     std::map<CURL *, Running> running;
     while (!stop.stop_requested()) {
         startQueued(running);
+        dropCancelled(running);
         int active = 0;
-        curl->multi_perform(multi, &active);
-        collectFinished(running);
-        const Clock::time_point nextDeadline = stopStalled(running);
-
-        const auto wait
-            = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - Clock::now()),
+        CURLMcode code = curl->multi_perform(multi, &active);
+        const char *call = "curl_multi_perform";
+        if (code == CURLM_OK) {
+            collectFinished(running);
+            const Clock::time_point nextDeadline = stopStalled(running);
+            const auto wait = std::clamp(
+                std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - Clock::now()),
                 std::chrono::milliseconds(0), kLongestPoll);
-        curl->multi_poll(multi, nullptr, 0, int(wait.count()), nullptr);
+            code = curl->multi_poll(multi, nullptr, 0, int(wait.count()), nullptr);
+            call = "curl_multi_poll";
+        }
+        if (code == CURLM_OK)
+            continue;
+        // libcurl cannot move these transfers on: they fail rather than keep the loop spinning.
+        // New queries still get their try, but the worker sleeps until one comes.
+        failAll(running, multiFailure(curl, call, code));
+        std::unique_lock lock(mutex);
+        jobQueued.wait_for(lock, stop, kLongestPoll, [this] { return !jobs.empty(); });
     }
     for (auto &[handle, entry] : running)
-        curl->multi_remove_handle(multi, handle);
+        detach(handle);
+}
+
+void QueryRunner::Private::failAll(std::map<CURL *, Running> &running, const QString &message)
+{
+    for (auto &[handle, entry] : running) {
+        detach(handle);
+        deliver(entry.id, failedWith(message));
+    }
+    running.clear();
+}
+
+void QueryRunner::Private::detach(CURL *handle)
+{
+    // Removal fails only for a handle the multi handle does not hold, or a call from inside a
+    // libcurl callback; the transfer's own cleanup detaches it in any case.
+    [[maybe_unused]] const CURLMcode code = curl->multi_remove_handle(multi, handle);
 }
 
 void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
@@ -131,13 +186,37 @@ void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
         queued.swap(jobs);
     }
     for (Job &job : queued) {
-        auto transfer = std::make_unique<HttpTransfer>(job.address, options);
+        auto transfer = std::make_unique<HttpTransfer>(job.address, options, curl);
+        if (std::optional<QueryResult> failure = transfer->setupFailure(job.itemName)) {
+            deliver(job.id, *failure);
+            continue;
+        }
         CURL *handle = transfer->handle();
-        if (!handle || curl->multi_add_handle(multi, handle) != CURLM_OK) {
-            deliver(job.id, cannotStart(curl));
+        const CURLMcode code = curl->multi_add_handle(multi, handle);
+        if (code != CURLM_OK) {
+            deliver(job.id, failedWith(multiFailure(curl, "curl_multi_add_handle", code)));
             continue;
         }
         running.emplace(handle, Running{job.id, std::move(job.itemName), std::move(transfer)});
+    }
+}
+
+// Removes the transfers of cancelled queries, closing their connections. It runs right after
+// startQueued(), before multi_perform(), so a query cancelled while still queued sends nothing.
+void QueryRunner::Private::dropCancelled(std::map<CURL *, Running> &running)
+{
+    std::vector<quint64> ids;
+    {
+        std::lock_guard lock(mutex);
+        ids.swap(cancelled);
+    }
+    for (const quint64 id : ids) {
+        const auto entry = std::find_if(running.begin(), running.end(),
+            [id](const auto &item) { return item.second.id == id; });
+        if (entry == running.end())
+            continue; // it ended before; its result is dropped on delivery
+        detach(entry->first);
+        running.erase(entry);
     }
 }
 
@@ -149,7 +228,7 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
             continue;
         const auto entry = running.find(message->easy_handle);
         const CURLcode code = message->data.result; // the message dies with the removal below
-        curl->multi_remove_handle(multi, message->easy_handle);
+        detach(message->easy_handle);
         if (entry == running.end())
             continue;
         deliver(entry->second.id, entry->second.transfer->finish(code, entry->second.itemName));
@@ -169,7 +248,7 @@ Clock::time_point QueryRunner::Private::stopStalled(std::map<CURL *, Running> &r
             ++entry;
             continue;
         }
-        curl->multi_remove_handle(multi, entry->first);
+        detach(entry->first);
         deliver(entry->second.id, entry->second.transfer->stalled());
         entry = running.erase(entry);
     }
@@ -177,8 +256,12 @@ Clock::time_point QueryRunner::Private::stopStalled(std::map<CURL *, Running> &r
 }
 
 QueryRunner::QueryRunner(const QueryOptions &options, QObject *parent)
+    : QueryRunner(options, curlLibrary(), parent)
+{ }
+
+QueryRunner::QueryRunner(const QueryOptions &options, const CurlLibrary *curl, QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<Private>(this, options))
+    , d(std::make_unique<Private>(this, options, curl))
 { }
 
 QueryRunner::~QueryRunner() = default;
@@ -191,22 +274,36 @@ const QueryOptions &QueryRunner::options() const
 quint64 QueryRunner::start(const QString &itemName)
 {
     const quint64 id = ++d->lastId;
-    ++d->inFlight;
-    if (!d->multi) {
-        d->deliver(id, cannotStart(d->curl));
+    d->live.insert(id);
+    if (!d->unusable.isEmpty()) {
+        d->deliver(id, failedWith(d->unusable));
         return id;
     }
     {
         std::lock_guard lock(d->mutex);
         d->jobs.push_back(Job{id, itemName, buildRequestAddress(itemName, d->options.host)});
     }
-    d->curl->multi_wakeup(d->multi);
+    d->jobQueued.notify_one();
+    // When the wake-up fails, the worker finds the job within kLongestPoll.
+    [[maybe_unused]] const CURLMcode woken = d->curl->multi_wakeup(d->multi);
     return id;
+}
+
+void QueryRunner::cancel(quint64 id)
+{
+    if (!d->live.remove(id) || !d->unusable.isEmpty())
+        return;
+    {
+        std::lock_guard lock(d->mutex);
+        d->cancelled.push_back(id);
+    }
+    // When the wake-up fails, the worker drops the query within kLongestPoll.
+    [[maybe_unused]] const CURLMcode woken = d->curl->multi_wakeup(d->multi);
 }
 
 int QueryRunner::inFlight() const
 {
-    return d->inFlight;
+    return int(d->live.size());
 }
 
 } // namespace queyu

@@ -9,16 +9,22 @@
 
 namespace queyu {
 
+struct CurlLibrary;
+
 // Runs keyword queries over HTTP, many at once, over one shared connection pool. Each query is
 // one GET of buildRequestAddress(name, options.host) with a fresh transfer and no cookies kept;
-// the body is decoded (decodeReplyBody) and read (readReply). Transfers run on a worker thread of
-// the runner's own; results are delivered on the thread that owns the runner, through finished(),
-// which needs that thread to run an event loop. Call its functions from that thread only.
+// the body is decoded (decodeReplyBody) and read (readReply, or readJsonResult when the options
+// require a suggestion list). Transfers run on a worker thread of the runner's own; results are
+// delivered on the thread that owns the runner, through finished(), which needs that thread to
+// run an event loop. Call its functions from that thread only.
 class QueryRunner : public QObject
 {
     Q_OBJECT
 public:
     explicit QueryRunner(const QueryOptions &options = {}, QObject *parent = nullptr);
+    // Drives the transfers through these libcurl functions (curlLibrary() above), which must
+    // outlive the runner; null stands for libcurl missing. Lets a test stand in for some of them.
+    QueryRunner(const QueryOptions &options, const CurlLibrary *curl, QObject *parent = nullptr);
     // Cancels the queries still running, closing their connections, and waits for the worker
     // thread to end; no finished() is emitted for them, not even for results already on the way.
     ~QueryRunner() override;
@@ -27,10 +33,18 @@ public:
 
     // Starts a query for itemName and returns its id (never 0, never reused by this runner).
     // finished() follows exactly once, from the event loop, never from inside start(); a query
-    // that cannot even start (libcurl missing, say) finishes with QueryFailure::Other.
+    // that cannot even start (libcurl missing, say) finishes with QueryFailure::Other, and one
+    // whose address libcurl refuses with QueryFailure::NameTooLong. When libcurl fails to drive
+    // the transfers (curl_multi_perform or curl_multi_poll returns an error), the queries in
+    // flight finish with QueryFailure::Other.
     quint64 start(const QString &itemName);
 
-    // Queries started whose finished() has not been emitted yet.
+    // Cancels query id: its transfer stops, closing its connection, and finished() is not emitted
+    // for it, not even for a result already on the way. An id that already finished, was
+    // cancelled before or was never returned by start() is ignored.
+    void cancel(quint64 id);
+
+    // Queries started whose finished() has not been emitted yet, nor will be.
     int inFlight() const;
 
 signals:

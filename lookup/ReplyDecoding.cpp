@@ -46,11 +46,6 @@ bool isHtml(const QByteArray &type)
     return type == "text/html" || type == "application/xhtml+xml";
 }
 
-bool isJson(const QByteArray &type)
-{
-    return type == "application/json" || type.endsWith("+json");
-}
-
 // A charset that the document declares in a <meta> tag (<meta charset=...> or the http-equiv
 // form); empty when there is none.
 QByteArray metaCharset(const QByteArray &body)
@@ -64,23 +59,29 @@ QByteArray metaCharset(const QByteArray &body)
 
 } // namespace
 
+std::optional<QString> decodeWithCharset(const QByteArray &body, QByteArrayView charset)
+{
+    if (charset.isEmpty())
+        return std::nullopt;
+    QStringDecoder decoder(charset.toByteArray().constData());
+    if (!decoder.isValid()) // Qt built without ICU knows only the Unicode charsets and Latin-1
+        return decodeWithCodePage(charset, body);
+    return decoder.decode(body);
+}
+
 QString decodeReplyBody(const QByteArray &body, const QByteArray &contentType)
 {
-    const QByteArray type = mediaType(contentType);
     QByteArray charset = charsetParameter(contentType);
-    if (charset.isEmpty() && isHtml(type))
+    if (charset.isEmpty() && isHtml(mediaType(contentType)))
         charset = metaCharset(body);
-    if (charset.isEmpty() && isJson(type))
-        charset = "UTF-8";
+    if (std::optional<QString> text = decodeWithCharset(body, charset))
+        return *std::move(text);
 
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid())
-            return decoder.decode(body);
-        // Qt built without ICU knows only the Unicode charsets and Latin-1.
-        if (std::optional<QString> text = decodeWithCodePage(charset, body))
-            return *std::move(text);
-    }
+    // The service is asked for UTF-8; a body that is valid UTF-8 is taken for it.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
     return QString::fromLatin1(body);
 }
 

@@ -14,4 +14,14 @@ quint64 RunnerQuerySource::start(const QString &itemName)
     return m_runner.start(itemName);
 }
 
+void RunnerQuerySource::cancel(quint64 id)
+{
+    m_runner.cancel(id);
+}
+
+QString RunnerQuerySource::serviceHost() const
+{
+    return m_runner.options().host;
+}
+
 } // namespace queyu

@@ -15,6 +15,8 @@ public:
     explicit RunnerQuerySource(const QueryOptions &options = {}, QObject *parent = nullptr);
 
     quint64 start(const QString &itemName) override;
+    void cancel(quint64 id) override;
+    QString serviceHost() const override;
 
 private:
     QueryRunner m_runner;

@@ -1,22 +1,16 @@
 #include "ProgramIcon.h"
+#include "ProgramResources.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
-static void initIconResources()
-{
-    // The icons live in the shell library's resources, which a static library must register by
-    // hand.
-    Q_INIT_RESOURCE(queyuxingpan);
-}
-
 namespace queyu {
 
 QIcon programIcon()
 {
-    initIconResources();
+    initProgramResources();
     // Only the sizes a title bar, task bar or window switcher draws: the X11 window icon carries
     // every size the icon has, so each one is decoded when the window is shown. The larger ones
     // are installed as the desktop's hicolor icons instead.

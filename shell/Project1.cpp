@@ -1,4 +1,5 @@
 // 雀羽星盘: start-up and shut-down of the desktop program.
+#include "BuildSettings.h"
 #include "OleSession.h"
 #include "ProgramIcon.h"
 #include "StyleManager.h"
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
         QApplication application(argc, argv);
         // The program title. Held as the application name rather than the display name, which
         // Qt would append to every window title ("雀羽星盘1.0.20140402 — 雀羽星盘").
-        QApplication::setApplicationName(QStringLiteral("雀羽星盘"));
+        QApplication::setApplicationName(QString::fromUtf8(queyu::kProgramTitle));
         QGuiApplication::setDesktopFileName(QStringLiteral("queyuxingpan"));
         QApplication::setWindowIcon(queyu::programIcon());
         queyu::StyleManager::trySetStyle(QStringLiteral("Emerald Light Slate"), true);

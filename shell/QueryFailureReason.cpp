@@ -24,6 +24,10 @@ QString queryFailureReason(const QueryResult &result)
         return failed(QStringLiteral("回复过大"));
     case QueryFailure::BadReply:
         return failed(QStringLiteral("回复无法识别"));
+    case QueryFailure::UnexpectedReply:
+        return failed(QStringLiteral("回复不是推荐词列表"));
+    case QueryFailure::NameTooLong:
+        return failed(QStringLiteral("名称过长"));
     case QueryFailure::Other:
         break;
     }

@@ -1,17 +1,11 @@
 #include "StyleManager.h"
+#include "ProgramResources.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
-
-static void initStyleResources()
-{
-    // The style sheets live in the shell library's resources, which a static library must
-    // register by hand.
-    Q_INIT_RESOURCE(queyuxingpan);
-}
 
 namespace queyu {
 
@@ -24,7 +18,7 @@ StyleManager::StyleTable StyleManager::builtInStyles()
 
 bool StyleManager::trySetStyle(const QString &name, bool showErrorDialog, const StyleTable &styles)
 {
-    initStyleResources();
+    initProgramResources();
 
     QString sheet;
     const auto found = styles.constFind(name);

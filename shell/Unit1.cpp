@@ -1,16 +1,20 @@
 #include "Unit1.h"
 
+#include "BlankWrappedText.h"
 #include "BuildSettings.h"
 #include "InputMethodSwitcher.h"
 #include "KeywordQuery.h"
+#include "MiningPage.h"
 #include "ProgramIcon.h"
 #include "QueryFailureReason.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -18,6 +22,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <limits>
 #include <utility>
 
 QString ProductCode;
@@ -75,7 +80,8 @@ TForm1::TForm1(QWidget *parent)
     for (QWidget *control : findChildren<QWidget *>())
         control->setFont(font);
     // The About text grows downwards to hold every wrapped line, as a label that sizes itself does,
-    // when its page first shows: laying it out costs time the start need not spend.
+    // when its page first shows: laying it out costs time the start need not spend. Its lines
+    // break at blanks only, so the filter also paints it.
     Label1->installEventFilter(this);
 
     FormCreate();
@@ -97,8 +103,17 @@ QFont TForm1::windowFont()
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label1 && event->type() == QEvent::Show) {
-        Label1->removeEventFilter(this);
-        Label1->resize(Label1->width(), std::max(13, Label1->heightForWidth(Label1->width())));
+        const int wrapped = queyu::BlankWrappedText::height(
+            Label1->text(), Label1->font(), Label1->contentsRect().width());
+        Label1->resize(
+            Label1->width(), std::max({13, wrapped, Label1->heightForWidth(Label1->width())}));
+    }
+    if (watched == Label1 && event->type() == QEvent::Paint) {
+        QPainter painter(Label1);
+        painter.setPen(Label1->palette().color(Label1->foregroundRole()));
+        queyu::BlankWrappedText::draw(
+            painter, Label1->contentsRect(), Label1->text(), Label1->font());
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -117,9 +132,16 @@ void TForm1::showEvent(QShowEvent *event)
     }
 }
 
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    TabSheet3->stop();
+    QWidget::closeEvent(event);
+}
+
 void TForm1::setQueryOptions(const queyu::QueryOptions &options)
 {
     m_queryOptions = options;
+    TabSheet3->setQueryOptions(options);
 }
 
 void TForm1::setLinkOpener(queyu::LinkOpener opener)
@@ -160,7 +182,7 @@ void TForm1::createControls()
     Button1->setGeometry(442, 363, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
-    Edit_SoftVer = new QLineEdit(QStringLiteral("1.0.20140402"), this);
+    Edit_SoftVer = new QLineEdit(QString::fromLatin1(queyu::kProgramVersion), this);
     named(Edit_SoftVer, "Edit_SoftVer");
     Edit_SoftVer->setGeometry(27, 367, 121, 21);
     Edit_SoftVer->setProperty("imeName", imeName());
@@ -191,6 +213,8 @@ void TForm1::createControls()
     named(Edit_Url, "Edit_Url");
     Edit_Url->setGeometry(96, 17, 273, 21);
     Edit_Url->setProperty("imeName", imeName());
+    // Names of any length: Qt's line edit would stop at 32 767 characters.
+    Edit_Url->setMaxLength(std::numeric_limits<int>::max());
 
     Button3 = new QPushButton(QStringLiteral("查询"), GroupBox1);
     named(Button3, "Button3");
@@ -209,6 +233,11 @@ void TForm1::createControls()
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setTabChangesFocus(true);
     Memo1->setProperty("imeName", imeName());
+
+    TabSheet3 = new queyu::MiningPage(PageControl1);
+    named(TabSheet3, "TabSheet3");
+    PageControl1->addTab(TabSheet3, QStringLiteral("长尾挖掘"));
+    connect(TabSheet3, &queyu::MiningPage::keywordChosen, this, &TForm1::queryKeyword);
 
     TabSheet2 = new QWidget(PageControl1);
     named(TabSheet2, "TabSheet2");
@@ -233,7 +262,7 @@ void TForm1::createControls()
 void TForm1::FormCreate()
 {
     ProductCode = QStringLiteral("QUEYUXINGPANAPP");
-    ProductTitle = QStringLiteral("雀羽星盘");
+    ProductTitle = QString::fromUtf8(queyu::kProgramTitle);
     setWindowTitle(ProductTitle + Edit_SoftVer->text());
     PageControl1->setTabText(PageControl1->indexOf(TabSheet1), ProductTitle);
 }
@@ -275,6 +304,15 @@ void TForm1::Button3Click()
 void TForm1::Button4Click()
 {
     m_openLink(QString::fromUtf8(queyu::kCommunityPage));
+}
+
+void TForm1::queryKeyword(const QString &keyword)
+{
+    if (m_querying)
+        return;
+    PageControl1->setCurrentWidget(TabSheet1);
+    Edit_Url->setText(keyword);
+    Button3Click();
 }
 
 void TForm1::appendKeyword(const QString &keyword, bool firstLine)

@@ -16,12 +16,17 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 
+namespace queyu {
+class MiningPage;
+}
+
 // Program identity, set by the main window's creation and cleared at shut-down.
 extern QString ProductCode;  // "QUEYUXINGPANAPP", sent to the update page
 extern QString ProductTitle; // "雀羽星盘", the program title
 
 // The program's main window: the item-name box, the Query button and the keyword list on the
-// first page, the About page, the command buttons and the status bar. Fixed size, 525 × 413.
+// first page, the long-tail mining page, the About page, the command buttons and the status bar.
+// Fixed size, 525 × 413.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -35,7 +40,8 @@ public:
     // the Chinese glyphs it lacks, a sans font that has them.
     static QFont windowFont();
 
-    // Where queries go; by default the built-in suggestion service.
+    // Where queries go, those of the first page and of mining; by default the built-in
+    // suggestion service.
     void setQueryOptions(const queyu::QueryOptions &options);
     // What opens the update and community pages; by default the desktop's browser.
     void setLinkOpener(queyu::LinkOpener opener);
@@ -56,6 +62,7 @@ public:
     QPushButton *Button3 = nullptr;
     QGroupBox *GroupBox2 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
+    queyu::MiningPage *TabSheet3 = nullptr; // 长尾挖掘, between the first page and 关于
     QWidget *TabSheet2 = nullptr;
     QLabel *Label1 = nullptr;
     QPushButton *Button4 = nullptr;
@@ -63,6 +70,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Closing the window ends a mining run first.
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void FormCreate();
@@ -74,6 +83,8 @@ private slots:
     void Button3Click();
     // 淘宝卖家QQ群: opens the sellers' group page.
     void Button4Click();
+    // A keyword chosen on the mining page: queried on the first page, as 查询 would.
+    void queryKeyword(const QString &keyword);
 
 private:
     void createControls();

@@ -2,6 +2,7 @@
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -12,7 +13,12 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace queyu;
 using namespace queyu::test;
@@ -119,6 +125,45 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The type bits of what path is, without following a last symbolic link; 0 when it is missing.
+mode_t typeOf(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// Runs a shell command line, in which "$0" is queyuxingpan-cli and "$@" the arguments.
+CliRun runShell(const QString &script, const QStringList &arguments)
+{
+    return [&] {
+        QProcess process;
+        process.start(QStringLiteral("/bin/bash"),
+            QStringList{"-c", script, QStringLiteral(QUEYU_CLI_PATH)} + arguments);
+        if (!process.waitForStarted())
+            qFatal("cannot start /bin/bash");
+        process.closeWriteChannel();
+        if (!process.waitForFinished(120'000))
+            qFatal("the shell did not finish");
+        CliRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }();
+}
+
+// Every query answers with ten keywords of its own, so each reply gives rows to write.
+ReplyHandler tenEach(std::chrono::milliseconds delay = 0ms)
+{
+    return [delay](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        Graph graph;
+        for (int i = 0; i < 10; ++i)
+            graph[query].append(query + QString::number(i));
+        return graphReply(graph, query, delay);
+    };
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -143,11 +188,31 @@ private slots:
     void interruptedRunLeavesNoFile();
     void allFailedLeavesOutputAlone();
     void someFailed();
+    void retryAfterIsHonoured();
+    void serviceRefusingStopsTheRun_data();
+    void serviceRefusingStopsTheRun();
+    void pageInsteadOfSuggestions_data();
+    void pageInsteadOfSuggestions();
+    void countsAsTheServiceGaveThem();
     void usageErrors_data();
     void usageErrors();
     void printUrlSendsNothing();
     void progressStaysOnStandardError();
     void helpAndVersion();
+    void outputOntoSpecialFiles_data();
+    void outputOntoSpecialFiles();
+    void appendingStandardOutput();
+    void fullDiskStopsAtOnce_data();
+    void fullDiskStopsAtOnce();
+    void fileTooLargeStopsAtOnce();
+    void closedStandardOutput();
+    void brokenPipeIsQuiet();
+    void interruptedBySignal_data();
+    void interruptedBySignal();
+    void csvSafe();
+    void printUrlSaysWhenCut();
+    void terminalControlsInMessages();
+    void controlsEscapedOnTerminal();
 };
 
 void TestCommandLine::singleQuery()
@@ -497,6 +562,135 @@ void TestCommandLine::someFailed()
     QCOMPARE(server.requestCount(), 2); // a 404 is not retried
 }
 
+void TestCommandLine::retryAfterIsHonoured()
+{
+    // The first request for "a" gets a 503 asking for a second's wait; "b" waits too.
+    auto failedOnce = std::make_shared<std::atomic<bool>>(false);
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph, failedOnce](const ReceivedRequest &request) {
+        if (queryOf(request) == u"a" && !failedOnce->exchange(true))
+            return ScriptedReply::http(503, "text/plain", "busy", {{"Retry-After", "1"}});
+        return graphReply(graph, queryOf(request));
+    });
+    const CliRun run = runCli({"--host", server.host(), "--concurrency", "1", "--interval", "0",
+        "--retry-delay", "0", "a", "b"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("ab\nac\na\nba\n"));
+    const QList<ReceivedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 3);
+    // Wall-clock time only bounds the wait from below; its exact schedule is the miner's test.
+    for (const qsizetype later : {1, 2}) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            requests[later].arrival - requests[0].arrival);
+        QVERIFY2(waited >= 950ms, qPrintable(QStringLiteral("%1 ms").arg(waited.count())));
+    }
+}
+
+void TestCommandLine::serviceRefusingStopsTheRun_data()
+{
+    QTest::addColumn<QByteArray>("refusal"); // what the service answers after "a"
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<bool>("firstAnswered");
+    QTest::newRow("429, standard output") << QByteArray("429") << false << true;
+    QTest::newRow("429, output file") << QByteArray("429") << true << true;
+    QTest::newRow("429, output file, nothing answered") << QByteArray("429") << true << false;
+    QTest::newRow("login page") << QByteArray("page") << false << true;
+    QTest::newRow("redirect to another host") << QByteArray("redirect") << false << true;
+}
+
+void TestCommandLine::serviceRefusingStopsTheRun()
+{
+    QFETCH(QByteArray, refusal);
+    QFETCH(bool, toFile);
+    QFETCH(bool, firstAnswered);
+    // After "a", every request is refused: five in a row stop the run before "g" is sent, and
+    // before any keyword of "a" is queried in turn.
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph, firstAnswered, refusal](const ReceivedRequest &request) {
+        if (firstAnswered && queryOf(request) == u"a")
+            return graphReply(graph, queryOf(request));
+        if (refusal == "page")
+            return ScriptedReply::http(200, "text/html; charset=utf-8", "<html>登录</html>");
+        if (refusal == "redirect")
+            return ScriptedReply::http(302, {}, {}, {{"Location", "http://login.example/"}});
+        return ScriptedReply::http(429, "text/plain", "slow down");
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(writeOldContents(path));
+    QStringList arguments{"--host", server.host(), "--concurrency", "1", "--interval", "0",
+        "--retries", "0", "--depth", "1", "a", "b", "c", "d", "e", "f", "g"};
+    if (toFile)
+        arguments += QStringList{"-o", path};
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 5);
+    QCOMPARE(server.requestCount(), firstAnswered ? 6 : 5);
+    const QByteArray expected = firstAnswered ? QByteArray("ab\nac\na\n") : QByteArray();
+    QCOMPARE(
+        toFile ? contentsOf(path) : run.out, firstAnswered ? expected : QByteArray(kOldContents));
+    const QByteArray said = QByteArray("the service is refusing queries; stopped after ")
+        + QByteArray::number(firstAnswered ? 6 : 5) + "; try again later\n";
+    QVERIFY2(run.err.contains(said), run.err);
+    const QByteArray kind = refusal == "page" ? "unexpected-reply"
+        : refusal == "redirect"               ? "redirect"
+                                              : "http-status";
+    QVERIFY2(run.err.contains("query \"b\" failed: " + kind), run.err);
+}
+
+// A login page instead of a suggestion list: a plain lookup lists what the window would list;
+// mining takes it for a failed query and queries none of its words.
+void TestCommandLine::pageInsteadOfSuggestions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("plain lookup") << QStringList{"a"} << 0
+                                  << utf8("<html><body>请登录\n去登录</body></html>\n") << 1;
+    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 3 << QByteArray() << 1;
+    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 1 << QByteArray() << 11;
+}
+
+void TestCommandLine::pageInsteadOfSuggestions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(int, requests);
+    // Only the name itself gets the page; its expansions get empty lists.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (queryOf(request) != u"a")
+            return ScriptedReply::http(200, "application/json", R"({"result":[]})");
+        return ScriptedReply::http(
+            200, "text/html", utf8("<html><body>请登录, [去登录]</body></html>"));
+    });
+    const CliRun run = runCli(QStringList{"--host", server.host(), "--interval", "0"} + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err.contains("unexpected-reply"), exitCode != 0);
+    QCOMPARE(server.requestCount(), requests);
+}
+
+// Counts in the reply come out as written: whole numbers as JSON numbers digit for digit, at
+// -2^63 and beyond 64 bits, other numbers as their text.
+void TestCommandLine::countsAsTheServiceGaveThem()
+{
+    LoopbackServer server([](const ReceivedRequest &) {
+        return ScriptedReply::http(200, "application/json",
+            R"({"result":[["a",-9223372036854775808],["b",18446744073709551617],)"
+            R"(["c",9007199254740993],["d",1e300],["e","12"]]})");
+    });
+    const CliRun run = runCli({"--host", server.host(), "--format", "jsonl", "q"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 6);
+    QVERIFY(lines[0].startsWith(R"({"count":-9223372036854775808,"keyword":"a",)"));
+    QVERIFY(lines[1].startsWith(R"({"count":18446744073709551617,"keyword":"b",)"));
+    QVERIFY(lines[2].startsWith(R"({"count":9007199254740993,"keyword":"c",)"));
+    QVERIFY(lines[3].startsWith(R"({"count":"1e300","keyword":"d",)"));
+    QVERIFY(lines[4].startsWith(R"({"count":12,"keyword":"e",)"));
+}
+
 void TestCommandLine::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -567,11 +761,271 @@ void TestCommandLine::helpAndVersion()
     QCOMPARE(help.exitCode, 0);
     for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
              "--max-queries", "--timeout", "--retries", "--format", "--output", "--input", "--host",
-             "--print-url", "--progress", "--no-progress", "--version", "Examples:"})
+             "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
+             "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
     const CliRun version = runCli({"--version"});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("queyuxingpan-cli ") + kProgramVersion + '\n');
+}
+
+void TestCommandLine::outputOntoSpecialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("/dev/null") << "/dev/null";
+    QTest::newRow("symbolic link to /dev/null") << "link to /dev/null";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("symbolic link to a regular file") << "link to file";
+    QTest::newRow("/dev/stdout as a pipe") << "/dev/stdout";
+}
+
+void TestCommandLine::outputOntoSpecialFiles()
+{
+    QFETCH(QString, kind);
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    QTemporaryDir dir;
+    const QString link = dir.filePath("link");
+    const QString fifo = dir.filePath("fifo");
+    const QString file = dir.filePath("file.txt");
+    QString output = kind;
+    QProcess reader;
+    if (kind == u"link to /dev/null") {
+        QVERIFY(QFile::link("/dev/null", link));
+        output = link;
+    } else if (kind == u"link to file") {
+        QVERIFY(writeOldContents(file));
+        QVERIFY(QFile::link(file, link));
+        output = link;
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        reader.start("cat", {fifo});
+        QVERIFY(reader.waitForStarted());
+        output = fifo;
+    }
+    const CliRun run = runCli({"--host", server.host(), "-o", output, "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    if (kind == u"/dev/stdout") {
+        QCOMPARE(run.out, QByteArray("k1\nk2\n")); // QProcess reads it through a pipe
+    } else {
+        QCOMPARE(run.out, QByteArray());
+    }
+    QCOMPARE(typeOf("/dev/null"), mode_t(S_IFCHR));
+    if (kind == u"fifo") {
+        QVERIFY(reader.waitForFinished());
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("k1\nk2\n"));
+        QCOMPARE(typeOf(fifo), mode_t(S_IFIFO));
+    }
+    if (kind.startsWith(u"link"))
+        QCOMPARE(typeOf(link), mode_t(S_IFLNK));
+    if (kind == u"link to file") {
+        QCOMPARE(typeOf(file), mode_t(S_IFREG));
+        QCOMPARE(contentsOf(file), QByteArray("k1\nk2\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+            (QStringList{"file.txt", "link"}));
+    }
+}
+
+void TestCommandLine::appendingStandardOutput()
+{
+    // The shell opened the file to append; /dev/stdout must not start over at its beginning.
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    QVERIFY(writeOldContents(path));
+    const CliRun run = runShell(QStringLiteral("exec \"$0\" \"$@\" >>'%1'").arg(path),
+        {"--host", server.host(), "-o", "/dev/stdout", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents) + "k1\nk2\n");
+    QCOMPARE(typeOf("/dev/stdout"), mode_t(S_IFLNK));
+}
+
+void TestCommandLine::fullDiskStopsAtOnce_data()
+{
+    QTest::addColumn<bool>("viaOption");
+    QTest::newRow("--output /dev/full") << true;
+    QTest::newRow("standard output on /dev/full") << false;
+}
+
+void TestCommandLine::fullDiskStopsAtOnce()
+{
+    QFETCH(bool, viaOption);
+    LoopbackServer server(tenEach());
+    const QStringList arguments
+        = {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "q"};
+    const CliRun run = viaOption ? runCli(arguments + QStringList{"-o", "/dev/full"})
+                                 : runShell("exec \"$0\" \"$@\" >/dev/full", arguments);
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("No space left on device"), run.err);
+    QCOMPARE(run.err.count('\n'), 1);
+    // The header line already fails: not one query needs to be sent, and at most the first is.
+    QVERIFY2(server.requestCount() <= 1, QByteArray::number(server.requestCount()));
+    // Run as root, the program could have replaced the device with a regular file.
+    QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
+}
+
+void TestCommandLine::fileTooLargeStopsAtOnce()
+{
+    // A regular file that cannot grow past 1 KiB (the shell's file size limit, its signal
+    // ignored so that the write fails instead): the run stops at the failing write, and the file
+    // is left as it was.
+    LoopbackServer server(tenEach());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.tsv");
+    QVERIFY(writeOldContents(path));
+    const CliRun run = runShell("ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"",
+        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "-o", path,
+            "q"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("File too large") && run.err.contains(path.toUtf8()), run.err);
+    QVERIFY2(server.requestCount() < 10, QByteArray::number(server.requestCount()));
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList{"out.tsv"});
+}
+
+void TestCommandLine::closedStandardOutput()
+{
+    LoopbackServer server(tenEach());
+    const CliRun run = runShell("exec \"$0\" \"$@\" >&-", {"--host", server.host(), "q"});
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(
+        run.err.contains("standard output") && run.err.contains("Bad file descriptor"), run.err);
+}
+
+void TestCommandLine::brokenPipeIsQuiet()
+{
+    // The reader takes one line and goes; the replies come slowly enough that rows are still
+    // being written after it has gone.
+    LoopbackServer server(tenEach(50ms));
+    const CliRun run = runShell("\"$0\" \"$@\" | head -n 1; echo \"${PIPESTATUS[0]}\" >&2",
+        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "q"});
+    QCOMPARE(run.out, QByteArray("q0\n"));
+    QCOMPARE(run.err, QByteArray("141\n")); // nothing said, the status a pipe's writer gets
+    QVERIFY2(server.requestCount() < 27, QByteArray::number(server.requestCount()));
+}
+
+void TestCommandLine::interruptedBySignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("fileExisted");
+    QTest::newRow("SIGINT, new file") << int(SIGINT) << false;
+    QTest::newRow("SIGINT, file kept") << int(SIGINT) << true;
+    QTest::newRow("SIGTERM, new file") << int(SIGTERM) << false;
+    QTest::newRow("SIGTERM, file kept") << int(SIGTERM) << true;
+}
+
+void TestCommandLine::interruptedBySignal()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, fileExisted);
+    // "a" is answered, "b" never is; the signal comes while the program waits for "b".
+    const Graph graph = smallGraph();
+    LoopbackServer server([graph](const ReceivedRequest &request) {
+        if (queryOf(request) == u"b")
+            return ScriptedReply::silence();
+        return graphReply(graph, queryOf(request));
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    if (fileExisted)
+        QVERIFY(writeOldContents(path));
+    QProcess process;
+    process.start(QStringLiteral(QUEYU_CLI_PATH),
+        {"--host", server.host(), "-f", "csv", "-o", path, "--interval", "0", "--progress", "a",
+            "b"});
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QVERIFY(server.waitForRequests(2, 30s));
+    // Wait until "a"'s reply has arrived and the progress line shows it.
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    QDeadlineTimer deadline(30s);
+    while (!err.contains("queries 1/2") && !deadline.hasExpired()) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    QVERIFY2(err.contains("queries 1/2"), err);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    err += process.readAllStandardError();
+    // The progress line was drawn and then wiped: nothing is left after the last carriage return.
+    QVERIFY2(err.endsWith('\r'), err);
+    if (fileExisted) {
+        QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"out.csv"});
+    } else {
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    }
+}
+
+void TestCommandLine::csvSafe()
+{
+    LoopbackServer server(serve({{"q", {"=1+1", "-2", "@x"}}}));
+    const CliRun run = runCli({"--host", server.host(), "-f", "csv", "--csv-safe", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+        QByteArray("seed,query,level,position,keyword,count\r\n"
+                   "q,q,0,1,'=1+1,4\r\n"
+                   "q,q,0,2,-2,2\r\n"
+                   "q,q,0,3,'@x,2\r\n"));
+}
+
+void TestCommandLine::printUrlSaysWhenCut()
+{
+    const CliRun cut = runCli({"--print-url", "-e", "digits", "-m", "3", "a"});
+    QCOMPARE(cut.exitCode, 0);
+    QCOMPARE(cut.out.count('\n'), 3);
+    QVERIFY2(cut.err.contains("--max-queries 3"), cut.err);
+    const CliRun whole = runCli({"--print-url", "-e", "digits", "-m", "11", "a"});
+    QCOMPARE(whole.out.count('\n'), 11);
+    QCOMPARE(whole.err, QByteArray());
+}
+
+void TestCommandLine::terminalControlsInMessages()
+{
+    // A failure message holds the query's text; its line breaks cannot split the message.
+    LoopbackServer server(
+        [](const ReceivedRequest &) { return ScriptedReply::http(404, "text/plain", "no"); });
+    const CliRun run = runCli({"--host", server.host(), "a\nb"});
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains("\"a\\nb\""), run.err);
+}
+
+void TestCommandLine::controlsEscapedOnTerminal()
+{
+    LoopbackServer server(serve({{"q", {"a\x1b[31mb\x7f", "c"}}}));
+    // Standard output on a pseudo-terminal of the test's own.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    QProcess process;
+    process.setChildProcessModifier([slave] { ::dup2(slave, 1); });
+    process.start(QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "q"});
+    QVERIFY(process.waitForStarted());
+    ::close(slave);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30'000));
+    QCOMPARE(process.exitCode(), 0);
+    QByteArray shown;
+    char buffer[512];
+    pollfd ready{master, POLLIN, 0};
+    while (::poll(&ready, 1, 1000) > 0) {
+        const ssize_t count = ::read(master, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        shown.append(buffer, count);
+    }
+    ::close(master);
+    // The terminal turns each line feed into CR LF.
+    QCOMPARE(shown, QByteArray("a\\x1B[31mb\\x7F\r\nc\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

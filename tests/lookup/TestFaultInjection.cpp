@@ -47,6 +47,7 @@ private slots:
     void zeroBytesInBody_data();
     void zeroBytesInBody();
     void hugeNameGets414();
+    void nameTooLongForLibcurl();
 };
 
 void TestFaultInjection::brokenReplyFails_data()
@@ -216,6 +217,22 @@ void TestFaultInjection::hugeNameGets414()
     QCOMPARE(server.requestCount(), 1);
     const QByteArray address = buildRequestAddress(name, server.host());
     QCOMPARE(server.requests().first().target, address.mid(address.indexOf(kSuggestPathAndQuery)));
+}
+
+// A name whose address libcurl refuses fails at once, never reaching the server, and its message
+// shows only the name's start.
+void TestFaultInjection::nameTooLongForLibcurl()
+{
+    const QString name = QString(2'700'000, u'~'); // "%7E" each: over libcurl's 8 MB for an address
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::http(204); });
+
+    const QueryResult result = runKeywordQuery(name, optionsFor(server));
+    QCOMPARE(failureName(result.failure), failureName(QueryFailure::NameTooLong));
+    QCOMPARE(result.httpStatus, 0);
+    QVERIFY2(result.message.startsWith(u"name too long (2700000 characters: \"~~~"),
+        qPrintable(result.message.left(200)));
+    QVERIFY2(result.message.size() < 100, qPrintable(result.message.left(200)));
+    QCOMPARE(server.requestCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFaultInjection)

@@ -1,5 +1,8 @@
 #include "KeywordMiner.h"
+#include "LoopbackServer.h"
+#include "ManualMiningClock.h"
 #include "QuerySource.h"
+#include "RunnerQuerySource.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -8,6 +11,8 @@
 #include <algorithm>
 
 using namespace queyu;
+using namespace std::chrono_literals;
+using queyu::test::ManualMiningClock;
 
 namespace {
 
@@ -20,14 +25,35 @@ public:
     QHash<QString, SuggestionList> answers;      // missing texts get an empty list
     QHash<QString, QList<QueryResult>> failures; // given, one per attempt, before the answer
     QStringList started;
+    QStringList cancelled;
     int peakInFlight = 0;
+    // With a clock, each start is also noted with its time as "<ms> <text>".
+    const MiningClock *clock = nullptr;
+    QStringList schedule;
 
     quint64 start(const QString &itemName) override
     {
         started.append(itemName);
+        if (clock) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->now());
+            schedule.append(QString::number(ms.count()) + u' ' + itemName);
+            m_startTimes.insert(m_lastId + 1, clock->now());
+        }
         m_pending.append({++m_lastId, itemName});
         peakInFlight = std::max(peakInFlight, int(m_pending.size()));
         return m_lastId;
+    }
+
+    QString serviceHost() const override { return QStringLiteral("suggest.example:8080"); }
+
+    void cancel(quint64 id) override
+    {
+        const auto pending = std::find_if(m_pending.cbegin(), m_pending.cend(),
+            [id](const auto &entry) { return entry.first == id; });
+        if (pending == m_pending.cend())
+            return;
+        cancelled.append(pending->second);
+        m_pending.erase(pending);
     }
 
     int inFlight() const { return int(m_pending.size()); }
@@ -42,6 +68,56 @@ public:
             pick = m_pending.size() - 1;
         else if (order == Order::Shuffled)
             pick = random.bounded(m_pending.size());
+        answerAt(pick);
+        return true;
+    }
+
+    // Finishes the pending query for text; false when none is pending.
+    bool answer(const QString &text)
+    {
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (m_pending[i].second == text) {
+                answerAt(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The first pending query started at or before moment (by clock), in start order; 0 when
+    // none.
+    quint64 startedBy(std::chrono::nanoseconds moment) const
+    {
+        for (const auto &[id, text] : m_pending) {
+            if (m_startTimes.value(id) <= moment)
+                return id;
+        }
+        return 0;
+    }
+
+    // The earliest start among the pending queries; empty when none is pending.
+    std::optional<std::chrono::nanoseconds> earliestStart() const
+    {
+        std::optional<std::chrono::nanoseconds> earliest;
+        for (const auto &[id, text] : m_pending)
+            earliest = std::min(earliest.value_or(m_startTimes.value(id)), m_startTimes.value(id));
+        return earliest;
+    }
+
+    // Finishes the pending query id.
+    void answerId(quint64 id)
+    {
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (m_pending[i].first == id)
+                return answerAt(i);
+        }
+    }
+
+private:
+    QHash<quint64, std::chrono::nanoseconds> m_startTimes;
+
+    void answerAt(qsizetype pick)
+    {
         const auto [id, text] = m_pending.takeAt(pick);
         QueryResult result;
         QList<QueryResult> &queued = failures[text];
@@ -50,10 +126,8 @@ public:
         else
             result.suggestions = answers.value(text);
         emit finished(id, result);
-        return true;
     }
 
-private:
     QList<std::pair<quint64, QString>> m_pending;
     quint64 m_lastId = 0;
 };
@@ -64,6 +138,7 @@ struct Run
     QStringList failed;
     QStringList events; // "rows <query>" and "failed <query>", in the order they were reported
     MiningProgress progress;
+    bool blocked = false;
 };
 
 // Runs a miner over the source to its end, answering in the given order. When checkBusy is set,
@@ -101,7 +176,80 @@ Run mine(const MiningOptions &options, FakeQuerySource &source,
         source.answerOne(order, random);
     }
     run.progress = miner.progress();
+    run.blocked = miner.isBlocked();
     return run;
+}
+
+// Records what a miner reports, as mine() does, for tests that drive the miner step by step.
+struct Recorder
+{
+    QStringList events; // "rows <query>", "failed <query>", "finished"
+    MinedKeywordList rows;
+    int finished = 0;
+
+    explicit Recorder(KeywordMiner &miner)
+    {
+        QObject::connect(&miner, &KeywordMiner::keywordsFound, [this](const MinedKeywordList &r) {
+            rows += r;
+            events.append(QStringLiteral("rows ") + r.constFirst().query);
+        });
+        QObject::connect(&miner, &KeywordMiner::queryFailed,
+            [this](const MinedQuery &query, const QueryResult &) {
+                events.append(QStringLiteral("failed ") + query.query);
+            });
+        QObject::connect(&miner, &KeywordMiner::finished, [this] {
+            ++finished;
+            events.append(QStringLiteral("finished"));
+        });
+    }
+};
+
+// Runs a miner to its end on a clock that the run steps: each query is answered replyTime after
+// it started, and time jumps to the next answer or alarm whenever nothing is left to do at once.
+// Returns the schedule of starts, "<ms> <text>" each.
+QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
+    std::chrono::milliseconds replyTime, double jitter = 0.5)
+{
+    ManualMiningClock clock;
+    source.clock = &clock;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    miner.setRandom([jitter] { return jitter; });
+    bool finished = false;
+    QObject::connect(&miner, &KeywordMiner::finished, [&] { finished = true; });
+    miner.start();
+    for (int guard = 0; !finished && guard < 10'000; ++guard) {
+        QCoreApplication::processEvents();
+        if (const quint64 id = source.startedBy(clock.now() - replyTime)) {
+            source.answerId(id);
+            continue;
+        }
+        std::optional<std::chrono::nanoseconds> next = clock.alarmTime();
+        if (const auto started = source.earliestStart())
+            next = std::min(next.value_or(*started + replyTime), *started + replyTime);
+        if (!next) {
+            QCoreApplication::processEvents();
+            continue;
+        }
+        clock.advance(*next - clock.now());
+    }
+    source.clock = nullptr;
+    // The miner wakes for a reason: a start, a retry or an answer due then, never to spin.
+    if (clock.rings() > source.started.size() + 2)
+        return {QStringLiteral("the alarm rang %1 times").arg(clock.rings())};
+    return finished ? source.schedule : QStringList{QStringLiteral("did not finish")};
+}
+
+QueryResult failure(QueryFailure kind, int status = 0,
+    std::optional<std::chrono::milliseconds> retryAfter = {}, const QString &location = {})
+{
+    QueryResult result;
+    result.failure = kind;
+    result.httpStatus = status;
+    result.message = QStringLiteral("failed");
+    result.retryAfter = retryAfter;
+    result.redirectLocation = location;
+    return result;
 }
 
 SuggestionList terms(const QStringList &keywords)
@@ -167,6 +315,19 @@ private slots:
     void failuresReportInPlanOrder();
     void blankKeywordsAreListedNotQueried();
     void noNamesFinishesAtOnce();
+    void planningStopsAtMaxQueries();
+    void scheduleOfStarts_data();
+    void scheduleOfStarts();
+    void backOff_data();
+    void backOff();
+    void retryDueDuringAPauseWaitsQuietly();
+    void blockSignalsStopTheRun_data();
+    void blockSignalsStopTheRun();
+    void stopCancelsWhatIsInFlight();
+    void stopFromAReceiver();
+    void stopWhenNotRunningDoesNothing();
+    void stopClosesTheConnectionsOfARun();
+    void destroyWhileRunning();
 };
 
 void TestKeywordMiner::planFirstLevel_data()
@@ -176,22 +337,29 @@ void TestKeywordMiner::planFirstLevel_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<int>("maxQueries");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("cut");
 
     QTest::newRow("names only") << QStringList{"枸杞", "红枣"} << QStringList{} << QString() << 100
-                                << QStringList{"枸杞", "红枣"};
+                                << QStringList{"枸杞", "红枣"} << false;
     QTest::newRow("each name, then its expansions")
         << QStringList{"x", "y"} << QStringList{"1", "2"} << QString() << 100
-        << QStringList{"x", "x1", "x2", "y", "y1", "y2"};
+        << QStringList{"x", "x1", "x2", "y", "y1", "y2"} << false;
     QTest::newRow("separator") << QStringList{"枸杞"} << QStringList{"a", "b"}
                                << QStringLiteral(" ") << 100
-                               << QStringList{"枸杞", "枸杞 a", "枸杞 b"};
-    QTest::newRow("repeated name")
-        << QStringList{"x", "x"} << QStringList{"1"} << QString() << 100 << QStringList{"x", "x1"};
+                               << QStringList{"枸杞", "枸杞 a", "枸杞 b"} << false;
+    QTest::newRow("repeated name") << QStringList{"x", "x"} << QStringList{"1"} << QString() << 100
+                                   << QStringList{"x", "x1"} << false;
     QTest::newRow("expansion that is another name")
         << QStringList{"a", "ab"} << QStringList{"b", "c"} << QString() << 100
-        << QStringList{"a", "ab", "ac", "abb", "abc"};
-    QTest::newRow("cut by max queries") << QStringList{"x", "y"} << QStringList{"1", "2"}
-                                        << QString() << 4 << QStringList{"x", "x1", "x2", "y"};
+        << QStringList{"a", "ab", "ac", "abb", "abc"} << false;
+    QTest::newRow("cut by max queries")
+        << QStringList{"x", "y"} << QStringList{"1", "2"} << QString() << 4
+        << QStringList{"x", "x1", "x2", "y"} << true;
+    QTest::newRow("exactly max queries") << QStringList{"x", "x"} << QStringList{"1"} << QString()
+                                         << 2 << QStringList{"x", "x1"} << false;
+    QTest::newRow("a million names")
+        << QStringList(1'000'000, QStringLiteral("n")) + QStringList{"m"} << QStringList{"1"}
+        << QString() << 3 << QStringList{"n", "n1", "m"} << true;
 }
 
 void TestKeywordMiner::planFirstLevel()
@@ -201,12 +369,15 @@ void TestKeywordMiner::planFirstLevel()
     QFETCH(QString, separator);
     QFETCH(int, maxQueries);
     QFETCH(QStringList, expected);
+    QFETCH(bool, cut);
     MiningOptions options;
     options.names = names;
     options.suffixes = suffixes;
     options.separator = separator;
     options.maxQueries = maxQueries;
-    const QList<MinedQuery> plan = KeywordMiner::planFirstLevel(options);
+    bool wasCut = !cut;
+    const QList<MinedQuery> plan = KeywordMiner::planFirstLevel(options, &wasCut);
+    QCOMPARE(wasCut, cut);
     QStringList texts;
     for (qsizetype i = 0; i < plan.size(); ++i) {
         texts.append(plan[i].query);
@@ -425,6 +596,351 @@ void TestKeywordMiner::noNamesFinishesAtOnce()
     QVERIFY(run.rows.isEmpty());
     QVERIFY(source.started.isEmpty());
     QCOMPARE(run.progress.planned, 0);
+}
+
+void TestKeywordMiner::scheduleOfStarts_data()
+{
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("replyMs");
+    QTest::addColumn<QStringList>("schedule");
+
+    // Starts wait for the interval even when a slot is free.
+    QTest::newRow("4 at once, 100 ms apart")
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"};
+    // A start waits for a free slot, and then for nothing more once the interval has passed.
+    QTest::newRow("one at a time")
+        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"};
+    QTest::newRow("2 at once, replies slower than the interval")
+        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"};
+    QTest::newRow("no interval") << 2 << 0 << 30
+                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"};
+}
+
+void TestKeywordMiner::scheduleOfStarts()
+{
+    QFETCH(int, concurrency);
+    QFETCH(int, intervalMs);
+    QFETCH(int, replyMs);
+    QFETCH(QStringList, schedule);
+    FakeQuerySource source;
+    MiningOptions options;
+    options.names = {"a", "b", "c", "d", "e", "f"};
+    options.concurrency = concurrency;
+    options.interval = std::chrono::milliseconds(intervalMs);
+    QCOMPARE(mineOnClock(options, source, std::chrono::milliseconds(replyMs)), schedule);
+}
+
+void TestKeywordMiner::backOff_data()
+{
+    QTest::addColumn<QList<QueryResult>>("failures"); // of "a", one per attempt
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<int>("retryDelayMs");
+    QTest::addColumn<int>("maxRetryDelayMs");
+    QTest::addColumn<double>("jitter");
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<QStringList>("schedule");
+
+    const QueryResult refused = failure(QueryFailure::ConnectionRefused);
+    const auto status = [](int code, std::optional<std::chrono::milliseconds> after = {}) {
+        return failure(QueryFailure::HttpStatus, code, after);
+    };
+    // Each reply comes 10 ms after its start; while "a" waits for its retry, "b" and "c" go
+    // ahead. Waits: half of 100, 200, 400 ms.
+    QTest::newRow("full jitter below a doubling ceiling")
+        << QList{refused, refused, refused} << 3 << 100 << 30'000 << 0.5 << 1
+        << QStringList{"0 a", "10 b", "20 c", "60 a", "170 a", "380 a"};
+    // Waits: half of 100, then of 150 twice.
+    QTest::newRow("ceiling capped")
+        << QList{refused, refused, refused} << 3 << 100 << 150 << 0.5 << 1
+        << QStringList{"0 a", "10 b", "20 c", "60 a", "145 a", "230 a"};
+    QTest::newRow("a draw of 0 retries at once") << QList{status(503)} << 1 << 100 << 30'000 << 0.0
+                                                 << 1 << QStringList{"0 a", "10 a", "20 b", "30 c"};
+    QTest::newRow("429 is retried") << QList{status(429)} << 1 << 100 << 30'000 << 0.5 << 1
+                                    << QStringList{"0 a", "10 b", "20 c", "60 a"};
+    // The retry waits as asked, and no other query starts before it either.
+    QTest::newRow("429 with Retry-After holds every start")
+        << QList{status(429, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
+        << QStringList{"0 a", "0 b", "1010 a", "1010 c"};
+    QTest::newRow("503 with Retry-After holds every start")
+        << QList{status(503, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
+        << QStringList{"0 a", "0 b", "1010 a", "1010 c"};
+    QTest::newRow("Retry-After on another status is that query's own")
+        << QList{status(500, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
+        << QStringList{"0 a", "0 b", "10 c", "1010 a"};
+    // Asked to wait a minute, the query fails rather than come back early; the run waits as
+    // long as it accepts.
+    QTest::newRow("Retry-After beyond the cap")
+        << QList{status(429, 60'000ms)} << 1 << 100 << 30'000 << 0.5 << 1
+        << QStringList{"0 a", "30010 b", "30020 c"};
+}
+
+void TestKeywordMiner::backOff()
+{
+    QFETCH(QList<QueryResult>, failures);
+    QFETCH(int, retries);
+    QFETCH(int, retryDelayMs);
+    QFETCH(int, maxRetryDelayMs);
+    QFETCH(double, jitter);
+    QFETCH(int, concurrency);
+    QFETCH(QStringList, schedule);
+    FakeQuerySource source;
+    source.failures.insert(QStringLiteral("a"), failures);
+    MiningOptions options;
+    options.names = {"a", "b", "c"};
+    options.concurrency = concurrency;
+    options.interval = 0ms;
+    options.retries = retries;
+    options.retryDelay = std::chrono::milliseconds(retryDelayMs);
+    options.maxRetryDelay = std::chrono::milliseconds(maxRetryDelayMs);
+    QCOMPARE(mineOnClock(options, source, 10ms, jitter), schedule);
+}
+
+void TestKeywordMiner::retryDueDuringAPauseWaitsQuietly()
+{
+    // "b"'s retry is due at 60 ms, but "a"'s Retry-After holds every start until 1010 ms.
+    FakeQuerySource source;
+    source.failures.insert(QStringLiteral("a"),
+        {failure(QueryFailure::HttpStatus, 503, std::chrono::milliseconds(1000))});
+    source.failures.insert(QStringLiteral("b"), {failure(QueryFailure::HttpStatus, 500)});
+    MiningOptions options;
+    options.names = {"a", "b", "c"};
+    options.concurrency = 2;
+    options.interval = 0ms;
+    options.retryDelay = 100ms;
+    QCOMPARE(mineOnClock(options, source, 10ms),
+        (QStringList{"0 a", "0 b", "1010 a", "1010 b", "1020 c"}));
+
+    // "a"'s retry is due at 10 ms, but the interval holds it until 1000 ms.
+    FakeQuerySource spaced;
+    spaced.failures.insert(QStringLiteral("a"), {failure(QueryFailure::Timeout)});
+    options.interval = 1000ms;
+    options.retryDelay = 0ms;
+    QCOMPARE(
+        mineOnClock(options, spaced, 10ms), (QStringList{"0 a", "1000 a", "2000 b", "3000 c"}));
+}
+
+void TestKeywordMiner::blockSignalsStopTheRun_data()
+{
+    QTest::addColumn<QList<QueryResult>>("results"); // of a, b, c... in turn; None: answered
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<QStringList>("started");
+
+    const QueryResult answered;
+    const QueryResult tooMany = failure(QueryFailure::HttpStatus, 429);
+    const QueryResult notAList = failure(QueryFailure::UnexpectedReply, 200);
+    const QueryResult elsewhere
+        = failure(QueryFailure::Redirect, 302, {}, QStringLiteral("http://login.example/?r=1"));
+    const QueryResult sameHost
+        = failure(QueryFailure::Redirect, 301, {}, QStringLiteral("http://SUGGEST.example:81/sug"));
+    const QueryResult relative = failure(QueryFailure::Redirect, 302, {}, QStringLiteral("/s"));
+    const QueryResult notFound = failure(QueryFailure::HttpStatus, 404);
+    const QStringList all{"a", "b", "c", "d", "e", "f"};
+
+    QTest::newRow("429s") << QList{tooMany, tooMany, tooMany} << 0 << true
+                          << QStringList{"a", "b", "c"};
+    QTest::newRow("replies that are not lists")
+        << QList{notAList, notAList, notAList} << 0 << true << QStringList{"a", "b", "c"};
+    QTest::newRow("redirects to another host")
+        << QList{elsewhere, elsewhere, elsewhere} << 0 << true << QStringList{"a", "b", "c"};
+    QTest::newRow("a mix") << QList{elsewhere, tooMany, notAList} << 0 << true
+                           << QStringList{"a", "b", "c"};
+    QTest::newRow("each retried 429 counts")
+        << QList{tooMany, tooMany, tooMany} << 1 << true << QStringList{"a", "a", "b"};
+    QTest::newRow("redirects on the service's own host")
+        << QList{sameHost, relative, sameHost, relative, sameHost, relative} << 0 << false << all;
+    QTest::newRow("an answer starts the count anew")
+        << QList{tooMany, tooMany, answered, tooMany, tooMany, answered} << 0 << false << all;
+    QTest::newRow("other failures neither count nor reset") << QList{
+        tooMany, notFound, tooMany, tooMany} << 0 << true << QStringList{"a", "b", "c", "d"};
+}
+
+void TestKeywordMiner::blockSignalsStopTheRun()
+{
+    QFETCH(QList<QueryResult>, results);
+    QFETCH(int, retries);
+    QFETCH(bool, blocked);
+    QFETCH(QStringList, started);
+    FakeQuerySource source;
+    const QStringList names{"a", "b", "c", "d", "e", "f"};
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        if (!results[i].ok())
+            source.failures.insert(names[i], QList<QueryResult>(retries + 1, results[i]));
+        source.answers.insert(names[i], terms({names[i] + u'1'}));
+    }
+    MiningOptions options = quickOptions();
+    options.names = names;
+    options.concurrency = 1;
+    options.retries = retries;
+    options.blockSignalsToStop = 3;
+    const Run run = mine(options, source);
+    QCOMPARE(run.blocked, blocked);
+    QCOMPARE(source.started, started);
+    // Every query sent reports, answered or failed; the rest are never sent.
+    QStringList reported = run.failed;
+    for (const MinedKeyword &row : run.rows)
+        reported.append(row.query);
+    reported.sort();
+    QStringList sent = started;
+    sent.removeDuplicates();
+    QCOMPARE(reported, sent);
+    QCOMPARE(run.progress.done, int(sent.size()));
+}
+
+void TestKeywordMiner::planningStopsAtMaxQueries()
+{
+    // A million names with 36 suffixes would make 37 million texts; only the ten planned are made.
+    FakeQuerySource source;
+    MiningOptions options = quickOptions();
+    options.names.reserve(1'000'000);
+    for (int i = 0; i < 1'000'000; ++i)
+        options.names.append(QString::number(i));
+    for (char c = 'a'; c <= 'z'; ++c)
+        options.suffixes.append(QString(QLatin1Char(c)));
+    for (char c = '0'; c <= '9'; ++c)
+        options.suffixes.append(QString(QLatin1Char(c)));
+    options.maxQueries = 10;
+    const Run run = mine(options, source);
+    QCOMPARE(run.progress.planned, 10);
+    QCOMPARE(run.progress.done, 10);
+    QVERIFY(run.progress.skipped > 0);
+    QCOMPARE(source.started.constLast(), QStringLiteral("0i")); // 0, 0a to 0i
+}
+
+void TestKeywordMiner::stopCancelsWhatIsInFlight()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "ab", "ba", "abc"};
+    options.concurrency = 3;
+    options.depth = 1;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    miner.start();
+    QCoreApplication::processEvents();
+    QCOMPARE(source.started, (QStringList{"a", "b", "ab"}));
+    // "ab" is answered but waits for "b"; "a" reports at once.
+    QVERIFY(source.answer(QStringLiteral("ab")));
+    QVERIFY(source.answer(QStringLiteral("a")));
+    QCOMPARE(recorder.events, QStringList{"rows a"});
+    QCOMPARE(source.started, (QStringList{"a", "b", "ab", "ba", "abc"}));
+
+    miner.stop();
+    source.cancelled.sort();
+    QCOMPARE(source.cancelled, (QStringList{"abc", "b", "ba"}));
+    QCOMPARE(recorder.finished, 0); // not from inside stop()
+    miner.stop();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.finished > 0; }, 1000));
+    QCoreApplication::processEvents();
+    // "ab" was answered, so it still reports; nothing deeper is planned or started from it.
+    QCOMPARE(recorder.events, (QStringList{"rows a", "rows ab", "finished"}));
+    QCOMPARE(source.started.size(), 5);
+    QCOMPARE(source.inFlight(), 0);
+    QVERIFY(!miner.isRunning());
+    QCOMPARE(miner.progress().done, 2);
+    QCOMPARE(miner.progress().answered, 2);
+}
+
+void TestKeywordMiner::stopFromAReceiver()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "ab"};
+    options.concurrency = 2;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    bool insideReceiver = false;
+    connect(&miner, &KeywordMiner::keywordsFound, this, [&] {
+        insideReceiver = true;
+        miner.stop();
+        insideReceiver = false;
+    });
+    connect(&miner, &KeywordMiner::finished, this, [&] { QVERIFY(!insideReceiver); });
+    miner.start();
+    QCoreApplication::processEvents();
+    QVERIFY(source.answer(QStringLiteral("a")));
+    QVERIFY(QTest::qWaitFor([&] { return recorder.finished > 0; }, 1000));
+    QCOMPARE(recorder.events, (QStringList{"rows a", "finished"}));
+    QCOMPARE(source.started, (QStringList{"a", "b"}));
+    QCOMPARE(source.cancelled, QStringList{"b"});
+}
+
+void TestKeywordMiner::stopWhenNotRunningDoesNothing()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a"};
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    miner.stop(); // before start: the run is still to come
+    miner.start();
+    QCoreApplication::processEvents();
+    QVERIFY(source.answer(QStringLiteral("a")));
+    QCOMPARE(recorder.events, (QStringList{"rows a", "finished"}));
+    miner.stop(); // after the end
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.finished, 1);
+    QVERIFY(source.cancelled.isEmpty());
+}
+
+void TestKeywordMiner::stopClosesTheConnectionsOfARun()
+{
+    // "a" is answered; "b" and "c" never are, until the run is stopped.
+    using namespace queyu::test;
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return request.target.endsWith("q=a") ? ScriptedReply::suggestions({{"a1", "1"}})
+                                              : ScriptedReply::silence();
+    });
+    QueryOptions queryOptions;
+    queryOptions.host = server.host();
+    RunnerQuerySource source(queryOptions);
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "c", "d"};
+    options.concurrency = 3;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    miner.start();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 4, 10'000); // "d" took the place of "a"
+    QCOMPARE(recorder.events, QStringList{"rows a"});
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 3, 5000); // "d" reused "a"'s
+    miner.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.finished, 1, 10'000);
+    // The three queries held are cancelled, and their connections closed.
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 5000);
+    QTest::qWait(50);
+    QCOMPARE(recorder.events, (QStringList{"rows a", "finished"}));
+    QCOMPARE(server.requestCount(), 4);
+}
+
+void TestKeywordMiner::destroyWhileRunning()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "ab"};
+    options.concurrency = 2;
+    {
+        KeywordMiner miner(options, &source);
+        miner.start();
+        QCoreApplication::processEvents();
+        QCOMPARE(source.inFlight(), 2);
+        miner.stop(); // the queued end must not reach a destroyed miner
+    }
+    source.cancelled.sort();
+    QCOMPARE(source.cancelled, (QStringList{"a", "b"}));
+    QCoreApplication::processEvents();
+    {
+        KeywordMiner miner(options, &source);
+        miner.start();
+        QCoreApplication::processEvents();
+    }
+    source.cancelled.sort();
+    QCOMPARE(source.cancelled, (QStringList{"a", "a", "b", "b"}));
+    QCOMPARE(source.inFlight(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKeywordMiner)

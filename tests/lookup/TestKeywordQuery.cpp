@@ -1,6 +1,7 @@
 #include "KeywordQuery.h"
 #include "LoopbackServer.h"
 
+#include <QDateTime>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +53,13 @@ private slots:
     void nameLookupFails();
     void charsets_data();
     void charsets();
+    void encodingAndLength_data();
+    void encodingAndLength();
+    void requiredSuggestionList_data();
+    void requiredSuggestionList();
+    void retryAfterAndLocation_data();
+    void retryAfterAndLocation();
+    void retryAfterDateFromNow();
     void callerKeepsProcessingEvents();
 };
 
@@ -332,8 +340,12 @@ void TestKeywordQuery::charsets_data()
     QTest::newRow("none declared is Latin-1")
         << QByteArray("text/plain") << QByteArray("caf\xe9,1\r\n\xb2\xe8,2")
         << QStringList{QStringLiteral("café"), QStringLiteral("²è")};
-    QTest::newRow("no content type, utf-8 bytes read as Latin-1")
-        << QByteArray() << QByteArray("\xe8\x8c\xb6,1") << QStringList{QStringLiteral("è\u008c¶")};
+    QTest::newRow("no content type, valid utf-8")
+        << QByteArray() << QByteArray("\xe8\x8c\xb6,1") << QStringList{QStringLiteral("茶")};
+    QTest::newRow("text/plain without charset, valid utf-8")
+        << QByteArray("text/plain") << utf8Lines << gouqiTea;
+    QTest::newRow("javascript without charset, valid utf-8")
+        << QByteArray("text/javascript") << json << gouqiTea;
     QTest::newRow("unknown charset is Latin-1")
         << QByteArray("text/plain; charset=x-no-such-set") << QByteArray("caf\xe9,1")
         << QStringList{QStringLiteral("café")};
@@ -350,6 +362,222 @@ void TestKeywordQuery::charsets()
     const QueryResult result = runKeywordQuery(QStringLiteral("x"), optionsFor(server.host()));
     QVERIFY2(result.ok(), qPrintable(result.message));
     QCOMPARE(keywordsOf(result), keywords);
+}
+
+// The request asks for the body as it is; a reply that encodes it anyway, or that leaves its
+// length in doubt, is not read.
+void TestKeywordQuery::encodingAndLength_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("keywords");
+
+    const QByteArray body = "a,1\r\nb,2";
+    const QByteArray length = QByteArray::number(body.size());
+    const QByteArray gzipped("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    const auto reply
+        = [](const QList<std::pair<QByteArray, QByteArray>> &headers, const QByteArray &content) {
+              return ScriptedReply().write(head(200, headers) + content);
+          };
+    const QStringList ab{"a", "b"};
+
+    QTest::newRow("gzip") << reply(
+        {{"Content-Encoding", "gzip"}, {"Content-Length", "10"}}, gzipped)
+                          << "bad-reply" << QStringList{};
+    QTest::newRow("br, upper case, chunked")
+        << reply({{"Content-Encoding", "BR"}, {"Transfer-Encoding", "chunked"}},
+               "8\r\n" + body + "\r\n0\r\n\r\n")
+        << "bad-reply" << QStringList{};
+    QTest::newRow("identity then gzip")
+        << reply({{"Content-Encoding", "identity, gzip"}, {"Content-Length", "10"}}, gzipped)
+        << "bad-reply" << QStringList{};
+    QTest::newRow("second Content-Encoding header") << reply(
+        {{"Content-Encoding", "identity"}, {"Content-Encoding", "deflate"},
+            {"Content-Length", length}},
+        body) << "bad-reply" << QStringList{};
+    QTest::newRow("unknown coding")
+        << reply({{"Content-Encoding", "x-secret"}, {"Content-Length", length}}, body)
+        << "bad-reply" << QStringList{};
+    QTest::newRow("gzip transfer coding")
+        << reply({{"Transfer-Encoding", "gzip, chunked"}}, "a\r\n" + gzipped + "\r\n0\r\n\r\n")
+        << "bad-reply" << QStringList{};
+    QTest::newRow("identity") << reply(
+        {{"Content-Encoding", "identity"}, {"Content-Length", length}}, body)
+                              << "none" << ab;
+    QTest::newRow("empty Content-Encoding")
+        << reply({{"Content-Encoding", ""}, {"Content-Length", length}}, body) << "none" << ab;
+    QTest::newRow("two Content-Length headers that differ")
+        << reply({{"Content-Length", length}, {"Content-Length", "3"}}, body) << "bad-reply"
+        << QStringList{};
+    QTest::newRow("two Content-Length values that differ")
+        << reply({{"Content-Length", "3, " + length}}, body) << "bad-reply" << QStringList{};
+    QTest::newRow("two Content-Length headers that agree")
+        << reply({{"Content-Length", length}, {"Content-Length", length}}, body) << "none" << ab;
+    QTest::newRow("a Content-Length list that agrees")
+        << reply({{"Content-Length", length + "," + length}}, body) << "none" << ab;
+    QTest::newRow("Content-Length not a number")
+        << reply({{"Content-Length", "8x"}}, body) << "bad-reply" << QStringList{};
+    // The status settles a failure first; its body is not read anyway.
+    QTest::newRow("404 with gzip") << ScriptedReply().write(
+        ScriptedReply::head(404, {{"Content-Encoding", "gzip"}, {"Content-Length", "10"}})
+        + gzipped) << "http-status" << QStringList{};
+}
+
+void TestKeywordQuery::encodingAndLength()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, keywords);
+    LoopbackServer server([reply](const ReceivedRequest &) { return reply; });
+    QueryOptions options = optionsFor(server.host());
+    options.stallTimeout = 2s; // a body whose length is in doubt must not wait for more
+    const QueryResult result = runKeywordQuery(QStringLiteral("x"), options);
+    QVERIFY2(failureName(result.failure) == failure,
+        qPrintable(failureName(result.failure) + ": " + result.message));
+    QCOMPARE(keywordsOf(result), keywords);
+    if (failure == u"bad-reply")
+        QVERIFY2(result.message.startsWith(u"bad reply ("), qPrintable(result.message));
+}
+
+// When a suggestion list is required (mining), a reply that is not one fails; otherwise its
+// text is read as before.
+void TestKeywordQuery::requiredSuggestionList_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("required");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("keywords");
+
+    const QByteArray json = R"({"result":[["a","1"],["b","2"]]})";
+    const QByteArray login = "<html><body>请登录, [去登录]</body></html>";
+    QTest::newRow("list, required")
+        << QByteArray("application/json") << json << true << "none" << QStringList{"a", "b"};
+    QTest::newRow("empty list, required")
+        << QByteArray("application/json") << QByteArray(R"({"result":[]})") << true << "none"
+        << QStringList{};
+    QTest::newRow("login page, required")
+        << QByteArray("text/html") << login << true << "unexpected-reply" << QStringList{};
+    QTest::newRow("login page, not required")
+        << QByteArray("text/html") << login << false << "none"
+        << QStringList{
+               QString::fromUtf8("<html><body>请登录"), QString::fromUtf8("去登录</body></html>")};
+    QTest::newRow("lines, required") << QByteArray("text/plain") << QByteArray("x,1\r\ny,2") << true
+                                     << "unexpected-reply" << QStringList{};
+    QTest::newRow("lines, not required") << QByteArray("text/plain") << QByteArray("x,1\r\ny,2")
+                                         << false << "none" << QStringList{"x", "y"};
+    QTest::newRow("object without result, required")
+        << QByteArray("application/json") << QByteArray(R"({"error":"busy"})") << true
+        << "unexpected-reply" << QStringList{};
+    QTest::newRow("object without result, not required")
+        << QByteArray("application/json") << QByteArray(R"({"error":"busy"})") << false << "none"
+        << QStringList{};
+    QTest::newRow("empty body, required")
+        << QByteArray("text/plain") << QByteArray() << true << "unexpected-reply" << QStringList{};
+}
+
+void TestKeywordQuery::requiredSuggestionList()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, required);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, keywords);
+    LoopbackServer server([contentType, body](const ReceivedRequest &) {
+        return ScriptedReply::http(200, contentType, body);
+    });
+    QueryOptions options = optionsFor(server.host());
+    options.requireJsonResult = required;
+    const QueryResult result = runKeywordQuery(QStringLiteral("x"), options);
+    QVERIFY2(failureName(result.failure) == failure,
+        qPrintable(failureName(result.failure) + ": " + result.message));
+    QCOMPARE(keywordsOf(result), keywords);
+    QCOMPARE(result.httpStatus, 200);
+    if (!result.ok())
+        QVERIFY2(result.message.startsWith(u"unexpected reply ("), qPrintable(result.message));
+}
+
+void TestKeywordQuery::retryAfterAndLocation_data()
+{
+    QTest::addColumn<ScriptedReply>("reply");
+    QTest::addColumn<qint64>("retryAfterMs"); // -1: none
+    QTest::addColumn<QString>("location");
+
+    const auto with = [](int status, const QList<std::pair<QByteArray, QByteArray>> &headers) {
+        return ScriptedReply::http(status, "text/plain", "busy", headers);
+    };
+    const QByteArray date = "Sun, 06 Nov 1994 08:49:37 GMT";
+    const qint64 year = 365LL * 24 * 3600 * 1000;
+
+    QTest::newRow("429, seconds") << with(429, {{"Retry-After", "120"}}) << 120'000LL << QString();
+    QTest::newRow("503, zero seconds") << with(503, {{"Retry-After", "0"}}) << 0LL << QString();
+    QTest::newRow("503, seconds with blanks")
+        << with(503, {{"Retry-After", "  7 "}}) << 7'000LL << QString();
+    QTest::newRow("429, date after Date")
+        << with(429, {{"Date", date}, {"Retry-After", "Sun, 06 Nov 1994 08:51:37 GMT"}})
+        << 120'000LL << QString();
+    QTest::newRow("429, RFC 850 date")
+        << with(429, {{"Date", date}, {"Retry-After", "Sunday, 06-Nov-94 08:50:37 GMT"}})
+        << 60'000LL << QString();
+    QTest::newRow("429, asctime date")
+        << with(429, {{"Date", date}, {"Retry-After", "Sun Nov  6 08:49:47 1994"}}) << 10'000LL
+        << QString();
+    QTest::newRow("503, date before Date is no wait")
+        << with(503, {{"Date", date}, {"Retry-After", "Sun, 06 Nov 1994 08:00:00 GMT"}}) << 0LL
+        << QString();
+    QTest::newRow("429, words") << with(429, {{"Retry-After", "soon"}}) << -1LL << QString();
+    QTest::newRow("429, negative") << with(429, {{"Retry-After", "-5"}}) << -1LL << QString();
+    QTest::newRow("429, fraction") << with(429, {{"Retry-After", "1.5"}}) << -1LL << QString();
+    QTest::newRow("429, empty") << with(429, {{"Retry-After", ""}}) << -1LL << QString();
+    QTest::newRow("429, none") << with(429, {}) << -1LL << QString();
+    QTest::newRow("429, beyond 64 bits is capped")
+        << with(429, {{"Retry-After", "99999999999999999999999"}}) << year << QString();
+    QTest::newRow("429, the first of two")
+        << with(429, {{"Retry-After", "3"}, {"Retry-After", "9"}}) << 3'000LL << QString();
+    QTest::newRow("404 carries none") << with(404, {{"Retry-After", "5"}}) << -1LL << QString();
+    QTest::newRow("301, Location and Retry-After")
+        << with(
+               301, {{"Location", "http://elsewhere.example/login?from=sug"}, {"Retry-After", "5"}})
+        << 5'000LL << QString("http://elsewhere.example/login?from=sug");
+    QTest::newRow("302, relative Location")
+        << with(302, {{"Location", "/login"}}) << -1LL << QString("/login");
+    QTest::newRow("307, no Location") << with(307, {}) << -1LL << QString();
+    QTest::newRow("429 after 100 Continue, only the last head counts")
+        << ScriptedReply()
+               .write("HTTP/1.1 100 Continue\r\nRetry-After: 9\r\nLocation: /x\r\n\r\n")
+               .write(head(429, {{"Content-Length", "0"}}))
+        << -1LL << QString();
+}
+
+void TestKeywordQuery::retryAfterAndLocation()
+{
+    QFETCH(ScriptedReply, reply);
+    QFETCH(qint64, retryAfterMs);
+    QFETCH(QString, location);
+    LoopbackServer server([reply](const ReceivedRequest &) { return reply; });
+    const QueryResult result = runKeywordQuery(QStringLiteral("x"), optionsFor(server.host()));
+    QVERIFY(!result.ok());
+    QCOMPARE(result.retryAfter.has_value(), retryAfterMs >= 0);
+    if (result.retryAfter)
+        QCOMPARE(result.retryAfter->count(), retryAfterMs);
+    QCOMPARE(result.redirectLocation, location);
+}
+
+// Without a Date header, a Retry-After date counts from the reply's arrival.
+void TestKeywordQuery::retryAfterDateFromNow()
+{
+    const QByteArray inAnHour = QDateTime::currentDateTimeUtc()
+                                    .addSecs(3600)
+                                    .toString(u"ddd, dd MMM yyyy hh:mm:ss 'GMT'")
+                                    .toLatin1();
+    LoopbackServer server([inAnHour](const ReceivedRequest &) {
+        return ScriptedReply::http(503, "text/plain", "busy", {{"Retry-After", inAnHour}});
+    });
+    const QueryResult result = runKeywordQuery(QStringLiteral("x"), optionsFor(server.host()));
+    QCOMPARE(result.httpStatus, 503);
+    QVERIFY(result.retryAfter.has_value());
+    QVERIFY2(result.retryAfter->count() > 3'500'000 && result.retryAfter->count() <= 3'600'000,
+        qPrintable(QString::number(result.retryAfter->count())));
 }
 
 // The wait runs the caller's event loop, so its timers (a window's painting) go on meanwhile.

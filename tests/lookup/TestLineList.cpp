@@ -10,7 +10,11 @@ class TestLineList : public QObject
 private slots:
     void read_data();
     void read();
-    void invalidUtf8();
+    void refused_data();
+    void refused();
+    void distinctEntriesOnly();
+    void utf8OrGbk_data();
+    void utf8OrGbk();
 };
 
 void TestLineList::read_data()
@@ -28,21 +32,95 @@ void TestLineList::read_data()
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
                                                    "a\nb")
                                      << QStringList{"a", "b"};
+    QTest::newRow("byte-order mark of each joined file") << QByteArray(
+        "\xEF\xBB\xBF"
+        "a\n\xEF\xBB\xBF"
+        "b\n\xEF\xBB\xBF \xEF\xBB\xBF"
+        "c\n") << QStringList{"a", "b", "c"};
+    QTest::newRow("byte-order mark alone is blank")
+        << QByteArray("\xEF\xBB\xBF\na") << QStringList{"a"};
+    QTest::newRow("CR-only line ends") << QByteArray("a\rb\r\rc\r") << QStringList{"a", "b", "c"};
+    QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QStringList{"a", "b"};
 }
 
 void TestLineList::read()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
-    const std::optional<QStringList> lines = readLineList(bytes);
-    QVERIFY(lines.has_value());
-    QCOMPARE(*lines, expected);
+    const LineList list = readLineList(bytes);
+    QCOMPARE(list.problem, LineListProblem::None);
+    QCOMPARE(list.lines, expected);
 }
 
-void TestLineList::invalidUtf8()
+void TestLineList::refused_data()
 {
-    QVERIFY(!readLineList("a\n\xFF\n"));
-    QVERIFY(!readLineList("\xE6\x9E")); // cut in the middle of a character
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LineListProblem>("problem");
+    QTest::addColumn<int>("line");
+    QTest::newRow("invalid byte") << QByteArray("a\n\xFF\n") << LineListProblem::NotUtf8 << 2;
+    QTest::newRow("character cut at the end")
+        << QByteArray("\xE6\x9E") << LineListProblem::NotUtf8 << 1;
+    QTest::newRow("character cut by a line end")
+        << QByteArray("a\r\nb\r\xE6\x9E\n\xB8") << LineListProblem::NotUtf8 << 3;
+    QTest::newRow("encoded surrogate")
+        << QByteArray("\n\n\xED\xA0\x80") << LineListProblem::NotUtf8 << 3;
+    QTest::newRow("NUL") << QByteArray("a\r\nb\0c\n", 7) << LineListProblem::Nul << 2;
+    QTest::newRow("NUL on a blank line")
+        << QByteArray("a\n\n \0\n", 6) << LineListProblem::Nul << 3;
+}
+
+void TestLineList::refused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LineListProblem, problem);
+    QFETCH(int, line);
+    const LineList list = readLineList(bytes);
+    QCOMPARE(list.problem, problem);
+    QCOMPARE(list.problemLine, line);
+    QCOMPARE(list.lines, QStringList());
+}
+
+void TestLineList::distinctEntriesOnly()
+{
+    const QByteArray bytes = "a\nb\na\n c\nd\ne\n";
+    QCOMPARE(readLineList(bytes, 3).lines, (QStringList{"a", "b", "c"}));
+    QCOMPARE(readLineList(bytes, 0).lines, QStringList());
+    QCOMPARE(readLineList(bytes).lines, (QStringList{"a", "b", "a", "c", "d", "e"}));
+    // The lines beyond those kept are checked all the same.
+    const LineList refused = readLineList("a\nb\nc\n\xFF", 1);
+    QCOMPARE(refused.problem, LineListProblem::NotUtf8);
+    QCOMPARE(refused.problemLine, 4);
+}
+
+void TestLineList::utf8OrGbk_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected"); // empty: refused as not UTF-8
+    // "枸杞子\r\n红枣" as Notepad on Chinese Windows saves it (code page 936).
+    const QByteArray gbk("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6");
+    QTest::newRow("UTF-8") << QString::fromUtf8("枸杞子\n红枣").toUtf8()
+                           << QStringList{"枸杞子", "红枣"};
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("红枣").toUtf8() << QStringList{"红枣"};
+    QTest::newRow("GBK") << gbk << QStringList{"枸杞子", "红枣"};
+    QTest::newRow("GBK with ASCII")
+        << QByteArray("abc\n\xBA\xEC\xD4\xE6 1kg") << QStringList{"abc", "红枣 1kg"};
+    QTest::newRow("neither") << QByteArray("\xFF\xFF\x80") << QStringList{};
+    QTest::newRow("GBK cut in a character") << QByteArray("\xBA\xEC\xD4") << QStringList{};
+}
+
+void TestLineList::utf8OrGbk()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    const LineList list = readLineListUtf8OrGbk(bytes);
+    if (expected.isEmpty()) {
+        QCOMPARE(list.problem, LineListProblem::NotUtf8);
+        QVERIFY(list.lines.isEmpty());
+        return;
+    }
+    QCOMPARE(list.problem, LineListProblem::None);
+    QCOMPARE(list.lines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestLineList)

@@ -13,9 +13,10 @@ MinedKeyword row(const QString &keyword, const QString &count = QStringLiteral("
     return MinedKeyword{QStringLiteral("枸杞"), QStringLiteral("枸杞a"), 0, 1, keyword, count};
 }
 
-QByteArray writeAll(MinedKeywordFormat format, const MinedKeywordList &rows)
+QByteArray writeAll(MinedKeywordFormat format, const MinedKeywordList &rows,
+    const MinedKeywordWriterOptions &options = {})
 {
-    MinedKeywordWriter writer(format);
+    MinedKeywordWriter writer(format, options);
     QByteArray out = writer.begin();
     for (const MinedKeyword &r : rows)
         out += writer.write({r});
@@ -35,7 +36,17 @@ private slots:
     void tsvEscaping();
     void jsonlReadsBack_data();
     void jsonlReadsBack();
+    void jsonlCountAsWritten_data();
+    void jsonlCountAsWritten();
     void dotGraph();
+    void dotEscapesEntities();
+    void oneRowPerKeyword_data();
+    void oneRowPerKeyword();
+    void loneSurrogates();
+    void csvFormulaGuard_data();
+    void csvFormulaGuard();
+    void controlsEscapedForTerminal_data();
+    void controlsEscapedForTerminal();
 };
 
 void TestMinedKeywordWriter::formatNames()
@@ -51,6 +62,9 @@ void TestMinedKeywordWriter::lines()
 {
     QCOMPARE(writeAll(MinedKeywordFormat::Lines, {row("枸杞子"), row(""), row("a,b")}),
         QString::fromUtf8("枸杞子\n\na,b\n").toUtf8());
+    // Line breaks inside a keyword are escaped, and so is the backslash, to tell them apart.
+    QCOMPARE(writeAll(MinedKeywordFormat::Lines, {row("a\nb"), row("c\\n"), row("d\r\ne\tf")}),
+        QByteArray("a\\nb\nc\\\\n\nd\\r\\ne\tf\n"));
 }
 
 void TestMinedKeywordWriter::csvQuoting_data()
@@ -123,6 +137,42 @@ void TestMinedKeywordWriter::jsonlReadsBack()
     QCOMPARE(object.value("count"), jsonCount);
 }
 
+// Whole numbers go out digit for digit, at any size; anything else is text.
+void TestMinedKeywordWriter::jsonlCountAsWritten_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QByteArray>("member");
+    QTest::newRow("zero") << QStringLiteral("0") << QByteArray("\"count\":0");
+    QTest::newRow("2^53 + 1") << QStringLiteral("9007199254740993")
+                              << QByteArray("\"count\":9007199254740993");
+    QTest::newRow("-2^63") << QStringLiteral("-9223372036854775808")
+                           << QByteArray("\"count\":-9223372036854775808");
+    QTest::newRow("2^64") << QStringLiteral("18446744073709551616")
+                          << QByteArray("\"count\":18446744073709551616");
+    QTest::newRow("thirty digits") << QStringLiteral("-123456789012345678901234567890")
+                                   << QByteArray("\"count\":-123456789012345678901234567890");
+    QTest::newRow("exponent is text")
+        << QStringLiteral("1e300") << QByteArray("\"count\":\"1e300\"");
+    QTest::newRow("fraction is text") << QStringLiteral("0.1") << QByteArray("\"count\":\"0.1\"");
+    QTest::newRow("plus sign is text") << QStringLiteral("+5") << QByteArray("\"count\":\"+5\"");
+    QTest::newRow("lone minus is text") << QStringLiteral("-") << QByteArray("\"count\":\"-\"");
+    QTest::newRow("none is null") << QString() << QByteArray("\"count\":null");
+}
+
+void TestMinedKeywordWriter::jsonlCountAsWritten()
+{
+    QFETCH(QString, count);
+    QFETCH(QByteArray, member);
+    const QByteArray line = writeAll(MinedKeywordFormat::Jsonl, {row("a", count)});
+    QCOMPARE(line,
+        "{" + member + ",\"keyword\":\"a\",\"level\":0,\"position\":1,\"query\":\""
+            + QString::fromUtf8("枸杞a").toUtf8() + "\",\"seed\":\""
+            + QString::fromUtf8("枸杞").toUtf8() + "\"}\n");
+    QJsonParseError error;
+    QJsonDocument::fromJson(line, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+}
+
 void TestMinedKeywordWriter::dotGraph()
 {
     MinedKeywordList rows = {
@@ -143,6 +193,112 @@ void TestMinedKeywordWriter::dotGraph()
     QVERIFY(out.contains(u"n2 -> n3;"));                // 枸杞a -> say "hi"\, no count
     QVERIFY(out.contains(u"n1 -> n4 [label=\"3\"];"));  // 枸杞子 -> 枸杞子茶
     QCOMPARE(out.count(u"->"), 4);
+}
+
+void TestMinedKeywordWriter::dotEscapesEntities()
+{
+    const QString out
+        = QString::fromUtf8(writeAll(MinedKeywordFormat::Dot, {row("AT&amp;T <b>", "&lt;")}));
+    QVERIFY2(out.contains(u"[label=\"AT&amp;amp;T &lt;b&gt;\"]"), qPrintable(out));
+    QVERIFY2(out.contains(u"[label=\"&amp;lt;\"]"), qPrintable(out));
+}
+
+void TestMinedKeywordWriter::oneRowPerKeyword_data()
+{
+    QTest::addColumn<MinedKeywordFormat>("format");
+    QTest::addColumn<QByteArray>("rowEnd"); // what ends one row; counted
+    QTest::addColumn<int>("extra");         // rows besides the keywords' (header, graph)
+    QTest::newRow("lines") << MinedKeywordFormat::Lines << QByteArray("\n") << 0;
+    QTest::newRow("tsv") << MinedKeywordFormat::Tsv << QByteArray("\n") << 1;
+    QTest::newRow("jsonl") << MinedKeywordFormat::Jsonl << QByteArray("\n") << 0;
+    QTest::newRow("dot") << MinedKeywordFormat::Dot << QByteArray("->") << 0;
+}
+
+void TestMinedKeywordWriter::oneRowPerKeyword()
+{
+    QFETCH(MinedKeywordFormat, format);
+    QFETCH(QByteArray, rowEnd);
+    QFETCH(int, extra);
+    const QStringList keywords = {"a\nb", "c\r\nd", "e\rf", "\n", "g\\nh", "i\tj", "k\x1b[2Jl",
+        QString(QChar(0xDC00)) + "m", "n\u2028o\u0085p", "-> n1"};
+    MinedKeywordList rows;
+    for (qsizetype i = 0; i < keywords.size(); ++i)
+        rows.append(MinedKeyword{"s", "s", 0, int(i + 1), keywords[i], "1"});
+    const QByteArray out = writeAll(format, rows);
+    // The keyword "-> n1" does not pass for an edge in dot: its > is written as an entity.
+    QCOMPARE(int(out.count(rowEnd)), int(keywords.size()) + extra);
+}
+
+void TestMinedKeywordWriter::loneSurrogates()
+{
+    const QString keyword = QString(QChar(0xD800)) + u'a' + QChar(0xDC00) + QChar(0xD83D)
+        + QChar(0xDE00) + QChar(0xDBFF);
+    const QByteArray expected = "\xEF\xBF\xBD"
+                                "a\xEF\xBF\xBD\xF0\x9F\x98\x80\xEF\xBF\xBD";
+    for (const MinedKeywordFormat format : {MinedKeywordFormat::Lines, MinedKeywordFormat::Tsv,
+             MinedKeywordFormat::Csv, MinedKeywordFormat::Jsonl, MinedKeywordFormat::Dot}) {
+        const QByteArray out = writeAll(format, {row(keyword)});
+        QVERIFY2(out.contains(expected), out.constData());
+    }
+}
+
+void TestMinedKeywordWriter::csvFormulaGuard_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QByteArray>("guarded");
+    QTest::newRow("formula") << QStringLiteral("=1+1") << QByteArray("'=1+1");
+    QTest::newRow("plus") << QStringLiteral("+86 138") << QByteArray("'+86 138");
+    QTest::newRow("minus") << QStringLiteral("-cmd|x") << QByteArray("'-cmd|x");
+    QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << QStringLiteral("\t=x") << QByteArray("'\t=x");
+    QTest::newRow("quoted after guarding")
+        << QStringLiteral("=HYPERLINK(\"x\",1)") << QByteArray("\"'=HYPERLINK(\"\"x\"\",1)\"");
+    QTest::newRow("negative number") << QStringLiteral("-12.5") << QByteArray("-12.5");
+    QTest::newRow("inside") << QStringLiteral("a=b") << QByteArray("a=b");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestMinedKeywordWriter::csvFormulaGuard()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QByteArray, guarded);
+    const QByteArray header = "seed,query,level,position,keyword,count\r\n";
+    const QByteArray prefix = QString::fromUtf8("枸杞,枸杞a,0,1,").toUtf8();
+    QCOMPARE(writeAll(MinedKeywordFormat::Csv, {row(keyword)}, {.guardFormulas = true}),
+        header + prefix + guarded + ",5\r\n");
+    // Without --csv-safe the keyword is written as the service gave it.
+    QCOMPARE(writeAll(MinedKeywordFormat::Csv, {row(keyword)}),
+        writeAll(MinedKeywordFormat::Csv, {row(keyword)}, {.guardFormulas = false}));
+    QVERIFY(!writeAll(MinedKeywordFormat::Csv, {row(QStringLiteral("=1"))}).contains('\''));
+}
+
+void TestMinedKeywordWriter::controlsEscapedForTerminal_data()
+{
+    QTest::addColumn<MinedKeywordFormat>("format");
+    QTest::addColumn<QByteArray>("shown");
+    const QString keyword = QStringLiteral("a\x1b[31mb\x7f\u0085c");
+    QTest::newRow("lines") << MinedKeywordFormat::Lines << QByteArray("a\\x1B[31mb\\x7F\\x85c\n");
+    QTest::newRow("tsv") << MinedKeywordFormat::Tsv << QByteArray("\ta\\x1B[31mb\\x7F\\x85c\t");
+    QTest::newRow("csv") << MinedKeywordFormat::Csv << QByteArray(",a\\x1B[31mb\\x7F\\x85c,");
+    QTest::newRow("jsonl") << MinedKeywordFormat::Jsonl
+                           << QByteArray("\"a\\u001b[31mb\\u007f\\u0085c\"");
+    QTest::newRow("dot") << MinedKeywordFormat::Dot << QByteArray("\"a\\x1B[31mb\\x7F\\x85c\"");
+}
+
+void TestMinedKeywordWriter::controlsEscapedForTerminal()
+{
+    QFETCH(MinedKeywordFormat, format);
+    QFETCH(QByteArray, shown);
+    const QString keyword = QStringLiteral("a\x1b[31mb\x7f\u0085c");
+    const QByteArray out = writeAll(format, {row(keyword)}, {.escapeControls = true});
+    QVERIFY2(out.contains(shown), out.constData());
+    for (const char c : out)
+        QVERIFY2(uchar(c) >= 0x20 || c == '\n' || c == '\r' || c == '\t', out.constData());
+    QVERIFY(!out.contains("\xC2\x85"));
+    // Written to a file, the keyword stays as it is.
+    QVERIFY(writeAll(format, {row(keyword)})
+                .contains("[31mb\x7f\xC2\x85"
+                          "c"));
 }
 
 QTEST_GUILESS_MAIN(TestMinedKeywordWriter)

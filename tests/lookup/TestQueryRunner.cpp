@@ -1,3 +1,4 @@
+#include "CurlLibrary.h"
 #include "LoopbackServer.h"
 #include "QueryRunner.h"
 
@@ -6,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
+#include <cstdarg>
 
 using namespace queyu;
 using namespace queyu::test;
@@ -36,6 +40,45 @@ ScriptedReply echoAfterPause(const ReceivedRequest &request)
     return ScriptedReply().wait(150ms).write(reply.steps().first().bytes);
 }
 
+// Stand-ins for libcurl functions that fail, counting their calls. One test uses them at a time.
+std::atomic<int> g_failingCalls{0};
+
+CURLMcode failingPerform(CURLM *, int *running)
+{
+    ++g_failingCalls;
+    *running = 0;
+    return CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode failingPoll(CURLM *, curl_waitfd *, unsigned int, int, int *descriptors)
+{
+    ++g_failingCalls;
+    if (descriptors)
+        *descriptors = 0;
+    return CURLM_OUT_OF_MEMORY;
+}
+
+decltype(&curl_easy_setopt) g_realSetopt = nullptr;
+
+// Refuses CURLOPT_HTTPHEADER and passes every other option on to g_realSetopt.
+CURLcode refusingHeaders(CURL *handle, CURLoption option, ...)
+{
+    ++g_failingCalls;
+    if (option == CURLOPT_HTTPHEADER)
+        return CURLE_OUT_OF_MEMORY;
+    va_list arguments;
+    va_start(arguments, option);
+    CURLcode code = CURLE_OK;
+    if (option < CURLOPTTYPE_OBJECTPOINT)
+        code = g_realSetopt(handle, option, va_arg(arguments, long));
+    else if (option < CURLOPTTYPE_OFF_T)
+        code = g_realSetopt(handle, option, va_arg(arguments, void *));
+    else
+        code = g_realSetopt(handle, option, va_arg(arguments, curl_off_t));
+    va_end(arguments);
+    return code;
+}
+
 } // namespace
 
 // Many queries on one runner: each ends once with its own id, connections are shared, and the
@@ -49,9 +92,14 @@ private slots:
     void reusesConnections();
     void keepsNoCookies();
     void stalledQueryDoesNotHoldOthers();
+    void cancelStopsOneQuery();
+    void cancelDropsAResultOnTheWay();
     void destroyWhileInFlight();
     void destroyWithResultsWaiting();
     void receiverMayDeleteRunner();
+    void failingTransferLoop_data();
+    void failingTransferLoop();
+    void refusedOption();
 };
 
 void TestQueryRunner::concurrentQueriesFinishOnceEach()
@@ -161,6 +209,51 @@ void TestQueryRunner::stalledQueryDoesNotHoldOthers()
     QCOMPARE(spy.at(2).at(1).value<QueryResult>().failure, QueryFailure::Timeout);
 }
 
+void TestQueryRunner::cancelStopsOneQuery()
+{
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return askedName(request) == u"quick" ? ScriptedReply::suggestions({{"quick", "1"}})
+                                              : ScriptedReply::silence();
+    });
+    QueryRunner runner(optionsFor(server.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 first = runner.start(QStringLiteral("a"));
+    const quint64 second = runner.start(QStringLiteral("b"));
+    QVERIFY(server.waitForRequests(2, 5s));
+    QCOMPARE(server.openConnections(), 2);
+    runner.cancel(first);
+    runner.cancel(first);       // twice: ignored
+    runner.cancel(second + 10); // never started: ignored
+    QCOMPARE(runner.inFlight(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 1, kWaitMs);
+    // The runner goes on working, and only the query left reports.
+    const quint64 quick = runner.start(QStringLiteral("quick"));
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).value<quint64>(), quick);
+    QCOMPARE(server.openConnections(), 2); // second's, and quick's kept alive
+    runner.cancel(second);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 1, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(runner.inFlight(), 0);
+}
+
+void TestQueryRunner::cancelDropsAResultOnTheWay()
+{
+    const RefusingPort refusing;
+    QueryRunner runner(optionsFor(refusing.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 cancelled = runner.start(QStringLiteral("a"));
+    const quint64 kept = runner.start(QStringLiteral("b"));
+    QThread::msleep(200); // both failures are posted to this thread but not yet delivered
+    runner.cancel(cancelled);
+    QVERIFY(spy.wait(kWaitMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).value<quint64>(), kept);
+}
+
 void TestQueryRunner::destroyWhileInFlight()
 {
     LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
@@ -208,6 +301,73 @@ void TestQueryRunner::receiverMayDeleteRunner()
     QTRY_VERIFY_WITH_TIMEOUT(runner.isNull(), kWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(finished, 1);
+}
+
+// When libcurl cannot drive the transfers, the queries in flight fail and the worker waits for
+// new queries rather than spinning.
+void TestQueryRunner::failingTransferLoop_data()
+{
+    QTest::addColumn<bool>("failPoll");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("curl_multi_perform") << false << "curl_multi_perform failed (";
+    QTest::newRow("curl_multi_poll") << true << "curl_multi_poll failed (";
+}
+
+void TestQueryRunner::failingTransferLoop()
+{
+    QFETCH(bool, failPoll);
+    QFETCH(QString, message);
+    QVERIFY(curlLibrary());
+    CurlLibrary curl = *curlLibrary();
+    if (failPoll)
+        curl.multi_poll = &failingPoll;
+    else
+        curl.multi_perform = &failingPerform;
+    g_failingCalls = 0;
+
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
+    QueryRunner runner(optionsFor(server.host()), &curl);
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    for (int i = 0; i < 3; ++i)
+        runner.start(QStringLiteral("x"));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, kWaitMs);
+    for (const QList<QVariant> &arguments : spy) {
+        const auto result = arguments.at(1).value<QueryResult>();
+        QCOMPARE(result.failure, QueryFailure::Other);
+        QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
+    }
+    QCOMPARE(runner.inFlight(), 0);
+
+    const int callsSoFar = g_failingCalls;
+    QTest::qWait(500);
+    QVERIFY2(g_failingCalls - callsSoFar <= 2, qPrintable(QString::number(g_failingCalls)));
+
+    // A later query gets its own try, and its own failure.
+    runner.start(QStringLiteral("y"));
+    QVERIFY(spy.wait(kWaitMs));
+    QCOMPARE(spy.last().at(1).value<QueryResult>().failure, QueryFailure::Other);
+}
+
+// An option libcurl refuses fails the query before anything is sent.
+void TestQueryRunner::refusedOption()
+{
+    QVERIFY(curlLibrary());
+    CurlLibrary curl = *curlLibrary();
+    g_realSetopt = curl.easy_setopt;
+    curl.easy_setopt = &refusingHeaders;
+    g_failingCalls = 0;
+
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::http(204); });
+    QueryRunner runner(optionsFor(server.host()), &curl);
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    runner.start(QStringLiteral("x"));
+    QVERIFY(spy.wait(kWaitMs));
+    const auto result = spy.first().at(1).value<QueryResult>();
+    QCOMPARE(result.failure, QueryFailure::Other);
+    QVERIFY2(
+        result.message.startsWith(u"could not start the transfer ("), qPrintable(result.message));
+    QVERIFY(g_failingCalls > 0);
+    QCOMPARE(server.requestCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestQueryRunner)

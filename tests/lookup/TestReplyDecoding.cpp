@@ -48,11 +48,38 @@ void TestReplyDecoding::decode_data()
     charsetRow("KOI8-R", "\xf0\xd2\xc9\xd7\xc5\xd4", "Привет");
     QTest::newRow("none declared is Latin-1")
         << QByteArray("a\xe9\xff") << QByteArray("text/plain") << QString::fromUtf8("aéÿ");
-    QTest::newRow("no content type is Latin-1")
-        << gouqiUtf8 << QByteArray() << QString::fromLatin1(gouqiUtf8);
-    QTest::newRow("unknown name is Latin-1")
+    QTest::newRow("utf-8 undeclared, no content type")
+        << gouqiUtf8 << QByteArray() << QString::fromUtf8("枸杞子");
+    QTest::newRow("utf-8 undeclared, text/plain")
+        << gouqiUtf8 << QByteArray("text/plain") << QString::fromUtf8("枸杞子");
+    QTest::newRow("utf-8 undeclared, html without meta") << QByteArray("<p>")
+            + gouqiUtf8 << QByteArray("text/html") << QString::fromUtf8("<p>枸杞子");
+    QTest::newRow("utf-8 undeclared, javascript")
+        << QByteArray("{\"result\":[[\"") + gouqiUtf8 + "\",\"1\"]]}"
+        << QByteArray("text/javascript") << QString::fromUtf8("{\"result\":[[\"枸杞子\",\"1\"]]}");
+    QTest::newRow("ascii undeclared")
+        << QByteArray("a,1\r\n") << QByteArray() << QString("a,1\r\n");
+    QTest::newRow("empty body") << QByteArray() << QByteArray("text/plain") << QString();
+    QTest::newRow("gbk undeclared is Latin-1")
+        << gouqiGbk << QByteArray("text/plain") << QString::fromLatin1(gouqiGbk);
+    QTest::newRow("utf-8 cut short at the end is Latin-1")
+        << gouqiUtf8.first(8) << QByteArray() << QString::fromLatin1(gouqiUtf8.first(8));
+    QTest::newRow("overlong sequence is Latin-1")
+        << QByteArray("a\xc0\xaf") << QByteArray() << QString::fromLatin1("a\xc0\xaf");
+    QTest::newRow("encoded surrogate is Latin-1")
+        << QByteArray("\xed\xa0\x80") << QByteArray() << QString::fromLatin1("\xed\xa0\x80");
+    QTest::newRow("one bad byte after utf-8 makes it all Latin-1")
+        << gouqiUtf8 + "\xff" << QByteArray() << QString::fromLatin1(gouqiUtf8 + "\xff");
+    QTest::newRow("unknown name, invalid utf-8, is Latin-1")
         << QByteArray("\xe9") << QByteArray("text/plain; charset=x-nonsense")
         << QString::fromUtf8("é");
+    QTest::newRow("unknown name, valid utf-8, is UTF-8")
+        << gouqiUtf8 << QByteArray("text/plain; charset=x-nonsense") << QString::fromUtf8("枸杞子");
+    QTest::newRow("declared Latin-1 wins over valid utf-8")
+        << gouqiUtf8 << QByteArray("text/plain; charset=iso-8859-1")
+        << QString::fromLatin1(gouqiUtf8);
+    QTest::newRow("json without charset, invalid utf-8, is Latin-1")
+        << QByteArray("\"\xe9\"") << QByteArray("application/json") << QString::fromUtf8("\"é\"");
     QTest::newRow("json without charset is UTF-8")
         << gouqiUtf8 << QByteArray("application/json") << QString::fromUtf8("枸杞子");
     QTest::newRow("+json without charset is UTF-8")

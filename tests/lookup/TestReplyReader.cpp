@@ -15,6 +15,8 @@ private slots:
     void json();
     void notJson_data();
     void notJson();
+    void requiredResult_data();
+    void requiredResult();
 };
 
 static Suggestion s(const char *keyword, const char *count = "")
@@ -43,10 +45,17 @@ void TestReplyReader::json_data()
     QTest::newRow("numeric and missing counts")
         << R"({"result": [["a", 12], ["b"], ["c", 1.5], ["d", null]]})"
         << SuggestionList{s("a", "12"), s("b"), s("c", "1.5"), s("d")};
-    QTest::newRow("counts beyond 64 bits")
-        << R"({"result": [["a", 1e300], ["b", -1e19], ["c", -9223372036854775808]]})"
-        << SuggestionList{
-               s("a", "1.0000000000000001e+300"), s("b", "-1e+19"), s("c", "-9223372036854775808")};
+    QTest::newRow("numbers kept as written")
+        << R"({"result": [["a", 1e300], ["b", -1e19], ["c", -9223372036854775808], ["d", 0.1],
+                          ["e", 9007199254740993], ["f", 123456789012345678901234567890],
+                          ["g", -0], ["h", 1E+3], ["i", 2.50]]})"
+        << SuggestionList{s("a", "1e300"), s("b", "-1e19"), s("c", "-9223372036854775808"),
+               s("d", "0.1"), s("e", "9007199254740993"), s("f", "123456789012345678901234567890"),
+               s("g", "-0"), s("h", "1E+3"), s("i", "2.50")};
+    QTest::newRow("numbers of the last result member")
+        << R"({"result": [["x", 1]], "other": {"result": [["y", 2]], "s": "]}[{\"\\"},
+               "res\u0075lt": [7, ["a", 11 ], ["b"], ["c", "12"], ["d" , 13,14]]})"
+        << SuggestionList{s("a", "11"), s("b"), s("c", "12"), s("d", "13")};
     QTest::newRow("other shapes skipped")
         << R"({"result": ["x", [], [1, "2"], {"a": 1}, null, ["kept", "3"]]})"
         << SuggestionList{s("kept", "3")};
@@ -82,6 +91,36 @@ void TestReplyReader::notJson()
     QFETCH(SuggestionList, expected);
     QVERIFY(!readJsonReply(reply).has_value());
     QCOMPARE(readReply(reply, "q"), expected);
+}
+
+// readJsonResult takes only a JSON object whose "result" is an array.
+void TestReplyReader::requiredResult_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("isList");
+    QTest::addColumn<SuggestionList>("expected");
+    QTest::newRow("suggestions") << R"({"result": [["a", "1"]]})" << true
+                                 << SuggestionList{s("a", "1")};
+    QTest::newRow("empty result") << R"({"result": []})" << true << SuggestionList{};
+    QTest::newRow("no result member") << R"({"tmall": []})" << false << SuggestionList{};
+    QTest::newRow("result not an array") << R"({"result": "a"})" << false << SuggestionList{};
+    QTest::newRow("result null") << R"({"result": null})" << false << SuggestionList{};
+    QTest::newRow("array at top") << R"([["a", "1"]])" << false << SuggestionList{};
+    QTest::newRow("html page") << "<html><body>请登录 result: [a, b]</body></html>" << false
+                               << SuggestionList{};
+    QTest::newRow("plain lines") << "x,1\r\ny,2" << false << SuggestionList{};
+    QTest::newRow("empty text") << "" << false << SuggestionList{};
+}
+
+void TestReplyReader::requiredResult()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, isList);
+    QFETCH(SuggestionList, expected);
+    const std::optional<SuggestionList> read = readJsonResult(reply);
+    QCOMPARE(read.has_value(), isList);
+    if (read)
+        QCOMPARE(*read, expected);
 }
 
 QTEST_GUILESS_MAIN(TestReplyReader)

@@ -113,9 +113,9 @@ void TestMainWindow::identityTexts()
 {
     TForm1 form;
     QCOMPARE(form.windowTitle(), u"雀羽星盘1.0.20140402"_s);
-    QCOMPARE(form.PageControl1->count(), 2);
+    QCOMPARE(form.PageControl1->count(), 3);
     QCOMPARE(form.PageControl1->tabText(0), u"雀羽星盘"_s);
-    QCOMPARE(form.PageControl1->tabText(1), u"关于"_s);
+    QCOMPARE(form.PageControl1->tabText(2), u"关于"_s);
     QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
     QCOMPARE(form.Edit_Url->text(), u"枸杞子"_s);
     QCOMPARE(form.Edit_SoftVer->text(), u"1.0.20140402"_s);

@@ -1,0 +1,499 @@
+#include "MineSettings.h"
+
+#include "BuildSettings.h"
+#include "ExpansionSet.h"
+#include "LineList.h"
+#include "OutputSink.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+
+using namespace queyu;
+
+namespace {
+
+constexpr int kMaxDepth = 100;
+constexpr int kMaxRetries = 10;
+constexpr int kMaxIntervalMs = 3'600'000;
+constexpr int kMaxRetryDelayMs = 600'000;
+constexpr double kMaxTimeoutSeconds = 3600;
+
+// The options of the command line and their help.
+struct OptionTable
+{
+    QCommandLineOption expand{{QStringLiteral("e"), QStringLiteral("expand")},
+        QStringLiteral("Also query each name followed by each suffix of SET: letters (a to z), "
+                       "digits (0 to 9) or a UTF-8 file of suffixes, one a line, read as the "
+                       "names are. Repeatable; the suffixes apply to the names only."),
+        QStringLiteral("set")};
+    QCommandLineOption separator{{QStringLiteral("s"), QStringLiteral("separator")},
+        QStringLiteral("Put TEXT between a name and a suffix (default: nothing)."),
+        QStringLiteral("text")};
+    QCommandLineOption depth{{QStringLiteral("d"), QStringLiteral("depth")},
+        QStringLiteral("Query the keywords found again, as they are, N levels deep (default 0)."),
+        QStringLiteral("n")};
+    QCommandLineOption concurrency{{QStringLiteral("c"), QStringLiteral("concurrency")},
+        QStringLiteral("At most N requests in flight at once, 1 to 32 (default 4)."),
+        QStringLiteral("n")};
+    QCommandLineOption interval{{QStringLiteral("i"), QStringLiteral("interval")},
+        QStringLiteral("At least MS milliseconds between the starts of two requests "
+                       "(default 100)."),
+        QStringLiteral("ms")};
+    QCommandLineOption maxQueries{{QStringLiteral("m"), QStringLiteral("max-queries")},
+        QStringLiteral("Send at most N queries; those planned beyond are left out "
+                       "(default 1000)."),
+        QStringLiteral("n")};
+    QCommandLineOption timeout{{QStringLiteral("t"), QStringLiteral("timeout")},
+        QStringLiteral("Give a request at most S seconds (default 20); it also fails after 10 s "
+                       "without progress."),
+        QStringLiteral("s")};
+    QCommandLineOption retries{{QStringLiteral("r"), QStringLiteral("retries")},
+        QStringLiteral("Try a request again up to N times after a transport failure, a 5xx "
+                       "status or a 429 (too many requests) (default 1)."),
+        QStringLiteral("n")};
+    QCommandLineOption retryDelay{QStringLiteral("retry-delay"),
+        QStringLiteral("Before the first retry of a request wait a random time below MS "
+                       "milliseconds, below twice that before the second, and so on, up to 30 s "
+                       "(default 500); when the service asks for a wait (Retry-After), wait that "
+                       "long instead."),
+        QStringLiteral("ms")};
+    QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
+        QStringLiteral("Output format: lines, tsv, csv, jsonl or dot (default lines); see "
+                       "Formats below."),
+        QStringLiteral("format")};
+    QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
+        QStringLiteral("With --format csv: write a ' before a cell that starts with =, +, -, @, "
+                       "tab or CR (numbers aside), so that a spreadsheet cannot take it for a "
+                       "formula.")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Write to FILE instead of standard output. A regular FILE is replaced only "
+                       "when the run has ended, never left half-written (through a symbolic link: "
+                       "the file it points to); a device or FIFO is written to as rows come."),
+        QStringLiteral("file")};
+    QCommandLineOption input{QStringLiteral("input"),
+        QStringLiteral("Read the names from FILE, one a line (- for standard input)."),
+        QStringLiteral("file")};
+    QCommandLineOption host{QStringLiteral("host"),
+        QStringLiteral("Ask the suggestion service at HOST[:PORT] instead of %1.")
+            .arg(QString::fromLatin1(kSuggestHost)),
+        QStringLiteral("host[:port]")};
+    QCommandLineOption printUrl{QStringLiteral("print-url"),
+        QStringLiteral("Print the addresses of the requests for the names and their expansions, "
+                       "and send nothing.")};
+    QCommandLineOption progress{QStringLiteral("progress"),
+        QStringLiteral("Show the progress line on standard error (the default when it is a "
+                       "terminal).")};
+    QCommandLineOption noProgress{
+        QStringLiteral("no-progress"), QStringLiteral("Do not show the progress line.")};
+    QCommandLineOption help{
+        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+        QStringLiteral("Show the program's version and exit.")};
+
+    QList<const QCommandLineOption *> all() const
+    {
+        return {&expand, &separator, &depth, &concurrency, &interval, &maxQueries, &timeout,
+            &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl, &progress,
+            &noProgress, &help, &version};
+    }
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Asks Taobao's search-suggestion service which keywords it suggests for item names,\n"
+            "and mines the long tail: each name followed by each letter or digit, then the\n"
+            "keywords found, level after level. Each keyword is listed once, credited to the\n"
+            "first query that found it, with the service's count.\n"
+            "\n"
+            "Names come from the arguments or, when none is given, from --input FILE or\n"
+            "standard input, one a line (UTF-8; lines end at LF, CRLF or CR). Arguments and\n"
+            "lines alike: white space and byte-order marks around a name are removed, blank\n"
+            "names are skipped, and text that is not UTF-8 or holds a NUL is refused."));
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+        for (const QCommandLineOption *option : all())
+            parser.addOption(*option);
+        parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("Item names to query."),
+            QStringLiteral("[NAME...]"));
+    }
+
+    // The option's long name, by which errors name it.
+    QString longName(const QString &name) const
+    {
+        for (const QCommandLineOption *option : all()) {
+            if (option->names().contains(name))
+                return option->names().constLast();
+        }
+        return name;
+    }
+};
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+// The value of a whole-number option, checked against its range.
+std::optional<int> intValue(
+    const QString &option, const QString &text, int min, int max, QString *error)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < min || value > max) {
+        *error = QStringLiteral("--%1 takes a whole number from %2 to %3, not %4")
+                     .arg(option)
+                     .arg(min)
+                     .arg(max)
+                     .arg(quoted(text));
+        return std::nullopt;
+    }
+    return value;
+}
+
+// HOST or HOST:PORT, HOST being a name, an IPv4 address or a bracketed IPv6 address.
+bool isHostAndPort(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\\[[0-9A-Fa-f:.]+\\])"
+                       "(?::([0-9]{1,5}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() && (!match.hasCaptured(1) || match.captured(1).toInt() <= 65535);
+}
+
+// Why a file cannot be opened for reading, in the user's terms.
+QString readProblem(const QString &path, const QFile &file)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.exists() && !QFileInfo(info.absolutePath()).isDir())
+        return QStringLiteral("the folder \"%1\" does not exist").arg(info.absolutePath());
+    if (!info.exists())
+        return QStringLiteral("there is no such file");
+    return file.errorString();
+}
+
+// The entries of a list file (names or suffixes); "-" is standard input. maxDistinct as
+// readLineList() takes it.
+std::optional<QStringList> readListFile(const QString &path, const QString &what,
+    const CommandInput &input, QString *error, qsizetype maxDistinct = -1)
+{
+    QByteArray bytes;
+    QString source;
+    if (path == u"-") {
+        bytes = input.readStdin ? input.readStdin() : QByteArray();
+        source = QStringLiteral("standard input");
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read %1 file %2: %3")
+                         .arg(what, quoted(path), readProblem(path, file));
+            return std::nullopt;
+        }
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            *error = QStringLiteral("cannot read %1 file %2: %3")
+                         .arg(what, quoted(path), file.errorString());
+            return std::nullopt;
+        }
+        source = QStringLiteral("%1 file %2").arg(what, quoted(path));
+    }
+    LineList list = readLineList(bytes, maxDistinct);
+    switch (list.problem) {
+    case LineListProblem::None:
+        return std::move(list.lines);
+    case LineListProblem::NotUtf8:
+        *error = QStringLiteral("%1, line %2: not UTF-8 text").arg(source).arg(list.problemLine);
+        break;
+    case LineListProblem::Nul:
+        *error = QStringLiteral("%1, line %2: holds a NUL character")
+                     .arg(source)
+                     .arg(list.problemLine);
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> readSuffixes(
+    const QString &set, const CommandInput &input, QString *error)
+{
+    if (set.isEmpty()) {
+        *error = QStringLiteral("--expand takes letters, digits or a file of suffixes, not an "
+                                "empty text");
+        return std::nullopt;
+    }
+    if (set == u"-") {
+        *error = QStringLiteral("--expand takes letters, digits or a file of suffixes; \"-\" "
+                                "(standard input) is for names only");
+        return std::nullopt;
+    }
+    if (std::optional<QStringList> builtin = builtinExpansionSet(set))
+        return builtin;
+    std::optional<QStringList> suffixes = readListFile(set, QStringLiteral("suffix"), input, error);
+    if (suffixes && suffixes->isEmpty()) {
+        *error = QStringLiteral("suffix file %1 holds no suffixes").arg(quoted(set));
+        return std::nullopt;
+    }
+    return suffixes;
+}
+
+// Decodes the arguments, refusing any that is not UTF-8 text.
+std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error)
+{
+    QStringList decoded;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(arguments[i]);
+        if (decoder.hasError()) {
+            *error = QStringLiteral("argument %1 (%2) is not UTF-8 text").arg(i).arg(quoted(text));
+            return std::nullopt;
+        }
+        decoded.append(std::move(text));
+    }
+    return decoded;
+}
+
+} // namespace
+
+MineSettingsReading readMineSettings(const CommandInput &input)
+{
+    MineSettingsReading reading;
+    QString &error = reading.error;
+    const std::optional<QStringList> arguments = decodeArguments(input.arguments, &error);
+    if (!arguments)
+        return reading;
+
+    const OptionTable table;
+    QCommandLineParser parser;
+    table.addTo(parser);
+    if (!parser.parse(*arguments)) {
+        error = parser.errorText();
+        return reading;
+    }
+
+    MineSettings settings;
+    if (parser.isSet(table.help)) {
+        settings.action = MineSettings::Action::Help;
+        reading.settings = settings;
+        return reading;
+    }
+    if (parser.isSet(table.version)) {
+        settings.action = MineSettings::Action::Version;
+        reading.settings = settings;
+        return reading;
+    }
+
+    // The options in the order they were given, so that the first bad one is named.
+    MiningOptions &mining = settings.mining;
+    QHash<QString, int> occurrences;
+    QString inputPath;
+    bool hasInput = false;
+    for (const QString &given : parser.optionNames()) {
+        const QString name = table.longName(given);
+        const QStringList values = parser.values(name);
+        const int occurrence = occurrences[name]++;
+        const QString value = occurrence < values.size() ? values[occurrence] : QString();
+
+        if (name == u"expand") {
+            const std::optional<QStringList> suffixes = readSuffixes(value, input, &error);
+            if (!suffixes)
+                return reading;
+            mining.suffixes += *suffixes;
+        } else if (name == u"separator") {
+            mining.separator = value;
+        } else if (name == u"depth") {
+            const auto n = intValue(name, value, 0, kMaxDepth, &error);
+            if (!n)
+                return reading;
+            mining.depth = *n;
+        } else if (name == u"concurrency") {
+            const auto n = intValue(name, value, 1, kMaxMiningConcurrency, &error);
+            if (!n)
+                return reading;
+            mining.concurrency = *n;
+        } else if (name == u"interval") {
+            const auto n = intValue(name, value, 0, kMaxIntervalMs, &error);
+            if (!n)
+                return reading;
+            mining.interval = std::chrono::milliseconds(*n);
+        } else if (name == u"max-queries") {
+            const auto n = intValue(name, value, 1, std::numeric_limits<int>::max(), &error);
+            if (!n)
+                return reading;
+            mining.maxQueries = *n;
+        } else if (name == u"retries") {
+            const auto n = intValue(name, value, 0, kMaxRetries, &error);
+            if (!n)
+                return reading;
+            mining.retries = *n;
+        } else if (name == u"retry-delay") {
+            const auto n = intValue(name, value, 0, kMaxRetryDelayMs, &error);
+            if (!n)
+                return reading;
+            mining.retryDelay = std::chrono::milliseconds(*n);
+            mining.maxRetryDelay = std::max(kDefaultMaxRetryDelay, mining.retryDelay);
+        } else if (name == u"timeout") {
+            bool ok = false;
+            const double seconds = value.toDouble(&ok);
+            if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > kMaxTimeoutSeconds) {
+                error = QStringLiteral("--timeout takes a number of seconds above 0 and up to "
+                                       "%1, not %2")
+                            .arg(kMaxTimeoutSeconds)
+                            .arg(quoted(value));
+                return reading;
+            }
+            const std::chrono::milliseconds total(
+                std::max<qint64>(1, std::llround(seconds * 1000)));
+            settings.query.totalTimeout = total;
+            settings.query.stallTimeout = std::min(kDefaultStallTimeout, total);
+        } else if (name == u"format") {
+            const auto format = minedKeywordFormatFromName(value);
+            if (!format) {
+                error
+                    = QStringLiteral("--format takes one of %1, not %2")
+                          .arg(minedKeywordFormatNames().join(QStringLiteral(", ")), quoted(value));
+                return reading;
+            }
+            settings.format = *format;
+        } else if (name == u"output") {
+            if (value.isEmpty()) {
+                error = QStringLiteral("--output takes a file name, not an empty text");
+                return reading;
+            }
+            const OutputTarget target = inspectOutput(value);
+            if (!target.problem.isEmpty()) {
+                error = QStringLiteral("cannot write output file %1: %2")
+                            .arg(quoted(value), target.problem);
+                return reading;
+            }
+            settings.outputPath = value;
+        } else if (name == u"input") {
+            if (value.isEmpty()) {
+                error = QStringLiteral("--input takes a file name or -, not an empty text");
+                return reading;
+            }
+            inputPath = value;
+            hasInput = true;
+        } else if (name == u"host") {
+            if (!isHostAndPort(value)) {
+                error = QStringLiteral("--host takes HOST or HOST:PORT, not %1").arg(quoted(value));
+                return reading;
+            }
+            settings.query.host = value;
+        } else if (name == u"print-url") {
+            settings.action = MineSettings::Action::PrintUrl;
+        } else if (name == u"csv-safe") {
+            settings.csvSafe = true;
+        }
+    }
+
+    // Mining reads only suggestion lists: any other reply would feed its words to deeper queries.
+    settings.query.requireJsonResult = parser.isSet(table.expand) || mining.depth >= 1;
+
+    if (parser.isSet(table.progress) && parser.isSet(table.noProgress)) {
+        error = QStringLiteral("--progress and --no-progress contradict each other");
+        return reading;
+    }
+    settings.progress = parser.isSet(table.progress)
+        || (!parser.isSet(table.noProgress) && input.stderrIsTerminal);
+    if (settings.csvSafe && settings.format != MinedKeywordFormat::Csv) {
+        error = QStringLiteral("--csv-safe applies to --format csv only");
+        return reading;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && hasInput) {
+        error = QStringLiteral("give the names as arguments or with --input, not both");
+        return reading;
+    }
+    // Names beyond the first maxQueries + 1 distinct ones can never be planned (each distinct
+    // name is a level-0 text of its own), so a long list is not kept whole; one more than can be
+    // planned tells the miner that the list was cut.
+    const qsizetype namesKept = qsizetype(mining.maxQueries) + 1;
+    if (hasInput) {
+        std::optional<QStringList> names
+            = readListFile(inputPath, QStringLiteral("name"), input, &error, namesKept);
+        if (!names)
+            return reading;
+        mining.names = std::move(*names);
+    } else if (!positional.isEmpty()) {
+        for (const QString &argument : positional) {
+            QString name = cleanListEntry(argument);
+            if (!name.isEmpty())
+                mining.names.append(std::move(name));
+        }
+    } else if (!input.stdinIsTerminal) {
+        // A terminal would wait for names typed by hand; it is taken as no names at all.
+        std::optional<QStringList> names
+            = readListFile(QStringLiteral("-"), QStringLiteral("name"), input, &error, namesKept);
+        if (!names)
+            return reading;
+        mining.names = std::move(*names);
+    }
+    if (mining.names.isEmpty()) {
+        error = QStringLiteral("no names to query");
+        return reading;
+    }
+    reading.settings = std::move(settings);
+    return reading;
+}
+
+QString mineHelpText(const QString &programName)
+{
+    const OptionTable table;
+    QCommandLineParser parser;
+    table.addTo(parser);
+    return parser.helpText()
+        + QStringLiteral(R"(
+Formats:
+  lines  the keywords, one a line; a backslash, CR or LF inside a keyword is written
+         \\, \r, \n, so that each keyword stays on one line
+  tsv    columns seed, query, level, position, keyword, count under a header line; a
+         backslash, tab, CR or LF inside a value is written \\, \t, \r, \n
+  csv    the same columns, quoted as RFC 4180 says, lines ending in CRLF; cells are
+         written as they are unless --csv-safe is given
+  jsonl  one JSON object a line with the same keys; count is a number when the service
+         gave a whole number, else its text, or null when it gave none
+  dot    a Graphviz graph of query -> keyword edges, labelled with the counts; the
+         names' expansions hang off their names by dashed edges; &, < and > in a label
+         are written as HTML entities, which Graphviz shows as they were
+On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
+(\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
+
+Rows come out by level, then in the order the queries were planned, then by their place in
+the reply, however the replies arrive: the same replies give the same bytes. A keyword that
+was found before is neither printed nor queried again.
+
+A failed query gets a line on standard error: its name, the kind of failure and a message.
+Five signs in a row that the service is turning the run away (429 statuses, pages instead
+of suggestions, redirects to another host) stop the run: "the service is refusing
+queries", exit status 5. A 429 or 503 reply with Retry-After holds every request for as
+long as it asks, up to 30 s.
+
+Exit status:
+  0    every query was answered
+  1    some queries failed; the keywords of the others were printed
+  2    usage or input error (unknown option, bad number, unreadable file, no names);
+       nothing was sent
+  3    every query failed
+  4    the output could not be written (full disk, closed output...); the run stopped
+  5    the service kept refusing queries (429 statuses, pages instead of suggestions,
+       redirects to another host); the run stopped, and what was answered was written
+  130  interrupted (SIGINT or SIGTERM); a file given to --output was left as it was
+  141  the reader of standard output went away (| head); nothing is said
+
+Examples:
+  %1 枸杞子
+  %1 --expand letters --expand digits 枸杞 --format csv --output 枸杞.csv
+  %1 --expand letters --depth 2 --concurrency 8 --interval 200 --input names.txt
+  %1 --expand digits --depth 1 --format dot 连衣裙 | dot -Tsvg -o 连衣裙.svg
+  %1 --expand letters --separator " " --print-url 枸杞
+)")
+              .arg(programName);
+}

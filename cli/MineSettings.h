@@ -1,0 +1,58 @@
+#pragma once
+
+#include "MinedKeywordWriter.h"
+#include "MiningOptions.h"
+#include "QueryOptions.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What one run of queyuxingpan-cli is to do, read from its command line.
+struct MineSettings
+{
+    enum class Action {
+        Mine,     // query the names and print the keywords
+        PrintUrl, // print the request addresses, send nothing
+        Help,     // print the help
+        Version,  // print the version
+    };
+
+    Action action = Action::Mine;
+    queyu::MiningOptions mining; // names and suffixes cleaned and checked, never empty of names
+    queyu::QueryOptions query;
+    queyu::MinedKeywordFormat format = queyu::MinedKeywordFormat::Lines;
+    bool csvSafe = false;
+    QString outputPath; // empty: standard output
+    bool progress = false;
+};
+
+// What the settings are read from besides the arguments.
+struct CommandInput
+{
+    // The arguments as the program got them, the first being the program's name.
+    QList<QByteArray> arguments;
+    bool stdinIsTerminal = false;
+    bool stderrIsTerminal = false;
+    // Everything standard input holds, up to its end. Called at most once, and only when the names
+    // or suffixes come from there.
+    std::function<QByteArray()> readStdin;
+};
+
+struct MineSettingsReading
+{
+    std::optional<MineSettings> settings;
+    QString error; // when there are no settings: what is wrong, naming the first bad argument
+};
+
+// Reads the command line into settings, or says what is wrong with it. Checks everything that can
+// be checked before a query is sent: arguments are UTF-8, options are known and their values in
+// range, taken in the order they were given so that the message names the first bad one; named
+// files are read (names, suffixes) or looked at (--output). Reads standard input only for names or
+// suffixes that come from it. Sends nothing and writes nothing.
+MineSettingsReading readMineSettings(const CommandInput &input);
+
+// The text that --help prints; programName is the name the examples use.
+QString mineHelpText(const QString &programName);

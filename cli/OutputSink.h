@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+#include <memory>
+
+// Where --output points, looked at before the run.
+struct OutputTarget
+{
+    enum class Kind {
+        StandardOutput, // no --output
+        Stream,         // a device, FIFO or socket (also through symbolic links): written straight
+        File,           // a regular file, or none yet: replaced when the run has ended
+    };
+    Kind kind = Kind::StandardOutput;
+    // Stream: the path as given. File: the path after following symbolic links, so that the
+    // file they point to is replaced and the links stay.
+    QString path;
+    // Stream: for /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N, the descriptor N
+    // itself, written through a copy so that its offset and append mode are kept; else -1.
+    int descriptor = -1;
+    QString problem; // why the path cannot be written; empty when it looks writable
+};
+
+// Looks at the path without changing anything. An empty path means standard output.
+OutputTarget inspectOutput(const QString &path);
+
+// The run's output. Standard output and streams are written as the rows come; a regular file gets
+// the rows in a temporary file beside it that replaces it at finish(), so the file is never left
+// half-written, and discard() leaves it as it was.
+class OutputSink
+{
+public:
+    explicit OutputSink(const OutputTarget &target);
+    ~OutputSink(); // discards what finish() did not keep
+
+    OutputSink(const OutputSink &) = delete;
+    OutputSink &operator=(const OutputSink &) = delete;
+
+    // Opens the target; false when it cannot be written, errorString() says why.
+    bool open();
+    // Writes all bytes, passing them on at once (no buffering of our own). False when they could
+    // not be written; errorString() says why, isBrokenPipe() whether the reader went away.
+    bool write(QByteArrayView bytes);
+    // Ends the output: a regular file is replaced by what was written. False when that fails.
+    bool finish();
+    // Leaves a regular file as it was and removes the temporary copy. Streams keep what they got.
+    void discard();
+
+    QString errorString() const { return m_error; }
+    bool isBrokenPipe() const { return m_brokenPipe; }
+    // True when the rows reach a terminal, so control characters should be shown escaped.
+    bool isTerminal() const;
+    // True when the rows go where the progress line may stand (a stream or standard output).
+    bool sharesTerminal() const { return m_target.kind != OutputTarget::Kind::File; }
+    QString displayName() const; // "standard output" or the path
+
+private:
+    bool writeDescriptor(int fd, QByteArrayView bytes);
+
+    OutputTarget m_target;
+    std::unique_ptr<QSaveFile> m_file;
+    int m_fd = -1; // Stream: the descriptor we opened
+    QString m_error;
+    bool m_brokenPipe = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "MinedKeyword.h"
+
+#include <QAbstractTableModel>
+
+namespace queyu {
+
+// The keywords of a mining run as a table with the columns 关键词, 次数, 层级, 来源, in the order
+// they were added. SortRole gives each cell's value to sort by: the count and the level as
+// numbers (a count that is no whole number sorts below every number), the texts as they are.
+class MinedKeywordModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int SortRole = Qt::UserRole;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Adds rows at the end, in one insertion however many they are.
+    void appendRows(const MinedKeywordList &rows);
+    // Removes every row.
+    void clear();
+
+    const MinedKeywordList &rows() const { return m_rows; }
+
+private:
+    MinedKeywordList m_rows;
+};
+
+} // namespace queyu

@@ -1,0 +1,285 @@
+#include "MineSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace queyu;
+
+namespace {
+
+QList<QByteArray> utf8Arguments(const QStringList &arguments)
+{
+    QList<QByteArray> bytes{"queyuxingpan-cli"};
+    for (const QString &argument : arguments)
+        bytes.append(argument.toUtf8());
+    return bytes;
+}
+
+} // namespace
+
+class TestMineSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void errors_data();
+    void errors();
+    void names_data();
+    void names();
+    void everyOption();
+    void standardInputReadOnlyForNames();
+    void helpWinsOverBadValues();
+    void permissionsNamed();
+
+private:
+    // The files the cases name, in a folder of their own; "@/" in an argument stands for it.
+    QTemporaryDir m_dir;
+    MineSettingsReading read(const QStringList &arguments, const QByteArray &stdinBytes = {},
+        bool stdinIsTerminal = false, int *stdinReads = nullptr) const;
+};
+
+void TestMineSettings::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    };
+    write("empty.txt", {});
+    write("blank.txt", "\n  \r\n\xEF\xBB\xBF\n");
+    write("suffixes.txt", "x\ry\n");
+    write("latin1.txt", "ok\nalso ok\ncaf\xE9\n");
+    write("nul.txt", QByteArray("a\0b", 3));
+    QVERIFY(QDir(m_dir.path()).mkdir("folder"));
+}
+
+MineSettingsReading TestMineSettings::read(const QStringList &arguments,
+    const QByteArray &stdinBytes, bool stdinIsTerminal, int *stdinReads) const
+{
+    QStringList expanded;
+    for (QString argument : arguments)
+        expanded.append(argument.replace(QStringLiteral("@/"), m_dir.path() + u'/'));
+    CommandInput input;
+    input.arguments = utf8Arguments(expanded);
+    input.stdinIsTerminal = stdinIsTerminal;
+    input.readStdin = [stdinBytes, stdinReads] {
+        if (stdinReads)
+            ++*stdinReads;
+        return stdinBytes;
+    };
+    return readMineSettings(input);
+}
+
+void TestMineSettings::errors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("stdinBytes");
+    QTest::addColumn<QString>("error"); // a part of the message; "@/" stands for the files' folder
+
+    const auto row = [](const char *name, const QStringList &arguments, const QString &error,
+                         const QByteArray &stdinBytes = {}) {
+        QTest::newRow(name) << arguments << stdinBytes << error;
+    };
+    // The first bad option is named, whichever comes first and however it is spelled.
+    row("first of two bad values", {"--depth", "two", "--concurrency", "99", "a"},
+        "--depth takes a whole number from 0 to 100, not \"two\"");
+    row("first of two, other order", {"--concurrency", "99", "--depth", "two", "a"},
+        "--concurrency takes");
+    row("short names", {"-c", "0", "-d", "x", "a"}, "--concurrency takes");
+    row("bad repeat after a good value", {"-d", "1", "-m", "0", "-d", "x", "a"}, "--max-queries");
+    row("bad value before a bad file", {"-i", "-5", "-e", "@/missing.txt", "a"}, "--interval");
+    row("bad file before a bad value", {"-e", "@/missing.txt", "-i", "-5", "a"},
+        "cannot read suffix file \"@/missing.txt\": there is no such file");
+    row("unknown option", {"--frobnicate", "a"}, "frobnicate");
+    row("missing value", {"a", "--depth"}, "depth");
+    row("bad timeout", {"--timeout", "0", "a"}, "--timeout");
+    row("bad retry delay", {"--retry-delay", "-1", "a"},
+        "--retry-delay takes a whole number from 0 to 600000, not \"-1\"");
+    row("timeout not a number", {"--timeout", "nan", "a"}, "--timeout");
+    row("bad format", {"--format", "xml", "a"},
+        "--format takes one of lines, tsv, csv, jsonl, dot");
+    row("bad host", {"--host", "a/b", "a"}, "--host");
+
+    // Suffix sets.
+    row("empty expansion", {"-e", "", "a"},
+        "--expand takes letters, digits or a file of "
+        "suffixes, not an empty text");
+    row("expansion from standard input", {"-e", "-", "a"}, "\"-\" (standard input) is for names");
+    row("empty suffix file", {"-e", "@/empty.txt", "a"}, "\"@/empty.txt\" holds no suffixes");
+    row("blank suffix file", {"-e", "@/blank.txt", "a"}, "\"@/blank.txt\" holds no suffixes");
+    row("suffix file in a missing folder", {"-e", "@/none/s.txt", "a"},
+        "the folder \"@/none\" does not exist");
+    row("suffix file is a folder", {"-e", "@/folder", "a"}, "\"@/folder\": it is a folder");
+    row("suffix file not UTF-8", {"-e", "@/latin1.txt", "a"},
+        "suffix file \"@/latin1.txt\", line 3: not UTF-8 text");
+    row("suffix file with NUL", {"-e", "@/nul.txt", "a"},
+        "suffix file \"@/nul.txt\", line 1: holds a NUL character");
+
+    // Names, checked alike wherever they come from.
+    row("names file not UTF-8", {"--input", "@/latin1.txt"},
+        "name file \"@/latin1.txt\", line 3: not UTF-8 text");
+    row("names file with NUL", {"--input", "@/nul.txt"}, "line 1: holds a NUL character");
+    row("names file missing", {"--input", "@/missing.txt"}, "there is no such file");
+    row("standard input not UTF-8", {}, "standard input, line 2: not UTF-8 text", "a\r\xC3\x28\r");
+    row("standard input with NUL", {}, "standard input, line 3: holds a NUL character",
+        QByteArray("a\n\nb\0\n", 6));
+    row("names twice", {"--input", "-", "a"}, "--input");
+    row("no names", {}, "no names to query");
+    row("blank names only", {" ", "\u3000", "\uFEFF"}, "no names to query");
+    row("blank standard input", {}, "no names to query", "\n \r\n\xEF\xBB\xBF\n");
+    row("blank names file", {"--input", "@/blank.txt"}, "no names to query");
+    row("empty input path", {"--input", ""}, "--input takes a file name");
+
+    // Output and the rest.
+    row("output empty", {"-o", "", "a"}, "--output takes a file name, not an empty text");
+    row("output is a folder", {"-o", "@/folder", "a"}, "\"@/folder\": it is a folder");
+    row("output in a missing folder", {"-o", "@/none/out.txt", "a"},
+        "the folder \"@/none\" does not exist");
+    row("progress both ways", {"--progress", "--no-progress", "a"}, "contradict");
+    row("csv-safe without csv", {"--csv-safe", "-f", "tsv", "a"}, "--csv-safe");
+}
+
+void TestMineSettings::errors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, stdinBytes);
+    QFETCH(QString, error);
+    const MineSettingsReading reading = read(arguments, stdinBytes);
+    QVERIFY(!reading.settings);
+    const QString expected = QString(error).replace(QStringLiteral("@/"), m_dir.path() + u'/');
+    QVERIFY2(reading.error.contains(expected), qPrintable(reading.error));
+}
+
+void TestMineSettings::names_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("stdinBytes");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("arguments trimmed, blank ones skipped") << QStringList{"  枸杞 子 ", "",
+        "\u3000", "\uFEFFb"} << QByteArray() << QStringList{"枸杞 子", "b"};
+    QTest::newRow("standard input, CR-only line ends")
+        << QStringList{} << QByteArray("a\rb\r\rc") << QStringList{"a", "b", "c"};
+    QTest::newRow("joined files, each with a byte-order mark") << QStringList{}
+                                                               << QByteArray("\xEF\xBB\xBF"
+                                                                             "a\r\n\xEF\xBB\xBF"
+                                                                             "b\r\n")
+                                                               << QStringList{"a", "b"};
+    QTest::newRow("--input - reads standard input")
+        << QStringList{"--input", "-"} << QByteArray(" x \n") << QStringList{"x"};
+    QTest::newRow("a long list keeps what can be planned, and one more")
+        << QStringList{"-m", "2"} << QByteArray("a\nb\na\nc\nd\n") << QStringList{"a", "b", "c"};
+    QTest::newRow("--input file") << QStringList{"--input", "@/suffixes.txt"} << QByteArray()
+                                  << QStringList{"x", "y"};
+}
+
+void TestMineSettings::names()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, stdinBytes);
+    QFETCH(QStringList, names);
+    const MineSettingsReading reading = read(arguments, stdinBytes);
+    QVERIFY2(reading.settings, qPrintable(reading.error));
+    QCOMPARE(reading.settings->mining.names, names);
+}
+
+void TestMineSettings::everyOption()
+{
+    const MineSettingsReading reading
+        = read({"-e", "digits", "--expand", "@/suffixes.txt", "-s", " ", "-d", "2", "-c", "8", "-i",
+            "0", "-m", "5", "-t", "1.5", "-r", "3", "--retry-delay", "250", "-f", "csv",
+            "--csv-safe", "-o", "@/out.csv", "--host", "[::1]:8080", "--no-progress", "a"});
+    QVERIFY2(reading.settings, qPrintable(reading.error));
+    const MineSettings &settings = *reading.settings;
+    QCOMPARE(settings.action, MineSettings::Action::Mine);
+    QCOMPARE(settings.mining.names, QStringList{"a"});
+    QCOMPARE(settings.mining.suffixes,
+        (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "x", "y"}));
+    QCOMPARE(settings.mining.separator, QStringLiteral(" "));
+    QCOMPARE(settings.mining.depth, 2);
+    QCOMPARE(settings.mining.concurrency, 8);
+    QCOMPARE(settings.mining.interval.count(), 0);
+    QCOMPARE(settings.mining.maxQueries, 5);
+    QCOMPARE(settings.mining.retries, 3);
+    QCOMPARE(settings.mining.retryDelay.count(), 250);
+    QCOMPARE(settings.mining.maxRetryDelay, kDefaultMaxRetryDelay);
+    QCOMPARE(settings.query.totalTimeout.count(), 1500);
+    QCOMPARE(settings.query.stallTimeout.count(), 1500);
+    QCOMPARE(settings.query.host, QStringLiteral("[::1]:8080"));
+    QCOMPARE(settings.format, MinedKeywordFormat::Csv);
+    QVERIFY(settings.csvSafe);
+    QCOMPARE(settings.outputPath, m_dir.filePath("out.csv"));
+    QVERIFY(!settings.progress);
+
+    const MineSettingsReading printUrl = read({"--print-url", "-d", "1", "-d", "3", "a"});
+    QVERIFY(printUrl.settings);
+    QCOMPARE(printUrl.settings->action, MineSettings::Action::PrintUrl);
+    QCOMPARE(printUrl.settings->mining.depth, 3); // the last value counts
+
+    // A first wait longer than the usual cap raises the cap with it.
+    const MineSettingsReading slow = read({"--retry-delay", "60000", "a"});
+    QVERIFY(slow.settings);
+    QCOMPARE(slow.settings->mining.maxRetryDelay.count(), 60'000);
+}
+
+void TestMineSettings::standardInputReadOnlyForNames()
+{
+    int reads = 0;
+    QVERIFY(read({"a"}, "b\n", false, &reads).settings);
+    QCOMPARE(reads, 0);
+    // A terminal is not read: it would wait for names typed by hand.
+    const MineSettingsReading terminal = read({}, "b\n", true, &reads);
+    QVERIFY(!terminal.settings);
+    QVERIFY(terminal.error.contains(u"no names"));
+    QCOMPARE(reads, 0);
+    const MineSettingsReading piped = read({"-e", "letters"}, "b\n", false, &reads);
+    QVERIFY(piped.settings);
+    QCOMPARE(piped.settings->mining.names, QStringList{"b"});
+    QCOMPARE(reads, 1);
+}
+
+void TestMineSettings::helpWinsOverBadValues()
+{
+    const MineSettingsReading help = read({"--depth", "x", "--help"});
+    QVERIFY(help.settings);
+    QCOMPARE(help.settings->action, MineSettings::Action::Help);
+    const MineSettingsReading version = read({"-v", "-c", "0"});
+    QVERIFY(version.settings);
+    QCOMPARE(version.settings->action, MineSettings::Action::Version);
+
+    // An argument that is not UTF-8 is named by its place.
+    CommandInput input;
+    input.arguments = {"queyuxingpan-cli", "a", "caf\xE9"};
+    const MineSettingsReading bad = readMineSettings(input);
+    QVERIFY(!bad.settings);
+    QVERIFY2(bad.error.contains(u"argument 2") && bad.error.contains(u"not UTF-8"),
+        qPrintable(bad.error));
+}
+
+void TestMineSettings::permissionsNamed()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may read and write anything");
+    QTemporaryDir dir;
+    QFile secret(dir.filePath("secret.txt"));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("a\n");
+    secret.close();
+    QVERIFY(secret.setPermissions(QFileDevice::WriteOwner));
+    QVERIFY(QDir(dir.path()).mkdir("locked"));
+    QVERIFY(QFile::setPermissions(
+        dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const MineSettingsReading unreadable = read({"-e", secret.fileName(), "a"});
+    QVERIFY2(unreadable.error.contains(u"Permission denied"), qPrintable(unreadable.error));
+    const MineSettingsReading unwritable = read({"-o", dir.filePath("locked/out.txt"), "a"});
+    QVERIFY2(unwritable.error.contains(u"no permission to write in the folder"),
+        qPrintable(unwritable.error));
+    QFile::setPermissions(dir.filePath("locked"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QTEST_GUILESS_MAIN(TestMineSettings)
+#include "TestMineSettings.moc"

@@ -1,0 +1,177 @@
+#include "KeywordTableExport.h"
+#include "KeywordTableXlsx.h"
+#include "MiningTimeLeft.h"
+#include "XlsxCells.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace queyu;
+using queyu::test::xlsxCells;
+using queyu::test::zipMember;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MinedKeyword row(const QString &keyword, const QString &count, int level = 0,
+    const QString &query = QStringLiteral("枸杞"))
+{
+    return MinedKeyword{QStringLiteral("枸杞"), query, level, 1, keyword, count};
+}
+
+} // namespace
+
+class TestKeywordTableExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void csvBytes();
+    void csvFields_data();
+    void csvFields();
+    void tsvForClipboard();
+    void xlsxReadsBack();
+    void xlsxManyRows();
+    void xlsxFailureLeavesFileAlone();
+    void timeLeft_data();
+    void timeLeft();
+};
+
+void TestKeywordTableExport::csvBytes()
+{
+    const QByteArray csv = keywordTableCsv({row(u"枸杞子茶"_s, u"120"_s),
+        row(u"宁夏,中宁"_s, u"7"_s, 1, u"枸杞子"_s), row(u"说\"好\""_s, QString(), 2)});
+    QCOMPARE(csv,
+        QByteArray("\xEF\xBB\xBF")
+            + QString::fromUtf8("关键词,次数,层级,来源\r\n"
+                                "枸杞子茶,120,0,枸杞\r\n"
+                                "\"宁夏,中宁\",7,1,枸杞子\r\n"
+                                "\"说\"\"好\"\"\",,2,枸杞\r\n")
+                  .toUtf8());
+    QCOMPARE(keywordTableCsv({}),
+        QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("关键词,次数,层级,来源\r\n").toUtf8());
+}
+
+void TestKeywordTableExport::csvFields_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("line break") << u"a\nb"_s << u"1"_s << QByteArray("\"a\nb\",1,0,q\r\n");
+    QTest::newRow("CRLF") << u"a\r\nb"_s << u"1"_s << QByteArray("\"a\r\nb\",1,0,q\r\n");
+    QTest::newRow("formula") << u"=HYPERLINK(\"x\")"_s << u"1"_s
+                             << QByteArray("\"'=HYPERLINK(\"\"x\"\")\",1,0,q\r\n");
+    QTest::newRow("plus") << u"+1"_s << u"1"_s << QByteArray("'+1,1,0,q\r\n");
+    QTest::newRow("at") << u"@a"_s << u"1"_s << QByteArray("'@a,1,0,q\r\n");
+    QTest::newRow("minus count is a number") << u"a"_s << u"-5"_s << QByteArray("a,-5,0,q\r\n");
+    QTest::newRow("minus count text") << u"a"_s << u"-x"_s << QByteArray("a,'-x,0,q\r\n");
+    QTest::newRow("empty") << QString() << QString() << QByteArray(",,0,q\r\n");
+}
+
+void TestKeywordTableExport::csvFields()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, count);
+    QFETCH(QByteArray, line);
+    const QByteArray csv = keywordTableCsv({row(keyword, count, 0, u"q"_s)});
+    const QByteArray header
+        = QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("关键词,次数,层级,来源\r\n").toUtf8();
+    QVERIFY(csv.startsWith(header));
+    QCOMPARE(csv.mid(header.size()), line);
+}
+
+void TestKeywordTableExport::tsvForClipboard()
+{
+    QCOMPARE(keywordTableTsv({row(u"枸杞子茶"_s, u"120"_s), row(u"a\tb\r\nc"_s, QString(), 3)}),
+        u"枸杞子茶\t120\t0\t枸杞\na b  c\t\t3\t枸杞\n"_s);
+    QCOMPARE(keywordTableTsv({}), QString());
+}
+
+void TestKeywordTableExport::xlsxReadsBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"枸杞 关键词.xlsx"_s);
+    const MinedKeywordList rows{row(u"枸杞子茶"_s, u"120"_s), row(u"=1+1"_s, u"约 3 千"_s, 1),
+        row(u"<a & \"b\">"_s, QString(), 2, u"枸杞子"_s), row(u"x\x01y"_s, u"007"_s)};
+    QString error;
+    QVERIFY2(writeKeywordTableXlsx(path, rows, &error), qPrintable(error));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(2) == "PK");
+    const QByteArray sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+    QVERIFY(!sheet.isEmpty());
+    QVERIFY(!sheet.contains("<f>")); // no formulas, whatever the text says
+    const QList<QStringList> cells = xlsxCells(path);
+    const QList<QStringList> expected{
+        {u"关键词"_s, u"次数"_s, u"层级"_s, u"来源"_s},
+        {u"枸杞子茶"_s, u"120"_s, u"0"_s, u"枸杞"_s},
+        {u"=1+1"_s, u"约 3 千"_s, u"1"_s, u"枸杞"_s},
+        {u"<a & \"b\">"_s, QString(), u"2"_s, u"枸杞子"_s},
+        {u"x y"_s, u"007"_s, u"0"_s, u"枸杞"_s},
+    };
+    QCOMPARE(cells, expected);
+    // The counts that are numbers are numbers; the others text.
+    QVERIFY(sheet.contains("<v>120</v>"));
+    QVERIFY(!sheet.contains("<v>7</v>"));
+    QVERIFY(zipMember(path, "xl/workbook.xml").contains(QString::fromUtf8("关键词").toUtf8()));
+}
+
+void TestKeywordTableExport::xlsxManyRows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"many.xlsx"_s);
+    MinedKeywordList rows;
+    for (int i = 0; i < 10'000; ++i)
+        rows.append(row(u"关键词 %1"_s.arg(i), QString::number(i), i % 4));
+    QString error;
+    QVERIFY2(writeKeywordTableXlsx(path, rows, &error), qPrintable(error));
+    const QList<QStringList> cells = xlsxCells(path);
+    QCOMPARE(cells.size(), 10'001);
+    QCOMPARE(cells.last(), (QStringList{u"关键词 9999"_s, u"9999"_s, u"3"_s, u"枸杞"_s}));
+}
+
+void TestKeywordTableExport::xlsxFailureLeavesFileAlone()
+{
+    QTemporaryDir dir;
+    QString error;
+    // A folder that does not exist: nothing is written, and the reason is given.
+    QVERIFY(
+        !writeKeywordTableXlsx(dir.filePath(u"missing/k.xlsx"_s), {row(u"a"_s, u"1"_s)}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(u"missing/k.xlsx"_s)));
+}
+
+void TestKeywordTableExport::timeLeft_data()
+{
+    QTest::addColumn<int>("planned");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<int>("seconds"); // -1: no estimate
+    QTest::newRow("nothing done") << 10 << 0 << 5000 << -1;
+    QTest::newRow("half way") << 10 << 5 << 5000 << 5;
+    QTest::newRow("rounds up") << 3 << 2 << 1001 << 1;
+    QTest::newRow("all done") << 10 << 10 << 5000 << 0;
+    QTest::newRow("many left") << 1000 << 1 << 100 << 100;
+}
+
+void TestKeywordTableExport::timeLeft()
+{
+    QFETCH(int, planned);
+    QFETCH(int, done);
+    QFETCH(int, elapsedMs);
+    QFETCH(int, seconds);
+    MiningProgress progress;
+    progress.planned = planned;
+    progress.done = done;
+    const auto left = miningTimeLeft(progress, std::chrono::milliseconds(elapsedMs));
+    if (seconds < 0)
+        QVERIFY(!left);
+    else
+        QCOMPARE(left, std::optional(std::chrono::seconds(seconds)));
+}
+
+QTEST_GUILESS_MAIN(TestKeywordTableExport)
+#include "TestKeywordTableExport.moc"

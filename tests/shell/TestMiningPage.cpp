@@ -1,0 +1,751 @@
+#include "BlankWrappedText.h"
+#include "KeywordTableExport.h"
+#include "LoopbackServer.h"
+#include "MinedKeywordModel.h"
+#include "MiningPage.h"
+#include "QuerySource.h"
+#include "StyleManager.h"
+#include "Unit1.h"
+#include "XlsxCells.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using queyu::MinedKeyword;
+using queyu::MinedKeywordList;
+using queyu::MiningPage;
+using queyu::test::LoopbackServer;
+using queyu::test::ReceivedRequest;
+using queyu::test::RefusingPort;
+using queyu::test::ScriptedReply;
+
+namespace {
+
+using Replies = QHash<QString, QList<std::pair<QString, QString>>>;
+
+// The item name a request asked about: its q value, form-decoded.
+QString itemNameOf(const ReceivedRequest &request)
+{
+    const QByteArray target = request.target;
+    const qsizetype at = target.lastIndexOf("&q=");
+    QByteArray value = at < 0 ? QByteArray() : target.mid(at + 3);
+    value.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+}
+
+// A service that answers each name from the table, and an empty list for other names.
+queyu::test::ReplyHandler answering(const Replies &replies)
+{
+    return [replies](const ReceivedRequest &request) {
+        return ScriptedReply::suggestions(replies.value(itemNameOf(request)));
+    };
+}
+
+const Replies kReplies{
+    {u"枸杞"_s, {{u"枸杞茶"_s, u"120"_s}, {u"枸杞子"_s, u"98"_s}}},
+    {u"红枣"_s, {{u"红枣片"_s, u"7"_s}, {u"枸杞茶"_s, u"3"_s}}},
+    {u"枸杞茶"_s, {{u"枸杞茶包"_s, u"2"_s}}},
+    {u"红枣片"_s, {{u"红枣片"_s, u"1"_s}, {u"红枣干片"_s, u"10"_s}}},
+};
+
+// The rows kReplies gives for 枸杞 and 红枣 one level deep, in the miner's order.
+const MinedKeywordList kMined{
+    {u"枸杞"_s, u"枸杞"_s, 0, 1, u"枸杞茶"_s, u"120"_s},
+    {u"枸杞"_s, u"枸杞"_s, 0, 2, u"枸杞子"_s, u"98"_s},
+    {u"红枣"_s, u"红枣"_s, 0, 1, u"红枣片"_s, u"7"_s},
+    {u"枸杞"_s, u"枸杞茶"_s, 1, 1, u"枸杞茶包"_s, u"2"_s},
+    {u"红枣"_s, u"红枣片"_s, 1, 2, u"红枣干片"_s, u"10"_s},
+};
+
+QStringList keywordsOf(const MinedKeywordList &rows)
+{
+    QStringList keywords;
+    for (const MinedKeyword &row : rows)
+        keywords << row.keyword;
+    return keywords;
+}
+
+// A window whose queries go to host, which opens no pages and mines without pauses.
+class MiningWindow : public TForm1
+{
+public:
+    explicit MiningWindow(const QString &host)
+    {
+        queyu::QueryOptions options;
+        options.host = host;
+        options.stallTimeout = 2s;
+        setQueryOptions(options);
+        setLinkOpener([](const QString &) {});
+        page()->setPoliteness(4, 0ms, 1000);
+    }
+
+    MiningPage *page() const { return TabSheet3; }
+
+    // Mines names depth levels deep and waits for the run to end.
+    bool mine(const QString &names, int depth)
+    {
+        page()->namesEdit()->setPlainText(names);
+        page()->depthBox()->setValue(depth);
+        QSignalSpy ended(page(), &MiningPage::runEnded);
+        QTest::mouseClick(page()->startButton(), Qt::LeftButton);
+        return ended.wait(20'000) && ended.size() == 1;
+    }
+};
+
+// Answers every query at once from the event loop with count keywords of its own.
+class InstantSource : public queyu::QuerySource
+{
+public:
+    explicit InstantSource(int count)
+        : m_count(count)
+    { }
+
+    quint64 start(const QString &itemName) override
+    {
+        const quint64 id = ++m_last;
+        QTimer::singleShot(0, this, [this, id, itemName] {
+            if (m_cancelled.contains(id))
+                return;
+            queyu::QueryResult result;
+            for (int i = 0; i < m_count; ++i)
+                result.suggestions.append({itemName + u' ' + QString::number(i), u"1"_s});
+            emit finished(id, result);
+        });
+        return id;
+    }
+
+    void cancel(quint64 id) override { m_cancelled.insert(id); }
+
+private:
+    int m_count;
+    quint64 m_last = 0;
+    QSet<quint64> m_cancelled;
+};
+
+// Runs the application's event loop until it ends, after action has run from inside it; gives
+// the exit code, or -1 when the loop was still running after a generous wait.
+int runEventLoopAfter(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, qApp, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    guard.start(30'000);
+    return QApplication::exec();
+}
+
+} // namespace
+
+// The 长尾挖掘 page, mining against a loopback service.
+class TestMiningPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void pageAndLayout();
+    void pageOpenedAfterStart();
+    void minesIntoTheTable();
+    void sortsAndFilters();
+    void expansionsAndPoliteness();
+    void stopKeepsRows();
+    void failuresAreCountedAndListed();
+    void everyQueryFailed();
+    void serviceRefusesTheRun();
+    void pageInsteadOfSuggestionsFails();
+    void exports();
+    void copiesSelectedRows();
+    void doubleClickQueriesOnFirstPage();
+    void firstPageQueriesDuringRun();
+    void settingsComeBack();
+    void importsNames_data();
+    void importsNames();
+    void rowsArriveInBatches();
+    void closingDuringRunEndsCleanly();
+    void aboutTextBreaksAtBlanks();
+    void itemNameOfAnyLength();
+
+private:
+    QTemporaryDir m_settings;
+};
+
+void TestMiningPage::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    QVERIFY(queyu::StyleManager::trySetStyle(u"Emerald Light Slate"_s, false));
+}
+
+void TestMiningPage::init()
+{
+    // Each test starts without remembered settings.
+    QFile::remove(m_settings.filePath(u"queyuxingpan/queyuxingpan.ini"_s));
+}
+
+void TestMiningPage::pageAndLayout()
+{
+    TForm1 form;
+    QCOMPARE(form.PageControl1->count(), 3);
+    QCOMPARE(form.PageControl1->widget(1), form.TabSheet3);
+    QCOMPARE(form.PageControl1->tabText(1), u"长尾挖掘"_s);
+    QCOMPARE(form.PageControl1->tabText(2), u"关于"_s);
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    MiningPage *page = form.TabSheet3;
+    const QRect inside = page->rect();
+    for (QWidget *control : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QString name = control->objectName();
+        QVERIFY2(inside.contains(control->geometry()), qPrintable(name));
+        QCOMPARE(control->font(), form.font());
+        // Every caption fits its control at the window's font.
+        if (qobject_cast<QLabel *>(control) || qobject_cast<QAbstractButton *>(control))
+            QVERIFY2(control->sizeHint().width() <= control->width(),
+                qPrintable(u"%1: %2 > %3"_s.arg(name)
+                               .arg(control->sizeHint().width())
+                               .arg(control->width())));
+    }
+    // No two controls overlap.
+    const QList<QWidget *> controls = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                qPrintable(controls[i]->objectName() + u" / "_s + controls[j]->objectName()));
+    }
+    // The politeness of the command line, shown.
+    QCOMPARE(page->politenessLabel()->text(), u"同时 4 个 · 间隔 100 毫秒 · 至多 1000 次查询"_s);
+    const queyu::MiningOptions options = page->miningOptions();
+    QCOMPARE(options.concurrency, 4);
+    QCOMPARE(options.interval, 100ms);
+    QCOMPARE(options.maxQueries, 1000);
+    QCOMPARE(page->depthBox()->maximum(), 3);
+    QVERIFY(page->startButton()->isEnabled());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(!page->csvButton()->isEnabled());
+}
+
+void TestMiningPage::pageOpenedAfterStart()
+{
+    // The page's controls are made when it first shows, and show with it.
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.TabSheet3->findChildren<QPushButton *>().isEmpty());
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    QCoreApplication::processEvents();
+    MiningPage *page = form.TabSheet3;
+    QVERIFY(page->startButton()->isVisible());
+    QVERIFY(page->table()->isVisible());
+    QCOMPARE(page->namesEdit()->font(), form.font());
+    QCOMPARE(page->table()->horizontalHeader()->font(), form.font());
+    QVERIFY(page->startButton()->isEnabled());
+}
+
+void TestMiningPage::minesIntoTheTable()
+{
+    LoopbackServer server(answering(kReplies));
+    MiningWindow form(server.host());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.mine(u"枸杞\n\n 红枣 \n枸杞"_s, 1));
+
+    MiningPage *page = form.page();
+    QCOMPARE(page->model()->rows(), kMined);
+    QCOMPARE(page->shownRows(), kMined);
+    // The table shows them in that order, with their counts.
+    const QAbstractItemModel *shown = page->table()->model();
+    QCOMPARE(shown->rowCount(), 5);
+    QCOMPARE(shown->headerData(1, Qt::Horizontal).toString(), u"次数"_s);
+    QCOMPARE(shown->index(4, 0).data().toString(), u"红枣干片"_s);
+    QCOMPARE(shown->index(4, 1).data().toString(), u"10"_s);
+    QCOMPARE(shown->index(4, 2).data().toString(), u"1"_s);
+    QCOMPARE(shown->index(4, 3).data().toString(), u"红枣片"_s);
+    // Two names and three keywords queried; the repeated name once, the known keyword not again.
+    QCOMPARE(server.requestCount(), 5);
+    QCOMPARE(page->progressBar()->value(), 5);
+    QCOMPARE(page->progressBar()->maximum(), 5);
+    QVERIFY2(page->statusLabel()->text().startsWith(u"完成：关键词 5 个"_s),
+        qPrintable(page->statusLabel()->text()));
+    QVERIFY(!page->isRunning());
+    QVERIFY(page->startButton()->isEnabled());
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(page->csvButton()->isEnabled());
+    // The first page was left alone.
+    QVERIFY(form.Memo1->toPlainText().isEmpty());
+    QCOMPARE(form.Edit_Url->text(), u"枸杞子"_s);
+}
+
+void TestMiningPage::sortsAndFilters()
+{
+    const Replies replies{{u"a"_s,
+        {{u"九"_s, u"9"_s}, {u"一百"_s, u"100"_s}, {u"十"_s, u"10"_s}, {u"无"_s, QString()},
+            {u"茶十一"_s, u"11"_s}}}};
+    LoopbackServer server(answering(replies));
+    MiningWindow form(server.host());
+    QVERIFY(form.mine(u"a"_s, 0));
+    MiningPage *page = form.page();
+
+    page->table()->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(keywordsOf(page->shownRows()),
+        (QStringList{u"无"_s, u"九"_s, u"十"_s, u"茶十一"_s, u"一百"_s}));
+    page->table()->sortByColumn(1, Qt::DescendingOrder);
+    QCOMPARE(keywordsOf(page->shownRows()),
+        (QStringList{u"一百"_s, u"茶十一"_s, u"十"_s, u"九"_s, u"无"_s}));
+
+    page->filterEdit()->setText(u"十"_s);
+    QCOMPARE(keywordsOf(page->shownRows()), (QStringList{u"茶十一"_s, u"十"_s}));
+    page->filterEdit()->clear();
+    page->table()->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    const QStringList minerOrder{u"九"_s, u"一百"_s, u"十"_s, u"无"_s, u"茶十一"_s};
+    QCOMPARE(keywordsOf(page->shownRows()), minerOrder);
+
+    // Clicks on 次数: ascending, descending, then the miner's order again.
+    form.show();
+    form.PageControl1->setCurrentWidget(page);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QHeaderView *header = page->table()->horizontalHeader();
+    const QPoint count(
+        header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    QStringList orders;
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, count);
+        orders << keywordsOf(page->shownRows()).join(u',');
+    }
+    QCOMPARE(orders,
+        (QStringList{u"无,九,十,茶十一,一百"_s, u"一百,茶十一,十,九,无"_s, minerOrder.join(u',')}));
+}
+
+void TestMiningPage::expansionsAndPoliteness()
+{
+    LoopbackServer server(answering({}));
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    QTemporaryDir dir;
+    QFile suffixes(dir.filePath(u"suffixes.txt"_s));
+    QVERIFY(suffixes.open(QIODevice::WriteOnly));
+    suffixes.write(QString::fromUtf8(" 茶\n\n包邮\r\n").toUtf8());
+    suffixes.close();
+
+    QVERIFY(!page->suffixBox()->isEnabled());
+    QVERIFY(page->loadSuffixes(suffixes.fileName()));
+    QVERIFY(page->suffixBox()->isChecked());
+    QCOMPARE(page->suffixBox()->text(), u"后缀 2 个"_s);
+    page->digitsBox()->setChecked(true);
+    page->setPoliteness(2, 0ms, 5);
+    QCOMPARE(page->politenessLabel()->text(), u"同时 2 个 · 间隔 0 毫秒 · 至多 5 次查询"_s);
+    QVERIFY(form.mine(u"枸杞"_s, 0));
+
+    QStringList asked;
+    for (const ReceivedRequest &request : server.requests())
+        asked << itemNameOf(request);
+    asked.sort();
+    QCOMPARE(asked, (QStringList{u"枸杞"_s, u"枸杞0"_s, u"枸杞1"_s, u"枸杞2"_s, u"枸杞3"_s}));
+    QCOMPARE(server.peakRequestsInFlight() <= 2, true);
+    QVERIFY2(page->statusLabel()->text().contains(u"；已达 5 次上限，其余未查询"_s),
+        qPrintable(page->statusLabel()->text()));
+    // Nothing found is no failure.
+    QVERIFY(page->statusLabel()->text().startsWith(u"完成：关键词 0 个"_s));
+}
+
+void TestMiningPage::stopKeepsRows()
+{
+    // The first name is answered, the others never are.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (itemNameOf(request) == u"a"_s)
+            return ScriptedReply::suggestions({{u"a1"_s, u"5"_s}, {u"a2"_s, u"4"_s}});
+        return ScriptedReply::silence();
+    });
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    page->setPoliteness(1, 0ms, 1000);
+    page->namesEdit()->setPlainText(u"a\nb\nc"_s);
+    QSignalSpy ended(page, &MiningPage::runEnded);
+    page->startButton()->click();
+    QVERIFY(page->isRunning());
+    QVERIFY(!page->startButton()->isEnabled());
+    QVERIFY(!page->namesEdit()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 2, 10'000);
+    QVERIFY(server.waitForRequests(2, 5s));
+
+    page->stopButton()->click();
+    QVERIFY(!page->stopButton()->isEnabled());
+    QVERIFY(ended.wait(5'000));
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!page->isRunning());
+    QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a1"_s, u"a2"_s}));
+    QCOMPARE(page->statusLabel()->text(), u"已停止：查询 1 次，关键词 2 个"_s);
+    QVERIFY(page->startButton()->isEnabled());
+    QVERIFY(page->csvButton()->isEnabled());
+    // Nothing more is asked or reported after the stop.
+    QTest::qWait(300);
+    QCOMPARE(server.requestCount(), 2);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(page->model()->rowCount(), 2);
+
+    // The next run starts afresh.
+    page->namesEdit()->setPlainText(u"a"_s);
+    page->startButton()->click();
+    QVERIFY(ended.wait(10'000));
+    QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a1"_s, u"a2"_s}));
+}
+
+void TestMiningPage::failuresAreCountedAndListed()
+{
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (itemNameOf(request) == u"b"_s)
+            return ScriptedReply::http(404, "text/html", "<h1>404</h1>");
+        return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+    });
+    MiningWindow form(server.host());
+    QVERIFY(form.mine(u"a\nb\nc"_s, 0));
+    MiningPage *page = form.page();
+    QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a1"_s, u"c1"_s}));
+    QVERIFY2(page->statusLabel()->text().endsWith(u"，失败 1 次"_s),
+        qPrintable(page->statusLabel()->text()));
+    QVERIFY2(page->statusLabel()->toolTip().contains(u"“b” 查询失败：服务器返回 404"_s),
+        qPrintable(page->statusLabel()->toolTip()));
+}
+
+void TestMiningPage::everyQueryFailed()
+{
+    const RefusingPort refusing;
+    MiningWindow form(refusing.host());
+    MiningPage *page = form.page();
+    QVERIFY(form.mine(u"a\nb"_s, 2));
+    QCOMPARE(page->model()->rowCount(), 0);
+    QCOMPARE(page->statusLabel()->text(), u"全部 2 次查询都失败了（无法连接服务器）"_s);
+    QVERIFY(page->statusLabel()->toolTip().contains(u"“a” 查询失败：无法连接服务器"_s));
+    QVERIFY(!page->csvButton()->isEnabled());
+}
+
+void TestMiningPage::serviceRefusesTheRun()
+{
+    // Every query is sent to a login page elsewhere: the run stops itself and says why.
+    LoopbackServer server([](const ReceivedRequest &) {
+        return ScriptedReply::http(302, {}, {}, {{"Location", "http://login.example/"}});
+    });
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    page->setPoliteness(1, 0ms, 1000);
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << u"n%1"_s.arg(i);
+    QVERIFY(form.mine(names.join(u'\n'), 0));
+    QVERIFY2(page->statusLabel()->text().startsWith(u"服务拒绝了查询，已停止"_s),
+        qPrintable(page->statusLabel()->text()));
+    QVERIFY(server.requestCount() < 20);
+    QVERIFY(page->startButton()->isEnabled());
+}
+
+void TestMiningPage::pageInsteadOfSuggestionsFails()
+{
+    // A page instead of the suggestion list is a failed query, not a list of its words.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (itemNameOf(request) == u"b"_s)
+            return ScriptedReply::http(200, "text/html", "<html><body>login</body></html>");
+        return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+    });
+    MiningWindow form(server.host());
+    QVERIFY(form.mine(u"a\nb"_s, 0));
+    MiningPage *page = form.page();
+    QCOMPARE(keywordsOf(page->model()->rows()), QStringList{u"a1"_s});
+    QVERIFY2(page->statusLabel()->text().endsWith(u"，失败 1 次"_s),
+        qPrintable(page->statusLabel()->text()));
+    QVERIFY2(page->statusLabel()->toolTip().contains(u"“b” 查询失败：回复不是推荐词列表"_s),
+        qPrintable(page->statusLabel()->toolTip()));
+}
+
+void TestMiningPage::exports()
+{
+    Replies replies = kReplies;
+    replies[u"枸杞"_s].append({u"枸杞,宁夏 \"特级\""_s, u"约 5 千"_s});
+    LoopbackServer server(answering(replies));
+    MiningWindow form(server.host());
+    QVERIFY(form.mine(u"枸杞\n红枣"_s, 1));
+    MiningPage *page = form.page();
+    const MinedKeywordList rows = page->model()->rows();
+    QCOMPARE(rows.size(), 6);
+
+    QTemporaryDir dir;
+    const QString csvPath = dir.filePath(u"枸杞.csv"_s);
+    QVERIFY(page->exportCsv(csvPath));
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(bytes, queyu::keywordTableCsv(rows));
+    QVERIFY(bytes.contains(
+        QString::fromUtf8("\"枸杞,宁夏 \"\"特级\"\"\",约 5 千,0,枸杞\r\n").toUtf8()));
+    QCOMPARE(bytes.count("\r\n"), 7);
+    QCOMPARE(page->statusLabel()->text(), u"已导出 6 行到 枸杞.csv"_s);
+
+    const QString xlsxPath = dir.filePath(u"枸杞.xlsx"_s);
+    QVERIFY(page->exportXlsx(xlsxPath));
+    const QList<QStringList> cells = queyu::test::xlsxCells(xlsxPath);
+    QCOMPARE(cells.size(), 7);
+    QCOMPARE(cells.first(), queyu::keywordTableHeader());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const MinedKeyword &row = rows[i];
+        QCOMPARE(cells[i + 1],
+            (QStringList{row.keyword, row.count, QString::number(row.level), row.query}));
+    }
+
+    // What the table shows is what is exported.
+    page->filterEdit()->setText(u"红枣"_s);
+    QVERIFY(page->exportCsv(csvPath));
+    csv.close(); // the export replaced the file
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), queyu::keywordTableCsv({rows[3], rows[5]}));
+
+    // A file that cannot be written is reported, and the table stays.
+    QVERIFY(!page->exportCsv(dir.filePath(u"no/such/folder.csv"_s)));
+    QVERIFY(page->statusLabel()->text().startsWith(u"导出失败"_s));
+    QVERIFY(!page->exportXlsx(dir.filePath(u"no/such/folder.xlsx"_s)));
+    QVERIFY(page->statusLabel()->text().startsWith(u"导出失败"_s));
+    QCOMPARE(page->model()->rowCount(), 6);
+}
+
+void TestMiningPage::copiesSelectedRows()
+{
+    LoopbackServer server(answering(kReplies));
+    MiningWindow form(server.host());
+    QVERIFY(form.mine(u"枸杞\n红枣"_s, 1));
+    MiningPage *page = form.page();
+    page->table()->selectRow(3);
+    page->table()->selectionModel()->select(page->table()->model()->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::clipboard()->clear();
+    page->copyButton()->click();
+    QCOMPARE(
+        QApplication::clipboard()->text(), u"枸杞茶\t120\t0\t枸杞\n枸杞茶包\t2\t1\t枸杞茶\n"_s);
+
+    // Ctrl+C on the table does the same.
+    QApplication::clipboard()->clear();
+    page->table()->setFocus();
+    QTest::keySequence(page->table(), QKeySequence::Copy);
+    QCOMPARE(
+        QApplication::clipboard()->text(), u"枸杞茶\t120\t0\t枸杞\n枸杞茶包\t2\t1\t枸杞茶\n"_s);
+}
+
+void TestMiningPage::doubleClickQueriesOnFirstPage()
+{
+    Replies replies = kReplies;
+    replies[u"枸杞子"_s] = {{u"枸杞子 宁夏"_s, u"5"_s}, {u"黑枸杞子"_s, u"3"_s}};
+    LoopbackServer server(answering(replies));
+    MiningWindow form(server.host());
+    form.PageControl1->setCurrentWidget(form.page());
+    form.Edit_Url->setText(u"别的"_s);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.mine(u"枸杞"_s, 0));
+    MiningPage *page = form.page();
+    QCOMPARE(page->shownRows().value(1).keyword, u"枸杞子"_s);
+
+    const QRect cell = page->table()->visualRect(page->table()->model()->index(1, 0));
+    QTest::mouseClick(page->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(page->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+    QCOMPARE(form.Edit_Url->text(), u"枸杞子"_s);
+    QCOMPARE(form.Memo1->toPlainText(), u"枸杞子 宁夏\n黑枸杞子"_s);
+    QCOMPARE(itemNameOf(server.requests().last()), u"枸杞子"_s);
+}
+
+void TestMiningPage::firstPageQueriesDuringRun()
+{
+    // Mining queries are answered slowly; the first page's query at once.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        const QString name = itemNameOf(request);
+        if (name == u"枸杞子"_s)
+            return ScriptedReply::suggestions({{u"枸杞子茶"_s, u"1"_s}});
+        ScriptedReply late = ScriptedReply::suggestions({{name + u"!"_s, u"1"_s}});
+        return ScriptedReply().wait(200ms).write(late.steps().first().bytes);
+    });
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    page->setPoliteness(1, 0ms, 1000);
+    page->namesEdit()->setPlainText(u"a\nb\nc\nd"_s);
+    QSignalSpy ended(page, &MiningPage::runEnded);
+    page->start();
+    QVERIFY(page->isRunning());
+
+    form.Button3->click();
+    QCOMPARE(form.Memo1->toPlainText(), u"枸杞子茶"_s);
+    QVERIFY(page->isRunning());
+    QVERIFY(ended.wait(10'000));
+    QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a!"_s, u"b!"_s, u"c!"_s, u"d!"_s}));
+}
+
+void TestMiningPage::settingsComeBack()
+{
+    LoopbackServer server(answering(kReplies));
+    QTemporaryDir dir;
+    QFile suffixes(dir.filePath(u"s.txt"_s));
+    QVERIFY(suffixes.open(QIODevice::WriteOnly));
+    suffixes.write("x\ny\n");
+    suffixes.close();
+    {
+        MiningWindow form(server.host());
+        MiningPage *page = form.page();
+        page->lettersBox()->setChecked(true);
+        QVERIFY(page->loadSuffixes(suffixes.fileName()));
+        page->setPoliteness(8, 0ms, 3);
+        QVERIFY(form.mine(u"枸杞\n红枣"_s, 2));
+    }
+    {
+        // A window that never mined leaves them as they were.
+        TForm1 form;
+    }
+    TForm1 form;
+    MiningPage *page = form.TabSheet3;
+    QCOMPARE(page->namesEdit()->toPlainText(), u"枸杞\n红枣"_s);
+    QVERIFY(page->lettersBox()->isChecked());
+    QVERIFY(!page->digitsBox()->isChecked());
+    QVERIFY(page->suffixBox()->isChecked());
+    QCOMPARE(page->depthBox()->value(), 2);
+    const queyu::MiningOptions options = page->miningOptions();
+    QCOMPARE(options.names, (QStringList{u"枸杞"_s, u"红枣"_s}));
+    QCOMPARE(options.suffixes.size(), 28);
+    QCOMPARE(options.suffixes.mid(26), (QStringList{u"x"_s, u"y"_s}));
+    QCOMPARE(options.depth, 2);
+    // Politeness is not a setting: the defaults again.
+    QCOMPARE(options.maxQueries, 1000);
+}
+
+void TestMiningPage::importsNames_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("names"); // the names box afterwards
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("UTF-8") << QString::fromUtf8("枸杞子\r\n\r\n 红枣\n").toUtf8()
+                           << u"枸杞子\n红枣"_s << true;
+    QTest::newRow("GBK") << QByteArray("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6\r\n")
+                         << u"枸杞子\n红枣"_s << true;
+    QTest::newRow("neither") << QByteArray("\xFF\xFE\xFF") << u"原来的"_s << false;
+}
+
+void TestMiningPage::importsNames()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, names);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"names.txt"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    MiningPage page;
+    page.namesEdit()->setPlainText(u"原来的"_s);
+    QCOMPARE(page.importNames(file.fileName()), ok);
+    QCOMPARE(page.namesEdit()->toPlainText(), names);
+    QCOMPARE(page.statusLabel()->text(),
+        ok ? u"已导入 2 个名称"_s : u"names.txt 不是 UTF-8 或 GBK 文本"_s);
+    QVERIFY(!page.importNames(dir.filePath(u"missing.txt"_s)));
+    QCOMPARE(page.namesEdit()->toPlainText(), names);
+    QVERIFY(page.statusLabel()->text().startsWith(u"无法读取 missing.txt"_s));
+}
+
+void TestMiningPage::rowsArriveInBatches()
+{
+    // 200 queries of 50 keywords each, all answered at once: 10 000 rows.
+    MiningPage page;
+    queyu::QueryOptions given;
+    given.requireJsonResult = false;
+    queyu::QueryOptions options;
+    options.host = u"127.0.0.1:9"_s;
+    page.setQueryOptions(options);
+    page.setQuerySourceFactory([&given](const queyu::QueryOptions &options) {
+        given = options;
+        return std::make_unique<InstantSource>(50);
+    });
+    page.setPoliteness(8, 0ms, 1000);
+    QStringList names;
+    for (int i = 0; i < 200; ++i)
+        names << u"名称%1"_s.arg(i);
+    page.namesEdit()->setPlainText(names.join(u'\n'));
+    QSignalSpy inserted(page.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy ended(&page, &MiningPage::runEnded);
+    page.start();
+    QVERIFY(ended.wait(20'000));
+    QCOMPARE(page.model()->rowCount(), 10'000);
+    // Mining takes only the service's JSON list for an answer.
+    QCOMPARE(given.host, u"127.0.0.1:9"_s);
+    QVERIFY(given.requireJsonResult);
+    QCOMPARE(page.model()->rows().last().keyword, u"名称199 49"_s);
+    // Far fewer insertions than the 200 replies, however slow the build (a sanitized one too).
+    QVERIFY2(inserted.size() <= 50, qPrintable(QString::number(inserted.size())));
+}
+
+void TestMiningPage::closingDuringRunEndsCleanly()
+{
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
+    MiningWindow form(server.host());
+    form.page()->namesEdit()->setPlainText(u"a\nb\nc"_s);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.page()->start();
+    QVERIFY(server.waitForRequests(1, 5s) || form.page()->isRunning());
+
+    const int exitCode = runEventLoopAfter([&form] {
+        QVERIFY(form.page()->isRunning());
+        form.close();
+    });
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!form.isVisible());
+    QTRY_VERIFY(!form.page()->isRunning());
+}
+
+void TestMiningPage::aboutTextBreaksAtBlanks()
+{
+    TForm1 form;
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString text = form.Label1->text();
+    const QStringList lines = queyu::BlankWrappedText::lines(text, form.Label1->font(), 255);
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'|')));
+    // Every line ends where a blank was; 我为人人 and 人人为我 each stay on one line.
+    QCOMPARE(lines.join(QString()).remove(u' '), QString(text).remove(u' '));
+    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
+            QVERIFY2(words.removeOne(word), qPrintable(line));
+    }
+    QVERIFY(words.isEmpty());
+    QVERIFY(
+        lines.contains(u"我为人人 人人为我"_s) || lines.last().endsWith(u"我为人人 人人为我"_s));
+    QVERIFY(
+        form.Label1->height() >= queyu::BlankWrappedText::height(text, form.Label1->font(), 255));
+}
+
+void TestMiningPage::itemNameOfAnyLength()
+{
+    TForm1 form;
+    const QString longName(100'000, u'枸');
+    form.Edit_Url->setText(longName);
+    QCOMPARE(form.Edit_Url->text().size(), 100'000);
+}
+
+QTEST_MAIN(TestMiningPage)
+#include "TestMiningPage.moc"
