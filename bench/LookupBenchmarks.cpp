@@ -8,6 +8,7 @@
 #include "RequestAddress.h"
 #include "SuggestionFlattening.h"
 
+#include <QStringEncoder>
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -69,6 +70,14 @@ void readJson(benchmark::State &state, qsizetype size)
     reportBytes(state, body.size());
 }
 
+void readJsonUtf8(benchmark::State &state, qsizetype size)
+{
+    const QByteArray body = replyBytes(size);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readJsonReplyUtf8(body));
+    reportBytes(state, body.size());
+}
+
 void readFlattened(benchmark::State &state, qsizetype size)
 {
     const QByteArray body = replyBytes(size);
@@ -79,14 +88,17 @@ void readFlattened(benchmark::State &state, qsizetype size)
     reportBytes(state, body.size());
 }
 
-// The whole step from the body's bytes to keywords, as a finished transfer runs it.
+// The whole step from the body's bytes to keywords, as a received reply is read; a charset other
+// than UTF-8 has the body encoded in it.
 void replyToKeywords(
     benchmark::State &state, qsizetype size, const QByteArray &contentType, bool jsonp)
 {
-    const QByteArray body = jsonp ? "jsonp1(" + replyBytes(size) + ")" : replyBytes(size);
+    QByteArray body = jsonp ? "jsonp1(" + replyBytes(size) + ")" : replyBytes(size);
+    if (contentType.endsWith("gbk"))
+        body = QStringEncoder("GBK").encode(QString::fromUtf8(body));
     const QString itemName = benchItemName();
     for (auto _ : state)
-        benchmark::DoNotOptimize(readReply(decodeReplyBody(body, contentType), itemName));
+        benchmark::DoNotOptimize(readReplyBody(body, contentType, itemName));
     reportBytes(state, body.size());
 }
 
@@ -113,9 +125,14 @@ int main(int argc, char **argv)
     registerSizes("HTTPEncode", encodeName);
     registerSizes("buildRequestAddress", buildAddress);
     registerSizes("readJsonReply", readJson);
+    registerSizes("readJsonReplyUtf8", readJsonUtf8);
     registerSizes("readFlattenedReply", readFlattened);
     registerSizes("replyToKeywords", [](benchmark::State &state, qsizetype size) {
         replyToKeywords(state, size, "application/json; charset=utf-8", false);
+    });
+    registerSizes("replyToKeywords.gbk", [](benchmark::State &state, qsizetype size) {
+        // A charset other than UTF-8: decoded once, then read.
+        replyToKeywords(state, size, "application/json; charset=gbk", false);
     });
     registerSizes("replyToKeywords.flattened", [](benchmark::State &state, qsizetype size) {
         // A JSONP-style wrapper is not a JSON object, so the reply is flattened as plain text.

@@ -1,9 +1,5 @@
 #include "HttpTransfer.h"
 
-#include "JsonReplyReader.h"
-#include "ReplyDecoding.h"
-#include "ReplyReader.h"
-
 #include <algorithm>
 #include <cerrno>
 
@@ -53,6 +49,9 @@ bool mayAskToWait(long status)
 {
     return status == 429 || status == 503 || isRedirect(status);
 }
+
+// Reserved space beyond the body's end that a finished transfer hands on rather than gives back.
+constexpr qsizetype kUnusedSpaceKept = 64 * 1024;
 
 // The longest Retry-After wait taken as given; longer ones are cut to it.
 constexpr std::chrono::seconds kLongestRetryAfter = std::chrono::hours(24 * 365);
@@ -213,6 +212,7 @@ void HttpTransfer::readHeader(QByteArrayView line)
         m_headArrival = std::chrono::system_clock::now();
         if (m_headFault.isEmpty())
             m_headFault = contentLengthFault(m_contentLengths);
+        reserveBody();
         return;
     }
     const qsizetype colon = line.indexOf(':');
@@ -246,6 +246,19 @@ void HttpTransfer::readHeader(QByteArrayView line)
     } else if (name == "location" && m_location.isEmpty()) {
         m_location = value;
     }
+}
+
+void HttpTransfer::reserveBody()
+{
+    // The body of a success grows to its announced length at once rather than by doubling, up to
+    // the size limit; a length the limit refuses is left to the check in receiveBody().
+    if (!m_headFault.isEmpty() || m_contentLengths.isEmpty() || !isSuccess(responseCode()))
+        return;
+    bool ok = false;
+    const qulonglong length = m_contentLengths.constFirst().toULongLong(&ok);
+    if (ok && length > 0 && m_options.maxReplyBytes > 0
+        && length <= qulonglong(m_options.maxReplyBytes))
+        m_body.reserve(qsizetype(length));
 }
 
 long HttpTransfer::responseCode() const
@@ -313,7 +326,7 @@ QueryResult HttpTransfer::failedReply(
     return result;
 }
 
-QueryResult HttpTransfer::finish(CURLcode code, const QString &itemName) const
+std::variant<QueryResult, ReceivedReply> HttpTransfer::finish(CURLcode code)
 {
     const long status = responseCode();
     // A complete status line settles the outcome, whatever happened to the body after it.
@@ -343,22 +356,15 @@ QueryResult HttpTransfer::finish(CURLcode code, const QString &itemName) const
     const char *contentType = nullptr;
     if (m_curl->easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType) != CURLE_OK)
         contentType = nullptr;
-    const QString text = decodeReplyBody(m_body, QByteArray(contentType));
-    QueryResult result;
-    result.httpStatus = int(status);
-    if (!m_options.requireJsonResult) {
-        result.suggestions = readReply(text, itemName);
-        return result;
-    }
-    std::optional<SuggestionList> suggestions = readJsonResult(text);
-    if (!suggestions)
-        return failed(QueryFailure::UnexpectedReply,
-            QStringLiteral("unexpected reply (%1, not a JSON object with a \"result\" array)")
-                .arg(contentType ? QString::fromLatin1(contentType)
-                                 : QStringLiteral("no Content-Type")),
-            int(status));
-    result.suggestions = *std::move(suggestions);
-    return result;
+    ReceivedReply reply;
+    reply.httpStatus = int(status);
+    reply.contentType = QByteArray(contentType);
+    // Space reserved for an announced length that did not come in full is given back.
+    if (m_body.capacity() > m_body.size() + kUnusedSpaceKept)
+        m_body.squeeze();
+    reply.body = std::move(m_body);
+    m_body = QByteArray();
+    return reply;
 }
 
 QueryResult HttpTransfer::stalled() const

@@ -3,12 +3,14 @@
 #include "CurlLibrary.h"
 #include "QueryOptions.h"
 #include "QueryResult.h"
+#include "ReceivedReply.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <chrono>
 #include <optional>
+#include <variant>
 
 namespace queyu {
 
@@ -21,7 +23,8 @@ inline constexpr char kUserAgentHeader[] = "User-Agent: Mozilla/3.0 (compatible;
 // One GET of a request address on a libcurl easy handle of its own: the address goes on the
 // wire byte for byte, as HTTP/1.1 with Host and the three headers above; http only, no
 // redirects, cookies, proxy or compression. It collects the reply within the limits of the
-// options and turns libcurl's outcome into a QueryResult. Used by one thread at a time.
+// options and turns libcurl's outcome into a failure or the reply's bytes. Used by one thread at a
+// time.
 class HttpTransfer
 {
 public:
@@ -45,14 +48,13 @@ public:
     // or body bytes count as progress).
     std::chrono::steady_clock::time_point stallDeadline() const;
 
-    // The outcome once libcurl has ended the transfer with code: on a 2xx reply the body is
-    // decoded by its charset and read for itemName; otherwise the failure and a short message,
-    // with the Retry-After wait of a 429, 503 or 3xx reply and the Location of a 3xx one. A 2xx
-    // reply with a Content-Encoding other than identity, a transfer coding other than chunked, or
-    // Content-Length values that disagree or are not numbers is a BadReply; with
-    // QueryOptions::requireJsonResult, one whose text is not a JSON object with a "result" array is
-    // an UnexpectedReply.
-    QueryResult finish(CURLcode code, const QString &itemName) const;
+    // The outcome once libcurl has ended the transfer with code: a 2xx reply's status, Content-Type
+    // and body, moved out of the transfer, for readReceivedReply to read; otherwise the failure
+    // and a short message, with the Retry-After wait of a 429, 503 or 3xx reply and the Location of
+    // a 3xx one. A 2xx reply with a Content-Encoding other than identity, a transfer coding other
+    // than chunked, or Content-Length values that disagree or are not numbers is a BadReply. Only
+    // moves bytes: it takes no time in proportion to the body. Call it once.
+    std::variant<QueryResult, ReceivedReply> finish(CURLcode code);
 
     // The outcome of a transfer that its driver stopped because it passed stallDeadline().
     QueryResult stalled() const;
@@ -61,6 +63,7 @@ private:
     static size_t receiveBody(char *data, size_t size, size_t count, void *self);
     static size_t receiveHeader(char *data, size_t size, size_t count, void *self);
     void readHeader(QByteArrayView line);
+    void reserveBody();
     long responseCode() const;
     std::optional<std::chrono::milliseconds> retryAfter() const;
     QueryResult failedReply(QueryFailure failure, const QString &message, long status) const;

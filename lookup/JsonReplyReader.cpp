@@ -70,22 +70,22 @@ qsizetype skipValue(QByteArrayView text, qsizetype at)
     return at;
 }
 
-// The values of an array, or the keys and values of an object, in turn, as written.
-QList<QByteArrayView> items(QByteArrayView container)
+// Calls visit(item) for the values of an array, or the keys and values of an object, in turn,
+// as written; stops early when visit returns false.
+template<typename Visit> void forEachItem(QByteArrayView container, Visit visit)
 {
-    QList<QByteArrayView> found;
     qsizetype at = 1;
     while (true) {
         at = skipSpace(container, at);
         if (at >= container.size() || container[at] == ']' || container[at] == '}')
-            break;
+            return;
         const qsizetype end = skipValue(container, at);
-        found.append(container.sliced(at, end - at));
+        if (!visit(container.sliced(at, end - at)))
+            return;
         at = skipSpace(container, end);
         if (at < container.size() && (container[at] == ',' || container[at] == ':'))
             ++at;
     }
-    return found;
 }
 
 bool isResultKey(QByteArrayView key)
@@ -98,27 +98,36 @@ bool isResultKey(QByteArrayView key)
 
 // For each entry of the object's "result" array (the last such member, as QJsonDocument takes
 // it), the text of its second element when that is a number; empty otherwise.
-QList<QByteArrayView> writtenCounts(QByteArrayView json)
+QList<QByteArrayView> writtenCounts(QByteArrayView json, qsizetype entries)
 {
     const qsizetype start = skipSpace(json, 0);
-    const QList<QByteArrayView> members = items(json.sliced(start));
     QByteArrayView result;
-    for (qsizetype i = 0; i + 1 < members.size(); i += 2) {
-        if (isResultKey(members.at(i)))
-            result = members.at(i + 1);
-    }
+    QByteArrayView key;
+    bool isKey = true;
+    forEachItem(json.sliced(start), [&](QByteArrayView item) {
+        if (!isKey && isResultKey(key))
+            result = item;
+        key = item;
+        isKey = !isKey;
+        return true;
+    });
     QList<QByteArrayView> counts;
     if (!result.startsWith('['))
         return counts;
-    for (QByteArrayView entry : items(result)) {
+    counts.reserve(entries);
+    forEachItem(result, [&](QByteArrayView entry) {
         QByteArrayView count;
         if (entry.startsWith('[')) {
-            const QList<QByteArrayView> fields = items(entry);
-            if (fields.size() > 1 && !fields.at(1).startsWith('"'))
-                count = fields.at(1);
+            int field = 0;
+            forEachItem(entry, [&](QByteArrayView value) {
+                if (field++ == 1 && !value.startsWith('"'))
+                    count = value;
+                return field < 2;
+            });
         }
         counts.append(count);
-    }
+        return true;
+    });
     return counts;
 }
 
@@ -145,10 +154,9 @@ struct Reading
     SuggestionList suggestions;
 };
 
-Reading read(const QString &replyText)
+Reading read(const QByteArray &json)
 {
     Reading reading;
-    const QByteArray json = replyText.toUtf8();
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -160,14 +168,21 @@ Reading read(const QString &replyText)
     const QJsonArray entries = result.toArray();
     if (entries.isEmpty())
         return reading;
-    const QList<QByteArrayView> written = writtenCounts(json);
+    // The text is walked for the counts as written only when some count is a number.
+    std::optional<QList<QByteArrayView>> written;
+    reading.suggestions.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QJsonArray fields = entries.at(i).toArray();
         if (fields.isEmpty() || !fields.first().isString())
             continue;
         QString count;
-        if (fields.size() > 1)
-            count = countText(fields.at(1), i < written.size() ? written.at(i) : QByteArrayView());
+        if (fields.size() > 1) {
+            const QJsonValue value = fields.at(1);
+            if (value.isDouble() && !written)
+                written = writtenCounts(json, entries.size());
+            count = countText(
+                value, written && i < written->size() ? written->at(i) : QByteArrayView());
+        }
         reading.suggestions.append(Suggestion{fields.at(0).toString(), count});
     }
     return reading;
@@ -175,20 +190,30 @@ Reading read(const QString &replyText)
 
 } // namespace
 
-std::optional<SuggestionList> readJsonReply(const QString &replyText)
+std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json)
 {
-    Reading reading = read(replyText);
+    Reading reading = read(json);
     if (!reading.isObject)
         return std::nullopt;
     return std::move(reading.suggestions);
 }
 
-std::optional<SuggestionList> readJsonResult(const QString &replyText)
+std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json)
 {
-    Reading reading = read(replyText);
+    Reading reading = read(json);
     if (!reading.hasResultArray)
         return std::nullopt;
     return std::move(reading.suggestions);
+}
+
+std::optional<SuggestionList> readJsonReply(const QString &replyText)
+{
+    return readJsonReplyUtf8(replyText.toUtf8());
+}
+
+std::optional<SuggestionList> readJsonResult(const QString &replyText)
+{
+    return readJsonResultUtf8(replyText.toUtf8());
 }
 
 } // namespace queyu

@@ -2,6 +2,7 @@
 
 #include "Suggestion.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -17,5 +18,9 @@ std::optional<SuggestionList> readJsonReply(const QString &replyText);
 // Like readJsonReply, but nullopt also for a JSON object without a "result" array: the reply is
 // a suggestion list or it is not.
 std::optional<SuggestionList> readJsonResult(const QString &replyText);
+
+// readJsonReply and readJsonResult of a text given in UTF-8, read from its bytes as they are.
+std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json);
+std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json);
 
 } // namespace queyu

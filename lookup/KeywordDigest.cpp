@@ -1,6 +1,5 @@
 #include "KeywordDigest.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <cstring>
 
@@ -8,11 +7,18 @@ namespace queyu {
 
 KeywordDigest KeywordDigest::of(const QString &keyword)
 {
+    return KeywordDigester()(keyword);
+}
+
+KeywordDigest KeywordDigester::operator()(const QString &keyword)
+{
     const QByteArrayView text(reinterpret_cast<const char *>(keyword.utf16()),
         keyword.size() * qsizetype(sizeof(char16_t)));
-    const QByteArray hash = QCryptographicHash::hash(text, QCryptographicHash::Blake2s_128);
+    m_hash.reset();
+    m_hash.addData(text);
+    const QByteArrayView hash = m_hash.resultView();
     quint64 halves[2] = {};
-    std::memcpy(halves, hash.constData(), std::min(sizeof(halves), size_t(hash.size())));
+    std::memcpy(halves, hash.data(), std::min(sizeof(halves), size_t(hash.size())));
     return KeywordDigest{halves[0], halves[1]};
 }
 

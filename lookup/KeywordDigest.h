@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
@@ -23,5 +24,16 @@ inline size_t qHash(const KeywordDigest &digest, size_t seed = 0) noexcept
 {
     return qHashMulti(seed, digest.high, digest.low);
 }
+
+// Gives KeywordDigest::of for keyword after keyword with one hash state, reset each time, rather
+// than a new one for each. Used by one thread at a time.
+class KeywordDigester
+{
+public:
+    KeywordDigest operator()(const QString &keyword);
+
+private:
+    QCryptographicHash m_hash{QCryptographicHash::Blake2s_128};
+};
 
 } // namespace queyu

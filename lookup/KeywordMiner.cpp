@@ -359,12 +359,13 @@ void KeywordMiner::reportOne(const MinedQuery &query, const QueryResult &result)
         return;
     }
     MinedKeywordList found;
+    found.reserve(result.suggestions.size());
     for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
         const Suggestion &suggestion = result.suggestions[i];
-        const KeywordDigest digest = KeywordDigest::of(suggestion.keyword);
-        if (m_foundKeywords.contains(digest))
+        const qsizetype known = m_foundKeywords.size();
+        m_foundKeywords.insert(m_digester(suggestion.keyword));
+        if (m_foundKeywords.size() == known)
             continue;
-        m_foundKeywords.insert(digest);
         found.append(MinedKeyword{query.seed, query.query, query.level, int(i + 1),
             suggestion.keyword, suggestion.count});
         if (query.level < m_options.depth && !m_stopping && !suggestion.keyword.trimmed().isEmpty())

@@ -130,6 +130,7 @@ private:
     // found for the first time, so m_foundKeywords already tells them apart from each other.
     QSet<QString> m_firstLevelTexts;
     QSet<KeywordDigest> m_foundKeywords;
+    KeywordDigester m_digester;
     QHash<quint64, int> m_running; // query id -> plan index
     struct Retry
     {

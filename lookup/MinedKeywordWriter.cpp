@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -29,18 +30,25 @@ const QStringList kColumns
     = {QStringLiteral("seed"), QStringLiteral("query"), QStringLiteral("level"),
         QStringLiteral("position"), QStringLiteral("keyword"), QStringLiteral("count")};
 
-// The text with every lone surrogate replaced by U+FFFD, so that all formats write the same.
+// The text with every lone surrogate replaced by U+FFFD, so that all formats write the same. A
+// text without one is shared, not copied.
 QString wellFormed(const QString &text)
 {
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        if (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+    QString out;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
             ++i;
-        else if (c.isSurrogate())
-            out[i] = QChar::ReplacementCharacter;
+            continue;
+        }
+        if (out.isNull())
+            out = QString(text.constData(), size);
+        out[i] = QChar::ReplacementCharacter;
     }
-    return out;
+    return out.isNull() ? text : out;
 }
 
 QStringList fields(const MinedKeyword &row)
@@ -65,6 +73,13 @@ QString hexEscape(char16_t c)
 // when asked.
 QString backslashEscaped(const QString &value, bool escapeTab, bool escapeControls)
 {
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [&](QChar c) {
+        const char16_t u = c.unicode();
+        return u == '\\' || u == '\r' || u == '\n' || (escapeTab && u == '\t')
+            || (escapeControls && isHiddenControl(u));
+    });
+    if (plain)
+        return value; // shared, not copied
     QString out;
     out.reserve(value.size());
     for (QChar c : value) {
@@ -127,20 +142,51 @@ QString csvField(QString value, const MinedKeywordWriterOptions &options)
     return u'"' + value + u'"';
 }
 
+// Appends the text in UTF-8 to out, without a string of its own in between. The text holds no
+// lone surrogate (wellFormed).
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 3); // the most UTF-8 a UTF-16 unit can take
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char *end = encoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+}
+
+void appendTsvLine(
+    QByteArray &out, const QStringList &values, const MinedKeywordWriterOptions &options)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += '\t';
+        appendUtf8(out, backslashEscaped(values.at(i), true, options.escapeControls));
+    }
+    out += '\n';
+}
+
 QByteArray tsvLine(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
-    QStringList escaped;
-    for (const QString &value : values)
-        escaped.append(backslashEscaped(value, true, options.escapeControls));
-    return escaped.join(u'\t').toUtf8() + '\n';
+    QByteArray out;
+    appendTsvLine(out, values, options);
+    return out;
+}
+
+void appendCsvLine(
+    QByteArray &out, const QStringList &values, const MinedKeywordWriterOptions &options)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendUtf8(out, csvField(values.at(i), options));
+    }
+    out += "\r\n";
 }
 
 QByteArray csvLine(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
-    QStringList quoted;
-    for (const QString &value : values)
-        quoted.append(csvField(value, options));
-    return quoted.join(u',').toUtf8() + "\r\n";
+    QByteArray out;
+    appendCsvLine(out, values, options);
+    return out;
 }
 
 // Whether the count is a whole number written plainly (optional minus, digits, no leading zero),
@@ -278,18 +324,24 @@ QByteArray MinedKeywordWriter::begin()
 QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
 {
     QByteArray out;
+    if (m_format == MinedKeywordFormat::Lines) {
+        qsizetype size = 0;
+        for (const MinedKeyword &row : rows)
+            size += row.keyword.size() + 1; // more for text beyond ASCII
+        out.reserve(size);
+    }
     for (const MinedKeyword &row : rows) {
         switch (m_format) {
         case MinedKeywordFormat::Lines:
-            out += backslashEscaped(wellFormed(row.keyword), false, m_options.escapeControls)
-                       .toUtf8()
-                + '\n';
+            appendUtf8(
+                out, backslashEscaped(wellFormed(row.keyword), false, m_options.escapeControls));
+            out += '\n';
             break;
         case MinedKeywordFormat::Tsv:
-            out += tsvLine(fields(row), m_options);
+            appendTsvLine(out, fields(row), m_options);
             break;
         case MinedKeywordFormat::Csv:
-            out += csvLine(fields(row), m_options);
+            appendCsvLine(out, fields(row), m_options);
             break;
         case MinedKeywordFormat::Jsonl:
             out += jsonLine(row, m_options);

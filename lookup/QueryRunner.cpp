@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QSet>
+#include <QThreadPool>
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -22,6 +23,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kLongestPoll{1000};
 // Idle connections the shared pool keeps for reuse.
 constexpr long kPooledConnections = 64;
+// Bodies from this size on are read on the reading threads; smaller ones, which take less time to
+// read than to hand over, on the owner's thread.
+constexpr qsizetype kReadAside = 64 * 1024;
+// Threads that read large replies at once; each is ended after a while without work.
+constexpr int kReadingThreads = 2;
 
 struct Job
 {
@@ -54,8 +60,10 @@ QString multiFailure(const CurlLibrary *curl, const char *call, CURLMcode code)
 } // namespace
 
 // The owner's thread calls start() and receives results; the worker thread alone drives the
-// multi handle and the transfers. They share only the job queue (under the mutex, with its
-// condition) and curl->multi_wakeup().
+// multi handle and the transfers, and only moves bytes: replies are read on the owner's thread,
+// or for large ones on the reading threads, so that reading one holds up no transfer. The worker
+// and the owner share only the job queue (under the mutex, with its condition) and
+// curl->multi_wakeup().
 struct QueryRunner::Private
 {
     QueryRunner *q = nullptr;
@@ -73,6 +81,9 @@ struct QueryRunner::Private
     // Started by the constructor once the multi handle exists, and joined by the destructor
     // before the handle is cleaned up.
     std::jthread worker;
+    // Reads large replies; emptied and waited for before the runner goes, since its tasks post
+    // their results to it.
+    QThreadPool readers;
 
     Private(QueryRunner *runner, const QueryOptions &queryOptions, const CurlLibrary *library)
         : q(runner)
@@ -93,6 +104,7 @@ struct QueryRunner::Private
             unusable = multiFailure(curl, "curl_multi_setopt", code);
             return;
         }
+        readers.setMaxThreadCount(kReadingThreads);
         worker = std::jthread([this](std::stop_token stop) { run(stop); });
     }
 
@@ -104,6 +116,8 @@ struct QueryRunner::Private
             [[maybe_unused]] const CURLMcode woken = curl->multi_wakeup(multi);
             worker.join();
         }
+        readers.clear();
+        readers.waitForDone();
         // Every transfer was removed by the worker; a failure here leaves nothing to undo.
         if (multi) {
             [[maybe_unused]] const CURLMcode cleaned = curl->multi_cleanup(multi);
@@ -118,6 +132,29 @@ struct QueryRunner::Private
             [this, id, result] {
                 if (!live.remove(id))
                     return;                   // cancelled meanwhile
+                emit q->finished(id, result); // the runner may be deleted by a receiver
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Hands a received reply to the owner's thread, where it is read, or passed on to the readers
+    // when it is large; its result is delivered like any other.
+    void deliverReply(quint64 id, const QString &itemName, ReceivedReply reply)
+    {
+        QMetaObject::invokeMethod(
+            q,
+            [this, id, itemName, reply = std::move(reply)] {
+                if (!live.contains(id))
+                    return; // cancelled meanwhile: not read at all
+                const bool requireJson = options.requireJsonResult;
+                if (reply.body.size() >= kReadAside) {
+                    readers.start([this, id, itemName, reply, requireJson] {
+                        deliver(id, readReceivedReply(reply, itemName, requireJson));
+                    });
+                    return;
+                }
+                const QueryResult result = readReceivedReply(reply, itemName, requireJson);
+                live.remove(id);
                 emit q->finished(id, result); // the runner may be deleted by a receiver
             },
             Qt::QueuedConnection);
@@ -231,7 +268,11 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
         detach(message->easy_handle);
         if (entry == running.end())
             continue;
-        deliver(entry->second.id, entry->second.transfer->finish(code, entry->second.itemName));
+        std::variant<QueryResult, ReceivedReply> outcome = entry->second.transfer->finish(code);
+        if (auto *reply = std::get_if<ReceivedReply>(&outcome))
+            deliverReply(entry->second.id, entry->second.itemName, std::move(*reply));
+        else
+            deliver(entry->second.id, std::get<QueryResult>(std::move(outcome)));
         running.erase(entry);
     }
 }

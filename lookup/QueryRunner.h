@@ -13,10 +13,12 @@ struct CurlLibrary;
 
 // Runs keyword queries over HTTP, many at once, over one shared connection pool. Each query is
 // one GET of buildRequestAddress(name, options.host) with a fresh transfer and no cookies kept;
-// the body is decoded (decodeReplyBody) and read (readReply, or readJsonResult when the options
-// require a suggestion list). Transfers run on a worker thread of the runner's own; results are
-// delivered on the thread that owns the runner, through finished(), which needs that thread to
-// run an event loop. Call its functions from that thread only.
+// the reply is read by readReceivedReply. Transfers run on a worker thread of the runner's own,
+// which only moves bytes; replies are read on the thread that owns the runner, or for large ones
+// (64 KiB on) on a pool of two reading threads of the runner's own, so that reading one holds up
+// neither the transfers nor the other results. Results are delivered on the owner's thread,
+// through finished(), which needs that thread to run an event loop. Call its functions from that
+// thread only.
 class QueryRunner : public QObject
 {
     Q_OBJECT
@@ -26,7 +28,8 @@ public:
     // outlive the runner; null stands for libcurl missing. Lets a test stand in for some of them.
     QueryRunner(const QueryOptions &options, const CurlLibrary *curl, QObject *parent = nullptr);
     // Cancels the queries still running, closing their connections, and waits for the worker
-    // thread to end; no finished() is emitted for them, not even for results already on the way.
+    // thread to end and for a reply being read to be done with; no finished() is emitted for
+    // them, not even for results already on the way.
     ~QueryRunner() override;
 
     const QueryOptions &options() const;

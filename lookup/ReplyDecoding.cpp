@@ -10,6 +10,9 @@ namespace queyu {
 
 namespace {
 
+// Decoding drops it from the start of a UTF-8 text.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 QByteArray unquoted(QByteArray value)
 {
     value = value.trimmed();
@@ -69,20 +72,35 @@ std::optional<QString> decodeWithCharset(const QByteArray &body, QByteArrayView 
     return decoder.decode(body);
 }
 
-QString decodeReplyBody(const QByteArray &body, const QByteArray &contentType)
+ReplyText replyText(const QByteArray &body, const QByteArray &contentType)
 {
     QByteArray charset = charsetParameter(contentType);
     if (charset.isEmpty() && isHtml(mediaType(contentType)))
         charset = metaCharset(body);
-    if (std::optional<QString> text = decodeWithCharset(body, charset))
-        return *std::move(text);
 
-    // The service is asked for UTF-8; a body that is valid UTF-8 is taken for it.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(body);
+    // A declared UTF-8 and an unknown or missing name alike take a valid UTF-8 body as it is.
+    bool maybeUtf8 = true;
+    if (!charset.isEmpty()) {
+        const auto encoding = QStringConverter::encodingForName(charset.constData());
+        maybeUtf8 = encoding ? *encoding == QStringConverter::Utf8
+                             : !QStringDecoder(charset.constData()).isValid();
+    }
+    ReplyText reply;
+    if (maybeUtf8 && QByteArrayView(body).isValidUtf8()) {
+        reply.isUtf8 = true;
+        reply.utf8 = body.startsWith(kUtf8ByteOrderMark) ? body.sliced(3) : body;
+        return reply;
+    }
+    if (std::optional<QString> text = decodeWithCharset(body, charset))
+        reply.text = *std::move(text);
+    else
+        reply.text = QString::fromLatin1(body); // not valid UTF-8, and no charset says otherwise
+    return reply;
+}
+
+QString decodeReplyBody(const QByteArray &body, const QByteArray &contentType)
+{
+    return replyText(body, contentType).toString();
 }
 
 } // namespace queyu

@@ -32,6 +32,15 @@ QString askedName(const ReceivedRequest &request)
     return QString::fromLatin1(request.target.mid(request.target.lastIndexOf('=') + 1));
 }
 
+// The terms of a reply large enough to be read off the owner's thread.
+QList<std::pair<QString, QString>> manyTerms()
+{
+    QList<std::pair<QString, QString>> terms;
+    for (int i = 0; i < 20'000; ++i)
+        terms.append({QStringLiteral("枸杞子 %1").arg(i), QString::number(i)});
+    return terms;
+}
+
 // Answers every request with one suggestion, the name it asked for, after a pause that lets
 // several requests be in flight at once.
 ScriptedReply echoAfterPause(const ReceivedRequest &request)
@@ -97,6 +106,9 @@ private slots:
     void destroyWhileInFlight();
     void destroyWithResultsWaiting();
     void receiverMayDeleteRunner();
+    void largeReplyDoesNotHoldOthers();
+    void largeReplyDroppedWhileRead_data();
+    void largeReplyDroppedWhileRead();
     void failingTransferLoop_data();
     void failingTransferLoop();
     void refusedOption();
@@ -301,6 +313,71 @@ void TestQueryRunner::receiverMayDeleteRunner()
     QTRY_VERIFY_WITH_TIMEOUT(runner.isNull(), kWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(finished, 1);
+}
+
+// A large reply is read aside: the small queries started with it finish, each with its own
+// result, and so does the large one, once.
+void TestQueryRunner::largeReplyDoesNotHoldOthers()
+{
+    const QList<std::pair<QString, QString>> terms = manyTerms();
+    const ScriptedReply large = ScriptedReply::suggestions(terms);
+    LoopbackServer server([&large](const ReceivedRequest &request) {
+        return askedName(request) == u"large" ? large : echoAfterPause(request);
+    });
+    QueryRunner runner(optionsFor(server.host()));
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 largeId = runner.start(QStringLiteral("large"));
+    QHash<quint64, QString> small;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("s%1").arg(i);
+        small.insert(runner.start(name), name);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, kWaitMs);
+    for (const QList<QVariant> &arguments : spy) {
+        const auto id = arguments.at(0).value<quint64>();
+        const auto result = arguments.at(1).value<QueryResult>();
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        if (id == largeId) {
+            QCOMPARE(result.suggestions.size(), terms.size());
+            QCOMPARE(result.suggestions.last().keyword, terms.last().first);
+        } else {
+            QCOMPARE(result.suggestions, (SuggestionList{{small.value(id), QStringLiteral("1")}}));
+        }
+    }
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 4);
+    QCOMPARE(runner.inFlight(), 0);
+}
+
+// Cancelling a large reply's query, or destroying the runner, while the reply is being read
+// drops its result.
+void TestQueryRunner::largeReplyDroppedWhileRead_data()
+{
+    QTest::addColumn<bool>("destroy");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("destroy") << true;
+}
+
+void TestQueryRunner::largeReplyDroppedWhileRead()
+{
+    QFETCH(bool, destroy);
+    const ScriptedReply large = ScriptedReply::suggestions(manyTerms());
+    LoopbackServer server([&large](const ReceivedRequest &) { return large; });
+    int finished = 0;
+    auto runner = std::make_unique<QueryRunner>(optionsFor(server.host()));
+    connect(runner.get(), &QueryRunner::finished, this, [&finished] { ++finished; });
+    const quint64 id = runner->start(QStringLiteral("large"));
+    QVERIFY(server.waitForRequests(1, 5s));
+    QThread::msleep(300); // the reply arrives and is posted to this thread, not yet delivered
+    QCoreApplication::processEvents(); // hands it to a reading thread
+    if (destroy)
+        runner.reset();
+    else
+        runner->cancel(id);
+    QTest::qWait(300);
+    QCOMPARE(finished, 0);
+    if (!destroy)
+        QCOMPARE(runner->inFlight(), 0);
 }
 
 // When libcurl cannot drive the transfers, the queries in flight fail and the worker waits for

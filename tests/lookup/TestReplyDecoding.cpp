@@ -91,6 +91,14 @@ void TestReplyDecoding::decode_data()
                                                   << QByteArray("text/plain; charset=utf-8")
                                                   << QString::fromUtf8("a\xEF\xBF\xBD"
                                                                        "b");
+    QTest::newRow("byte order mark dropped, utf-8 declared")
+        << QByteArray("\xEF\xBB\xBF") + gouqiUtf8 << QByteArray("application/json; charset=utf-8")
+        << QString::fromUtf8("枸杞子");
+    QTest::newRow("byte order mark dropped, undeclared")
+        << QByteArray("\xEF\xBB\xBF") + gouqiUtf8 << QByteArray() << QString::fromUtf8("枸杞子");
+    QTest::newRow("byte order mark kept inside")
+        << gouqiUtf8 + "\xEF\xBB\xBF" << QByteArray("text/plain; charset=utf-8")
+        << QString::fromUtf8("枸杞子\xEF\xBB\xBF");
     QTest::newRow("html meta charset")
         << QByteArray("<html><head><meta charset=\"gbk\"></head>") + gouqiGbk
         << QByteArray("text/html")
@@ -115,6 +123,19 @@ void TestReplyDecoding::decode()
     QFETCH(QByteArray, contentType);
     QFETCH(QString, text);
     QCOMPARE(decodeReplyBody(body, contentType), text);
+
+    // The same text, kept in UTF-8 where it is UTF-8: the body's own bytes, not a copy.
+    const ReplyText kept = replyText(body, contentType);
+    QCOMPARE(kept.toString(), text);
+    if (kept.isUtf8) {
+        QCOMPARE(kept.utf8, text.toUtf8());
+        if (!body.startsWith("\xEF\xBB\xBF"))
+            QCOMPARE(kept.utf8.constData(), body.constData());
+    }
+    const bool utf8ByDeclaration = contentType.toLower().contains("charset=utf-8")
+        || contentType.toLower().contains("charset=\"utf-8\"");
+    if (utf8ByDeclaration && body.isValidUtf8())
+        QVERIFY(kept.isUtf8);
 }
 
 QTEST_GUILESS_MAIN(TestReplyDecoding)

@@ -1,6 +1,7 @@
 #include "JsonReplyReader.h"
 #include "ReplyReader.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace queyu;
@@ -71,6 +72,12 @@ void TestReplyReader::json()
     QVERIFY(read.has_value());
     QCOMPARE(*read, expected);
     QCOMPARE(readReply(reply, "x"), expected);
+    // From the bytes, in UTF-8 (read as they are) and in another charset (decoded first).
+    QCOMPARE(readReplyBody(reply.toUtf8(), "application/json;charset=UTF-8", "x"), expected);
+    QCOMPARE(readReplyBody(reply.toUtf8(), QByteArray(), "x"), expected);
+    QStringEncoder gb18030("GB18030");
+    QCOMPARE(
+        readReplyBody(gb18030.encode(reply), "application/json; charset=gb18030", "x"), expected);
 }
 
 // Text that is not a JSON object falls back to the plain-text flattening.
@@ -91,6 +98,7 @@ void TestReplyReader::notJson()
     QFETCH(SuggestionList, expected);
     QVERIFY(!readJsonReply(reply).has_value());
     QCOMPARE(readReply(reply, "q"), expected);
+    QCOMPARE(readReplyBody(reply.toUtf8(), "text/plain; charset=utf-8", "q"), expected);
 }
 
 // readJsonResult takes only a JSON object whose "result" is an array.
@@ -121,6 +129,11 @@ void TestReplyReader::requiredResult()
     QCOMPARE(read.has_value(), isList);
     if (read)
         QCOMPARE(*read, expected);
+    const std::optional<SuggestionList> fromBytes
+        = readJsonResultBody(reply.toUtf8(), "application/json;charset=UTF-8");
+    QCOMPARE(fromBytes.has_value(), isList);
+    if (fromBytes)
+        QCOMPARE(*fromBytes, expected);
 }
 
 QTEST_GUILESS_MAIN(TestReplyReader)

@@ -1,0 +1,29 @@
+#include "ReceivedReply.h"
+
+#include "ReplyReader.h"
+
+namespace queyu {
+
+QueryResult readReceivedReply(
+    const ReceivedReply &reply, const QString &itemName, bool requireJsonResult)
+{
+    QueryResult result;
+    result.httpStatus = reply.httpStatus;
+    if (!requireJsonResult) {
+        result.suggestions = readReplyBody(reply.body, reply.contentType, itemName);
+        return result;
+    }
+    std::optional<SuggestionList> suggestions = readJsonResultBody(reply.body, reply.contentType);
+    if (!suggestions) {
+        result.failure = QueryFailure::UnexpectedReply;
+        result.message
+            = QStringLiteral("unexpected reply (%1, not a JSON object with a \"result\" array)")
+                  .arg(reply.contentType.isNull() ? QStringLiteral("no Content-Type")
+                                                  : QString::fromLatin1(reply.contentType));
+        return result;
+    }
+    result.suggestions = *std::move(suggestions);
+    return result;
+}
+
+} // namespace queyu

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "QueryResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace queyu {
+
+// A 2xx reply as a transfer received it: bytes only, not yet decoded or read.
+struct ReceivedReply
+{
+    int httpStatus = 0;
+    QByteArray contentType; // the Content-Type value as sent; null when the reply had none
+    QByteArray body;
+};
+
+// The outcome of a received reply for itemName: its keywords (readReplyBody); with
+// requireJsonResult, those of a JSON object with a "result" array (readJsonResultBody), and an
+// UnexpectedReply for any other text. Takes time in proportion to the body; safe to call on any
+// thread.
+QueryResult readReceivedReply(
+    const ReceivedReply &reply, const QString &itemName, bool requireJsonResult);
+
+} // namespace queyu
