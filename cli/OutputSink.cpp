@@ -32,6 +32,7 @@ QString followLinks(const QString &path)
     return current;
 }
 
+#ifdef Q_OS_UNIX
 // The descriptor that a path names, for the paths that stand for one of ours; -1 for others.
 int descriptorOf(const QString &path)
 {
@@ -50,6 +51,7 @@ int descriptorOf(const QString &path)
         return -1;
     return match.captured(2).toInt();
 }
+#endif
 
 // Why a new file cannot be made in the folder of path; empty when it can.
 QString folderProblem(const QString &path)

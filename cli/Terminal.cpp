@@ -5,38 +5,125 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
+#include <QString>
+#include <algorithm>
+#include <fcntl.h>
 #include <io.h>
-#define QUEYU_ISATTY _isatty
-#define QUEYU_FILENO _fileno
+#include <iterator>
+#include <windows.h>
 #else
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
-#define QUEYU_ISATTY isatty
-#define QUEYU_FILENO fileno
 #endif
 
 namespace Terminal {
 
+#ifdef Q_OS_WIN
+namespace {
+
+// The console behind a standard handle; null when the handle is a file, a pipe or the NUL device.
+HANDLE console(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+        return nullptr;
+    return handle;
+}
+
+// The C streams pass bytes through unchanged, as on other systems: no CR before each LF, no
+// end at a Ctrl+Z. Done once, before the program's first read or write.
+void useBinaryStreams()
+{
+    static const bool done = [] {
+        _setmode(_fileno(stdin), _O_BINARY);
+        _setmode(_fileno(stdout), _O_BINARY);
+        _setmode(_fileno(stderr), _O_BINARY);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// A console shows UTF-16 text whatever its code page: the UTF-8 bytes are written as such.
+bool writeConsole(HANDLE handle, QByteArrayView bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    const auto *data = reinterpret_cast<const wchar_t *>(text.utf16());
+    qsizetype left = text.size();
+    while (left > 0) {
+        const DWORD chunk = DWORD(std::min<qsizetype>(left, 8192));
+        DWORD written = 0;
+        if (!WriteConsoleW(handle, data, chunk, &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        left -= qsizetype(written);
+    }
+    return true;
+}
+
+// What the user types into the console up to Ctrl+Z (or the console's end), as UTF-8 with LF
+// line ends.
+QByteArray readConsole(HANDLE handle)
+{
+    QString text;
+    wchar_t buffer[4096];
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadConsoleW(handle, buffer, DWORD(std::size(buffer)), &read, nullptr) || read == 0)
+            break;
+        const QString chunk = QString::fromWCharArray(buffer, qsizetype(read));
+        const qsizetype end = chunk.indexOf(QChar(0x1a));
+        text += end < 0 ? chunk : chunk.left(end);
+        if (end >= 0)
+            break;
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.toUtf8();
+}
+
+} // namespace
+
 bool stdinIsTerminal()
 {
-    return QUEYU_ISATTY(QUEYU_FILENO(stdin));
+    return console(STD_INPUT_HANDLE) != nullptr;
 }
 
 bool stdoutIsTerminal()
 {
-    return QUEYU_ISATTY(QUEYU_FILENO(stdout));
+    return console(STD_OUTPUT_HANDLE) != nullptr;
 }
 
 bool stderrIsTerminal()
 {
-    return QUEYU_ISATTY(QUEYU_FILENO(stderr));
+    return console(STD_ERROR_HANDLE) != nullptr;
 }
+#else
+bool stdinIsTerminal()
+{
+    return isatty(fileno(stdin));
+}
+
+bool stdoutIsTerminal()
+{
+    return isatty(fileno(stdout));
+}
+
+bool stderrIsTerminal()
+{
+    return isatty(fileno(stderr));
+}
+#endif
 
 int writeAll(int fd, QByteArrayView bytes)
 {
 #ifdef Q_OS_WIN
+    useBinaryStreams();
     std::FILE *stream = fd == 2 ? stderr : stdout;
+    if (const HANDLE handle = console(fd == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) {
+        std::fflush(stream);
+        return writeConsole(handle, bytes) ? 0 : EIO;
+    }
     const bool written
         = std::fwrite(bytes.data(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
     return std::fflush(stream) == 0 && written ? 0 : (errno ? errno : EIO);
@@ -92,6 +179,11 @@ void ignoreBrokenPipeSignal()
 
 QByteArray readStdin()
 {
+#ifdef Q_OS_WIN
+    useBinaryStreams();
+    if (const HANDLE handle = console(STD_INPUT_HANDLE))
+        return readConsole(handle);
+#endif
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return {};

@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-// The process's standard streams, unbuffered from the program's side.
+// The process's standard streams, unbuffered from the program's side. Bytes go to files and pipes
+// unchanged on every system; on Windows a console gets the UTF-8 text as Unicode (WriteConsoleW,
+// ReadConsoleW), whatever its code page.
 namespace Terminal {
 
-// True when the stream is a terminal (not a file or a pipe).
+// True when the stream is a terminal or console (not a file, a pipe or a null device).
 bool stdinIsTerminal();
 bool stdoutIsTerminal();
 bool stderrIsTerminal();

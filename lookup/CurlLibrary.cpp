@@ -1,12 +1,38 @@
 #include "CurlLibrary.h"
 
+#ifndef QUEYU_CURL_LINKED
 #include <QLibrary>
+#endif
 #include <type_traits>
 
 namespace queyu {
 
 namespace {
 
+#ifdef QUEYU_CURL_LINKED
+// The program is linked with libcurl (Windows, which has no system libcurl to load).
+bool load(CurlLibrary &curl)
+{
+    curl.global_init = &curl_global_init;
+    curl.easy_strerror = &curl_easy_strerror;
+    curl.slist_append = &curl_slist_append;
+    curl.slist_free_all = &curl_slist_free_all;
+    curl.easy_init = &curl_easy_init;
+    curl.easy_setopt = &curl_easy_setopt;
+    curl.easy_getinfo = &curl_easy_getinfo;
+    curl.easy_cleanup = &curl_easy_cleanup;
+    curl.multi_init = &curl_multi_init;
+    curl.multi_setopt = &curl_multi_setopt;
+    curl.multi_add_handle = &curl_multi_add_handle;
+    curl.multi_remove_handle = &curl_multi_remove_handle;
+    curl.multi_perform = &curl_multi_perform;
+    curl.multi_poll = &curl_multi_poll;
+    curl.multi_wakeup = &curl_multi_wakeup;
+    curl.multi_info_read = &curl_multi_info_read;
+    curl.multi_cleanup = &curl_multi_cleanup;
+    return curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+}
+#else
 // Loads the library and looks up every function; false when any is missing.
 bool load(CurlLibrary &curl)
 {
@@ -41,6 +67,7 @@ bool load(CurlLibrary &curl)
     resolve(curl.multi_cleanup, "curl_multi_cleanup");
     return complete && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
+#endif
 
 } // namespace
 

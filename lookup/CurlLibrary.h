@@ -33,6 +33,8 @@ struct CurlLibrary
 // libcurl's functions, loaded and prepared (curl_global_init) once for the whole process on the
 // first call; any thread may call it any number of times. Null when libcurl.so.4 cannot be
 // loaded, lacks one of the functions or fails to initialise; later calls give the same answer.
+// Where the program is linked with libcurl (QUEYU_CURL_LINKED, as on Windows), the functions are
+// the linked ones and only a failed curl_global_init gives null.
 const CurlLibrary *curlLibrary();
 
 } // namespace queyu

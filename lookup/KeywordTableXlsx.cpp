@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#ifndef QUEYU_XLSXWRITER_LINKED
 #include <QLibrary>
+#endif
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <type_traits>
@@ -33,6 +35,23 @@ struct XlsxWriterLibrary
     decltype(&lxw_strerror) strerror = nullptr;
 };
 
+#ifdef QUEYU_XLSXWRITER_LINKED
+// The program is linked with libxlsxwriter (Windows, which has no system copy to load).
+bool load(XlsxWriterLibrary &x)
+{
+    x.new_opt = &workbook_new_opt;
+    x.add_worksheet = &workbook_add_worksheet;
+    x.add_format = &workbook_add_format;
+    x.close = &workbook_close;
+    x.set_bold = &format_set_bold;
+    x.set_column = &worksheet_set_column;
+    x.freeze_panes = &worksheet_freeze_panes;
+    x.write_string = &worksheet_write_string;
+    x.write_number = &worksheet_write_number;
+    x.strerror = &lxw_strerror;
+    return true;
+}
+#else
 bool load(XlsxWriterLibrary &x)
 {
     // Never unloaded. Debian names it libxlsxwriter.so.4; a MinGW build libxlsxwriter.dll.
@@ -60,6 +79,7 @@ bool load(XlsxWriterLibrary &x)
     resolve(x.strerror, "lxw_strerror");
     return complete;
 }
+#endif
 
 // The library's functions, loaded once for the process; null when it cannot be loaded.
 const XlsxWriterLibrary *xlsxWriterLibrary()

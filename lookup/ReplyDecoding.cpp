@@ -1,5 +1,7 @@
 #include "ReplyDecoding.h"
 
+#include "CodePageDecoding.h"
+
 #include <QByteArrayView>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -65,8 +67,8 @@ std::optional<QString> decodeWithCharset(const QByteArray &body, QByteArrayView 
     if (charset.isEmpty())
         return std::nullopt;
     QStringDecoder decoder(charset.toByteArray().constData());
-    if (!decoder.isValid())
-        return std::nullopt;
+    if (!decoder.isValid()) // Qt built without ICU knows only the Unicode charsets and Latin-1
+        return decodeWithCodePage(charset, body);
     return decoder.decode(body);
 }
 

@@ -9,8 +9,9 @@ namespace queyu {
 // result is not reported: the program carries on the same whether a browser started or not.
 using LinkOpener = std::function<void(const QString &address)>;
 
-// Opens the address with the desktop's default handler for its scheme (QDesktopServices) and
-// returns at once; a failure is ignored.
+// Opens the address with the desktop's default handler for its scheme and returns at once; a
+// failure is ignored. On Windows through the shell (ShellExecuteW, owned by the active window),
+// elsewhere through QDesktopServices.
 void openWithDesktop(const QString &address);
 
 } // namespace queyu

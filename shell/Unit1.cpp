@@ -2,6 +2,7 @@
 
 #include "BlankWrappedText.h"
 #include "BuildSettings.h"
+#include "InputMethodSwitcher.h"
 #include "KeywordQuery.h"
 #include "MiningPage.h"
 #include "ProgramIcon.h"
@@ -30,8 +31,9 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// Input method asked for on the edit boxes. Qt cannot switch input methods by name, so the name
-// is only kept on each box as its "imeName" property.
+// Input method asked for on the edit boxes, kept on each box as its "imeName" property. On
+// Windows the box switches to it while it has the focus (InputMethodSwitcher); elsewhere the
+// desktop chooses input methods and the name stays a property.
 QString imeName()
 {
     return QStringLiteral("中文(简体) - 百度输入法");
@@ -63,6 +65,12 @@ TForm1::TForm1(QWidget *parent)
     setFixedSize(525, 413);
 
     createControls();
+    if (std::unique_ptr<queyu::KeyboardLayouts> layouts = queyu::systemKeyboardLayouts()) {
+        auto *inputMethods = new queyu::InputMethodSwitcher(std::move(layouts), this);
+        for (QWidget *box : {static_cast<QWidget *>(Edit_SoftVer), static_cast<QWidget *>(Edit_Url),
+                 static_cast<QWidget *>(Memo1)})
+            inputMethods->watch(box);
+    }
 
     // Every control gets the window's font as its own: under a style sheet Qt does not pass a
     // parent's font on to styled children. (The program makes it the application's font too, so

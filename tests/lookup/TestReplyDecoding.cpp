@@ -28,6 +28,24 @@ void TestReplyDecoding::decode_data()
                          << QString::fromUtf8("枸杞子");
     QTest::newRow("gb18030") << gouqiGbk << QByteArray("text/plain; charset=GB18030")
                              << QString::fromUtf8("枸杞子");
+    // The legacy charsets servers still send; decoded by the system's code pages where Qt has no
+    // decoder of its own.
+    const auto charsetRow = [](const char *charset, const QByteArray &body, const char *text) {
+        QTest::newRow(charset) << body << QByteArray("text/plain; charset=") + charset
+                               << QString::fromUtf8(text);
+    };
+    charsetRow("GB2312", "\xe8\xdb\xe8\xbd\xd7\xd3", "枸杞子");
+    charsetRow("gb18030", "\x81\x30\x84\x36\xa2\xe3\xe8\xdb", "¥€枸");
+    charsetRow("Big5", "\xac\x65\xa7\xfb\xa4\x6c", "枸杞子");
+    charsetRow(
+        "Shift_JIS", "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67", "日本語テキスト");
+    charsetRow("EUC-JP", "\xc6\xfc\xcb\xdc\xb8\xec", "日本語");
+    charsetRow("EUC-KR", "\xc7\xd1\xb1\xb9\xbe\xee", "한국어");
+    charsetRow("windows-1251", "\xcf\xf0\xe8\xe2\xe5\xf2", "Привет");
+    charsetRow("windows-1252", "\x80\x85\x9c", "€…œ");
+    charsetRow("ISO-8859-2", "\xa3\xf3\x64\xbc", "Łódź");
+    charsetRow("iso-8859-15", "\xa4\xbc", "€Œ");
+    charsetRow("KOI8-R", "\xf0\xd2\xc9\xd7\xc5\xd4", "Привет");
     QTest::newRow("none declared is Latin-1")
         << QByteArray("a\xe9\xff") << QByteArray("text/plain") << QString::fromUtf8("aéÿ");
     QTest::newRow("utf-8 undeclared, no content type")

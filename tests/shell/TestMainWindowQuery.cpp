@@ -72,6 +72,7 @@ class TestMainWindowQuery : public QObject
     Q_OBJECT
 private slots:
     void listsKeywordsInOrder();
+    void listsKeywordsOfGbkReply();
     void secondQueryReplacesFirst();
     void emptyNameStillAsks();
     void emptyAndBlankKeywordsKeepTheirLines();
@@ -99,6 +100,21 @@ void TestMainWindowQuery::listsKeywordsInOrder()
     QCOMPARE(itemNameOf(server.requests().first()), u"枸杞子"_s);
     QCOMPARE(form.Edit_Url->text(), u"枸杞子"_s);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestMainWindowQuery::listsKeywordsOfGbkReply()
+{
+    // {"result":[["枸杞子茶","120"],["宁夏枸杞子","7"]]} in GBK, as older gateways still send.
+    const QByteArray gbk("{\"result\":[[\"\xe8\xdb\xe8\xbd\xd7\xd3\xb2\xe8\",\"120\"],"
+                         "[\"\xc4\xfe\xcf\xc4\xe8\xdb\xe8\xbd\xd7\xd3\",\"7\"]]}");
+    LoopbackServer server([&](const ReceivedRequest &) {
+        return ScriptedReply::http(200, "text/javascript; charset=GBK", gbk);
+    });
+    QueryWindow form(server.host());
+
+    form.query();
+    QCOMPARE(form.listed(), u"枸杞子茶\n宁夏枸杞子"_s);
+    QCOMPARE(form.panel(0), QString());
 }
 
 void TestMainWindowQuery::secondQueryReplacesFirst()

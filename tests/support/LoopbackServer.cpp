@@ -15,10 +15,14 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace queyu::test {
 
@@ -511,12 +515,21 @@ int LoopbackServer::peakRequestsInFlight() const
 
 RefusingPort::RefusingPort()
 {
+#ifdef Q_OS_WIN
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        qFatal("cannot start Windows sockets");
+    const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    m_socket = socket == INVALID_SOCKET ? -1 : qintptr(socket);
+    int length = sizeof(sockaddr_in);
+#else
     m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    socklen_t length = sizeof(sockaddr_in);
+#endif
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    socklen_t length = sizeof address;
     if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) != 0
         || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         qFatal("cannot reserve a refusing port on 127.0.0.1");
@@ -525,8 +538,14 @@ RefusingPort::RefusingPort()
 
 RefusingPort::~RefusingPort()
 {
+#ifdef Q_OS_WIN
     if (m_socket >= 0)
-        ::close(m_socket);
+        ::closesocket(SOCKET(m_socket));
+    WSACleanup();
+#else
+    if (m_socket >= 0)
+        ::close(int(m_socket));
+#endif
 }
 
 QString RefusingPort::host() const

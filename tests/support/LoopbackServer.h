@@ -145,7 +145,7 @@ public:
     QString host() const;
 
 private:
-    int m_socket = -1;
+    qintptr m_socket = -1; // a descriptor, or a Windows SOCKET
     quint16 m_port = 0;
 };
 

@@ -1,0 +1,48 @@
+; Installer of the Windows release: both programs in Program Files, a Start-menu entry for the
+; window, and an uninstaller listed among the installed programs. script/windows passes VERSION,
+; STAGE (the folder holding the two programs) and OUTFILE.
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!define PRODUCT "雀羽星盘"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\queyuxingpan"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\queyuxingpan"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+Icon "${__FILEDIR__}/queyuxingpan.ico"
+UninstallIcon "${__FILEDIR__}/queyuxingpan.ico"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section "Install"
+    SetShellVarContext all
+    SetOutPath "$INSTDIR"
+    File "${STAGE}/queyuxingpan.exe"
+    File "${STAGE}/queyuxingpan-cli.exe"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\queyuxingpan.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\queyuxingpan.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "云杉晓筑"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$INSTDIR\queyuxingpan.exe"
+    Delete "$INSTDIR\queyuxingpan-cli.exe"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
