@@ -158,8 +158,8 @@ async def main():
                         help="answer NAME with TERMS terms in about BYTES bytes")
     args = parser.parse_args()
     args.big_replies = {}
-    for spec in args.big:
-        name, _, shape = spec.rpartition("=")
+    for big in args.big:
+        name, _, shape = big.rpartition("=")
         terms, _, size = shape.partition(":")
         args.big_replies[name] = big_reply(name, int(terms), int(size))
 
