@@ -96,6 +96,8 @@ public:
     // Whether the connection can only read (e.g. the file is write-protected).
     bool isReadOnly() const;
     qint64 lastInsertRowId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    qint64 changes() const;
     sqlite3 *handle() const { return m_db; }
 
 private:
