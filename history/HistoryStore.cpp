@@ -212,6 +212,14 @@ struct HistoryStore::Private
         lastError = oneLine(QStringLiteral("history %1: %2").arg(path, what));
         return false;
     }
+    // Each write begins here: a file removed or renamed behind the store would take the
+    // writes without error and lose them.
+    bool canWrite(const QString &what)
+    {
+        if (db.fileHasMoved())
+            return fail(what + QStringLiteral(": the file was removed or moved away"));
+        return true;
+    }
     bool succeed()
     {
         lastError.clear();
@@ -418,7 +426,7 @@ int HistoryStore::pendingQueries() const
 qint64 HistoryStore::beginRun(RunKind kind, const QStringList &names, const QString &optionsJson,
     const QString &digest, const QDateTime &started)
 {
-    if (!flush())
+    if (!flush() || !d->canWrite(QStringLiteral("could not record the run")))
         return 0;
     SqliteTransaction transaction(d->db);
     if (!transaction.status().ok())
@@ -469,6 +477,8 @@ bool HistoryStore::flush()
     if (d->pending.isEmpty())
         return d->succeed();
     const QString what = QStringLiteral("could not record %1 queries").arg(d->pending.size());
+    if (!d->canWrite(what))
+        return false;
     SqliteTransaction transaction(d->db);
     if (!transaction.status().ok())
         return d->fail(what, transaction.status());
@@ -540,7 +550,7 @@ bool HistoryStore::endRun(qint64 runId, RunStatus status, const QDateTime &ended
 
 bool HistoryStore::reopenRun(qint64 runId)
 {
-    if (!flush())
+    if (!flush() || !d->canWrite(QStringLiteral("could not reopen run %1").arg(runId)))
         return false;
     SqliteStatement update = d->db.prepare(
         QStringLiteral("UPDATE runs SET status = 'running', ended = NULL WHERE id = ?"));
