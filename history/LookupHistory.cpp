@@ -17,8 +17,7 @@ RecordedLookup recordLookup(HistoryStore &store, const QString &name, const Quer
     MinedQuery query;
     query.seed = name;
     query.query = name;
-    if (!store.recordQuery(run, query, result)
-        || !store.endRun(run, RunStatus::Finished)) {
+    if (!store.recordQuery(run, query, result) || !store.endRun(run, RunStatus::Finished)) {
         outcome.error = store.lastError();
         return outcome;
     }

@@ -24,7 +24,8 @@ bool RunRecorder::begin(const MiningOptions &mining, const QueryOptions &query, 
         if (!m_store->reopenRun(resumeRunId)) {
             m_error = m_store->lastError();
             if (m_error.isEmpty())
-                m_error = QStringLiteral("run %1 is not in %2").arg(resumeRunId).arg(m_store->path());
+                m_error
+                    = QStringLiteral("run %1 is not in %2").arg(resumeRunId).arg(m_store->path());
             return false;
         }
         m_runId = resumeRunId;

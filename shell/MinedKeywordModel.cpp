@@ -28,7 +28,8 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole)
             return fresh ? QStringLiteral("新") : QString();
         if (role == Qt::ToolTipRole)
-            return fresh ? QStringLiteral("上次查询“%1”时没有这个关键词").arg(row.query) : QVariant();
+            return fresh ? QStringLiteral("上次查询“%1”时没有这个关键词").arg(row.query)
+                         : QVariant();
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::AlignCenter);
         return role == SortRole ? QVariant(fresh) : QVariant();

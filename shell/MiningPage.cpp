@@ -1,18 +1,18 @@
 #include "MiningPage.h"
 
 #include "ExpansionSet.h"
+#include "HistoryStore.h"
 #include "KeywordTableExport.h"
 #include "KeywordTableXlsx.h"
 #include "LineList.h"
-#include "HistoryStore.h"
 #include "MinedKeywordModel.h"
-#include "RunRecorder.h"
-#include "WindowHistory.h"
-#include "WindowSettings.h"
 #include "MiningTimeLeft.h"
 #include "QueryFailureReason.h"
 #include "QueryWarmUp.h"
+#include "RunRecorder.h"
 #include "RunnerQuerySource.h"
+#include "WindowHistory.h"
+#include "WindowSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -425,8 +425,8 @@ void MiningPage::endRun(bool stopped)
     QString historyProblem;
     if (m_recorder) {
         const RunStatus status = m_miner && m_miner->isBlocked() ? RunStatus::Refused
-            : stopped                                           ? RunStatus::Interrupted
-                                                                : RunStatus::Finished;
+            : stopped                                            ? RunStatus::Interrupted
+                                                                 : RunStatus::Finished;
         if (!m_recorder->end(status))
             historyProblem = m_recorder->error();
     } else if (m_history && !m_history->store()) {

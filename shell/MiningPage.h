@@ -5,10 +5,10 @@
 #include "QueryOptions.h"
 
 #include <QElapsedTimer>
-#include <QStringList>
-#include <QTimer>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>

@@ -2,8 +2,8 @@
 
 #include "BlankWrappedText.h"
 #include "BuildSettings.h"
-#include "InputMethodSwitcher.h"
 #include "HistoryStore.h"
+#include "InputMethodSwitcher.h"
 #include "KeywordQuery.h"
 #include "LookupHistory.h"
 #include "MiningPage.h"
@@ -325,8 +325,8 @@ void TForm1::showNewKeywords(const QString &name, const queyu::QueryResult &resu
         panel->setToolTip(recorded.error);
     } else if (recorded.newKeywords) {
         panel->setText(QStringLiteral("新 %1").arg(*recorded.newKeywords));
-        panel->setToolTip(QStringLiteral("上次查询此名称时没有的关键词: %1 个")
-                              .arg(*recorded.newKeywords));
+        panel->setToolTip(
+            QStringLiteral("上次查询此名称时没有的关键词: %1 个").arg(*recorded.newKeywords));
     }
 }
 

@@ -21,7 +21,7 @@ class QTabWidget;
 namespace queyu {
 class MiningPage;
 class WindowHistory;
-}
+} // namespace queyu
 
 // Program identity, set by the main window's creation and cleared at shut-down.
 extern QString ProductCode;  // "QUEYUXINGPANAPP", sent to the update page
