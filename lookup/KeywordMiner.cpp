@@ -138,6 +138,19 @@ void KeywordMiner::setRandom(std::function<double()> uniform)
         m_random = std::move(uniform);
 }
 
+void KeywordMiner::setPriorAnswers(QHash<QString, QueryResult> answers)
+{
+    if (m_started)
+        return;
+    for (auto answer = answers.begin(); answer != answers.end();) {
+        if (answer->ok())
+            ++answer;
+        else
+            answer = answers.erase(answer);
+    }
+    m_priorAnswers = std::move(answers);
+}
+
 void KeywordMiner::start()
 {
     if (m_started)
@@ -192,8 +205,25 @@ void KeywordMiner::plan(const QString &seed, const QString &text, int level)
         ++m_progress.skipped;
         return;
     }
-    m_plan.add(PlannedQuery{MinedQuery{seed, text, level, m_progress.planned}, 0});
+    const int index
+        = m_plan.add(PlannedQuery{MinedQuery{seed, text, level, m_progress.planned}, 0, false});
     ++m_progress.planned;
+    const auto prior = m_priorAnswers.constFind(text);
+    if (prior != m_priorAnswers.cend()) {
+        // Reported by report() once the queries before it have; pump() steps over it.
+        m_plan.item(index).prior = true;
+        m_plan.put(index, *prior);
+        ++m_progress.done;
+        ++m_progress.answered;
+    }
+}
+
+void KeywordMiner::skipPriorAnswers()
+{
+    // A query no longer held was reported without being started: only prior answers are.
+    while (m_nextToStart < m_progress.planned
+        && (!m_plan.holds(m_nextToStart) || m_plan.item(m_nextToStart).prior))
+        ++m_nextToStart;
 }
 
 void KeywordMiner::pump()
@@ -201,9 +231,12 @@ void KeywordMiner::pump()
     if (m_pumping || m_stopping || m_finished || !m_started)
         return;
     m_pumping = true;
+    // Prior answers planned at start() or by the last report wait for nothing.
+    report();
     const int concurrency = std::max(1, m_options.concurrency);
     const nanoseconds interval = m_options.interval;
-    while (m_running.size() < concurrency) {
+    while (m_running.size() < concurrency && !m_stopping) {
+        skipPriorAnswers();
         const nanoseconds now = m_clock->now();
         // A retry that is due goes first: the queries after it wait for it to report.
         qsizetype retry = -1;
@@ -229,7 +262,7 @@ void KeywordMiner::pump()
     // A retry not due yet wakes the miner when it is. One that is due and still waits is held by
     // the interval or a pause, whose end the loop has already set the alarm for; waking for it
     // before then would only spin.
-    if (m_running.size() < concurrency) {
+    if (m_running.size() < concurrency && !m_stopping) {
         const nanoseconds now = m_clock->now();
         std::optional<nanoseconds> nextDue;
         for (const Retry &retry : std::as_const(m_retries)) {
@@ -241,7 +274,7 @@ void KeywordMiner::pump()
     }
     m_pumping = false;
 
-    if (m_plan.isEmpty() && m_running.isEmpty() && m_retries.isEmpty())
+    if (!m_stopping && m_plan.isEmpty() && m_running.isEmpty() && m_retries.isEmpty())
         finish();
 }
 
@@ -348,16 +381,19 @@ void KeywordMiner::report()
     // A reported query leaves the plan: nothing refers to it any more.
     while (m_plan.isNextReady()) {
         const auto [entry, result] = m_plan.takeNext();
-        reportOne(entry.query, result);
+        reportOne(entry, result);
     }
 }
 
-void KeywordMiner::reportOne(const MinedQuery &query, const QueryResult &result)
+void KeywordMiner::reportOne(const PlannedQuery &entry, const QueryResult &result)
 {
+    const MinedQuery &query = entry.query;
     if (!result.ok()) {
         emit queryFailed(query, result);
         return;
     }
+    if (!entry.prior)
+        emit queryAnswered(query, result);
     MinedKeywordList found;
     found.reserve(result.suggestions.size());
     for (qsizetype i = 0; i < result.suggestions.size(); ++i) {

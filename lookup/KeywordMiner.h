@@ -74,6 +74,16 @@ public:
     // but not including 1, instead of QRandomGenerator. Call before start().
     void setRandom(std::function<double()> uniform);
 
+    // Answers received by an earlier run of the same options that did not end, by query text,
+    // so that this run continues it. A planned query whose text has a successful answer here is
+    // completed from it when it is planned: it is not sent, takes no place among the queries in
+    // flight and does not count for the interval, but it counts as a query answered for the
+    // plan, progress and maxQueries, and reports in plan order like any other, so that the
+    // keywords found are exactly those of a run that was never interrupted. queryAnswered() is
+    // not emitted for it (its answer is kept already). Failed results are ignored: those queries
+    // are asked again. Does not touch the count of refusals in a row. Call before start().
+    void setPriorAnswers(QHash<QString, QueryResult> answers);
+
     // Starts the run; signals follow from the event loop. Calling it again does nothing.
     void start();
 
@@ -91,6 +101,10 @@ public:
     MiningProgress progress() const;
 
 signals:
+    // A query the service answered, with its whole reply (every suggestion, also those found
+    // earlier). Emitted in plan order, just before that query's keywordsFound(), and not for the
+    // queries completed from prior answers.
+    void queryAnswered(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // The keywords that one query found first, in its reply's order. Queries report in plan
     // order, so the rows of all emissions together are ordered by level, query index, position.
     void keywordsFound(const queyu::MinedKeywordList &keywords);
@@ -106,6 +120,7 @@ private:
     {
         MinedQuery query;
         int attempts = 0;
+        bool prior = false; // completed from a prior answer, never sent
     };
 
     void plan(const QString &seed, const QString &text, int level);
@@ -113,7 +128,8 @@ private:
     void startQuery(int index);
     void onFinished(quint64 id, const QueryResult &result);
     void report();
-    void reportOne(const MinedQuery &query, const QueryResult &result);
+    void reportOne(const PlannedQuery &entry, const QueryResult &result);
+    void skipPriorAnswers();
     void finishStopped();
     void finish();
     void wakeAt(std::chrono::nanoseconds moment);
@@ -131,7 +147,8 @@ private:
     QSet<QString> m_firstLevelTexts;
     QSet<KeywordDigest> m_foundKeywords;
     KeywordDigester m_digester;
-    QHash<quint64, int> m_running; // query id -> plan index
+    QHash<quint64, int> m_running;              // query id -> plan index
+    QHash<QString, QueryResult> m_priorAnswers; // by query text; successful ones only
     struct Retry
     {
         std::chrono::nanoseconds due; // on m_clock

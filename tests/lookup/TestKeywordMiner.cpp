@@ -132,6 +132,8 @@ private:
     quint64 m_lastId = 0;
 };
 
+using Answers = QHash<QString, QueryResult>;
+
 struct Run
 {
     MinedKeywordList rows;
@@ -146,10 +148,11 @@ struct Run
 // planned are waiting to start.
 Run mine(const MiningOptions &options, FakeQuerySource &source,
     FakeQuerySource::Order order = FakeQuerySource::Order::Fifo, quint32 seed = 1,
-    bool checkBusy = false)
+    bool checkBusy = false, const Answers &prior = {})
 {
     Run run;
     KeywordMiner miner(options, &source);
+    miner.setPriorAnswers(prior);
     bool finished = false;
     QObject::connect(&miner, &KeywordMiner::keywordsFound, [&](const MinedKeywordList &rows) {
         run.rows += rows;
@@ -208,11 +211,12 @@ struct Recorder
 // it started, and time jumps to the next answer or alarm whenever nothing is left to do at once.
 // Returns the schedule of starts, "<ms> <text>" each.
 QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
-    std::chrono::milliseconds replyTime, double jitter = 0.5)
+    std::chrono::milliseconds replyTime, double jitter = 0.5, const Answers &prior = {})
 {
     ManualMiningClock clock;
     source.clock = &clock;
     KeywordMiner miner(options, &source);
+    miner.setPriorAnswers(prior);
     miner.setClock(&clock);
     miner.setRandom([jitter] { return jitter; });
     bool finished = false;
@@ -328,6 +332,11 @@ private slots:
     void stopWhenNotRunningDoesNothing();
     void stopClosesTheConnectionsOfARun();
     void destroyWhileRunning();
+    void queryAnsweredCarriesTheWholeReply();
+    void resumingGivesTheUninterruptedRows_data();
+    void resumingGivesTheUninterruptedRows();
+    void priorAnswersTakeNoSlotOrInterval_data();
+    void priorAnswersTakeNoSlotOrInterval();
 };
 
 void TestKeywordMiner::planFirstLevel_data()
@@ -941,6 +950,142 @@ void TestKeywordMiner::destroyWhileRunning()
     source.cancelled.sort();
     QCOMPARE(source.cancelled, (QStringList{"a", "a", "b", "b"}));
     QCOMPARE(source.inFlight(), 0);
+}
+
+void TestKeywordMiner::queryAnsweredCarriesTheWholeReply()
+{
+    FakeQuerySource source;
+    source.answers = graph();
+    source.failures.insert(QStringLiteral("b"), {failure(QueryFailure::HttpStatus, 404)});
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("a"), QStringLiteral("b")};
+    options.depth = 1;
+    options.concurrency = 3;
+    KeywordMiner miner(options, &source);
+    const Recorder recorder(miner);
+    QStringList answered;
+    QStringList events;
+    connect(&miner, &KeywordMiner::queryAnswered, this,
+        [&](const MinedQuery &query, const QueryResult &result) {
+            QStringList keywords;
+            for (const Suggestion &suggestion : result.suggestions)
+                keywords.append(suggestion.keyword);
+            answered.append(QStringLiteral("%1#%2:%3")
+                                .arg(query.query)
+                                .arg(query.index)
+                                .arg(keywords.join(u',')));
+        });
+    // The order of both signals together, in one list.
+    connect(&miner, &KeywordMiner::queryAnswered, this,
+        [&](const MinedQuery &query) { events.append(QStringLiteral("answered ") + query.query); });
+    connect(&miner, &KeywordMiner::keywordsFound, this, [&](const MinedKeywordList &rows) {
+        events.append(QStringLiteral("rows ") + rows.first().query);
+    });
+    miner.start();
+    QRandomGenerator random(3);
+    while (recorder.finished == 0) {
+        QCoreApplication::processEvents();
+        source.answerOne(FakeQuerySource::Order::Lifo, random);
+    }
+    // Whole replies, keywords found earlier included ("a" in a's own reply, "ab" in ac's).
+    QCOMPARE(answered, (QStringList{"a#0:ab,ac,a", "ab#2:abc,ac,abd", "ac#3:acd,ab"}));
+    QCOMPARE(events,
+        (QStringList{"answered a", "rows a", "answered ab", "rows ab", "answered ac", "rows ac"}));
+}
+
+void TestKeywordMiner::resumingGivesTheUninterruptedRows_data()
+{
+    QTest::addColumn<int>("answeredBefore"); // answers before the interruption
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<FakeQuerySource::Order>("order");
+    QTest::newRow("none answered") << 0 << 1 << FakeQuerySource::Order::Fifo;
+    QTest::newRow("first answered") << 1 << 1 << FakeQuerySource::Order::Fifo;
+    QTest::newRow("a level and more") << 4 << 1 << FakeQuerySource::Order::Fifo;
+    QTest::newRow("shuffled, some waiting") << 3 << 3 << FakeQuerySource::Order::Shuffled;
+    QTest::newRow("reversed, deeper") << 6 << 3 << FakeQuerySource::Order::Lifo;
+    QTest::newRow("all answered") << 100 << 2 << FakeQuerySource::Order::Fifo;
+}
+
+void TestKeywordMiner::resumingGivesTheUninterruptedRows()
+{
+    QFETCH(int, answeredBefore);
+    QFETCH(int, concurrency);
+    QFETCH(FakeQuerySource::Order, order);
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("a"), QStringLiteral("b")};
+    options.suffixes = {QStringLiteral("b"), QStringLiteral("c")};
+    options.depth = 3;
+    options.concurrency = concurrency;
+    options.maxQueries = 11; // cuts the last level: the resumed plan must be cut at the same place
+
+    FakeQuerySource whole;
+    whole.answers = graph();
+    const Run expected = mine(options, whole);
+    QVERIFY(expected.progress.skipped > 0);
+
+    // The interrupted run: stopped once answeredBefore queries have come back; what it stores
+    // is what queryAnswered carried, also for queries that report after the stop.
+    FakeQuerySource first;
+    first.answers = graph();
+    Answers prior;
+    {
+        KeywordMiner miner(options, &first);
+        const Recorder recorder(miner);
+        connect(&miner, &KeywordMiner::queryAnswered, this,
+            [&](const MinedQuery &query, const QueryResult &result) {
+                prior.insert(query.query, result);
+            });
+        miner.start();
+        QRandomGenerator random(5);
+        while (recorder.finished == 0) {
+            QCoreApplication::processEvents();
+            if (miner.progress().answered >= answeredBefore)
+                miner.stop();
+            else
+                first.answerOne(order, random);
+        }
+    }
+    QVERIFY(prior.size() >= std::min(answeredBefore, expected.progress.answered));
+
+    FakeQuerySource second;
+    second.answers = graph();
+    const Run resumed = mine(options, second, order, 9, false, prior);
+    QCOMPARE(describe(resumed.rows), describe(expected.rows));
+    QCOMPARE(resumed.rows, expected.rows);
+    QCOMPARE(resumed.progress.planned, expected.progress.planned);
+    QCOMPARE(resumed.progress.answered, expected.progress.answered);
+    QCOMPARE(resumed.progress.skipped, expected.progress.skipped);
+    // Only what was not answered before is asked, in the uninterrupted run's order.
+    QStringList rest;
+    for (const QString &text : std::as_const(whole.started)) {
+        if (!prior.contains(text))
+            rest.append(text);
+    }
+    QCOMPARE(second.started, rest);
+}
+
+void TestKeywordMiner::priorAnswersTakeNoSlotOrInterval_data()
+{
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<QStringList>("schedule");
+    // b, c and e are answered already: the others start as if they were the whole plan.
+    QTest::newRow("100 ms apart") << 4 << QStringList{"0 a", "100 d", "200 f"};
+    QTest::newRow("one at a time") << 1 << QStringList{"0 a", "250 d", "500 f"};
+}
+
+void TestKeywordMiner::priorAnswersTakeNoSlotOrInterval()
+{
+    QFETCH(int, concurrency);
+    QFETCH(QStringList, schedule);
+    FakeQuerySource source;
+    MiningOptions options;
+    options.names = {"a", "b", "c", "d", "e", "f"};
+    options.concurrency = concurrency;
+    options.interval = std::chrono::milliseconds(100);
+    QueryResult answer;
+    answer.suggestions = terms({"x"});
+    const Answers prior{{"b", answer}, {"c", answer}, {"e", answer}};
+    QCOMPARE(mineOnClock(options, source, std::chrono::milliseconds(250), 0.5, prior), schedule);
 }
 
 QTEST_GUILESS_MAIN(TestKeywordMiner)
