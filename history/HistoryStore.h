@@ -113,7 +113,8 @@ public:
     bool recordQuery(qint64 runId, const MinedQuery &query, const QueryResult &result,
         const QDateTime &sent = {});
     // Commits the queued queries in one transaction. On failure they stay queued, so a later
-    // flush() tries them again, and false is returned.
+    // flush() tries them again, and false is returned; only the queries of a run id that is
+    // not in the file are dropped (lastError() says so), as they could never be recorded.
     bool flush();
     // Flushes, then marks the run ended with status (not Running) at ended (default now).
     bool endRun(qint64 runId, RunStatus status, const QDateTime &ended = {});
