@@ -41,6 +41,13 @@ void TestSqliteDatabase::errorsCarrySqliteMessage()
     QCOMPARE(insert.step(), SqliteStatement::Step::Error);
     QCOMPARE(insert.status().code, SQLITE_CONSTRAINT_PRIMARYKEY);
 
+    // A value that could not be bound is never replaced by a stale one.
+    SqliteStatement select = db.prepare(QStringLiteral("SELECT ?1"));
+    QVERIFY(select.bind(1, qint64(7)).ok());
+    QCOMPARE(select.bind(2, qint64(8)).code, SQLITE_RANGE);
+    QCOMPARE(select.step(), SqliteStatement::Step::Error);
+    QCOMPARE(select.status().code, SQLITE_RANGE);
+
     QTemporaryDir dir;
     SqliteDatabase missing;
     QVERIFY(
