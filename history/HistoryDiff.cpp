@@ -1,0 +1,11 @@
+#include "HistoryDiff.h"
+
+namespace queyu {
+
+HistoryDiff diffAnswers(
+    const QList<RecordedAnswer> &, const QList<RecordedAnswer> &, const HistoryDiffOptions &)
+{
+    return {};
+}
+
+} // namespace queyu
