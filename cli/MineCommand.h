@@ -2,7 +2,12 @@
 
 #include "MineSettings.h"
 
+#include "HistoryStore.h"
+#include "QueryResult.h"
+
+#include <QHash>
 #include <QString>
+#include <memory>
 
 class OutputSink;
 class ProgressLine;
@@ -33,6 +38,17 @@ public:
     static int usageError(const QString &reason);
 
 private:
+    // Where this run is recorded: nothing (--no-history), or the store and the run's id, begun
+    // or, with --resume, reopened with the answers it had.
+    struct History
+    {
+        std::unique_ptr<queyu::HistoryStore> store;
+        qint64 runId = 0;
+        QHash<QString, queyu::QueryResult> priorAnswers;
+        QString error; // why the run cannot start; nothing was sent
+    };
+
+    History openHistory();
     int printAddresses();
     int mine();
     // A line on standard error, prefixed with the program's name; control characters are shown
