@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "HistoryStore.h"
 #include "KeywordMiner.h"
+#include "Messages.h"
 #include "MiningDigest.h"
 #include "MiningRecorder.h"
 #include "OptionReading.h"
@@ -24,51 +25,6 @@ using namespace queyu;
 namespace {
 
 constexpr std::chrono::milliseconds kProgressRedraw{100};
-
-// What 128 + SIGPIPE would give: the reader of standard output went away (| head). Quiet.
-constexpr int kBrokenPipe = 141;
-
-QString programName()
-{
-    return QCoreApplication::applicationName();
-}
-
-// The text with line breaks, and on a terminal every other control character, escaped, so that a
-// message stays one line and cannot steer the terminal; lone surrogates become U+FFFD, as in the
-// output.
-QString shownOnStderr(const QString &text)
-{
-    const bool terminal = Terminal::stderrIsTerminal();
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += c;
-            out += text[++i];
-        } else if (c.isSurrogate()) {
-            out += QChar(QChar::ReplacementCharacter);
-        } else if (u == '\n') {
-            out += u"\\n";
-        } else if (u == '\r') {
-            out += u"\\r";
-        } else if (terminal && ((u < 0x20 && u != '\t') || (u >= 0x7F && u <= 0x9F))) {
-            out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-QString outputProblem(const OutputSink &sink)
-{
-    return QStringLiteral("cannot write to %1: %2")
-        .arg(sink.displayName() == u"standard output" ? sink.displayName()
-                                                      : u'"' + sink.displayName() + u'"',
-            sink.errorString());
-}
 
 QString localTime(const QDateTime &moment)
 {
@@ -127,15 +83,12 @@ int MineCommand::execute()
 
 int MineCommand::usageError(const QString &reason)
 {
-    report(reason);
-    report(QStringLiteral("try \"%1 --help\" for more information").arg(programName()));
-    return UsageError;
+    return ::usageError(reason);
 }
 
 void MineCommand::report(const QString &text)
 {
-    Terminal::writeStderr(
-        (programName() + QStringLiteral(": ") + shownOnStderr(text) + u'\n').toUtf8());
+    reportLine(text);
 }
 
 int MineCommand::printAddresses()
