@@ -224,9 +224,22 @@ bool SqliteDatabase::isReadOnly() const
     return !m_db || sqlite3_db_readonly(m_db, "main") != 0;
 }
 
+bool SqliteDatabase::fileHasMoved() const
+{
+    int moved = 0;
+    if (!m_db || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
 qint64 SqliteDatabase::lastInsertRowId() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+qint64 SqliteDatabase::changes() const
+{
+    return m_db ? sqlite3_changes64(m_db) : 0;
 }
 
 // ------------------------------------------------------------------ SqliteTransaction

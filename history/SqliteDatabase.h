@@ -95,7 +95,12 @@ public:
     SqliteStatus setBusyTimeout(std::chrono::milliseconds timeout);
     // Whether the connection can only read (e.g. the file is write-protected).
     bool isReadOnly() const;
+    // Whether the main file was removed or renamed since it was opened: writes would then go
+    // to a file no one else sees.
+    bool fileHasMoved() const;
     qint64 lastInsertRowId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    qint64 changes() const;
     sqlite3 *handle() const { return m_db; }
 
 private:
