@@ -2,8 +2,10 @@
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -213,6 +215,24 @@ private slots:
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
     void controlsEscapedOnTerminal();
+    void initTestCase();
+    void recordsIntoTheDefaultHistory();
+    void historyThatCannotBeOpened_data();
+    void historyThatCannotBeOpened();
+    void recordThenDiff();
+    void diffErrors_data();
+    void diffErrors();
+    void resumeAfterAnInterruption_data();
+    void resumeAfterAnInterruption();
+    void resumeRefused_data();
+    void resumeRefused();
+    void commandWordAsName();
+    void writeErrorMidRunWarnsOnce();
+
+private:
+    // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
+    // user's own history.
+    QTemporaryDir m_dataHome;
 };
 
 void TestCommandLine::singleQuery()
@@ -714,6 +734,10 @@ void TestCommandLine::usageErrors_data()
     QTest::newRow("no names") << QStringList{} << QByteArray("no names");
     QTest::newRow("unwritable output")
         << QStringList{"-o", "/nonexistent/out.txt", "a"} << QByteArray("/nonexistent/out.txt");
+    QTest::newRow("resume without history")
+        << QStringList{"--resume", "--no-history", "a"} << QByteArray("--no-history");
+    QTest::newRow("empty database name")
+        << QStringList{"--database", "", "a"} << QByteArray("--database");
 }
 
 void TestCommandLine::usageErrors()
@@ -1026,6 +1050,295 @@ void TestCommandLine::controlsEscapedOnTerminal()
     ::close(master);
     // The terminal turns each line feed into CR LF.
     QCOMPARE(shown, QByteArray("a\\x1B[31mb\\x7F\r\nc\r\n"));
+}
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+}
+
+void TestCommandLine::recordsIntoTheDefaultHistory()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    const auto historyFiles = [&] {
+        QStringList files;
+        QDirIterator it(
+            home.path(), {"history.sqlite3"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        return files;
+    };
+    const CliRun quiet = runCli({"--host", server.host(), "--no-history", "q"});
+    const CliRun addresses = runCli({"--host", server.host(), "--print-url", "q"});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(addresses.exitCode, 0);
+    QCOMPARE(historyFiles(), QStringList());
+    const CliRun recorded = runCli({"--host", server.host(), "q"});
+    QCOMPARE(recorded.exitCode, 0);
+    QCOMPARE(recorded.out, QByteArray("k1\nk2\n"));
+    QCOMPARE(historyFiles().size(), 1);
+    const CliRun listed = runCli({"history", "q"});
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    QCOMPARE(listed.exitCode, 0);
+    const QList<QByteArray> lines = listed.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2); // header and the one recorded run
+    QVERIFY2(lines[1].simplified().startsWith("1 "), lines[1]);
+    QVERIFY2(lines[1].simplified().endsWith("mining finished 1 1 2 q"), lines[1]);
+}
+
+void TestCommandLine::historyThatCannotBeOpened_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // of the file given to --database; null: a folder
+    QTest::newRow("a folder") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("just some text\n");
+}
+
+void TestCommandLine::historyThatCannotBeOpened()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history");
+    if (contents.isNull()) {
+        QVERIFY(QDir(dir.path()).mkdir("history"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    LoopbackServer server(serve({{"q", {"k"}}}));
+    const CliRun run
+        = runCli({"--host", server.host(), "--database", path, "-o", dir.filePath("out.txt"), "q"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QFile::encodeName(path)), run.err);
+    QVERIFY2(run.err.contains("--no-history"), run.err);
+    QCOMPARE(server.requestCount(), 0);
+    QVERIFY(!QFile::exists(dir.filePath("out.txt")));
+    if (!contents.isNull())
+        QCOMPARE(contentsOf(path), contents);
+}
+
+void TestCommandLine::recordThenDiff()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"a", {"a1", "a2", "a3"}}, {"b", {"b1", "b2"}}}));
+    const QStringList mining{
+        "--host", server.host(), "--database", database, "--interval", "0", "a", "b"};
+    QCOMPARE(runCli(mining).exitCode, 0);
+    // Later the service moves a2 up, drops a3, lists a4 and changes b's counts by the length.
+    server.setHandler([](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        if (query == u"a")
+            return ScriptedReply::suggestions({{"a2", "2"}, {"a1", "2"}, {"a4", "2"}});
+        return ScriptedReply::suggestions({{"b1", "2"}, {"b2", "3"}});
+    });
+    QCOMPARE(runCli(mining).exitCode, 0);
+
+    const CliRun text = runCli({"diff", "--database", database, "a", "b"});
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.err, QByteArray());
+    const QByteArray body = text.out.mid(text.out.indexOf('\n') + 1);
+    QVERIFY2(text.out.startsWith("run 1 of "), text.out);
+    QCOMPARE(body,
+        QByteArray("\na\n"
+                   "  ~ a2 2→1\n"
+                   "  ~ a1 1→2\n"
+                   "  + a4 (3, count 2)\n"
+                   "  - a3 (was 3)\n"
+                   "\nb\n"
+                   "  * b2 count 2→3 (+50.0%)\n"
+                   "\n1 new, 1 dropped, 2 moved, 1 counts changed in 2 queries\n"));
+
+    const CliRun tsv = runCli({"diff", "--database", database, "--format", "tsv", "--runs", "1",
+        "2", "--min-change", "60"});
+    QCOMPARE(tsv.exitCode, 0);
+    QCOMPARE(tsv.out,
+        QByteArray("query\tchange\tkeyword\told_position\tnew_position\told_count\tnew_count\n"
+                   "a\tmoved\ta2\t2\t1\t2\t2\n"
+                   "a\tmoved\ta1\t1\t2\t2\t2\n"
+                   "a\tnew\ta4\t\t3\t\t2\n"
+                   "a\tdropped\ta3\t3\t\t2\t\n"));
+    // The same run compared with itself, reversed, and through --since.
+    const CliRun reversed = runCli({"diff", "--database", database, "-f", "csv", "--runs", "2", "1",
+        "-o", dir.filePath("d.csv")});
+    QCOMPARE(reversed.exitCode, 0);
+    QVERIFY(contentsOf(dir.filePath("d.csv")).contains("a,new,a3,,3,,2\r\n"));
+    const CliRun since = runCli({"diff", "--database", database, "-f", "jsonl", "--since",
+        QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODate), "a", "b"});
+    QCOMPARE(since.exitCode, 2);
+    QVERIFY2(since.err.contains("nothing to compare"), since.err);
+}
+
+void TestCommandLine::diffErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "diff --database <file>"
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("only one run") << QStringList{"a"} << QByteArray("nothing to compare: only one");
+    QTest::newRow("no runs") << QStringList{"zzz"} << QByteArray("no runs of these names");
+    QTest::newRow("unknown run") << QStringList{"--runs", "1", "9"} << QByteArray("no run 9");
+    QTest::newRow("bad run id") << QStringList{"--runs", "1", "x"} << QByteArray("--runs");
+    QTest::newRow("bad date") << QStringList{"--since", "2026-13-01", "a"} << QByteArray("--since");
+    QTest::newRow("date in words")
+        << QStringList{"--since", "yesterday", "a"} << QByteArray("--since");
+    QTest::newRow("before every run")
+        << QStringList{"--since", "2000-01-01", "a"} << QByteArray("started before 2000-01-01");
+    QTest::newRow("both choices") << QStringList{"--since", "2000-01-01", "--runs", "1", "1", "a"}
+                                  << QByteArray("--since and --runs");
+    QTest::newRow("bad format") << QStringList{"-f", "dot", "a"} << QByteArray("--format");
+    QTest::newRow("no names") << QStringList{} << QByteArray("names");
+}
+
+void TestCommandLine::diffErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"a", {"a1"}}}));
+    QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
+    const CliRun run = runCli(QStringList{"diff", "--database", database} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(reason), run.err);
+    QCOMPARE(run.err.count('\n') <= 2, true);
+}
+
+void TestCommandLine::resumeAfterAnInterruption_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGKILL") << SIGKILL;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestCommandLine::resumeAfterAnInterruption()
+{
+    QFETCH(int, signalNumber);
+    // Ten keywords a query, one level deep: 2 names, 22 queries, one at a time. While "held"
+    // is set, "a5" gets no answer, as if the network went away there.
+    std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(true);
+    const ReplyHandler answers = tenEach();
+    LoopbackServer server([held, answers](const ReceivedRequest &request) {
+        if (*held && queryOf(request) == u"a5")
+            return ScriptedReply::silence();
+        return answers(request);
+    });
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    const QString output = dir.filePath("out.tsv");
+    const QStringList options{"--host", server.host(), "--database", database, "--depth", "1", "-f",
+        "tsv", "-c", "1", "--interval", "0", "-o", output, "a", "b"};
+
+    QProcess process;
+    process.start(QStringLiteral(QUEYU_CLI_PATH), options);
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QVERIFY(server.waitForRequests(8, 30s)); // a, b, a0 to a5
+    QTest::qWait(1500);                      // the answers reach the history with a commit
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    if (signalNumber == SIGINT) {
+        QCOMPARE(process.exitCode(), 130);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.contains("run the same command with --resume to continue run 1"), err);
+    }
+    QVERIFY(!QFile::exists(output));
+
+    *held = false;
+    const int before = server.requestCount();
+    const CliRun resumed = runCli(QStringList{"--resume"} + options);
+    QCOMPARE(resumed.exitCode, 0);
+    QCOMPARE(resumed.err, QByteArray());
+    // Nothing answered before is asked again.
+    QCOMPARE(receivedQueries(server).mid(before),
+        (QStringList{"a5", "a6", "a7", "a8", "a9", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7",
+            "b8", "b9"}));
+
+    // Byte for byte what a run never interrupted writes.
+    const QString whole = dir.filePath("whole.tsv");
+    QStringList fresh = options;
+    fresh[fresh.indexOf(output)] = whole;
+    fresh[fresh.indexOf(database)] = dir.filePath("other.sqlite3");
+    QCOMPARE(runCli(fresh).exitCode, 0);
+    QCOMPARE(contentsOf(output), contentsOf(whole));
+    QCOMPARE(contentsOf(output).count('\n'), 1 + 22 * 10);
+
+    // The run resumed is finished now: there is nothing more to resume.
+    const CliRun again = runCli(QStringList{"--resume"} + options);
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("run 1 of") && again.err.contains("finished"), again.err);
+}
+
+void TestCommandLine::resumeRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("other options")
+        << QStringList{"-e", "digits", "a"} << QByteArray("the last one was run 1 of");
+    QTest::newRow("other names") << QStringList{"b"}
+                                 << QByteArray("there is no run of these names");
+}
+
+void TestCommandLine::resumeRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
+    // An interrupted run of "a".
+    QProcess process;
+    process.start(
+        QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "--database", database, "a"});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(server.waitForRequests(1, 30s));
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitCode(), 130);
+
+    const CliRun run = runCli(
+        QStringList{"--host", server.host(), "--database", database, "--resume"} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(
+        run.err.contains("no interrupted run with these names and options to resume"), run.err);
+    QVERIFY2(run.err.contains(reason), run.err);
+    QCOMPARE(server.requestCount(), 1);
+}
+
+void TestCommandLine::commandWordAsName()
+{
+    LoopbackServer server(serve({{"history", {"history book"}}, {"diff", {"diff lock"}}}));
+    const CliRun run = runCli({"--host", server.host(), "--no-history", "--", "history", "diff"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("history book\ndiff lock\n"));
+    // The command word counts only first; later it is a name.
+    const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(named.out, QByteArray("diff lock\n"));
+}
+
+void TestCommandLine::writeErrorMidRunWarnsOnce()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(tenEach(150ms));
+    QProcess process;
+    process.start(QStringLiteral(QUEYU_CLI_PATH),
+        {"--host", server.host(), "--database", database, "-c", "1", "--interval", "0", "-e",
+            "digits", "q"});
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QVERIFY(server.waitForRequests(2, 30s));
+    // The history's folder goes away behind the run's back.
+    QVERIFY(QDir(dir.path()).removeRecursively());
+    QVERIFY(process.waitForFinished(60'000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput().count('\n'), 11 * 10);
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(err.count("cannot record the run in the history"), 1);
+    QCOMPARE(err.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
