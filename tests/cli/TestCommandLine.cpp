@@ -898,8 +898,8 @@ void TestCommandLine::fileTooLargeStopsAtOnce()
     const QString path = dir.filePath("out.tsv");
     QVERIFY(writeOldContents(path));
     const CliRun run = runShell("ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"",
-        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "-o", path,
-            "q"});
+        {"--host", server.host(), "--no-history", "-e", "letters", "-c", "1", "-i", "0", "-f",
+            "tsv", "-o", path, "q"});
     QCOMPARE(run.exitCode, 4);
     QVERIFY2(run.err.contains("File too large") && run.err.contains(path.toUtf8()), run.err);
     QVERIFY2(server.requestCount() < 10, QByteArray::number(server.requestCount()));
@@ -975,8 +975,13 @@ void TestCommandLine::interruptedBySignal()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);
     err += process.readAllStandardError();
-    // The progress line was drawn and then wiped: nothing is left after the last carriage return.
-    QVERIFY2(err.endsWith('\r'), err);
+    // The progress line was drawn and then wiped; after it comes only the line that says how to
+    // go on.
+    const QByteArray after = err.mid(err.lastIndexOf('\r') + 1);
+    QVERIFY2(after.startsWith("queyuxingpan-cli: interrupted; run the same command with --resume "
+                              "to continue run "),
+        err);
+    QCOMPARE(after.count('\n'), 1);
     if (fileExisted) {
         QCOMPARE(contentsOf(path), QByteArray(kOldContents));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
