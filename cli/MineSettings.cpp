@@ -126,7 +126,12 @@ struct OptionTable
             "Names come from the arguments or, when none is given, from --input FILE or\n"
             "standard input, one a line (UTF-8; lines end at LF, CRLF or CR). Arguments and\n"
             "lines alike: white space and byte-order marks around a name are removed, blank\n"
-            "names are skipped, and text that is not UTF-8 or holds a NUL is refused."));
+            "names are skipped, and text that is not UTF-8 or holds a NUL is refused.\n"
+            "\n"
+            "Commands (the first argument; put -- before a name that is a command word):\n"
+            "  history NAME...  list the runs kept in the history that queried the names\n"
+            "  diff NAME...     what changed between the last two runs of the names\n"
+            "See \"history --help\" and \"diff --help\"."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option : all())
             parser.addOption(*option);
@@ -465,11 +470,18 @@ of suggestions, redirects to another host) stop the run: "the service is refusin
 queries", exit status 5. A 429 or 503 reply with Retry-After holds every request for as
 long as it asks, up to 30 s.
 
+History:
+Every mining run is kept in the history (--database, or the file named above): its
+options, every query and every answer. "history" lists the runs, "diff" compares two.
+A run stopped before its end (Ctrl-C, a kill, the service refusing) can be continued
+with the same command and --resume: what it was answered is not asked again, and the
+output is the same as a run never stopped would write.
+
 Exit status:
   0    every query was answered
   1    some queries failed; the keywords of the others were printed
-  2    usage or input error (unknown option, bad number, unreadable file, no names);
-       nothing was sent
+  2    usage or input error (unknown option, bad number, unreadable file, no names,
+       a history that cannot be opened, no run to resume); nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
   5    the service kept refusing queries (429 statuses, pages instead of suggestions,
@@ -483,6 +495,8 @@ Examples:
   %1 --expand letters --depth 2 --concurrency 8 --interval 200 --input names.txt
   %1 --expand digits --depth 1 --format dot 连衣裙 | dot -Tsvg -o 连衣裙.svg
   %1 --expand letters --separator " " --print-url 枸杞
+  %1 --expand letters --depth 1 枸杞 --resume
+  %1 diff 枸杞 --since 2026-12-07 --format tsv
 )")
               .arg(programName);
 }

@@ -786,8 +786,16 @@ void TestCommandLine::helpAndVersion()
     for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
              "--max-queries", "--timeout", "--retries", "--format", "--output", "--input", "--host",
              "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
-             "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
+             "--database", "--no-history", "--resume", "history NAME", "diff NAME", "Examples:",
+             "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
+    for (const char *command : {"history", "diff"}) {
+        const CliRun commandHelp = runCli({command, "--help"});
+        QCOMPARE(commandHelp.exitCode, 0);
+        QVERIFY2(commandHelp.out.startsWith(QByteArray("Usage: queyuxingpan-cli ") + command),
+            commandHelp.out);
+        QVERIFY2(commandHelp.out.contains("--database"), commandHelp.out);
+    }
     const CliRun version = runCli({"--version"});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("queyuxingpan-cli ") + kProgramVersion + '\n');
