@@ -5,11 +5,11 @@
 #include "KeywordMiner.h"
 #include "Messages.h"
 #include "MiningDigest.h"
-#include "MiningRecorder.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
 #include "ProgressLine.h"
 #include "RequestAddress.h"
+#include "RunRecorder.h"
 #include "RunnerQuerySource.h"
 #include "SignalWatcher.h"
 #include "Terminal.h"
@@ -125,8 +125,9 @@ MineCommand::History MineCommand::openHistory()
         return history;
     }
     HistoryStore &store = *history.store;
-    const QString digest = miningDigest(m_settings.mining, m_settings.query);
+    qint64 resumed = 0;
     if (m_settings.resume) {
+        const QString digest = miningDigest(m_settings.mining, m_settings.query);
         const std::optional<RunInfo> run = store.unfinishedRun(digest);
         if (!run) {
             history.error = store.lastError().isEmpty()
@@ -135,20 +136,23 @@ MineCommand::History MineCommand::openHistory()
             return history;
         }
         const QList<RecordedAnswer> answers = store.answers(run->id);
-        if (!store.lastError().isEmpty() || !store.reopenRun(run->id)) {
+        if (!store.lastError().isEmpty()) {
             history.error = store.lastError();
             return history;
         }
-        history.runId = run->id;
-        history.priorAnswers = MiningRecorder::priorAnswers(answers);
-    } else {
-        history.runId = store.beginRun(RunKind::Mining, m_settings.mining.names,
-            miningOptionsJson(m_settings.mining, m_settings.query), digest);
-        if (history.runId == 0) {
-            history.error
-                = store.lastError() + QStringLiteral("; --no-history mines without recording");
-            return history;
+        for (const RecordedAnswer &answer : answers) {
+            QueryResult result;
+            result.httpStatus = answer.httpStatus;
+            result.suggestions = answer.suggestions;
+            history.priorAnswers.insert(answer.query.query, std::move(result));
         }
+        resumed = run->id;
+    }
+    history.recorder = std::make_unique<RunRecorder>(&store);
+    if (!history.recorder->begin(m_settings.mining, m_settings.query, resumed)) {
+        history.error
+            = history.recorder->error() + QStringLiteral("; --no-history mines without recording");
+        history.recorder.reset();
     }
     return history;
 }
@@ -161,9 +165,7 @@ int MineCommand::mine()
         report(history.error);
         return UsageError;
     }
-    std::unique_ptr<MiningRecorder> recorder;
-    if (history.store)
-        recorder = std::make_unique<MiningRecorder>(history.store.get(), history.runId);
+    RunRecorder *const recorder = history.recorder.get();
     const auto endRecording = [&](RunStatus status) {
         if (recorder)
             recorder->end(status);
@@ -196,7 +198,7 @@ int MineCommand::mine()
     QEventLoop loop;
     if (recorder) {
         recorder->attach(&miner);
-        QObject::connect(recorder.get(), &MiningRecorder::writeFailed, [&](const QString &why) {
+        QObject::connect(recorder, &RunRecorder::writeFailed, [&](const QString &why) {
             progress.clear();
             report(QStringLiteral("cannot record the run in the history any more: %1; mining "
                                   "goes on")

@@ -4,6 +4,7 @@
 
 #include "HistoryStore.h"
 #include "QueryResult.h"
+#include "RunRecorder.h"
 
 #include <QHash>
 #include <QString>
@@ -38,12 +39,12 @@ public:
     static int usageError(const QString &reason);
 
 private:
-    // Where this run is recorded: nothing (--no-history), or the store and the run's id, begun
-    // or, with --resume, reopened with the answers it had.
+    // Where this run is recorded: nothing (--no-history), or the store and the recorder of the
+    // run, begun or, with --resume, reopened with the answers it had.
     struct History
     {
         std::unique_ptr<queyu::HistoryStore> store;
-        qint64 runId = 0;
+        std::unique_ptr<queyu::RunRecorder> recorder; // destroyed before the store
         QHash<QString, queyu::QueryResult> priorAnswers;
         QString error; // why the run cannot start; nothing was sent
     };

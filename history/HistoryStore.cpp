@@ -282,8 +282,9 @@ int HistoryStore::schemaVersion()
 
 QString HistoryStore::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/history.sqlite3");
+    // One file for the window and the command line, whose application names differ.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/queyuxingpan/history.sqlite3");
 }
 
 std::unique_ptr<HistoryStore> HistoryStore::open(const QString &path, QString *error)

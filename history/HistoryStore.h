@@ -74,8 +74,8 @@ class HistoryStore
 public:
     // The newest file format this program reads and writes.
     static int schemaVersion();
-    // Where the window and the command line keep their history: history.sqlite3 in the
-    // application's data folder.
+    // Where the window and the command line keep their history, both the same file:
+    // queyuxingpan/history.sqlite3 in the user's data folder (~/.local/share, %LOCALAPPDATA%).
     static QString defaultPath();
 
     // Opens the history file at path, creating it (and its folder) when missing; a 0-byte file

@@ -1,9 +1,8 @@
 #include "CurlLibrary.h"
 
 #ifndef QUEYU_CURL_LINKED
-#include <QLibrary>
+#include "RuntimeLibrary.h"
 #endif
-#include <type_traits>
 
 namespace queyu {
 
@@ -15,6 +14,8 @@ bool load(CurlLibrary &curl)
 {
     curl.global_init = &curl_global_init;
     curl.easy_strerror = &curl_easy_strerror;
+    curl.multi_strerror = &curl_multi_strerror;
+    curl.getdate = &curl_getdate;
     curl.slist_append = &curl_slist_append;
     curl.slist_free_all = &curl_slist_free_all;
     curl.easy_init = &curl_easy_init;
@@ -36,16 +37,10 @@ bool load(CurlLibrary &curl)
 // Loads the library and looks up every function; false when any is missing.
 bool load(CurlLibrary &curl)
 {
-    // Never unloaded: transfers and the global state may live until the process ends.
-    QLibrary library(QStringLiteral("curl"), 4);
-    if (!library.load())
+    RuntimeLibrary library{{QStringLiteral("curl"), 4}};
+    if (!library.isLoaded())
         return false;
-    bool complete = true;
-    const auto resolve = [&](auto &function, const char *name) {
-        function
-            = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-        complete = complete && function;
-    };
+    const auto resolve = [&](auto &function, const char *name) { library.resolve(function, name); };
     resolve(curl.global_init, "curl_global_init");
     resolve(curl.easy_strerror, "curl_easy_strerror");
     resolve(curl.multi_strerror, "curl_multi_strerror");
@@ -65,7 +60,7 @@ bool load(CurlLibrary &curl)
     resolve(curl.multi_wakeup, "curl_multi_wakeup");
     resolve(curl.multi_info_read, "curl_multi_info_read");
     resolve(curl.multi_cleanup, "curl_multi_cleanup");
-    return complete && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return library.isComplete() && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
 #endif
 

@@ -5,11 +5,10 @@
 #include <QDir>
 #include <QFile>
 #ifndef QUEYU_XLSXWRITER_LINKED
-#include <QLibrary>
+#include "RuntimeLibrary.h"
 #endif
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <type_traits>
 #include <xlsxwriter.h>
 
 namespace queyu {
@@ -54,19 +53,12 @@ bool load(XlsxWriterLibrary &x)
 #else
 bool load(XlsxWriterLibrary &x)
 {
-    // Never unloaded. Debian names it libxlsxwriter.so.4; a MinGW build libxlsxwriter.dll.
-    QLibrary library(QStringLiteral("xlsxwriter"), 4);
-    if (!library.load()) {
-        library.setFileName(QStringLiteral("libxlsxwriter"));
-        if (!library.load())
-            return false;
-    }
-    bool complete = true;
-    const auto resolve = [&](auto &function, const char *name) {
-        function
-            = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-        complete = complete && function;
-    };
+    // Debian names it libxlsxwriter.so.4; a MinGW build libxlsxwriter.dll.
+    RuntimeLibrary library{
+        {QStringLiteral("xlsxwriter"), 4}, {QStringLiteral("libxlsxwriter"), -1}};
+    if (!library.isLoaded())
+        return false;
+    const auto resolve = [&](auto &function, const char *name) { library.resolve(function, name); };
     resolve(x.new_opt, "workbook_new_opt");
     resolve(x.add_worksheet, "workbook_add_worksheet");
     resolve(x.add_format, "workbook_add_format");
@@ -77,7 +69,7 @@ bool load(XlsxWriterLibrary &x)
     resolve(x.write_string, "worksheet_write_string");
     resolve(x.write_number, "worksheet_write_number");
     resolve(x.strerror, "lxw_strerror");
-    return complete;
+    return library.isComplete();
 }
 #endif
 

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+static_assert(queyu::MinedKeywordModel::NewColumn == queyu::kKeywordTableColumns);
+
 namespace queyu {
 
 int MinedKeywordModel::rowCount(const QModelIndex &parent) const
@@ -13,7 +15,7 @@ int MinedKeywordModel::rowCount(const QModelIndex &parent) const
 
 int MinedKeywordModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : kKeywordTableColumns;
+    return parent.isValid() ? 0 : NewColumn + 1;
 }
 
 QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
@@ -21,6 +23,17 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const MinedKeyword &row = m_rows[index.row()];
+    if (index.column() == NewColumn) {
+        const bool fresh = m_fresh[index.row()];
+        if (role == Qt::DisplayRole)
+            return fresh ? QStringLiteral("新") : QString();
+        if (role == Qt::ToolTipRole)
+            return fresh ? QStringLiteral("上次查询“%1”时没有这个关键词").arg(row.query)
+                         : QVariant();
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return role == SortRole ? QVariant(fresh) : QVariant();
+    }
     const auto column = KeywordTableColumn(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -44,18 +57,22 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
 QVariant MinedKeywordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= kKeywordTableColumns)
+        || section > NewColumn)
         return {};
-    return keywordTableHeader().at(section);
+    return section == NewColumn ? QStringLiteral("新") : keywordTableHeader().at(section);
 }
 
-void MinedKeywordModel::appendRows(const MinedKeywordList &rows)
+void MinedKeywordModel::appendRows(const MinedKeywordList &rows, const QList<bool> &fresh)
 {
     if (rows.isEmpty())
         return;
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     m_rows += rows;
+    if (fresh.size() == rows.size())
+        m_fresh += fresh;
+    else
+        m_fresh.resize(m_rows.size(), false);
     endInsertRows();
 }
 
@@ -63,6 +80,7 @@ void MinedKeywordModel::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_fresh.clear();
     endResetModel();
 }
 

@@ -6,14 +6,18 @@
 
 namespace queyu {
 
-// The keywords of a mining run as a table with the columns 关键词, 次数, 层级, 来源, in the order
-// they were added. SortRole gives each cell's value to sort by: the count and the level as
-// numbers (a count that is no whole number sorts below every number), the texts as they are.
+// The keywords of a mining run as a table with the columns 关键词, 次数, 层级, 来源 (those of the
+// exported table) and 新 (marked for a keyword the previous answer to its query did not list), in
+// the order they were added. SortRole gives each cell's value to sort by: the count and the level
+// as numbers (a count that is no whole number sorts below every number), the mark as true or
+// false, the texts as they are.
 class MinedKeywordModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     static constexpr int SortRole = Qt::UserRole;
+    // The 新 column, after the exported ones.
+    static constexpr int NewColumn = 4;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -23,8 +27,9 @@ public:
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Adds rows at the end, in one insertion however many they are.
-    void appendRows(const MinedKeywordList &rows);
+    // Adds rows at the end, in one insertion however many they are; fresh, when not empty, marks
+    // which of them are new (one flag a row).
+    void appendRows(const MinedKeywordList &rows, const QList<bool> &fresh = {});
     // Removes every row.
     void clear();
 
@@ -32,6 +37,7 @@ public:
 
 private:
     MinedKeywordList m_rows;
+    QList<bool> m_fresh; // one a row
 };
 
 } // namespace queyu

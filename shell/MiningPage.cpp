@@ -1,6 +1,7 @@
 #include "MiningPage.h"
 
 #include "ExpansionSet.h"
+#include "HistoryStore.h"
 #include "KeywordTableExport.h"
 #include "KeywordTableXlsx.h"
 #include "LineList.h"
@@ -8,7 +9,10 @@
 #include "MiningTimeLeft.h"
 #include "QueryFailureReason.h"
 #include "QueryWarmUp.h"
+#include "RunRecorder.h"
 #include "RunnerQuerySource.h"
+#include "WindowHistory.h"
+#include "WindowSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,11 +29,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
 #include <algorithm>
+#include <limits>
 
 namespace queyu {
 
@@ -39,13 +43,6 @@ namespace {
 constexpr qint64 kMaxListFileBytes = 16 * 1024 * 1024;
 // Failed queries listed by name in the status tooltip; the rest are counted.
 constexpr int kListedFailures = 20;
-
-// Where the page keeps the last run's settings: an INI file in the user's settings folder.
-std::unique_ptr<QSettings> openSettings()
-{
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-        QStringLiteral("queyuxingpan"), QStringLiteral("queyuxingpan"));
-}
 
 QString durationText(std::chrono::seconds duration)
 {
@@ -275,6 +272,7 @@ void MiningPage::createControls(Controls &c)
     header->resizeSection(int(KeywordTableColumn::Keyword), 230);
     header->resizeSection(int(KeywordTableColumn::Count), 70);
     header->resizeSection(int(KeywordTableColumn::Level), 40);
+    header->resizeSection(MinedKeywordModel::NewColumn, 30);
     header->setStretchLastSection(true);
     // The miner's order until a column is chosen; a third click on a column goes back to it.
     header->setSortIndicatorClearable(true);
@@ -344,6 +342,11 @@ MiningOptions MiningPage::miningOptions() const
     return options;
 }
 
+void MiningPage::setHistory(WindowHistory *history)
+{
+    m_history = history;
+}
+
 bool MiningPage::isRunning() const
 {
     return m_running;
@@ -369,6 +372,15 @@ void MiningPage::start()
 
     m_source = m_makeSource(m_queryOptions);
     m_miner = std::make_unique<KeywordMiner>(options, m_source.get());
+    m_recorder.reset();
+    m_previousKeywords.clear();
+    if (HistoryStore *store = m_history ? m_history->store() : nullptr) {
+        auto recorder = std::make_unique<RunRecorder>(store);
+        if (recorder->begin(options, m_queryOptions)) {
+            recorder->attach(m_miner.get());
+            m_recorder = std::move(recorder);
+        }
+    }
     connect(m_miner.get(), &KeywordMiner::keywordsFound, this,
         [this](const MinedKeywordList &rows) { m_pending += rows; });
     connect(m_miner.get(), &KeywordMiner::queryFailed, this,
@@ -410,6 +422,16 @@ void MiningPage::endRun(bool stopped)
     m_refresh.stop();
     flushRows();
     updateControls();
+    QString historyProblem;
+    if (m_recorder) {
+        const RunStatus status = m_miner && m_miner->isBlocked() ? RunStatus::Refused
+            : stopped                                            ? RunStatus::Interrupted
+                                                                 : RunStatus::Finished;
+        if (!m_recorder->end(status))
+            historyProblem = m_recorder->error();
+    } else if (m_history && !m_history->store()) {
+        historyProblem = m_history->error();
+    }
 
     const MiningProgress &p = m_lastProgress;
     controls().progressBar->setRange(0, std::max(1, p.planned));
@@ -435,6 +457,8 @@ void MiningPage::endRun(bool stopped)
     }
     if (!stopped && p.skipped > 0)
         text += QStringLiteral("；已达 %1 次上限，其余未查询").arg(m_maxQueries);
+    if (!historyProblem.isEmpty())
+        text += QStringLiteral("；历史未能记录：%1").arg(historyProblem);
     say(text, failureList());
     emit runEnded();
 }
@@ -451,7 +475,28 @@ void MiningPage::flushRows()
         return;
     MinedKeywordList batch;
     batch.swap(m_pending);
-    m_model->appendRows(batch);
+    m_model->appendRows(batch, newMarks(batch));
+}
+
+QList<bool> MiningPage::newMarks(const MinedKeywordList &rows)
+{
+    HistoryStore *store = m_history ? m_history->store() : nullptr;
+    if (!store)
+        return {};
+    // Runs begun after this one are not "previous"; without a run of its own every run is.
+    const qint64 before = m_recorder ? m_recorder->runId() : std::numeric_limits<qint64>::max();
+    QList<bool> marks;
+    marks.reserve(rows.size());
+    for (const MinedKeyword &row : rows) {
+        auto known = m_previousKeywords.find(row.query);
+        if (known == m_previousKeywords.end()) {
+            PreviousKeywords previous = store->previousKeywords(row.query, before);
+            known = m_previousKeywords.insert(row.query,
+                previous.asked ? std::optional(std::move(previous.keywords)) : std::nullopt);
+        }
+        marks.append(known->has_value() && !(*known)->contains(row.keyword));
+    }
+    return marks;
 }
 
 void MiningPage::showProgress()
@@ -510,7 +555,7 @@ void MiningPage::updateSuffixText()
 
 void MiningPage::loadSettings()
 {
-    const auto settings = openSettings();
+    const auto settings = openWindowSettings();
     settings->beginGroup(QStringLiteral("mining"));
     controls().namesEdit->setPlainText(settings->value(QStringLiteral("names")).toString());
     controls().lettersBox->setChecked(settings->value(QStringLiteral("letters"), false).toBool());
@@ -527,7 +572,7 @@ void MiningPage::loadSettings()
 
 void MiningPage::saveSettings() const
 {
-    const auto settings = openSettings();
+    const auto settings = openWindowSettings();
     settings->beginGroup(QStringLiteral("mining"));
     settings->setValue(QStringLiteral("names"), controls().namesEdit->toPlainText());
     settings->setValue(QStringLiteral("letters"), controls().lettersBox->isChecked());

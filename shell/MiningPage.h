@@ -5,12 +5,15 @@
 #include "QueryOptions.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -26,6 +29,8 @@ namespace queyu {
 
 class MinedKeywordModel;
 class QuerySource;
+class RunRecorder;
+class WindowHistory;
 
 // The 长尾挖掘 page: mines the long tail of keywords for the names typed on it, with
 // KeywordMiner, and shows the keywords in a table while the run goes on. The names, the expansion
@@ -56,6 +61,10 @@ public:
     // Makes the source a run asks; by default one that queries the service over HTTP.
     using QuerySourceFactory = std::function<std::unique_ptr<QuerySource>(const QueryOptions &)>;
     void setQuerySourceFactory(QuerySourceFactory factory);
+
+    // Where runs are recorded and what marks a keyword as new; none by default. The history must
+    // outlive the page.
+    void setHistory(WindowHistory *history);
 
     // What the next run would mine, read from the controls.
     MiningOptions miningOptions() const;
@@ -159,6 +168,7 @@ private:
     void chooseExport(bool xlsx);
     void refresh();
     void flushRows();
+    QList<bool> newMarks(const MinedKeywordList &rows);
     void showProgress();
     void onFinished();
     void endRun(bool stopped);
@@ -183,6 +193,11 @@ private:
     // The run; kept after it ends, until the next one starts.
     std::unique_ptr<QuerySource> m_source;
     std::unique_ptr<KeywordMiner> m_miner;
+    WindowHistory *m_history = nullptr;
+    std::unique_ptr<RunRecorder> m_recorder; // the run's, while the history records
+    // Per query text: the keywords of its previous answer, or nullopt when it had none; read once
+    // a run.
+    QHash<QString, std::optional<QSet<QString>>> m_previousKeywords;
     bool m_running = false;
     bool m_shown = false;
     bool m_stopping = false;

@@ -2,11 +2,14 @@
 
 #include "BlankWrappedText.h"
 #include "BuildSettings.h"
+#include "HistoryStore.h"
 #include "InputMethodSwitcher.h"
 #include "KeywordQuery.h"
+#include "LookupHistory.h"
 #include "MiningPage.h"
 #include "ProgramIcon.h"
 #include "QueryFailureReason.h"
+#include "WindowHistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +67,7 @@ TForm1::TForm1(QWidget *parent)
         setWindowIcon(queyu::programIcon());
     setFixedSize(525, 413);
 
+    m_history = std::make_unique<queyu::WindowHistory>();
     createControls();
     if (std::unique_ptr<queyu::KeyboardLayouts> layouts = queyu::systemKeyboardLayouts()) {
         auto *inputMethods = new queyu::InputMethodSwitcher(std::move(layouts), this);
@@ -235,6 +239,7 @@ void TForm1::createControls()
     Memo1->setProperty("imeName", imeName());
 
     TabSheet3 = new queyu::MiningPage(PageControl1);
+    TabSheet3->setHistory(m_history.get());
     named(TabSheet3, "TabSheet3");
     PageControl1->addTab(TabSheet3, QStringLiteral("长尾挖掘"));
     connect(TabSheet3, &queyu::MiningPage::keywordChosen, this, &TForm1::queryKeyword);
@@ -299,6 +304,30 @@ void TForm1::Button3Click()
     for (qsizetype i = 0; i < result.suggestions.size(); ++i)
         appendKeyword(result.suggestions.at(i).keyword, i == 0);
     m_statusPanels[0]->setText(queyu::queryFailureReason(result));
+    showNewKeywords(Edit_Url->text(), result);
+}
+
+void TForm1::showNewKeywords(const QString &name, const queyu::QueryResult &result)
+{
+    QLabel *panel = m_statusPanels[1];
+    panel->setToolTip(QString());
+    queyu::HistoryStore *store = m_history->store();
+    if (!store) {
+        if (!m_history->error().isEmpty()) {
+            panel->setText(QStringLiteral("无历史"));
+            panel->setToolTip(m_history->error());
+        }
+        return;
+    }
+    const queyu::RecordedLookup recorded = queyu::recordLookup(*store, name, result);
+    if (!recorded.recorded) {
+        panel->setText(QStringLiteral("无历史"));
+        panel->setToolTip(recorded.error);
+    } else if (recorded.newKeywords) {
+        panel->setText(QStringLiteral("新 %1").arg(*recorded.newKeywords));
+        panel->setToolTip(
+            QStringLiteral("上次查询此名称时没有的关键词: %1 个").arg(*recorded.newKeywords));
+    }
 }
 
 void TForm1::Button4Click()

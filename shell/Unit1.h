@@ -2,11 +2,13 @@
 
 #include "LinkOpener.h"
 #include "QueryOptions.h"
+#include "QueryResult.h"
 
 #include <QFont>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -18,7 +20,8 @@ class QTabWidget;
 
 namespace queyu {
 class MiningPage;
-}
+class WindowHistory;
+} // namespace queyu
 
 // Program identity, set by the main window's creation and cleared at shut-down.
 extern QString ProductCode;  // "QUEYUXINGPANAPP", sent to the update page
@@ -79,7 +82,9 @@ private slots:
     void Button1Click();
     // 软件更新: opens the publisher's update page with the product code and version.
     void Button2Click();
-    // 查询: lists the suggested keywords for the item name; shows why when the query fails.
+    // 查询: lists the suggested keywords for the item name; shows why when the query fails. The
+    // lookup is recorded in the keyword history, and the second panel of the status bar shows how
+    // many keywords the previous answer for the name did not list ("新 3").
     void Button3Click();
     // 淘宝卖家QQ群: opens the sellers' group page.
     void Button4Click();
@@ -90,7 +95,11 @@ private:
     void createControls();
     void appendKeyword(const QString &keyword, bool firstLine);
 
+    void showNewKeywords(const QString &name, const queyu::QueryResult &result);
+
     std::array<QLabel *, 2> m_statusPanels{};
+    // Where queries are recorded; the first page's lookups and the mining page's runs.
+    std::unique_ptr<queyu::WindowHistory> m_history;
     queyu::QueryOptions m_queryOptions;
     queyu::LinkOpener m_openLink = queyu::openWithDesktop;
     bool m_querying = false;

@@ -1,5 +1,6 @@
 #include "BuildSettings.h"
 #include "EventLoop.h"
+#include "ScratchSettings.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 
@@ -74,6 +75,9 @@ private slots:
     void eachClickOpensAgain();
     void closing_data();
     void closing();
+
+private:
+    queyu::test::ScratchSettings m_settings;
 };
 
 void TestMainWindow::initTestCase()

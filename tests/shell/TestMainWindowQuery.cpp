@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "ScratchSettings.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -80,6 +81,9 @@ private slots:
     void failureShowsReason();
     void reasonClearsWhenNextQueryStarts();
     void busyAndOneQueryAtATime();
+
+private:
+    queyu::test::ScratchSettings m_settings;
 };
 
 void TestMainWindowQuery::listsKeywordsInOrder()

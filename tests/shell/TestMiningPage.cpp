@@ -5,6 +5,7 @@
 #include "MinedKeywordModel.h"
 #include "MiningPage.h"
 #include "QuerySource.h"
+#include "ScratchSettings.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 #include "XlsxCells.h"
@@ -174,20 +175,19 @@ private slots:
     void itemNameOfAnyLength();
 
 private:
-    QTemporaryDir m_settings;
+    queyu::test::ScratchSettings m_settings;
 };
 
 void TestMiningPage::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
     QVERIFY(queyu::StyleManager::trySetStyle(u"Emerald Light Slate"_s, false));
 }
 
 void TestMiningPage::init()
 {
     // Each test starts without remembered settings.
-    QFile::remove(m_settings.filePath(u"queyuxingpan/queyuxingpan.ini"_s));
+    m_settings.reset();
 }
 
 void TestMiningPage::pageAndLayout()

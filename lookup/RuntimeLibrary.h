@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+#include <initializer_list>
+#include <type_traits>
+
+namespace queyu {
+
+// A shared library loaded when a program first needs it, rather than linked, and its functions
+// looked up by name. The library is never unloaded: what it set up may live until the process
+// ends.
+class RuntimeLibrary
+{
+public:
+    // Loads the first of fileNames that loads (names as QLibrary takes them, each with its major
+    // version, -1 for none). isLoaded() tells whether one did.
+    explicit RuntimeLibrary(std::initializer_list<std::pair<QString, int>> fileNames)
+    {
+        for (const auto &[name, version] : fileNames) {
+            m_library.setFileNameAndVersion(name, version);
+            if (m_library.load())
+                return;
+        }
+        m_complete = false;
+    }
+
+    bool isLoaded() const { return m_library.isLoaded(); }
+
+    // Sets function to the library's function of that name, or to null when it lacks it (or
+    // none was loaded); the signature is the caller's to get right.
+    template<typename Function> void resolve(Function &function, const char *name)
+    {
+        static_assert(std::is_pointer_v<Function>);
+        function
+            = m_library.isLoaded() ? reinterpret_cast<Function>(m_library.resolve(name)) : nullptr;
+        m_complete = m_complete && function;
+    }
+
+    // Whether a library was loaded and every function resolve() asked for was found.
+    bool isComplete() const { return m_complete; }
+
+private:
+    QLibrary m_library;
+    bool m_complete = true;
+};
+
+} // namespace queyu

@@ -1,0 +1,222 @@
+#include "HistoryStore.h"
+#include "LoopbackServer.h"
+#include "MinedKeywordModel.h"
+#include "MiningPage.h"
+#include "Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using queyu::test::LoopbackServer;
+using queyu::test::ReceivedRequest;
+using queyu::test::ScriptedReply;
+
+namespace {
+
+// The item name a request asked about: its q value, form-decoded.
+QString itemNameOf(const ReceivedRequest &request)
+{
+    const qsizetype at = request.target.lastIndexOf("&q=");
+    QByteArray value = request.target.mid(at + 3);
+    value.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+}
+
+// A service whose answers the test changes between queries: keywords[name], each with count 1.
+class ChangingService
+{
+public:
+    ChangingService()
+        : m_server([this](const ReceivedRequest &request) {
+            QList<std::pair<QString, QString>> terms;
+            for (const QString &keyword : m_keywords.value(itemNameOf(request)))
+                terms.append({keyword, u"1"_s});
+            return ScriptedReply::suggestions(terms);
+        })
+    { }
+
+    void answer(const QString &name, const QStringList &keywords) { m_keywords[name] = keywords; }
+    QString host() const { return m_server.host(); }
+
+private:
+    QHash<QString, QStringList> m_keywords;
+    LoopbackServer m_server;
+};
+
+// A window asking host, opening no pages, mining without pauses.
+class HistoryWindow : public TForm1
+{
+public:
+    explicit HistoryWindow(const QString &host)
+    {
+        queyu::QueryOptions options;
+        options.host = host;
+        setQueryOptions(options);
+        setLinkOpener([](const QString &) {});
+        TabSheet3->setPoliteness(2, 0ms, 1000);
+    }
+
+    QString lookup(const QString &name)
+    {
+        Edit_Url->setText(name);
+        QTest::mouseClick(Button3, Qt::LeftButton);
+        return statusPanel(1)->text();
+    }
+
+    // Mines names one level deep and returns the keywords marked new, in the table's order.
+    QStringList mineNew(const QString &names)
+    {
+        TabSheet3->namesEdit()->setPlainText(names);
+        TabSheet3->depthBox()->setValue(0);
+        QSignalSpy ended(TabSheet3, &queyu::MiningPage::runEnded);
+        TabSheet3->startButton()->click();
+        if (!ended.wait(20'000))
+            return {u"<run did not end>"_s};
+        const queyu::MinedKeywordModel *model = TabSheet3->model();
+        QStringList fresh;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, queyu::MinedKeywordModel::NewColumn).data() == u"新"_s)
+                fresh << model->index(row, 0).data().toString();
+        }
+        return fresh;
+    }
+};
+
+} // namespace
+
+// The window records its lookups and mining runs in the keyword history and marks what is new.
+class TestWindowHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void lookupCountsNewKeywords();
+    void lookupWithoutHistory_data();
+    void lookupWithoutHistory();
+    void miningMarksNewKeywords();
+
+private:
+    void setHistory(const QVariant &record, const QString &database);
+    QString databasePath() const { return m_dir.filePath(u"history.sqlite3"_s); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestWindowHistory::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+}
+
+void TestWindowHistory::init()
+{
+    QFile::remove(databasePath());
+    QFile::remove(databasePath() + u"-wal"_s);
+    QFile::remove(databasePath() + u"-shm"_s);
+    setHistory({}, databasePath());
+}
+
+void TestWindowHistory::setHistory(const QVariant &record, const QString &database)
+{
+    QSettings settings(
+        QSettings::IniFormat, QSettings::UserScope, u"queyuxingpan"_s, u"queyuxingpan"_s);
+    settings.remove(u"history"_s);
+    if (record.isValid())
+        settings.setValue(u"history/record"_s, record);
+    settings.setValue(u"history/database"_s, database);
+}
+
+void TestWindowHistory::lookupCountsNewKeywords()
+{
+    ChangingService service;
+    service.answer(u"枸杞"_s, {u"枸杞茶"_s, u"宁夏枸杞"_s});
+    HistoryWindow form(service.host());
+
+    // Never asked before: nothing to compare with.
+    QCOMPARE(form.lookup(u"枸杞"_s), QString());
+    QCOMPARE(form.lookup(u"枸杞"_s), u"新 0"_s);
+    service.answer(u"枸杞"_s, {u"枸杞原浆"_s, u"枸杞茶"_s, u"黑枸杞"_s, u"黑枸杞"_s});
+    QCOMPARE(form.lookup(u"枸杞"_s), u"新 2"_s);
+    QCOMPARE(form.Memo1->toPlainText(), u"枸杞原浆\n枸杞茶\n黑枸杞\n黑枸杞"_s);
+    // Another name has its own history.
+    service.answer(u"红枣"_s, {u"红枣片"_s});
+    QCOMPARE(form.lookup(u"红枣"_s), QString());
+
+    const auto store = queyu::HistoryStore::open(databasePath());
+    QVERIFY(store);
+    const QList<queyu::RunInfo> runs = store->runsFor({u"枸杞"_s});
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs.first().kind, queyu::RunKind::Lookup);
+    QCOMPARE(runs.first().status, queyu::RunStatus::Finished);
+    QCOMPARE(runs.first().keywords, 4);
+}
+
+void TestWindowHistory::lookupWithoutHistory_data()
+{
+    QTest::addColumn<QVariant>("record");
+    QTest::addColumn<bool>("folderAsDatabase");
+    QTest::addColumn<QString>("panel");
+
+    QTest::newRow("recording off") << QVariant(false) << false << QString();
+    QTest::newRow("database is a folder") << QVariant() << true << u"无历史"_s;
+}
+
+void TestWindowHistory::lookupWithoutHistory()
+{
+    QFETCH(QVariant, record);
+    QFETCH(bool, folderAsDatabase);
+    QFETCH(QString, panel);
+    const QString folder = m_dir.filePath(u"folder"_s);
+    QVERIFY(QDir().mkpath(folder));
+    setHistory(record, folderAsDatabase ? folder : databasePath());
+
+    ChangingService service;
+    service.answer(u"枸杞"_s, {u"枸杞茶"_s});
+    HistoryWindow form(service.host());
+    QCOMPARE(form.lookup(u"枸杞"_s), panel);
+    QCOMPARE(form.lookup(u"枸杞"_s), panel);
+    // The keywords are listed all the same, and nothing was written.
+    QCOMPARE(form.Memo1->toPlainText(), u"枸杞茶"_s);
+    QCOMPARE(form.statusPanel(1)->toolTip().isEmpty(), panel.isEmpty());
+    QVERIFY(!QFile::exists(databasePath()));
+}
+
+void TestWindowHistory::miningMarksNewKeywords()
+{
+    ChangingService service;
+    service.answer(u"枸杞"_s, {u"枸杞茶"_s, u"宁夏枸杞"_s});
+    service.answer(u"红枣"_s, {u"红枣片"_s});
+    HistoryWindow form(service.host());
+
+    QCOMPARE(form.mineNew(u"枸杞\n红枣"_s), QStringList());
+    service.answer(u"枸杞"_s, {u"黑枸杞"_s, u"枸杞茶"_s});
+    service.answer(u"红枣"_s, {u"红枣片"_s, u"和田红枣"_s});
+    QCOMPARE(form.mineNew(u"枸杞\n红枣"_s), (QStringList{u"黑枸杞"_s, u"和田红枣"_s}));
+
+    // The first page's lookups count as earlier answers too.
+    service.answer(u"枸杞"_s, {u"枸杞茶"_s, u"枸杞酒"_s});
+    QCOMPARE(form.lookup(u"枸杞"_s), u"新 1"_s);
+    QCOMPARE(form.mineNew(u"枸杞"_s), QStringList());
+
+    const auto store = queyu::HistoryStore::open(databasePath());
+    QVERIFY(store);
+    const auto latest = store->latestRunFor({u"枸杞"_s, u"红枣"_s}, queyu::RunKind::Mining);
+    QVERIFY(latest);
+    QCOMPARE(latest->status, queyu::RunStatus::Finished);
+    QCOMPARE(latest->answered, 2);
+}
+
+QTEST_MAIN(TestWindowHistory)
+#include "TestWindowHistory.moc"
