@@ -11,6 +11,9 @@
   soak     5 000 mining queries with 1 % failing replies, against 1 000
   page     the window's 长尾挖掘 page mining 1 000 names (10 000 rows) against queyuxingpan-cli
            doing the same, and the longest stall of the window's event loop meanwhile
+  history  comparing two runs of 100 000 keywords each in a history file against the sqlite3
+           shell running the same comparison in SQL (bench/history_diff.sql), and the file's
+           size per 100 000 keywords
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -536,6 +539,33 @@ def page(build, work, runs):
 
 # ---------------------------------------------------------------- report
 
+def history(build, work, runs):
+    print("history: two runs of 100 000 keywords each", flush=True)
+    fixture = os.path.join(build, "bench", "queyu_history_fixture")
+    database = os.path.join(work, "history.sqlite3")
+    keywords = 100_000
+    subprocess.run([fixture, "build", database, str(keywords)], check=True,
+                   stdout=subprocess.DEVNULL)
+    outputs = {kind: os.path.join(work, f"history-diff-{kind}.tsv") for kind in ("ours", "shell")}
+    with open(os.path.join(HERE, "history_diff.sql"), encoding="utf-8") as f:
+        sql = f.read()
+    commands = {
+        "ours": ["sh", "-c", f"exec '{fixture}' diff '{database}' 1 2 > '{outputs['ours']}'"],
+        "shell": ["sh", "-c", f"exec sqlite3 '{database}' > '{outputs['shell']}' <<'EOF'\n{sql}EOF"],
+    }
+    samples = side_by_side(commands, runs)
+    with open(outputs["ours"], "rb") as ours, open(outputs["shell"], "rb") as shell:
+        same = ours.read() == shell.read()
+    row("history", "our comparison prints the shell's rows", "yes" if same else "NO", "", same)
+    (ours_s, _, _), (shell_s, _, _) = (medians(samples[k]) for k in commands)
+    row("history", "comparison of 2 x 100 000 keywords: ours / sqlite3 shell, wall",
+        f"{ours_s:.3f} / {shell_s:.3f} s = {ours_s / shell_s:.2f}", "(goal <= 2.0)",
+        ours_s / shell_s <= 2.0)
+    size = os.path.getsize(database)
+    row("history", "file size per 100 000 keywords, MiB",
+        f"{size / (2 * keywords / 100_000) / 2**20:.1f}")
+
+
 def machine():
     cpu = "unknown"
     try:
@@ -571,7 +601,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page"])
+                                 "soak", "page", "history"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -594,6 +624,8 @@ def main():
             soak(args.build, work)
         if "page" in args.only:
             page(args.build, work, args.runs)
+        if "history" in args.only:
+            history(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)
