@@ -783,11 +783,11 @@ void TestCommandLine::helpAndVersion()
 {
     const CliRun help = runCli({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
-             "--max-queries", "--timeout", "--retries", "--format", "--output", "--input", "--host",
-             "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
-             "--database", "--no-history", "--resume", "history NAME", "diff NAME", "Examples:",
-             "\n  4 ", "\n  130 ", "U+FFFD"})
+    for (const char *option :
+        {"--expand", "--separator", "--depth", "--concurrency", "--interval", "--max-queries",
+            "--timeout", "--retries", "--format", "--output", "--input", "--host", "--print-url",
+            "--progress", "--no-progress", "--version", "--csv-safe", "--database", "--no-history",
+            "--resume", "history NAME", "diff NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
     for (const char *command : {"history", "diff"}) {
         const CliRun commandHelp = runCli({command, "--help"});
@@ -1222,19 +1222,35 @@ void TestCommandLine::diffErrors()
 void TestCommandLine::resumeAfterAnInterruption_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGKILL") << SIGKILL;
-    QTest::newRow("SIGINT") << SIGINT;
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<QString>("held");        // the query that gets no answer before the signal
+    QTest::addColumn<int>("sentBefore");      // requests before the signal
+    QTest::addColumn<QStringList>("reasked"); // what the resumed run asks, sorted
+    const QStringList fromA5{
+        "a5", "a6", "a7", "a8", "a9", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
+    // One at a time: a, b, a0 to a4 answered and reported, a5 held.
+    QTest::newRow("SIGKILL") << SIGKILL << 1 << "a5" << 8 << fromA5;
+    QTest::newRow("SIGINT") << SIGINT << 1 << "a5" << 8 << fromA5;
+    // Two at a time: b is held while a0 to a9 are answered on the other slot; they wait for b
+    // to report, and are kept all the same.
+    QTest::newRow("SIGKILL, answers waiting for a held query")
+        << SIGKILL << 2 << "b" << 12
+        << QStringList{"b", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
 }
 
 void TestCommandLine::resumeAfterAnInterruption()
 {
     QFETCH(int, signalNumber);
-    // Ten keywords a query, one level deep: 2 names, 22 queries, one at a time. While "held"
-    // is set, "a5" gets no answer, as if the network went away there.
-    std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(true);
+    QFETCH(int, concurrency);
+    QFETCH(QString, held);
+    QFETCH(int, sentBefore);
+    QFETCH(QStringList, reasked);
+    // Ten keywords a query, one level deep: 2 names, 22 queries. While "holding" is set, the
+    // held query gets no answer, as if the network went away there.
+    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
     const ReplyHandler answers = tenEach();
-    LoopbackServer server([held, answers](const ReceivedRequest &request) {
-        if (*held && queryOf(request) == u"a5")
+    LoopbackServer server([holding, held, answers](const ReceivedRequest &request) {
+        if (*holding && queryOf(request) == held)
             return ScriptedReply::silence();
         return answers(request);
     });
@@ -1242,14 +1258,15 @@ void TestCommandLine::resumeAfterAnInterruption()
     const QString database = dir.filePath("h.sqlite3");
     const QString output = dir.filePath("out.tsv");
     const QStringList options{"--host", server.host(), "--database", database, "--depth", "1", "-f",
-        "tsv", "-c", "1", "--interval", "0", "-o", output, "a", "b"};
+        "tsv", "-c", QString::number(concurrency), "--interval", "0", "-o", output, "a", "b"};
 
     QProcess process;
     process.start(QStringLiteral(QUEYU_CLI_PATH), options);
     QVERIFY(process.waitForStarted());
     process.closeWriteChannel();
-    QVERIFY(server.waitForRequests(8, 30s)); // a, b, a0 to a5
-    QTest::qWait(1500);                      // the answers reach the history with a commit
+    QVERIFY(server.waitForRequests(sentBefore, 30s));
+    QTest::qWait(1500); // the answers reach the history with a commit
+    QCOMPARE(server.requestCount(), sentBefore);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(10'000));
     if (signalNumber == SIGINT) {
@@ -1259,15 +1276,15 @@ void TestCommandLine::resumeAfterAnInterruption()
     }
     QVERIFY(!QFile::exists(output));
 
-    *held = false;
+    *holding = false;
     const int before = server.requestCount();
     const CliRun resumed = runCli(QStringList{"--resume"} + options);
     QCOMPARE(resumed.exitCode, 0);
     QCOMPARE(resumed.err, QByteArray());
     // Nothing answered before is asked again.
-    QCOMPARE(receivedQueries(server).mid(before),
-        (QStringList{"a5", "a6", "a7", "a8", "a9", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7",
-            "b8", "b9"}));
+    QStringList asked = receivedQueries(server).mid(before);
+    asked.sort();
+    QCOMPARE(asked, reasked);
 
     // Byte for byte what a run never interrupted writes.
     const QString whole = dir.filePath("whole.tsv");
