@@ -338,7 +338,10 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const QString &path, QString *e
     if (!readNumber("PRAGMA user_version", &version)
         || !readNumber("PRAGMA application_id", &applicationId)
         || !readNumber("SELECT count(*) FROM sqlite_schema", &tables)) {
-        return refuse(QStringLiteral("is not a history database (%1)").arg(status.message));
+        const int primary = status.code & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            return refuse(QStringLiteral("is not a history database (%1)").arg(status.message));
+        return refuse(QStringLiteral("cannot be read (%1)").arg(status.message));
     }
     if (version > kSchemaVersion) {
         return refuse(QStringLiteral("was written by a newer version of the program (format %1; "
@@ -365,7 +368,7 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const QString &path, QString *e
     if (!transaction.status().ok())
         return refuse(QStringLiteral("cannot be written (%1)").arg(transaction.status().message));
     if (!readNumber("PRAGMA user_version", &version))
-        return refuse(QStringLiteral("is not a history database (%1)").arg(status.message));
+        return refuse(QStringLiteral("cannot be read (%1)").arg(status.message));
     if (version > kSchemaVersion)
         return refuse(QStringLiteral("was written by a newer version of the program"));
     if (version < kSchemaVersion) {
@@ -390,7 +393,10 @@ HistoryStore::HistoryStore(std::unique_ptr<Private> p)
     : d(std::move(p))
 { }
 
-HistoryStore::~HistoryStore() = default;
+HistoryStore::~HistoryStore()
+{
+    flush(); // best effort: what fails here was the caller's to flush and check
+}
 
 QString HistoryStore::path() const
 {
@@ -737,6 +743,8 @@ std::optional<HistoryDiff> HistoryStore::diff(
     const QList<RecordedAnswer> newAnswers = answers(newRun);
     if (!d->lastError.isEmpty())
         return std::nullopt;
+    // Compared in memory: reading both runs in plan order and matching keywords by hash takes
+    // about half the time of the same comparison as one SQL query (script/bench, history).
     HistoryDiff result = diffAnswers(oldAnswers, newAnswers, options);
     result.oldRun = oldRun;
     result.newRun = newRun;

@@ -85,6 +85,7 @@ public:
     // when error is given, a one-line message naming the file.
     static std::unique_ptr<HistoryStore> open(const QString &path, QString *error = nullptr);
 
+    // Flushes what is queued; a failure then goes unreported, so callers flush first.
     ~HistoryStore();
     HistoryStore(const HistoryStore &) = delete;
     HistoryStore &operator=(const HistoryStore &) = delete;

@@ -300,6 +300,9 @@ void TestHistoryStore::batchesCommitTogether()
     QVERIFY(store->recordQuery(run, {"a", "4", 0, 4}, answered({})));
     QVERIFY(store->endRun(run, RunStatus::Interrupted));
     QCOMPARE(committed(), 5);
+    QVERIFY(store->recordQuery(run, {"a", "5", 0, 5}, answered({})));
+    store.reset(); // closing commits what is queued
+    QCOMPARE(committed(), 6);
 }
 
 void TestHistoryStore::findsRuns()
