@@ -1174,7 +1174,10 @@ void TestCommandLine::recordThenDiff()
                    "a\tmoved\ta1\t1\t2\t2\t2\n"
                    "a\tnew\ta4\t\t3\t\t2\n"
                    "a\tdropped\ta3\t3\t\t2\t\n"));
-    // The same run compared with itself, reversed, and through --since.
+    const CliRun same = runCli({"diff", "--database", database, "--runs", "2", "2"});
+    QCOMPARE(same.exitCode, 0);
+    QVERIFY2(same.out.endsWith("\n\nno changes\n"), same.out);
+    // The runs reversed, and through --since.
     const CliRun reversed = runCli({"diff", "--database", database, "-f", "csv", "--runs", "2", "1",
         "-o", dir.filePath("d.csv")});
     QCOMPARE(reversed.exitCode, 0);
@@ -1225,16 +1228,17 @@ void TestCommandLine::resumeAfterAnInterruption_data()
     QTest::addColumn<int>("concurrency");
     QTest::addColumn<QString>("held");        // the query that gets no answer before the signal
     QTest::addColumn<int>("sentBefore");      // requests before the signal
+    QTest::addColumn<int>("keptBefore");      // answers in the history before the signal
     QTest::addColumn<QStringList>("reasked"); // what the resumed run asks, sorted
     const QStringList fromA5{
         "a5", "a6", "a7", "a8", "a9", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
     // One at a time: a, b, a0 to a4 answered and reported, a5 held.
-    QTest::newRow("SIGKILL") << SIGKILL << 1 << "a5" << 8 << fromA5;
-    QTest::newRow("SIGINT") << SIGINT << 1 << "a5" << 8 << fromA5;
+    QTest::newRow("SIGKILL") << SIGKILL << 1 << "a5" << 8 << 7 << fromA5;
+    QTest::newRow("SIGINT") << SIGINT << 1 << "a5" << 8 << 7 << fromA5;
     // Two at a time: b is held while a0 to a9 are answered on the other slot; they wait for b
     // to report, and are kept all the same.
     QTest::newRow("SIGKILL, answers waiting for a held query")
-        << SIGKILL << 2 << "b" << 12
+        << SIGKILL << 2 << "b" << 12 << 11
         << QStringList{"b", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
 }
 
@@ -1244,6 +1248,7 @@ void TestCommandLine::resumeAfterAnInterruption()
     QFETCH(int, concurrency);
     QFETCH(QString, held);
     QFETCH(int, sentBefore);
+    QFETCH(int, keptBefore);
     QFETCH(QStringList, reasked);
     // Ten keywords a query, one level deep: 2 names, 22 queries. While "holding" is set, the
     // held query gets no answer, as if the network went away there.
@@ -1265,7 +1270,13 @@ void TestCommandLine::resumeAfterAnInterruption()
     QVERIFY(process.waitForStarted());
     process.closeWriteChannel();
     QVERIFY(server.waitForRequests(sentBefore, 30s));
-    QTest::qWait(1500); // the answers reach the history with a commit
+    // The answers reach the history with the commit once a second; "history" shows them.
+    const auto kept = [&] {
+        const CliRun listed = runCli({"history", "--database", database, "a"});
+        const QList<QByteArray> run = listed.out.split('\n').value(1).simplified().split(' ');
+        return run.value(6).toInt(); // id, day, time, kind, status, queries, answered...
+    };
+    QVERIFY(QTest::qWaitFor([&] { return kept() == keptBefore; }, 10'000));
     QCOMPARE(server.requestCount(), sentBefore);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(10'000));
