@@ -566,6 +566,37 @@ def history(build, work, runs):
         f"{size / (2 * keywords / 100_000) / 2**20:.1f}")
 
 
+def recording(build, work, runs):
+    """Mining with the keyword history recording against the same run with --no-history."""
+    print("recording: 500 queries at 20 ms, history on and off", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    count, concurrency = 500, 8
+    names_file = os.path.join(work, "names500-history.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(count, "record")) + "\n")
+    database = os.path.join(work, "recording.sqlite3")
+    server = Server("--delay-ms", "20")
+    try:
+        commands = {
+            "on": cli_command(cli, server, names_file, count, concurrency,
+                              ["--format", "tsv", "--database", database]),
+            "off": cli_command(cli, server, names_file, count, concurrency,
+                               ["--format", "tsv", "--no-history"]),
+        }
+        samples = side_by_side(commands, runs)
+    finally:
+        server.stop()
+    (on_s, on_cpu, _), (off_s, off_cpu, _) = medians(samples["on"]), medians(samples["off"])
+    row("history", "mining 500 queries at 20 ms: history on / off, wall",
+        f"{on_s:.3f} / {off_s:.3f} s = {on_s / off_s:.3f}", "(goal <= 1.05)",
+        on_s / off_s <= 1.05)
+    row("history", "mining 500 queries at 20 ms: history on / off, CPU",
+        f"{on_cpu:.3f} / {off_cpu:.3f} s = {on_cpu / off_cpu:.2f}")
+    size = os.path.getsize(database)
+    row("history", f"file after {runs} recorded runs of 5 000 keywords",
+        f"{size / 2**20:.1f} MiB")
+
+
 def machine():
     cpu = "unknown"
     try:
@@ -606,6 +637,8 @@ def main():
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="queyu-bench-") as work:
+        # Every program run here records into a history of this run's own, never the user's.
+        os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
         if "micro" in args.only:
             micro(args.build, args.runs)
         if "plan" in args.only:
@@ -626,6 +659,7 @@ def main():
             page(args.build, work, args.runs)
         if "history" in args.only:
             history(args.build, work, args.runs)
+            recording(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace queyu;
 
@@ -271,8 +273,12 @@ void TestMineSettings::helpWinsOverBadValues()
 
 void TestMineSettings::permissionsNamed()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps access rights in ACLs, which QFile::setPermissions does not set");
+#else
     if (::geteuid() == 0)
         QSKIP("root may read and write anything");
+#endif
     QTemporaryDir dir;
     QFile secret(dir.filePath("secret.txt"));
     QVERIFY(secret.open(QIODevice::WriteOnly));
