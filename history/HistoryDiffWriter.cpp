@@ -51,7 +51,8 @@ QStringList cells(const QString &query, const KeywordChange &change, const Chang
         positionText(row.newPosition), row.oldCount, row.newCount};
 }
 
-QByteArray jsonLine(const QString &query, const KeywordChange &change, const ChangeRow &row)
+QByteArray jsonLine(const QString &query, const KeywordChange &change, const ChangeRow &row,
+    const MinedKeywordWriterOptions &options)
 {
     const auto position = [](int p) { return p > 0 ? QJsonValue(p) : QJsonValue(); };
     const auto count = [](const QString &c) { return c.isNull() ? QJsonValue() : QJsonValue(c); };
@@ -64,7 +65,7 @@ QByteArray jsonLine(const QString &query, const KeywordChange &change, const Cha
         {kColumns[5], count(row.oldCount)},
         {kColumns[6], count(row.newCount)},
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    return jsonlRow(QJsonDocument(object).toJson(QJsonDocument::Compact), options);
 }
 
 QString runTitle(const RunInfo &run)
@@ -177,7 +178,7 @@ QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, cons
                     out += csvRow(cells(query.query, change, row), options);
                     break;
                 case HistoryDiffFormat::Jsonl:
-                    out += jsonLine(query.query, change, row);
+                    out += jsonLine(query.query, change, row, options);
                     break;
                 case HistoryDiffFormat::Text:
                     break;

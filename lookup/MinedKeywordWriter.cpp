@@ -218,26 +218,7 @@ QByteArray jsonLine(const MinedKeyword &row, const MinedKeywordWriterOptions &op
     // "count" is the first key in the object's (sorted) order.
     if (wholeNumber)
         json.insert(1, "\"count\":" + count.toLatin1() + ',');
-    if (!options.escapeControls)
-        return json + '\n';
-    // JSON escapes the C0 controls itself; DEL and the C1 controls (U+007F to U+009F, in UTF-8
-    // 7F or C2 80 to C2 9F) may stand raw in a string and are escaped here, which reads back the
-    // same.
-    QByteArray out;
-    out.reserve(json.size() + 1);
-    for (qsizetype i = 0; i < json.size(); ++i) {
-        const uchar c = uchar(json[i]);
-        if (c == 0x7F) {
-            out += "\\u007f";
-        } else if (c == 0xC2 && i + 1 < json.size() && uchar(json[i + 1]) >= 0x80
-            && uchar(json[i + 1]) <= 0x9F) {
-            out += "\\u00" + QByteArray::number(uchar(json[i + 1]), 16);
-            ++i;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + '\n';
+    return jsonlRow(json, options);
 }
 
 // A Graphviz quoted string: quotes and backslashes escaped, line breaks as \n, and &, < and >
@@ -298,6 +279,30 @@ QByteArray csvRow(const QStringList &values, const MinedKeywordWriterOptions &op
     for (const QString &value : values)
         cells.append(wellFormed(value));
     return csvLine(cells, options);
+}
+
+QByteArray jsonlRow(const QByteArray &compactJson, const MinedKeywordWriterOptions &options)
+{
+    if (!options.escapeControls)
+        return compactJson + '\n';
+    // JSON escapes the C0 controls itself; DEL and the C1 controls (U+007F to U+009F, in UTF-8
+    // 7F or C2 80 to C2 9F) may stand raw in a string and are escaped here, which reads back the
+    // same.
+    QByteArray out;
+    out.reserve(compactJson.size() + 1);
+    for (qsizetype i = 0; i < compactJson.size(); ++i) {
+        const uchar c = uchar(compactJson[i]);
+        if (c == 0x7F) {
+            out += "\\u007f";
+        } else if (c == 0xC2 && i + 1 < compactJson.size() && uchar(compactJson[i + 1]) >= 0x80
+            && uchar(compactJson[i + 1]) <= 0x9F) {
+            out += "\\u00" + QByteArray::number(uchar(compactJson[i + 1]), 16);
+            ++i;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + '\n';
 }
 
 std::optional<MinedKeywordFormat> minedKeywordFormatFromName(QStringView name)

@@ -42,6 +42,9 @@ struct MinedKeywordWriterOptions
 QString oneLineText(const QString &text, bool escapeControls = false);
 QByteArray tsvRow(const QStringList &values, const MinedKeywordWriterOptions &options = {});
 QByteArray csvRow(const QStringList &values, const MinedKeywordWriterOptions &options = {});
+// Compact JSON as a line of a jsonl table, ending with its line break; with escapeControls, DEL
+// and the C1 controls are written as \u escapes too, as JSON already writes the C0 ones.
+QByteArray jsonlRow(const QByteArray &compactJson, const MinedKeywordWriterOptions &options = {});
 
 // Turns mined keywords into UTF-8 text in one format, a batch at a time, so rows can be written
 // out as they are found. Call begin() once, write() for each batch, end() once. Every format
