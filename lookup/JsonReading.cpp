@@ -68,14 +68,23 @@ char16_t escapedUnit(const char *&at)
     }
 }
 
-// The string of a scanned span, in exactly as many UTF-16 units as it needs.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The string of a scanned span, in exactly as many UTF-16 units as it needs. As QJsonDocument
+// hands out a string without escapes (through QString::fromUtf8), a byte order mark at its start
+// is dropped.
 QString decode(const StringSpan &span)
 {
-    if (span.units == 0)
-        return QString();
-    QString text(span.units, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     const char *at = span.begin;
+    qsizetype units = span.units;
+    if (!span.hasEscape && span.end - at >= 3 && std::memcmp(at, kByteOrderMark, 3) == 0) {
+        at += 3;
+        --units;
+    }
+    if (units == 0)
+        return QString();
+    QString text(units, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     while (at < span.end) {
         const uchar c = uchar(*at);
         if (c < 0x80) {
@@ -437,7 +446,7 @@ bool Scanner::readResultArray(SuggestionList &suggestions)
 std::optional<JsonReading> Scanner::read()
 {
     JsonReading reading;
-    if (end_ - at_ > 3 && std::memcmp(at_, "\xEF\xBB\xBF", 3) == 0)
+    if (end_ - at_ > 3 && std::memcmp(at_, kByteOrderMark, 3) == 0)
         at_ += 3;
     if (nextToken() != '{')
         return reading;

@@ -26,7 +26,8 @@ struct JsonReading
 // one QString, and the list is reserved up front. Accepts exactly the JSON QJsonDocument accepts
 // (a byte order mark at the start; strings in valid UTF-8, raw control characters allowed, any
 // character after a backslash taken as itself; numbers as QJsonDocument scans and converts them;
-// nesting up to 1024 deep; a later duplicate member replacing an earlier one). Returns a reading
+// nesting up to 1024 deep; a later duplicate member replacing an earlier one) and gives the same
+// strings (a byte order mark at the start of a string without escapes dropped). Returns a reading
 // that is not an object for a text that does not start with '{'; nullopt when the text is
 // malformed, in which case readJsonDocument gives the reading.
 std::optional<JsonReading> scanJsonReading(QByteArrayView json);

@@ -102,6 +102,13 @@ void TestJsonReading::sameReading_data()
         {s(QString::fromUtf8("\xF0\x9F\x98\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF"), "1")});
     accepted("raw control characters", bytes("{\"result\":[[\"a\tb\x01\0c\", \"\x1F\"]]}"),
         {s(QString::fromLatin1("a\tb\x01\0c", 6), "\x1F")});
+    // QJsonDocument hands out such strings through QString::fromUtf8, which drops the mark.
+    accepted("byte order mark dropped only from the start of a string without escapes",
+        "{\"result\":[[\"\xEF\xBB\xBF\xEF\xBB\xBF"
+        "a\", \"\xEF\xBB\xBF\"], [\"b\xEF\xBB\xBF\", \"1\"], [\"\xEF\xBB\xBF\\n\", \"\\ufeff\"]],"
+        " \"\xEF\xBB\xBFresult\": 1}",
+        {s(QStringLiteral("\uFEFFa")), s(QStringLiteral("b\uFEFF"), "1"),
+            Suggestion{QStringLiteral("\uFEFF\n"), QStringLiteral("\uFEFF")}});
     accepted("empty and blank terms", R"({"result":[["", ""], [" ", "1"]]})", {s(""), s(" ", "1")});
     refused("overlong", "{\"result\":[[\"\xC0\x80\", \"1\"]]}");
     refused("overlong three bytes", "{\"result\":[[\"\xE0\x9F\xBF\", \"1\"]]}");
