@@ -1,6 +1,11 @@
 #include "JsonReading.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace queyu {
 
@@ -30,6 +35,46 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// The length of the run of plain bytes at the start of [at, end): ASCII other than the quote and
+// the backslash. Most of a reply is such runs, so they are looked at 16 bytes at a time.
+qsizetype plainRun(const char *at, const char *end)
+{
+    const char *next = at;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - next >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(next));
+        // The top bit of a byte is set for the quote, the backslash and anything above ASCII.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), bytes);
+        const unsigned mask = unsigned(_mm_movemask_epi8(special));
+        if (mask != 0)
+            return next - at + std::countr_zero(mask);
+        next += 16;
+    }
+#endif
+    while (next < end && uchar(*next) < 0x80 && *next != '"' && *next != '\\')
+        ++next;
+    return next - at;
+}
+
+// Copies plain bytes as UTF-16 units; returns the end of what it wrote.
+char16_t *widen(const char *from, qsizetype length, char16_t *out)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; length >= 16; length -= 16, from += 16, out += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; length > 0; --length)
+        *out++ = uchar(*from++);
+    return out;
 }
 
 // The text of a string between its quotes, as scanned: valid, with the number of UTF-16 units
@@ -86,10 +131,15 @@ QString decode(const StringSpan &span)
     QString text(units, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     while (at < span.end) {
+        const qsizetype run = plainRun(at, span.end);
+        out = widen(at, run, out);
+        at += run;
+        if (at >= span.end)
+            break;
         const uchar c = uchar(*at);
-        if (c < 0x80) {
+        if (c == '\\') {
             ++at;
-            *out++ = c == '\\' ? escapedUnit(at) : c;
+            *out++ = escapedUnit(at);
         } else if (c < 0xE0) {
             *out++ = char16_t((c & 0x1F) << 6 | (uchar(at[1]) & 0x3F));
             at += 2;
@@ -159,6 +209,11 @@ bool Scanner::scanString(StringSpan &span)
     span.units = 0;
     span.hasEscape = false;
     while (at_ < end_) {
+        const qsizetype run = plainRun(at_, end_);
+        at_ += run;
+        span.units += run;
+        if (at_ >= end_)
+            return false;
         const uchar c = uchar(*at_);
         if (c == '"') {
             span.end = at_++;
@@ -179,11 +234,6 @@ bool Scanner::scanString(StringSpan &span)
             } else {
                 at_ += 2;
             }
-            ++span.units;
-            continue;
-        }
-        if (c < 0x80) {
-            ++at_;
             ++span.units;
             continue;
         }
