@@ -28,8 +28,8 @@ struct JsonReading
 // character after a backslash taken as itself; numbers as QJsonDocument scans and converts them;
 // nesting up to 1024 deep; a later duplicate member replacing an earlier one) and gives the same
 // strings (a byte order mark at the start of a string without escapes dropped). Returns a reading
-// that is not an object for a text that does not start with '{'; nullopt when the text is
-// malformed, in which case readJsonDocument gives the reading.
+// that is not an object for a text whose first character after the mark and blanks is not '{';
+// nullopt when the text is malformed, in which case readJsonDocument gives the reading.
 std::optional<JsonReading> scanJsonReading(QByteArrayView json);
 
 // The same reading through QJsonDocument; the numbers' texts come from a second walk over the
