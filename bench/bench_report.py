@@ -11,6 +11,9 @@
   soak     5 000 mining queries with 1 % failing replies, against 1 000
   page     the window's 长尾挖掘 page mining 1 000 names (10 000 rows) against queyuxingpan-cli
            doing the same, and the longest stall of the window's event loop meanwhile
+  history  comparing two runs of 100 000 keywords each in a history file against the sqlite3
+           shell running the same comparison in SQL (bench/history_diff.sql), and the file's
+           size per 100 000 keywords
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -536,6 +539,64 @@ def page(build, work, runs):
 
 # ---------------------------------------------------------------- report
 
+def history(build, work, runs):
+    print("history: two runs of 100 000 keywords each", flush=True)
+    fixture = os.path.join(build, "bench", "queyu_history_fixture")
+    database = os.path.join(work, "history.sqlite3")
+    keywords = 100_000
+    subprocess.run([fixture, "build", database, str(keywords)], check=True,
+                   stdout=subprocess.DEVNULL)
+    outputs = {kind: os.path.join(work, f"history-diff-{kind}.tsv") for kind in ("ours", "shell")}
+    with open(os.path.join(HERE, "history_diff.sql"), encoding="utf-8") as f:
+        sql = f.read()
+    commands = {
+        "ours": ["sh", "-c", f"exec '{fixture}' diff '{database}' 1 2 > '{outputs['ours']}'"],
+        "shell": ["sh", "-c", f"exec sqlite3 '{database}' > '{outputs['shell']}' <<'EOF'\n{sql}EOF"],
+    }
+    samples = side_by_side(commands, runs)
+    with open(outputs["ours"], "rb") as ours, open(outputs["shell"], "rb") as shell:
+        same = ours.read() == shell.read()
+    row("history", "our comparison prints the shell's rows", "yes" if same else "NO", "", same)
+    (ours_s, _, _), (shell_s, _, _) = (medians(samples[k]) for k in commands)
+    row("history", "comparison of 2 x 100 000 keywords: ours / sqlite3 shell, wall",
+        f"{ours_s:.3f} / {shell_s:.3f} s = {ours_s / shell_s:.2f}", "(goal <= 2.0)",
+        ours_s / shell_s <= 2.0)
+    size = os.path.getsize(database)
+    row("history", "file size per 100 000 keywords, MiB",
+        f"{size / (2 * keywords / 100_000) / 2**20:.1f}")
+
+
+def recording(build, work, runs):
+    """Mining with the keyword history recording against the same run with --no-history."""
+    print("recording: 500 queries at 20 ms, history on and off", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    count, concurrency = 500, 8
+    names_file = os.path.join(work, "names500-history.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(count, "record")) + "\n")
+    database = os.path.join(work, "recording.sqlite3")
+    server = Server("--delay-ms", "20")
+    try:
+        commands = {
+            "on": cli_command(cli, server, names_file, count, concurrency,
+                              ["--format", "tsv", "--database", database]),
+            "off": cli_command(cli, server, names_file, count, concurrency,
+                               ["--format", "tsv", "--no-history"]),
+        }
+        samples = side_by_side(commands, runs)
+    finally:
+        server.stop()
+    (on_s, on_cpu, _), (off_s, off_cpu, _) = medians(samples["on"]), medians(samples["off"])
+    row("history", "mining 500 queries at 20 ms: history on / off, wall",
+        f"{on_s:.3f} / {off_s:.3f} s = {on_s / off_s:.3f}", "(goal <= 1.05)",
+        on_s / off_s <= 1.05)
+    row("history", "mining 500 queries at 20 ms: history on / off, CPU",
+        f"{on_cpu:.3f} / {off_cpu:.3f} s = {on_cpu / off_cpu:.2f}")
+    size = os.path.getsize(database)
+    row("history", f"file after {runs} recorded runs of 5 000 keywords",
+        f"{size / 2**20:.1f} MiB")
+
+
 def machine():
     cpu = "unknown"
     try:
@@ -571,11 +632,13 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page"])
+                                 "soak", "page", "history"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="queyu-bench-") as work:
+        # Every program run here records into a history of this run's own, never the user's.
+        os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
         if "micro" in args.only:
             micro(args.build, args.runs)
         if "plan" in args.only:
@@ -594,6 +657,9 @@ def main():
             soak(args.build, work)
         if "page" in args.only:
             page(args.build, work, args.runs)
+        if "history" in args.only:
+            history(args.build, work, args.runs)
+            recording(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

@@ -1,15 +1,21 @@
 #include "MineCommand.h"
 
 #include "BuildSettings.h"
+#include "HistoryStore.h"
 #include "KeywordMiner.h"
+#include "Messages.h"
+#include "MiningDigest.h"
+#include "OptionReading.h"
 #include "OutputSink.h"
 #include "ProgressLine.h"
 #include "RequestAddress.h"
+#include "RunRecorder.h"
 #include "RunnerQuerySource.h"
 #include "SignalWatcher.h"
 #include "Terminal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
@@ -20,49 +26,29 @@ namespace {
 
 constexpr std::chrono::milliseconds kProgressRedraw{100};
 
-// What 128 + SIGPIPE would give: the reader of standard output went away (| head). Quiet.
-constexpr int kBrokenPipe = 141;
-
-QString programName()
+QString localTime(const QDateTime &moment)
 {
-    return QCoreApplication::applicationName();
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-// The text with line breaks, and on a terminal every other control character, escaped, so that a
-// message stays one line and cannot steer the terminal; lone surrogates become U+FFFD, as in the
-// output.
-QString shownOnStderr(const QString &text)
+// Why --resume finds nothing to continue, and what there is instead.
+QString nothingToResume(HistoryStore &store, const QStringList &names, const QString &digest)
 {
-    const bool terminal = Terminal::stderrIsTerminal();
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += c;
-            out += text[++i];
-        } else if (c.isSurrogate()) {
-            out += QChar(QChar::ReplacementCharacter);
-        } else if (u == '\n') {
-            out += u"\\n";
-        } else if (u == '\r') {
-            out += u"\\r";
-        } else if (terminal && ((u < 0x20 && u != '\t') || (u >= 0x7F && u <= 0x9F))) {
-            out += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-QString outputProblem(const OutputSink &sink)
-{
-    return QStringLiteral("cannot write to %1: %2")
-        .arg(sink.displayName() == u"standard output" ? sink.displayName()
-                                                      : u'"' + sink.displayName() + u'"',
-            sink.errorString());
+    QString text = QStringLiteral("no interrupted run with these names and options to resume");
+    const std::optional<RunInfo> last = store.latestRunFor(names, RunKind::Mining);
+    if (!last)
+        return text
+            + QStringLiteral("; there is no run of these names in %1")
+                  .arg(quoted(QDir::toNativeSeparators(store.path())));
+    if (last->digest == digest)
+        return text
+            + QStringLiteral("; the last one, run %1 of %2, is %3")
+                  .arg(last->id)
+                  .arg(localTime(last->started), runStatusName(last->status));
+    return text
+        + QStringLiteral("; the last one was run %1 of %2 (%3) with other options")
+              .arg(last->id)
+              .arg(localTime(last->started), runStatusName(last->status));
 }
 
 } // namespace
@@ -97,15 +83,12 @@ int MineCommand::execute()
 
 int MineCommand::usageError(const QString &reason)
 {
-    report(reason);
-    report(QStringLiteral("try \"%1 --help\" for more information").arg(programName()));
-    return UsageError;
+    return ::usageError(reason);
 }
 
 void MineCommand::report(const QString &text)
 {
-    Terminal::writeStderr(
-        (programName() + QStringLiteral(": ") + shownOnStderr(text) + u'\n').toUtf8());
+    reportLine(text);
 }
 
 int MineCommand::printAddresses()
@@ -128,8 +111,66 @@ int MineCommand::printAddresses()
     return AllAnswered;
 }
 
+MineCommand::History MineCommand::openHistory()
+{
+    History history;
+    if (!m_settings.record)
+        return history;
+    const QString path
+        = m_settings.databasePath.isEmpty() ? HistoryStore::defaultPath() : m_settings.databasePath;
+    QString error;
+    history.store = HistoryStore::open(path, &error);
+    if (!history.store) {
+        history.error = error + QStringLiteral("; --no-history mines without recording");
+        return history;
+    }
+    HistoryStore &store = *history.store;
+    qint64 resumed = 0;
+    if (m_settings.resume) {
+        const QString digest = miningDigest(m_settings.mining, m_settings.query);
+        const std::optional<RunInfo> run = store.unfinishedRun(digest);
+        if (!run) {
+            history.error = store.lastError().isEmpty()
+                ? nothingToResume(store, m_settings.mining.names, digest)
+                : store.lastError();
+            return history;
+        }
+        const QList<RecordedAnswer> answers = store.answers(run->id);
+        if (!store.lastError().isEmpty()) {
+            history.error = store.lastError();
+            return history;
+        }
+        for (const RecordedAnswer &answer : answers) {
+            QueryResult result;
+            result.httpStatus = answer.httpStatus;
+            result.suggestions = answer.suggestions;
+            history.priorAnswers.insert(answer.query.query, std::move(result));
+        }
+        resumed = run->id;
+    }
+    history.recorder = std::make_unique<RunRecorder>(&store);
+    if (!history.recorder->begin(m_settings.mining, m_settings.query, resumed)) {
+        history.error
+            = history.recorder->error() + QStringLiteral("; --no-history mines without recording");
+        history.recorder.reset();
+    }
+    return history;
+}
+
 int MineCommand::mine()
 {
+    // The history is opened first: when it refuses, nothing has been sent or written.
+    History history = openHistory();
+    if (!history.error.isEmpty()) {
+        report(history.error);
+        return UsageError;
+    }
+    RunRecorder *const recorder = history.recorder.get();
+    const auto endRecording = [&](RunStatus status) {
+        if (recorder)
+            recorder->end(status);
+    };
+
     const OutputTarget target = inspectOutput(m_settings.outputPath);
     OutputSink sink(target);
     // A regular file gets its temporary copy at open(), so the signals are caught before it; a
@@ -140,6 +181,7 @@ int MineCommand::mine()
         watcher = std::make_unique<SignalWatcher>();
     if (!sink.open()) {
         report(outputProblem(sink));
+        endRecording(RunStatus::OutputFailed);
         return OutputFailed;
     }
     if (!watcher)
@@ -152,17 +194,29 @@ int MineCommand::mine()
     ProgressLine progress(m_settings.progress);
     RunnerQuerySource source(m_settings.query);
     KeywordMiner miner(m_settings.mining, &source);
+    miner.setPriorAnswers(std::move(history.priorAnswers));
     QEventLoop loop;
+    if (recorder) {
+        recorder->attach(&miner);
+        QObject::connect(recorder, &RunRecorder::writeFailed, [&](const QString &why) {
+            progress.clear();
+            report(QStringLiteral("cannot record the run in the history any more: %1; mining "
+                                  "goes on")
+                       .arg(why));
+        });
+    }
 
     enum class Stop { None, OutputFailed, Interrupted };
     Stop stop = Stop::None;
     // Ends the run at once: the queries in flight are cancelled, nothing more is sent, and the
-    // rows the miner still reports are not written.
+    // rows the miner still reports are not written. The loop goes on until the miner has
+    // reported the queries answered already, so that the history keeps them.
     const auto halt = [&](Stop why) {
         if (stop == Stop::None)
             stop = why;
         miner.stop();
-        loop.quit();
+        if (!miner.isRunning())
+            loop.quit();
     };
     const auto emitOutput = [&](const QByteArray &bytes) {
         if (stop != Stop::None || bytes.isEmpty())
@@ -208,10 +262,16 @@ int MineCommand::mine()
     case Stop::Interrupted:
         progress.clear();
         sink.discard();
+        endRecording(RunStatus::Interrupted);
+        if (recorder)
+            report(QStringLiteral("interrupted; run the same command with --resume to continue "
+                                  "run %1")
+                       .arg(recorder->runId()));
         return Interrupted;
     case Stop::OutputFailed:
         progress.clear();
         sink.discard();
+        endRecording(RunStatus::OutputFailed);
         if (sink.isBrokenPipe())
             return kBrokenPipe;
         report(outputProblem(sink)
@@ -233,18 +293,27 @@ int MineCommand::mine()
     if (miner.isBlocked())
         report(QStringLiteral("the service is refusing queries; stopped after %1; try again later")
                    .arg(done.done));
+    // A file is replaced only by answers: with none, it keeps what it held.
+    const bool leaveFile
+        = done.answered == 0 && done.failed > 0 && target.kind == OutputTarget::Kind::File;
+    bool outputFailed = false;
+    if (leaveFile)
+        sink.discard();
+    else
+        outputFailed = !sink.finish();
+    endRecording(outputFailed   ? RunStatus::OutputFailed
+            : miner.isBlocked() ? RunStatus::Refused
+                                : RunStatus::Finished);
     const int exitCode = miner.isBlocked() ? Refused
         : done.failed == 0                 ? AllAnswered
         : done.answered == 0               ? AllFailed
                                            : SomeFailed;
-    // A file is replaced only by answers: with none, it keeps what it held.
-    if (done.answered == 0 && done.failed > 0 && target.kind == OutputTarget::Kind::File) {
-        sink.discard();
+    if (leaveFile) {
         report(QStringLiteral("every query failed; \"%1\" was left as it was")
                    .arg(m_settings.outputPath));
         return exitCode;
     }
-    if (!sink.finish()) {
+    if (outputFailed) {
         report(outputProblem(sink));
         return OutputFailed;
     }

@@ -2,7 +2,13 @@
 
 #include "MineSettings.h"
 
+#include "HistoryStore.h"
+#include "QueryResult.h"
+#include "RunRecorder.h"
+
+#include <QHash>
 #include <QString>
+#include <memory>
 
 class OutputSink;
 class ProgressLine;
@@ -33,6 +39,17 @@ public:
     static int usageError(const QString &reason);
 
 private:
+    // Where this run is recorded: nothing (--no-history), or the store and the recorder of the
+    // run, begun or, with --resume, reopened with the answers it had.
+    struct History
+    {
+        std::unique_ptr<queyu::HistoryStore> store;
+        std::unique_ptr<queyu::RunRecorder> recorder; // destroyed before the store
+        QHash<QString, queyu::QueryResult> priorAnswers;
+        QString error; // why the run cannot start; nothing was sent
+    };
+
+    History openHistory();
     int printAddresses();
     int mine();
     // A line on standard error, prefixed with the program's name; control characters are shown

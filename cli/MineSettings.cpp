@@ -2,16 +2,18 @@
 
 #include "BuildSettings.h"
 #include "ExpansionSet.h"
+#include "HistoryStore.h"
 #include "LineList.h"
+#include "OptionReading.h"
 #include "OutputSink.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 
@@ -87,6 +89,15 @@ struct OptionTable
     QCommandLineOption printUrl{QStringLiteral("print-url"),
         QStringLiteral("Print the addresses of the requests for the names and their expansions, "
                        "and send nothing.")};
+    QCommandLineOption database{QStringLiteral("database"),
+        QStringLiteral("Keep the history of runs in FILE instead of %1.")
+            .arg(QDir::toNativeSeparators(HistoryStore::defaultPath())),
+        QStringLiteral("file")};
+    QCommandLineOption noHistory{
+        QStringLiteral("no-history"), QStringLiteral("Record nothing of this run in the history.")};
+    QCommandLineOption resume{QStringLiteral("resume"),
+        QStringLiteral("Continue the last interrupted run of the same names and options: what "
+                       "it was answered is taken from the history, not asked again.")};
     QCommandLineOption progress{QStringLiteral("progress"),
         QStringLiteral("Show the progress line on standard error (the default when it is a "
                        "terminal).")};
@@ -100,8 +111,8 @@ struct OptionTable
     QList<const QCommandLineOption *> all() const
     {
         return {&expand, &separator, &depth, &concurrency, &interval, &maxQueries, &timeout,
-            &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl, &progress,
-            &noProgress, &help, &version};
+            &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl, &database,
+            &noHistory, &resume, &progress, &noProgress, &help, &version};
     }
 
     void addTo(QCommandLineParser &parser) const
@@ -115,7 +126,12 @@ struct OptionTable
             "Names come from the arguments or, when none is given, from --input FILE or\n"
             "standard input, one a line (UTF-8; lines end at LF, CRLF or CR). Arguments and\n"
             "lines alike: white space and byte-order marks around a name are removed, blank\n"
-            "names are skipped, and text that is not UTF-8 or holds a NUL is refused."));
+            "names are skipped, and text that is not UTF-8 or holds a NUL is refused.\n"
+            "\n"
+            "Commands (the first argument; put -- before a name that is a command word):\n"
+            "  history NAME...  list the runs kept in the history that queried the names\n"
+            "  diff NAME...     what changed between the last two runs of the names\n"
+            "See \"history --help\" and \"diff --help\"."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option : all())
             parser.addOption(*option);
@@ -133,28 +149,6 @@ struct OptionTable
         return name;
     }
 };
-
-QString quoted(const QString &text)
-{
-    return u'"' + text + u'"';
-}
-
-// The value of a whole-number option, checked against its range.
-std::optional<int> intValue(
-    const QString &option, const QString &text, int min, int max, QString *error)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < min || value > max) {
-        *error = QStringLiteral("--%1 takes a whole number from %2 to %3, not %4")
-                     .arg(option)
-                     .arg(min)
-                     .arg(max)
-                     .arg(quoted(text));
-        return std::nullopt;
-    }
-    return value;
-}
 
 // HOST or HOST:PORT, HOST being a name, an IPv4 address or a bracketed IPv6 address.
 bool isHostAndPort(const QString &text)
@@ -241,22 +235,6 @@ std::optional<QStringList> readSuffixes(
         return std::nullopt;
     }
     return suffixes;
-}
-
-// Decodes the arguments, refusing any that is not UTF-8 text.
-std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error)
-{
-    QStringList decoded;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(arguments[i]);
-        if (decoder.hasError()) {
-            *error = QStringLiteral("argument %1 (%2) is not UTF-8 text").arg(i).arg(quoted(text));
-            return std::nullopt;
-        }
-        decoded.append(std::move(text));
-    }
-    return decoded;
 }
 
 } // namespace
@@ -362,16 +340,9 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             }
             settings.format = *format;
         } else if (name == u"output") {
-            if (value.isEmpty()) {
-                error = QStringLiteral("--output takes a file name, not an empty text");
+            error = outputPathProblem(value);
+            if (!error.isEmpty())
                 return reading;
-            }
-            const OutputTarget target = inspectOutput(value);
-            if (!target.problem.isEmpty()) {
-                error = QStringLiteral("cannot write output file %1: %2")
-                            .arg(quoted(value), target.problem);
-                return reading;
-            }
             settings.outputPath = value;
         } else if (name == u"input") {
             if (value.isEmpty()) {
@@ -390,6 +361,16 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             settings.action = MineSettings::Action::PrintUrl;
         } else if (name == u"csv-safe") {
             settings.csvSafe = true;
+        } else if (name == u"database") {
+            if (value.isEmpty()) {
+                error = QStringLiteral("--database takes a file name, not an empty text");
+                return reading;
+            }
+            settings.databasePath = value;
+        } else if (name == u"no-history") {
+            settings.record = false;
+        } else if (name == u"resume") {
+            settings.resume = true;
         }
     }
 
@@ -402,6 +383,19 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     }
     settings.progress = parser.isSet(table.progress)
         || (!parser.isSet(table.noProgress) && input.stderrIsTerminal);
+    if (settings.resume && !settings.record) {
+        error = QStringLiteral("--resume takes what was answered from the history; it cannot go "
+                               "with --no-history");
+        return reading;
+    }
+    if (!settings.record && !settings.databasePath.isEmpty()) {
+        error = QStringLiteral("--database and --no-history contradict each other");
+        return reading;
+    }
+    if (settings.resume && settings.action == MineSettings::Action::PrintUrl) {
+        error = QStringLiteral("--resume continues a mining run; --print-url sends nothing");
+        return reading;
+    }
     if (settings.csvSafe && settings.format != MinedKeywordFormat::Csv) {
         error = QStringLiteral("--csv-safe applies to --format csv only");
         return reading;
@@ -476,11 +470,18 @@ of suggestions, redirects to another host) stop the run: "the service is refusin
 queries", exit status 5. A 429 or 503 reply with Retry-After holds every request for as
 long as it asks, up to 30 s.
 
+History:
+Every mining run is kept in the history (--database, or the file named above): its
+options, every query and every answer. "history" lists the runs, "diff" compares two.
+A run stopped before its end (Ctrl-C, a kill, the service refusing) can be continued
+with the same command and --resume: what it was answered is not asked again, and the
+output is the same as a run never stopped would write.
+
 Exit status:
   0    every query was answered
   1    some queries failed; the keywords of the others were printed
-  2    usage or input error (unknown option, bad number, unreadable file, no names);
-       nothing was sent
+  2    usage or input error (unknown option, bad number, unreadable file, no names,
+       a history that cannot be opened, no run to resume); nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
   5    the service kept refusing queries (429 statuses, pages instead of suggestions,
@@ -494,6 +495,8 @@ Examples:
   %1 --expand letters --depth 2 --concurrency 8 --interval 200 --input names.txt
   %1 --expand digits --depth 1 --format dot 连衣裙 | dot -Tsvg -o 连衣裙.svg
   %1 --expand letters --separator " " --print-url 枸杞
+  %1 --expand letters --depth 1 枸杞 --resume
+  %1 diff 枸杞 --since 2026-12-07 --format tsv
 )")
               .arg(programName);
 }

@@ -27,6 +27,9 @@ struct MineSettings
     bool csvSafe = false;
     QString outputPath; // empty: standard output
     bool progress = false;
+    bool record = true;   // keep the run in the history (not with --no-history)
+    QString databasePath; // the history file; empty: HistoryStore::defaultPath()
+    bool resume = false;  // continue the last unfinished run of the same names and options
 };
 
 // What the settings are read from besides the arguments.

@@ -1,4 +1,7 @@
 #include "BuildSettings.h"
+#include "DiffCommand.h"
+#include "HistoryCommand.h"
+#include "Messages.h"
 #include "MineCommand.h"
 #include "MineSettings.h"
 #include "Terminal.h"
@@ -19,6 +22,24 @@ int main(int argc, char *argv[])
     input.stdinIsTerminal = Terminal::stdinIsTerminal();
     input.stderrIsTerminal = Terminal::stderrIsTerminal();
     input.readStdin = &Terminal::readStdin;
+
+    // A command word comes first; anything else (also "--" before a name that is a command
+    // word) is mining.
+    const QByteArray command = input.arguments.value(1);
+    if (command == "history" || command == "diff") {
+        input.arguments.removeAt(1);
+        if (command == "history") {
+            const HistorySettingsReading reading = readHistorySettings(input);
+            if (!reading.settings)
+                return usageError(reading.error, QStringLiteral("history"));
+            return HistoryCommand(*reading.settings).execute();
+        }
+        const DiffSettingsReading reading = readDiffSettings(input);
+        if (!reading.settings)
+            return usageError(reading.error, QStringLiteral("diff"));
+        return DiffCommand(*reading.settings).execute();
+    }
+
     const MineSettingsReading reading = readMineSettings(input);
     if (!reading.settings)
         return MineCommand::usageError(reading.error);

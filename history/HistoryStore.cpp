@@ -2,12 +2,14 @@
 
 #include "SqliteDatabase.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -226,6 +228,7 @@ struct HistoryStore::Private
         return true;
     }
 
+    SqliteStatus commitPending(qint64 *unknownRun);
     std::optional<RunInfo> readRun(SqliteStatement &statement, bool *failed);
     std::optional<RunInfo> oneRun(
         const QString &conditions, const std::function<void(SqliteStatement &)> &bind);
@@ -331,14 +334,28 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const QString &path, QString *e
         *value = statement.columnInt64(0);
         return true;
     };
-    // Reading the header and the schema makes SQLite check the file.
+    // Reading the header and the schema makes SQLite check the file. One statement reads all
+    // three at one moment: another process may be creating the tables meanwhile.
     qint64 version = 0;
     qint64 applicationId = 0;
     qint64 tables = 0;
-    if (!readNumber("PRAGMA user_version", &version)
-        || !readNumber("PRAGMA application_id", &applicationId)
-        || !readNumber("SELECT count(*) FROM sqlite_schema", &tables)) {
-        return refuse(QStringLiteral("is not a history database (%1)").arg(status.message));
+    SqliteStatement header
+        = d->db.prepare(QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version),"
+                                       " (SELECT application_id FROM pragma_application_id),"
+                                       " (SELECT count(*) FROM sqlite_schema)"));
+    const bool headerRead = header.step() == SqliteStatement::Step::Row;
+    if (headerRead) {
+        version = header.columnInt64(0);
+        applicationId = header.columnInt64(1);
+        tables = header.columnInt64(2);
+    }
+    status = header.status();
+    header = SqliteStatement();
+    if (!headerRead) {
+        const int primary = status.code & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            return refuse(QStringLiteral("is not a history database (%1)").arg(status.message));
+        return refuse(QStringLiteral("cannot be read (%1)").arg(status.message));
     }
     if (version > kSchemaVersion) {
         return refuse(QStringLiteral("was written by a newer version of the program (format %1; "
@@ -354,7 +371,12 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const QString &path, QString *e
     // cut (not a killed process) may lose the last commits before the next checkpoint.
     for (const char *pragma :
         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
-        status = d->db.exec(QLatin1String(pragma));
+        // Switching to WAL fails at once, without the busy timeout, while another process
+        // switches the same new file: it is tried again for as long as the timeout.
+        const QDeadlineTimer deadline(kDefaultBusyTimeout);
+        while (((status = d->db.exec(QLatin1String(pragma))).code & 0xff) == SQLITE_BUSY
+            && !deadline.hasExpired())
+            QThread::msleep(10);
         if (!status.ok())
             return refuse(QStringLiteral("cannot be set up (%1)").arg(status.message));
     }
@@ -365,7 +387,7 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const QString &path, QString *e
     if (!transaction.status().ok())
         return refuse(QStringLiteral("cannot be written (%1)").arg(transaction.status().message));
     if (!readNumber("PRAGMA user_version", &version))
-        return refuse(QStringLiteral("is not a history database (%1)").arg(status.message));
+        return refuse(QStringLiteral("cannot be read (%1)").arg(status.message));
     if (version > kSchemaVersion)
         return refuse(QStringLiteral("was written by a newer version of the program"));
     if (version < kSchemaVersion) {
@@ -390,7 +412,10 @@ HistoryStore::HistoryStore(std::unique_ptr<Private> p)
     : d(std::move(p))
 { }
 
-HistoryStore::~HistoryStore() = default;
+HistoryStore::~HistoryStore()
+{
+    flush(); // best effort: what fails here was the caller's to flush and check
+}
 
 QString HistoryStore::path() const
 {
@@ -480,36 +505,59 @@ bool HistoryStore::flush()
     const QString what = QStringLiteral("could not record %1 queries").arg(d->pending.size());
     if (!d->canWrite(what))
         return false;
-    SqliteTransaction transaction(d->db);
+    qint64 unknownRun = 0;
+    const SqliteStatus status = d->commitPending(&unknownRun);
+    if (unknownRun != 0) {
+        // Queries of a run that is not in the file could never be recorded; kept, they would
+        // hold up every other run's queries for good.
+        const qsizetype dropped = d->pending.removeIf(
+            [&](const PendingQuery &pending) { return pending.runId == unknownRun; });
+        return d->fail(QStringLiteral("there is no run %1; its %2 queries were dropped")
+                           .arg(unknownRun)
+                           .arg(dropped));
+    }
+    if (!status.ok())
+        return d->fail(what, status);
+    d->pending.clear();
+    return d->succeed();
+}
+
+// Writes the queued queries in one transaction, or nothing. A query of a run that is not in
+// the file sets *unknownRun.
+SqliteStatus HistoryStore::Private::commitPending(qint64 *unknownRun)
+{
+    SqliteTransaction transaction(db);
     if (!transaction.status().ok())
-        return d->fail(what, transaction.status());
-    SqliteStatement insertQuery = d->db.prepare(QStringLiteral(
+        return transaction.status();
+    SqliteStatement insertQuery = db.prepare(QStringLiteral(
         "INSERT INTO queries (run_id, plan_index, seed, level, text, sent, outcome, http_status)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    SqliteStatement insertKeyword = d->db.prepare(QStringLiteral(
+    SqliteStatement insertKeyword = db.prepare(QStringLiteral(
         "INSERT INTO keywords (query_id, position, keyword, count) VALUES (?, ?, ?, ?)"));
     if (!insertQuery.isValid())
-        return d->fail(what, insertQuery.status());
+        return insertQuery.status();
     if (!insertKeyword.isValid())
-        return d->fail(what, insertKeyword.status());
-    for (const PendingQuery &pending : std::as_const(d->pending)) {
-        insertQuery.bind(1, pending.runId);
-        insertQuery.bind(2, qint64(pending.query.index));
-        insertQuery.bind(3, pending.query.seed.isNull() ? QLatin1String("") : pending.query.seed);
-        insertQuery.bind(4, qint64(pending.query.level));
-        insertQuery.bind(5, pending.query.query.isNull() ? QLatin1String("") : pending.query.query);
-        insertQuery.bind(6, pending.sent);
-        insertQuery.bind(7, pending.outcome);
-        if (pending.httpStatus > 0)
-            insertQuery.bind(8, qint64(pending.httpStatus));
+        return insertKeyword.status();
+    for (const PendingQuery &query : std::as_const(pending)) {
+        insertQuery.bind(1, query.runId);
+        insertQuery.bind(2, qint64(query.query.index));
+        insertQuery.bind(3, query.query.seed.isNull() ? QLatin1String("") : query.query.seed);
+        insertQuery.bind(4, qint64(query.query.level));
+        insertQuery.bind(5, query.query.query.isNull() ? QLatin1String("") : query.query.query);
+        insertQuery.bind(6, query.sent);
+        insertQuery.bind(7, query.outcome);
+        if (query.httpStatus > 0)
+            insertQuery.bind(8, qint64(query.httpStatus));
         else
             insertQuery.bindNull(8);
         SqliteStatus status = insertQuery.run();
+        if (status.code == SQLITE_CONSTRAINT_FOREIGNKEY)
+            *unknownRun = query.runId;
         if (!status.ok())
-            return d->fail(what, status);
-        const qint64 queryId = d->db.lastInsertRowId();
+            return status;
+        const qint64 queryId = db.lastInsertRowId();
         qint64 position = 0;
-        for (const Suggestion &suggestion : pending.suggestions) {
+        for (const Suggestion &suggestion : query.suggestions) {
             insertKeyword.bind(1, queryId);
             insertKeyword.bind(2, ++position);
             insertKeyword.bind(
@@ -520,14 +568,10 @@ bool HistoryStore::flush()
                 insertKeyword.bind(4, suggestion.count);
             status = insertKeyword.run();
             if (!status.ok())
-                return d->fail(what, status);
+                return status;
         }
     }
-    const SqliteStatus status = transaction.commit();
-    if (!status.ok())
-        return d->fail(what, status);
-    d->pending.clear();
-    return d->succeed();
+    return transaction.commit();
 }
 
 bool HistoryStore::endRun(qint64 runId, RunStatus status, const QDateTime &ended)
@@ -737,6 +781,8 @@ std::optional<HistoryDiff> HistoryStore::diff(
     const QList<RecordedAnswer> newAnswers = answers(newRun);
     if (!d->lastError.isEmpty())
         return std::nullopt;
+    // Compared in memory: reading both runs in plan order and matching keywords by hash takes
+    // about half the time of the same comparison as one SQL query (script/bench, history).
     HistoryDiff result = diffAnswers(oldAnswers, newAnswers, options);
     result.oldRun = oldRun;
     result.newRun = newRun;

@@ -85,6 +85,7 @@ public:
     // when error is given, a one-line message naming the file.
     static std::unique_ptr<HistoryStore> open(const QString &path, QString *error = nullptr);
 
+    // Flushes what is queued; a failure then goes unreported, so callers flush first.
     ~HistoryStore();
     HistoryStore(const HistoryStore &) = delete;
     HistoryStore &operator=(const HistoryStore &) = delete;
@@ -112,7 +113,8 @@ public:
     bool recordQuery(qint64 runId, const MinedQuery &query, const QueryResult &result,
         const QDateTime &sent = {});
     // Commits the queued queries in one transaction. On failure they stay queued, so a later
-    // flush() tries them again, and false is returned.
+    // flush() tries them again, and false is returned; only the queries of a run id that is
+    // not in the file are dropped (lastError() says so), as they could never be recorded.
     bool flush();
     // Flushes, then marks the run ended with status (not Running) at ended (default now).
     bool endRun(qint64 runId, RunStatus status, const QDateTime &ended = {});

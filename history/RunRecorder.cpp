@@ -43,7 +43,9 @@ bool RunRecorder::begin(const MiningOptions &mining, const QueryOptions &query, 
 
 void RunRecorder::attach(KeywordMiner *miner)
 {
-    connect(miner, &KeywordMiner::queryAnswered, this, &RunRecorder::record);
+    // Answers are recorded as they arrive, so that a killed run loses none that waited for a
+    // slower query ahead of them to report.
+    connect(miner, &KeywordMiner::queryReceived, this, &RunRecorder::record);
     connect(miner, &KeywordMiner::queryFailed, this, &RunRecorder::record);
 }
 

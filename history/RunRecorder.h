@@ -29,7 +29,8 @@ public:
     // Starts a new run of these options, or continues the run resumeRunId (which must exist);
     // false when the store cannot write, with error() saying why.
     bool begin(const MiningOptions &mining, const QueryOptions &query, qint64 resumeRunId = 0);
-    // Records what miner reports from now on; call after begin() and before the miner starts.
+    // Records what miner reports from now on: each answer as it arrives, each failure as it
+    // reports. Call after begin() and before the miner starts.
     void attach(KeywordMiner *miner);
     // Commits what is queued and marks the run ended with status; false when that failed or the
     // recording had stopped, with error() saying why.

@@ -18,6 +18,7 @@ SqliteStatement::SqliteStatement(sqlite3_stmt *statement, SqliteStatus status)
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr))
     , m_status(std::move(other.m_status))
+    , m_bindFailure(std::move(other.m_bindFailure))
 { }
 
 SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
@@ -26,6 +27,7 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
         sqlite3_finalize(m_statement);
         m_statement = std::exchange(other.m_statement, nullptr);
         m_status = std::move(other.m_status);
+        m_bindFailure = std::move(other.m_bindFailure);
     }
     return *this;
 }
@@ -48,11 +50,19 @@ SqliteStatus SqliteStatement::check(int code)
     return status;
 }
 
+SqliteStatus SqliteStatement::checkBind(int code)
+{
+    const SqliteStatus status = check(code);
+    if (!status.ok())
+        m_bindFailure = status;
+    return status;
+}
+
 SqliteStatus SqliteStatement::bind(int index, qint64 value)
 {
     if (!m_statement)
         return m_status;
-    return check(sqlite3_bind_int64(m_statement, index, value));
+    return checkBind(sqlite3_bind_int64(m_statement, index, value));
 }
 
 SqliteStatus SqliteStatement::bind(int index, const QString &text)
@@ -63,7 +73,7 @@ SqliteStatus SqliteStatement::bind(int index, const QString &text)
         return bindNull(index);
     // SQLite keeps the text as UTF-8; handing it UTF-16 would make it convert every value.
     const QByteArray utf8 = text.toUtf8();
-    return check(sqlite3_bind_text64(
+    return checkBind(sqlite3_bind_text64(
         m_statement, index, utf8.constData(), quint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
@@ -71,13 +81,17 @@ SqliteStatus SqliteStatement::bindNull(int index)
 {
     if (!m_statement)
         return m_status;
-    return check(sqlite3_bind_null(m_statement, index));
+    return checkBind(sqlite3_bind_null(m_statement, index));
 }
 
 SqliteStatement::Step SqliteStatement::step()
 {
     if (!m_statement)
         return Step::Error;
+    if (!m_bindFailure.ok()) { // never run with a value that was not bound
+        m_status = m_bindFailure;
+        return Step::Error;
+    }
     const int code = sqlite3_step(m_statement);
     if (code == SQLITE_ROW)
         return Step::Row;

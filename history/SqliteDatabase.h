@@ -37,7 +37,8 @@ public:
     bool isValid() const { return m_statement != nullptr; }
 
     // Binds a value to the 1-based parameter index. A null QString binds NULL; an empty,
-    // non-null one binds an empty text.
+    // non-null one binds an empty text. After a bind fails (a bad index, a text too long),
+    // every step of the statement fails with that status.
     SqliteStatus bind(int index, qint64 value);
     SqliteStatus bind(int index, const QString &text);
     SqliteStatus bindNull(int index);
@@ -63,9 +64,11 @@ private:
     friend class SqliteDatabase;
     SqliteStatement(sqlite3_stmt *statement, SqliteStatus status);
     SqliteStatus check(int code);
+    SqliteStatus checkBind(int code);
 
     sqlite3_stmt *m_statement = nullptr;
     SqliteStatus m_status;
+    SqliteStatus m_bindFailure;
 };
 
 // One connection to an SQLite database file. Move-only; closed when destroyed (statements made

@@ -365,6 +365,8 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
         m_plan.put(index, result);
         ++m_progress.done;
         ++(result.ok() ? m_progress.answered : m_progress.failed);
+        if (result.ok())
+            emit queryReceived(entry.query, result);
         if (blocked) {
             // The queries answered so far still report, from stop().
             m_blocked = true;

@@ -105,6 +105,11 @@ signals:
     // earlier). Emitted in plan order, just before that query's keywordsFound(), and not for the
     // queries completed from prior answers.
     void queryAnswered(const queyu::MinedQuery &query, const queyu::QueryResult &result);
+    // The same answer as soon as it arrives, before the queries planned ahead of it have
+    // reported: in the order answers arrive, once per query, not for prior answers. For keeping
+    // answers safe early (a process killed while answers wait for a slow earlier query to report
+    // loses none that this signal delivered).
+    void queryReceived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // The keywords that one query found first, in its reply's order. Queries report in plan
     // order, so the rows of all emissions together are ordered by level, query index, position.
     void keywordsFound(const queyu::MinedKeywordList &keywords);

@@ -337,6 +337,27 @@ QByteArray dotString(const QString &text, const MinedKeywordWriterOptions &optio
 
 } // namespace
 
+QString oneLineText(const QString &text, bool escapeControls)
+{
+    return backslashEscaped(wellFormed(text), false, escapeControls);
+}
+
+QByteArray tsvRow(const QStringList &values, const MinedKeywordWriterOptions &options)
+{
+    QStringList cells;
+    for (const QString &value : values)
+        cells.append(wellFormed(value));
+    return tsvLine(cells, options);
+}
+
+QByteArray csvRow(const QStringList &values, const MinedKeywordWriterOptions &options)
+{
+    QStringList cells;
+    for (const QString &value : values)
+        cells.append(wellFormed(value));
+    return csvLine(cells, options);
+}
+
 std::optional<MinedKeywordFormat> minedKeywordFormatFromName(QStringView name)
 {
     for (const FormatName &entry : kFormatNames) {

@@ -36,6 +36,13 @@ struct MinedKeywordWriterOptions
     bool escapeControls = false;
 };
 
+// Cells as the formats above write them, for other tables of the same kinds: a text as the lines
+// format writes a keyword (one line); a row of a tsv or csv table, ending with its line break.
+// Lone surrogates become U+FFFD.
+QString oneLineText(const QString &text, bool escapeControls = false);
+QByteArray tsvRow(const QStringList &values, const MinedKeywordWriterOptions &options = {});
+QByteArray csvRow(const QStringList &values, const MinedKeywordWriterOptions &options = {});
+
 // Turns mined keywords into UTF-8 text in one format, a batch at a time, so rows can be written
 // out as they are found. Call begin() once, write() for each batch, end() once. Every format
 // writes exactly one row (one line; dot: one edge) per keyword, whatever the keyword holds; a

@@ -2,8 +2,10 @@
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -213,6 +215,24 @@ private slots:
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
     void controlsEscapedOnTerminal();
+    void initTestCase();
+    void recordsIntoTheDefaultHistory();
+    void historyThatCannotBeOpened_data();
+    void historyThatCannotBeOpened();
+    void recordThenDiff();
+    void diffErrors_data();
+    void diffErrors();
+    void resumeAfterAnInterruption_data();
+    void resumeAfterAnInterruption();
+    void resumeRefused_data();
+    void resumeRefused();
+    void commandWordAsName();
+    void writeErrorMidRunWarnsOnce();
+
+private:
+    // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
+    // user's own history.
+    QTemporaryDir m_dataHome;
 };
 
 void TestCommandLine::singleQuery()
@@ -714,6 +734,10 @@ void TestCommandLine::usageErrors_data()
     QTest::newRow("no names") << QStringList{} << QByteArray("no names");
     QTest::newRow("unwritable output")
         << QStringList{"-o", "/nonexistent/out.txt", "a"} << QByteArray("/nonexistent/out.txt");
+    QTest::newRow("resume without history")
+        << QStringList{"--resume", "--no-history", "a"} << QByteArray("--no-history");
+    QTest::newRow("empty database name")
+        << QStringList{"--database", "", "a"} << QByteArray("--database");
 }
 
 void TestCommandLine::usageErrors()
@@ -759,11 +783,19 @@ void TestCommandLine::helpAndVersion()
 {
     const CliRun help = runCli({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
-             "--max-queries", "--timeout", "--retries", "--format", "--output", "--input", "--host",
-             "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
-             "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
+    for (const char *option :
+        {"--expand", "--separator", "--depth", "--concurrency", "--interval", "--max-queries",
+            "--timeout", "--retries", "--format", "--output", "--input", "--host", "--print-url",
+            "--progress", "--no-progress", "--version", "--csv-safe", "--database", "--no-history",
+            "--resume", "history NAME", "diff NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
+    for (const char *command : {"history", "diff"}) {
+        const CliRun commandHelp = runCli({command, "--help"});
+        QCOMPARE(commandHelp.exitCode, 0);
+        QVERIFY2(commandHelp.out.startsWith(QByteArray("Usage: queyuxingpan-cli ") + command),
+            commandHelp.out);
+        QVERIFY2(commandHelp.out.contains("--database"), commandHelp.out);
+    }
     const CliRun version = runCli({"--version"});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("queyuxingpan-cli ") + kProgramVersion + '\n');
@@ -874,8 +906,8 @@ void TestCommandLine::fileTooLargeStopsAtOnce()
     const QString path = dir.filePath("out.tsv");
     QVERIFY(writeOldContents(path));
     const CliRun run = runShell("ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"",
-        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "-o", path,
-            "q"});
+        {"--host", server.host(), "--no-history", "-e", "letters", "-c", "1", "-i", "0", "-f",
+            "tsv", "-o", path, "q"});
     QCOMPARE(run.exitCode, 4);
     QVERIFY2(run.err.contains("File too large") && run.err.contains(path.toUtf8()), run.err);
     QVERIFY2(server.requestCount() < 10, QByteArray::number(server.requestCount()));
@@ -951,8 +983,13 @@ void TestCommandLine::interruptedBySignal()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);
     err += process.readAllStandardError();
-    // The progress line was drawn and then wiped: nothing is left after the last carriage return.
-    QVERIFY2(err.endsWith('\r'), err);
+    // The progress line was drawn and then wiped; after it comes only the line that says how to
+    // go on.
+    const QByteArray after = err.mid(err.lastIndexOf('\r') + 1);
+    QVERIFY2(after.startsWith("queyuxingpan-cli: interrupted; run the same command with --resume "
+                              "to continue run "),
+        err);
+    QCOMPARE(after.count('\n'), 1);
     if (fileExisted) {
         QCOMPARE(contentsOf(path), QByteArray(kOldContents));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
@@ -1026,6 +1063,323 @@ void TestCommandLine::controlsEscapedOnTerminal()
     ::close(master);
     // The terminal turns each line feed into CR LF.
     QCOMPARE(shown, QByteArray("a\\x1B[31mb\\x7F\r\nc\r\n"));
+}
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(m_dataHome.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+}
+
+void TestCommandLine::recordsIntoTheDefaultHistory()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
+    const auto historyFiles = [&] {
+        QStringList files;
+        QDirIterator it(
+            home.path(), {"history.sqlite3"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        return files;
+    };
+    const CliRun quiet = runCli({"--host", server.host(), "--no-history", "q"});
+    const CliRun addresses = runCli({"--host", server.host(), "--print-url", "q"});
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(addresses.exitCode, 0);
+    QCOMPARE(historyFiles(), QStringList());
+    const CliRun recorded = runCli({"--host", server.host(), "q"});
+    QCOMPARE(recorded.exitCode, 0);
+    QCOMPARE(recorded.out, QByteArray("k1\nk2\n"));
+    QCOMPARE(historyFiles().size(), 1);
+    const CliRun listed = runCli({"history", "q"});
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome.path()));
+    QCOMPARE(listed.exitCode, 0);
+    const QList<QByteArray> lines = listed.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2); // header and the one recorded run
+    QVERIFY2(lines[1].simplified().startsWith("1 "), lines[1]);
+    QVERIFY2(lines[1].simplified().endsWith("mining finished 1 1 2 q"), lines[1]);
+}
+
+void TestCommandLine::historyThatCannotBeOpened_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // of the file given to --database; null: a folder
+    QTest::newRow("a folder") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("just some text\n");
+}
+
+void TestCommandLine::historyThatCannotBeOpened()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history");
+    if (contents.isNull()) {
+        QVERIFY(QDir(dir.path()).mkdir("history"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    LoopbackServer server(serve({{"q", {"k"}}}));
+    const CliRun run
+        = runCli({"--host", server.host(), "--database", path, "-o", dir.filePath("out.txt"), "q"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QFile::encodeName(path)), run.err);
+    QVERIFY2(run.err.contains("--no-history"), run.err);
+    QCOMPARE(server.requestCount(), 0);
+    QVERIFY(!QFile::exists(dir.filePath("out.txt")));
+    if (!contents.isNull())
+        QCOMPARE(contentsOf(path), contents);
+}
+
+void TestCommandLine::recordThenDiff()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"a", {"a1", "a2", "a3"}}, {"b", {"b1", "b2"}}}));
+    const QStringList mining{
+        "--host", server.host(), "--database", database, "--interval", "0", "a", "b"};
+    QCOMPARE(runCli(mining).exitCode, 0);
+    // Later the service moves a2 up, drops a3, lists a4 and changes b's counts by the length.
+    server.setHandler([](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        if (query == u"a")
+            return ScriptedReply::suggestions({{"a2", "2"}, {"a1", "2"}, {"a4", "2"}});
+        return ScriptedReply::suggestions({{"b1", "2"}, {"b2", "3"}});
+    });
+    QCOMPARE(runCli(mining).exitCode, 0);
+
+    const CliRun text = runCli({"diff", "--database", database, "a", "b"});
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.err, QByteArray());
+    const QByteArray body = text.out.mid(text.out.indexOf('\n') + 1);
+    QVERIFY2(text.out.startsWith("run 1 of "), text.out);
+    QCOMPARE(body,
+        QByteArray("\na\n"
+                   "  ~ a2 2→1\n"
+                   "  ~ a1 1→2\n"
+                   "  + a4 (3, count 2)\n"
+                   "  - a3 (was 3)\n"
+                   "\nb\n"
+                   "  * b2 count 2→3 (+50.0%)\n"
+                   "\n1 new, 1 dropped, 2 moved, 1 counts changed in 2 queries\n"));
+
+    const CliRun tsv = runCli({"diff", "--database", database, "--format", "tsv", "--runs", "1",
+        "2", "--min-change", "60"});
+    QCOMPARE(tsv.exitCode, 0);
+    QCOMPARE(tsv.out,
+        QByteArray("query\tchange\tkeyword\told_position\tnew_position\told_count\tnew_count\n"
+                   "a\tmoved\ta2\t2\t1\t2\t2\n"
+                   "a\tmoved\ta1\t1\t2\t2\t2\n"
+                   "a\tnew\ta4\t\t3\t\t2\n"
+                   "a\tdropped\ta3\t3\t\t2\t\n"));
+    const CliRun same = runCli({"diff", "--database", database, "--runs", "2", "2"});
+    QCOMPARE(same.exitCode, 0);
+    QVERIFY2(same.out.endsWith("\n\nno changes\n"), same.out);
+    // The runs reversed, and through --since.
+    const CliRun reversed = runCli({"diff", "--database", database, "-f", "csv", "--runs", "2", "1",
+        "-o", dir.filePath("d.csv")});
+    QCOMPARE(reversed.exitCode, 0);
+    QVERIFY(contentsOf(dir.filePath("d.csv")).contains("a,new,a3,,3,,2\r\n"));
+    const CliRun since = runCli({"diff", "--database", database, "-f", "jsonl", "--since",
+        QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODate), "a", "b"});
+    QCOMPARE(since.exitCode, 2);
+    QVERIFY2(since.err.contains("nothing to compare"), since.err);
+}
+
+void TestCommandLine::diffErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after "diff --database <file>"
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("only one run") << QStringList{"a"} << QByteArray("nothing to compare: only one");
+    QTest::newRow("no runs") << QStringList{"zzz"} << QByteArray("no runs of these names");
+    QTest::newRow("unknown run") << QStringList{"--runs", "1", "9"} << QByteArray("no run 9");
+    QTest::newRow("bad run id") << QStringList{"--runs", "1", "x"} << QByteArray("--runs");
+    QTest::newRow("bad date") << QStringList{"--since", "2026-13-01", "a"} << QByteArray("--since");
+    QTest::newRow("date in words")
+        << QStringList{"--since", "yesterday", "a"} << QByteArray("--since");
+    QTest::newRow("before every run")
+        << QStringList{"--since", "2000-01-01", "a"} << QByteArray("started before 2000-01-01");
+    QTest::newRow("both choices") << QStringList{"--since", "2000-01-01", "--runs", "1", "1", "a"}
+                                  << QByteArray("--since and --runs");
+    QTest::newRow("bad format") << QStringList{"-f", "dot", "a"} << QByteArray("--format");
+    QTest::newRow("no names") << QStringList{} << QByteArray("names");
+}
+
+void TestCommandLine::diffErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"a", {"a1"}}}));
+    QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
+    const CliRun run = runCli(QStringList{"diff", "--database", database} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(reason), run.err);
+    QCOMPARE(run.err.count('\n') <= 2, true);
+}
+
+void TestCommandLine::resumeAfterAnInterruption_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<QString>("held");        // the query that gets no answer before the signal
+    QTest::addColumn<int>("sentBefore");      // requests before the signal
+    QTest::addColumn<int>("keptBefore");      // answers in the history before the signal
+    QTest::addColumn<QStringList>("reasked"); // what the resumed run asks, sorted
+    const QStringList fromA5{
+        "a5", "a6", "a7", "a8", "a9", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
+    // One at a time: a, b, a0 to a4 answered and reported, a5 held.
+    QTest::newRow("SIGKILL") << SIGKILL << 1 << "a5" << 8 << 7 << fromA5;
+    QTest::newRow("SIGINT") << SIGINT << 1 << "a5" << 8 << 7 << fromA5;
+    // Two at a time: b is held while a0 to a9 are answered on the other slot; they wait for b
+    // to report, and are kept all the same.
+    QTest::newRow("SIGKILL, answers waiting for a held query")
+        << SIGKILL << 2 << "b" << 12 << 11
+        << QStringList{"b", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
+}
+
+void TestCommandLine::resumeAfterAnInterruption()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, concurrency);
+    QFETCH(QString, held);
+    QFETCH(int, sentBefore);
+    QFETCH(int, keptBefore);
+    QFETCH(QStringList, reasked);
+    // Ten keywords a query, one level deep: 2 names, 22 queries. While "holding" is set, the
+    // held query gets no answer, as if the network went away there.
+    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
+    const ReplyHandler answers = tenEach();
+    LoopbackServer server([holding, held, answers](const ReceivedRequest &request) {
+        if (*holding && queryOf(request) == held)
+            return ScriptedReply::silence();
+        return answers(request);
+    });
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    const QString output = dir.filePath("out.tsv");
+    const QStringList options{"--host", server.host(), "--database", database, "--depth", "1", "-f",
+        "tsv", "-c", QString::number(concurrency), "--interval", "0", "-o", output, "a", "b"};
+
+    QProcess process;
+    process.start(QStringLiteral(QUEYU_CLI_PATH), options);
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QVERIFY(server.waitForRequests(sentBefore, 30s));
+    // The answers reach the history with the commit once a second; "history" shows them.
+    const auto kept = [&] {
+        const CliRun listed = runCli({"history", "--database", database, "a"});
+        const QList<QByteArray> run = listed.out.split('\n').value(1).simplified().split(' ');
+        return run.value(6).toInt(); // id, day, time, kind, status, queries, answered...
+    };
+    QVERIFY(QTest::qWaitFor([&] { return kept() == keptBefore; }, 10'000));
+    QCOMPARE(server.requestCount(), sentBefore);
+    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    if (signalNumber == SIGINT) {
+        QCOMPARE(process.exitCode(), 130);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.contains("run the same command with --resume to continue run 1"), err);
+    }
+    QVERIFY(!QFile::exists(output));
+
+    *holding = false;
+    const int before = server.requestCount();
+    const CliRun resumed = runCli(QStringList{"--resume"} + options);
+    QCOMPARE(resumed.exitCode, 0);
+    QCOMPARE(resumed.err, QByteArray());
+    // Nothing answered before is asked again.
+    QStringList asked = receivedQueries(server).mid(before);
+    asked.sort();
+    QCOMPARE(asked, reasked);
+
+    // Byte for byte what a run never interrupted writes.
+    const QString whole = dir.filePath("whole.tsv");
+    QStringList fresh = options;
+    fresh[fresh.indexOf(output)] = whole;
+    fresh[fresh.indexOf(database)] = dir.filePath("other.sqlite3");
+    QCOMPARE(runCli(fresh).exitCode, 0);
+    QCOMPARE(contentsOf(output), contentsOf(whole));
+    QCOMPARE(contentsOf(output).count('\n'), 1 + 22 * 10);
+
+    // The run resumed is finished now: there is nothing more to resume.
+    const CliRun again = runCli(QStringList{"--resume"} + options);
+    QCOMPARE(again.exitCode, 2);
+    QVERIFY2(again.err.contains("run 1 of") && again.err.contains("finished"), again.err);
+}
+
+void TestCommandLine::resumeRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("other options")
+        << QStringList{"-e", "digits", "a"} << QByteArray("the last one was run 1 of");
+    QTest::newRow("other names") << QStringList{"b"}
+                                 << QByteArray("there is no run of these names");
+}
+
+void TestCommandLine::resumeRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
+    // An interrupted run of "a".
+    QProcess process;
+    process.start(
+        QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "--database", database, "a"});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(server.waitForRequests(1, 30s));
+    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitCode(), 130);
+
+    const CliRun run = runCli(
+        QStringList{"--host", server.host(), "--database", database, "--resume"} + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(
+        run.err.contains("no interrupted run with these names and options to resume"), run.err);
+    QVERIFY2(run.err.contains(reason), run.err);
+    QCOMPARE(server.requestCount(), 1);
+}
+
+void TestCommandLine::commandWordAsName()
+{
+    LoopbackServer server(serve({{"history", {"history book"}}, {"diff", {"diff lock"}}}));
+    const CliRun run = runCli({"--host", server.host(), "--no-history", "--", "history", "diff"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("history book\ndiff lock\n"));
+    // The command word counts only first; later it is a name.
+    const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(named.out, QByteArray("diff lock\n"));
+}
+
+void TestCommandLine::writeErrorMidRunWarnsOnce()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(tenEach(150ms));
+    QProcess process;
+    process.start(QStringLiteral(QUEYU_CLI_PATH),
+        {"--host", server.host(), "--database", database, "-c", "1", "--interval", "0", "-e",
+            "digits", "q"});
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    QVERIFY(server.waitForRequests(2, 30s));
+    // The history's folder goes away behind the run's back.
+    QVERIFY(QDir(dir.path()).removeRecursively());
+    QVERIFY(process.waitForFinished(60'000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput().count('\n'), 11 * 10);
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(err.count("cannot record the run in the history"), 1);
+    QCOMPARE(err.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

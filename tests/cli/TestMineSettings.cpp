@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace queyu;
 
@@ -32,6 +34,8 @@ private slots:
     void everyOption();
     void standardInputReadOnlyForNames();
     void helpWinsOverBadValues();
+    void historyOptions_data();
+    void historyOptions();
     void permissionsNamed();
 
 private:
@@ -141,6 +145,14 @@ void TestMineSettings::errors_data()
         "the folder \"@/none\" does not exist");
     row("progress both ways", {"--progress", "--no-progress", "a"}, "contradict");
     row("csv-safe without csv", {"--csv-safe", "-f", "tsv", "a"}, "--csv-safe");
+
+    // The history.
+    row("resume without history", {"--resume", "--no-history", "a"},
+        "it cannot go with --no-history");
+    row("database without history", {"--database", "@/h.db", "--no-history", "a"},
+        "--database and --no-history contradict each other");
+    row("resume printing addresses", {"--resume", "--print-url", "a"}, "--print-url sends nothing");
+    row("database empty", {"--database", "", "a"}, "--database takes a file name");
 }
 
 void TestMineSettings::errors()
@@ -261,8 +273,12 @@ void TestMineSettings::helpWinsOverBadValues()
 
 void TestMineSettings::permissionsNamed()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps access rights in ACLs, which QFile::setPermissions does not set");
+#else
     if (::geteuid() == 0)
         QSKIP("root may read and write anything");
+#endif
     QTemporaryDir dir;
     QFile secret(dir.filePath("secret.txt"));
     QVERIFY(secret.open(QIODevice::WriteOnly));
@@ -279,6 +295,35 @@ void TestMineSettings::permissionsNamed()
         qPrintable(unwritable.error));
     QFile::setPermissions(dir.filePath("locked"),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestMineSettings::historyOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("record");
+    QTest::addColumn<QString>("databasePath"); // "@/" stands for the files' folder
+    QTest::addColumn<bool>("resume");
+    QTest::newRow("recorded by default") << QStringList{"a"} << true << QString() << false;
+    QTest::newRow("--no-history") << QStringList{"--no-history", "a"} << false << QString()
+                                  << false;
+    QTest::newRow("--database, --resume")
+        << QStringList{"--database", "@/h.db", "--resume", "a"} << true << "@/h.db" << true;
+    QTest::newRow("--print-url records nothing anyway")
+        << QStringList{"--print-url", "a"} << true << QString() << false;
+}
+
+void TestMineSettings::historyOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, record);
+    QFETCH(QString, databasePath);
+    QFETCH(bool, resume);
+    const MineSettingsReading reading = read(arguments);
+    QVERIFY2(reading.settings, qPrintable(reading.error));
+    QCOMPARE(reading.settings->record, record);
+    QCOMPARE(reading.settings->databasePath,
+        databasePath.replace(QStringLiteral("@/"), m_dir.path() + u'/'));
+    QCOMPARE(reading.settings->resume, resume);
 }
 
 QTEST_GUILESS_MAIN(TestMineSettings)

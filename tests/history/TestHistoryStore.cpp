@@ -80,6 +80,7 @@ private slots:
     void twoProcessesRecordAtOnce();
     void reportsBusyWrite();
     void reportsRemovedFile();
+    void dropsQueriesOfUnknownRun();
 
 private:
     QString filePath(const QString &name = QStringLiteral("history.sqlite3")) const
@@ -300,6 +301,9 @@ void TestHistoryStore::batchesCommitTogether()
     QVERIFY(store->recordQuery(run, {"a", "4", 0, 4}, answered({})));
     QVERIFY(store->endRun(run, RunStatus::Interrupted));
     QCOMPARE(committed(), 5);
+    QVERIFY(store->recordQuery(run, {"a", "5", 0, 5}, answered({})));
+    store.reset(); // closing commits what is queued
+    QCOMPARE(committed(), 6);
 }
 
 void TestHistoryStore::findsRuns()
@@ -585,6 +589,22 @@ void TestHistoryStore::reportsRemovedFile()
     QCOMPARE(store->pendingQueries(), 1);
     QVERIFY(!store->endRun(run, RunStatus::Finished));
     QCOMPARE(store->beginRun(RunKind::Mining, {"a"}, {}, {}), 0);
+}
+
+void TestHistoryStore::dropsQueriesOfUnknownRun()
+{
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    const qint64 run = store->beginRun(RunKind::Mining, {"a"}, {}, {});
+    QVERIFY(store->recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
+    QVERIFY(store->recordQuery(run + 1, {"a", "b", 0, 1}, answered({{"k", "1"}})));
+    QVERIFY(store->recordQuery(run, {"a", "c", 0, 2}, answered({{"k", "1"}})));
+    QVERIFY(!store->flush());
+    QVERIFY2(store->lastError().contains(QStringLiteral("no run %1").arg(run + 1)),
+        qPrintable(store->lastError()));
+    QCOMPARE(store->pendingQueries(), 2);
+    QVERIFY(store->flush());
+    QCOMPARE(store->runById(run)->queries, 2);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

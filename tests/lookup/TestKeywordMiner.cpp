@@ -975,6 +975,12 @@ void TestKeywordMiner::queryAnsweredCarriesTheWholeReply()
                                 .arg(query.index)
                                 .arg(keywords.join(u',')));
         });
+    QStringList received; // as the answers arrive
+    connect(&miner, &KeywordMiner::queryReceived, this,
+        [&](const MinedQuery &query, const QueryResult &result) {
+            received.append(
+                QStringLiteral("%1:%2").arg(query.query).arg(result.suggestions.size()));
+        });
     // The order of both signals together, in one list.
     connect(&miner, &KeywordMiner::queryAnswered, this,
         [&](const MinedQuery &query) { events.append(QStringLiteral("answered ") + query.query); });
@@ -991,6 +997,8 @@ void TestKeywordMiner::queryAnsweredCarriesTheWholeReply()
     QCOMPARE(answered, (QStringList{"a#0:ab,ac,a", "ab#2:abc,ac,abd", "ac#3:acd,ab"}));
     QCOMPARE(events,
         (QStringList{"answered a", "rows a", "answered ab", "rows ab", "answered ac", "rows ac"}));
+    // Answered last started first: ac before ab, each once, the failure not at all.
+    QCOMPARE(received, (QStringList{"a:3", "ac:2", "ab:3"}));
 }
 
 void TestKeywordMiner::resumingGivesTheUninterruptedRows_data()
@@ -998,12 +1006,14 @@ void TestKeywordMiner::resumingGivesTheUninterruptedRows_data()
     QTest::addColumn<int>("answeredBefore"); // answers before the interruption
     QTest::addColumn<int>("concurrency");
     QTest::addColumn<FakeQuerySource::Order>("order");
-    QTest::newRow("none answered") << 0 << 1 << FakeQuerySource::Order::Fifo;
-    QTest::newRow("first answered") << 1 << 1 << FakeQuerySource::Order::Fifo;
-    QTest::newRow("a level and more") << 4 << 1 << FakeQuerySource::Order::Fifo;
-    QTest::newRow("shuffled, some waiting") << 3 << 3 << FakeQuerySource::Order::Shuffled;
-    QTest::newRow("reversed, deeper") << 6 << 3 << FakeQuerySource::Order::Lifo;
-    QTest::newRow("all answered") << 100 << 2 << FakeQuerySource::Order::Fifo;
+    QTest::addColumn<bool>("killed"); // destroyed without stop(): nothing more reports
+    QTest::newRow("none answered") << 0 << 1 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("first answered") << 1 << 1 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("a level and more") << 4 << 1 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("shuffled, some waiting") << 3 << 3 << FakeQuerySource::Order::Shuffled << false;
+    QTest::newRow("reversed, deeper") << 6 << 3 << FakeQuerySource::Order::Lifo << false;
+    QTest::newRow("all answered") << 100 << 2 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("killed, answers waiting") << 5 << 3 << FakeQuerySource::Order::Lifo << true;
 }
 
 void TestKeywordMiner::resumingGivesTheUninterruptedRows()
@@ -1011,6 +1021,7 @@ void TestKeywordMiner::resumingGivesTheUninterruptedRows()
     QFETCH(int, answeredBefore);
     QFETCH(int, concurrency);
     QFETCH(FakeQuerySource::Order, order);
+    QFETCH(bool, killed);
     MiningOptions options = quickOptions();
     options.names = {QStringLiteral("a"), QStringLiteral("b")};
     options.suffixes = {QStringLiteral("b"), QStringLiteral("c")};
@@ -1023,28 +1034,36 @@ void TestKeywordMiner::resumingGivesTheUninterruptedRows()
     const Run expected = mine(options, whole);
     QVERIFY(expected.progress.skipped > 0);
 
-    // The interrupted run: stopped once answeredBefore queries have come back; what it stores
-    // is what queryAnswered carried, also for queries that report after the stop.
+    // The interrupted run: stopped (or killed) once answeredBefore queries have come back; what
+    // it keeps is what queryReceived carried, as each answer arrived.
     FakeQuerySource first;
     first.answers = graph();
     Answers prior;
+    qsizetype reported = 0;
     {
         KeywordMiner miner(options, &first);
         const Recorder recorder(miner);
-        connect(&miner, &KeywordMiner::queryAnswered, this,
+        connect(&miner, &KeywordMiner::queryReceived, this,
             [&](const MinedQuery &query, const QueryResult &result) {
                 prior.insert(query.query, result);
             });
+        connect(&miner, &KeywordMiner::queryAnswered, this, [&] { ++reported; });
         miner.start();
         QRandomGenerator random(5);
         while (recorder.finished == 0) {
             QCoreApplication::processEvents();
-            if (miner.progress().answered >= answeredBefore)
+            if (miner.progress().answered >= answeredBefore) {
+                if (killed)
+                    break;
                 miner.stop();
-            else
+            } else {
                 first.answerOne(order, random);
+            }
         }
     }
+    // Killed, some answers had not reported yet: they are kept all the same.
+    if (killed)
+        QVERIFY2(reported < prior.size(), qPrintable(QString::number(reported)));
     QVERIFY(prior.size() >= std::min(answeredBefore, expected.progress.answered));
 
     FakeQuerySource second;

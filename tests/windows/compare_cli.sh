@@ -17,7 +17,7 @@ printf '枸杞子\n红枣\n' >"$work/names.txt"
 status=0
 for format in lines tsv csv jsonl dot; do
     args=(--host "$host" --input "$work/names.txt" --depth 1 --concurrency 1 --interval 0
-        --no-progress --format "$format")
+        --no-progress --no-history --format "$format")
     "$linux_cli" "${args[@]}" -o "$work/linux.$format"
     "$wine_run" "$windows_cli" "${args[@]}" -o "$work/windows.$format"
     if ! cmp "$work/linux.$format" "$work/windows.$format"; then

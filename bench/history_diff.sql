@@ -1,0 +1,36 @@
+-- The comparison of run 1 with run 2 of a history file in plain SQL, for the sqlite3 shell:
+-- the same rows as `queyu_history_fixture diff FILE 1 2` prints (script/bench times the two).
+.mode tabs
+.headers off
+WITH
+old AS MATERIALIZED (
+    SELECT q.text, q.plan_index, k.position, k.keyword, k.count
+    FROM queries q JOIN keywords k ON k.query_id = q.id
+    WHERE q.id IN (SELECT max(id) FROM queries WHERE run_id = 1 AND outcome = 'answered'
+                   GROUP BY text)),
+new AS MATERIALIZED (
+    SELECT q.text, q.plan_index, k.position, k.keyword, k.count
+    FROM queries q JOIN keywords k ON k.query_id = q.id
+    WHERE q.id IN (SELECT max(id) FROM queries WHERE run_id = 2 AND outcome = 'answered'
+                   GROUP BY text)),
+pairs AS (
+    SELECT n.text, n.plan_index AS new_index, o.plan_index AS old_index,
+           coalesce(o.position, 0) AS old_position, n.position AS new_position, n.keyword,
+           o.count AS old_count, n.count AS new_count
+    FROM new n LEFT JOIN old o ON o.text = n.text AND o.keyword = n.keyword
+    UNION ALL
+    SELECT o.text, NULL, o.plan_index, o.position, 0, o.keyword, o.count, NULL
+    FROM old o WHERE NOT EXISTS (SELECT 1 FROM new n WHERE n.text = o.text
+                                 AND n.keyword = o.keyword))
+SELECT text, old_position, new_position, keyword, coalesce(old_count, ''),
+       coalesce(new_count, ''),
+       CASE WHEN old_position > 0 AND new_position > 0 AND old_count IS NOT new_count
+                 AND old_count GLOB '[0-9]*' AND new_count GLOB '[0-9]*' AND old_count <> 0
+            THEN printf('%.1f', (new_count - old_count) * 100.0 / old_count) ELSE '' END
+FROM pairs
+WHERE old_position = 0 OR new_position = 0 OR old_position <> new_position
+      OR old_count IS NOT new_count
+ORDER BY
+    coalesce(min(new_index) OVER (PARTITION BY text), 1e18),
+    min(old_index) OVER (PARTITION BY text),
+    new_position = 0, new_position, old_position;

@@ -1,0 +1,294 @@
+#include "DiffCommand.h"
+
+#include "HistoryCommand.h"
+#include "HistoryStore.h"
+#include "Messages.h"
+#include "OptionReading.h"
+#include "OutputSink.h"
+#include "Terminal.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QRegularExpression>
+#include <cmath>
+
+using namespace queyu;
+
+namespace {
+
+struct OptionTable
+{
+    QCommandLineOption database{QStringLiteral("database"),
+        QStringLiteral("Read the history from FILE instead of %1.")
+            .arg(QDir::toNativeSeparators(HistoryStore::defaultPath())),
+        QStringLiteral("file")};
+    QCommandLineOption since{QStringLiteral("since"),
+        QStringLiteral("Compare the latest run with the last one started before DATE: "
+                       "YYYY-MM-DD or an ISO date and time (local time)."),
+        QStringLiteral("date")};
+    // --runs takes two values; they are taken out of the arguments before parsing, and the
+    // option is declared for the help and to name it in errors.
+    QCommandLineOption runs{QStringLiteral("runs"),
+        QStringLiteral("Compare run OLD with run NEW (ids as \"history\" lists them); the names "
+                       "may then be left out."),
+        QStringLiteral("old new")};
+    QCommandLineOption minChange{QStringLiteral("min-change"),
+        QStringLiteral("Leave out count changes smaller than N percent (default 0: every "
+                       "change)."),
+        QStringLiteral("n")};
+    QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
+        QStringLiteral("Output format: text, tsv, csv or jsonl (default text)."),
+        QStringLiteral("format")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Write to FILE instead of standard output, replacing it when done."),
+        QStringLiteral("file")};
+    QCommandLineOption help{
+        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+        for (const QCommandLineOption *option :
+            {&database, &since, &minChange, &format, &output, &help})
+            parser.addOption(*option);
+        parser.addPositionalArgument(QStringLiteral("NAME"),
+            QStringLiteral("The names of the runs to compare (the same set of names)."),
+            QStringLiteral("NAME..."));
+    }
+};
+
+std::optional<qint64> runId(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QString localTime(const QDateTime &moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+} // namespace
+
+std::optional<QDateTime> readSinceDate(const QString &text)
+{
+    static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (dateOnly.match(text).hasMatch()) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (!date.isValid())
+            return std::nullopt;
+        return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+    }
+    if (!text.contains(u'T'))
+        return std::nullopt;
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment;
+}
+
+DiffSettingsReading readDiffSettings(const CommandInput &input)
+{
+    DiffSettingsReading reading;
+    QString &error = reading.error;
+    std::optional<QStringList> arguments = decodeArguments(input.arguments, &error);
+    if (!arguments)
+        return reading;
+
+    DiffSettings settings;
+    // --runs OLD NEW, up to the end of the options ("--").
+    for (qsizetype i = 1; i < arguments->size() && arguments->at(i) != u"--"; ++i) {
+        if (arguments->at(i) != u"--runs")
+            continue;
+        if (settings.runs) {
+            error = QStringLiteral("--runs is given twice");
+            return reading;
+        }
+        const std::optional<qint64> oldRun
+            = i + 1 < arguments->size() ? runId(arguments->at(i + 1)) : std::nullopt;
+        const std::optional<qint64> newRun
+            = i + 2 < arguments->size() ? runId(arguments->at(i + 2)) : std::nullopt;
+        if (!oldRun || !newRun) {
+            error = QStringLiteral("--runs takes two run ids, OLD and NEW, as \"history\" lists "
+                                   "them");
+            return reading;
+        }
+        settings.runs = std::pair(*oldRun, *newRun);
+        arguments->remove(i, 3);
+        --i;
+    }
+
+    const OptionTable table;
+    QCommandLineParser parser;
+    table.addTo(parser);
+    if (!parser.parse(*arguments)) {
+        error = parser.errorText();
+        return reading;
+    }
+    if (parser.isSet(table.help)) {
+        settings.help = true;
+        reading.settings = settings;
+        return reading;
+    }
+    for (const QString &given : parser.optionNames()) {
+        const QCommandLineOption *option = nullptr;
+        for (const QCommandLineOption *candidate :
+            {&table.database, &table.since, &table.minChange, &table.format, &table.output}) {
+            if (candidate->names().contains(given))
+                option = candidate;
+        }
+        if (!option)
+            continue;
+        const QString name = option->names().constLast();
+        const QString value = parser.value(*option);
+        if (option == &table.database) {
+            if (value.isEmpty()) {
+                error = QStringLiteral("--database takes a file name, not an empty text");
+                return reading;
+            }
+            settings.databasePath = value;
+        } else if (option == &table.since) {
+            settings.since = readSinceDate(value);
+            if (!settings.since) {
+                error = QStringLiteral("--since takes a date, YYYY-MM-DD, or an ISO date and "
+                                       "time such as 2026-12-07T09:30, not %1")
+                            .arg(quoted(value));
+                return reading;
+            }
+        } else if (option == &table.minChange) {
+            bool ok = false;
+            const double percent = value.toDouble(&ok);
+            if (!ok || !std::isfinite(percent) || percent < 0) {
+                error = QStringLiteral("--min-change takes a percentage of 0 or more, not %1")
+                            .arg(quoted(value));
+                return reading;
+            }
+            settings.minChangePercent = percent;
+        } else if (option == &table.format) {
+            const auto format = historyDiffFormatFromName(value);
+            if (!format) {
+                error
+                    = QStringLiteral("--format takes one of %1, not %2")
+                          .arg(historyDiffFormatNames().join(QStringLiteral(", ")), quoted(value));
+                return reading;
+            }
+            settings.format = *format;
+        } else if (option == &table.output) {
+            error = outputPathProblem(value);
+            if (!error.isEmpty())
+                return reading;
+            settings.outputPath = value;
+        }
+        Q_UNUSED(name);
+    }
+    if (settings.since && settings.runs) {
+        error = QStringLiteral("--since and --runs both choose the runs; give one of them");
+        return reading;
+    }
+    settings.names = cleanNames(parser.positionalArguments());
+    if (settings.names.isEmpty() && !settings.runs) {
+        error = QStringLiteral("diff needs the names of the runs to compare, or --runs OLD NEW");
+        return reading;
+    }
+    reading.settings = std::move(settings);
+    return reading;
+}
+
+DiffCommand::DiffCommand(const DiffSettings &settings)
+    : m_settings(settings)
+{ }
+
+int DiffCommand::execute()
+{
+    if (m_settings.help)
+        return writeWholeOutput({}, helpText().toUtf8());
+    QString error;
+    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath, &error);
+    if (!store) {
+        reportLine(error);
+        return kUsageError;
+    }
+    const QString file = quoted(QDir::toNativeSeparators(store->path()));
+    // A read that failed says so rather than "no such run".
+    const auto fail = [&](const QString &reason) {
+        reportLine(store->lastError().isEmpty() ? reason : store->lastError());
+        return kUsageError;
+    };
+
+    std::optional<RunInfo> oldRun;
+    std::optional<RunInfo> newRun;
+    if (m_settings.runs) {
+        oldRun = store->runById(m_settings.runs->first);
+        if (!oldRun)
+            return fail(
+                QStringLiteral("there is no run %1 in %2").arg(m_settings.runs->first).arg(file));
+        newRun = store->runById(m_settings.runs->second);
+        if (!newRun)
+            return fail(
+                QStringLiteral("there is no run %1 in %2").arg(m_settings.runs->second).arg(file));
+    } else {
+        newRun = store->latestRunFor(m_settings.names);
+        if (!newRun)
+            return fail(QStringLiteral("no runs of these names in %1").arg(file));
+        if (m_settings.since) {
+            oldRun = store->runBefore(m_settings.names, *m_settings.since, newRun->kind);
+            if (!oldRun)
+                return fail(QStringLiteral("no run of these names started before %1; the "
+                                           "latest is run %2 of %3")
+                                .arg(localTime(*m_settings.since))
+                                .arg(newRun->id)
+                                .arg(localTime(newRun->started)));
+            if (oldRun->id == newRun->id)
+                return fail(QStringLiteral("nothing to compare: the latest run of these names, "
+                                           "run %1 of %2, started before %3")
+                                .arg(newRun->id)
+                                .arg(localTime(newRun->started), localTime(*m_settings.since)));
+        } else {
+            oldRun = store->previousRun(newRun->id);
+            if (!oldRun)
+                return fail(QStringLiteral("nothing to compare: only one run of these names, run "
+                                           "%1 of %2")
+                                .arg(newRun->id)
+                                .arg(localTime(newRun->started)));
+        }
+    }
+
+    HistoryDiffOptions options;
+    options.minChangePercent = m_settings.minChangePercent;
+    const std::optional<HistoryDiff> diff = store->diff(oldRun->id, newRun->id, options);
+    if (!diff)
+        return fail(
+            QStringLiteral("cannot compare runs %1 and %2").arg(oldRun->id).arg(newRun->id));
+    const bool escape = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
+    return writeWholeOutput(m_settings.outputPath,
+        writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, escape));
+}
+
+QString DiffCommand::helpText()
+{
+    const OptionTable table;
+    QCommandLineParser parser;
+    table.addTo(parser);
+    parser.addOption(table.runs);
+    QString text = parser.helpText();
+    text.replace(0, text.indexOf(u'\n'),
+        QStringLiteral("Usage: %1 diff [options] NAME... [--since DATE | --runs OLD NEW]")
+            .arg(programName()));
+    return text + QStringLiteral(R"TEXT(
+Compares two runs of the same names kept in the history: by default the latest run
+and the one before it. For each query answered by either run it lists the keywords
+new in the latest run, those dropped from it, those that moved, and count changes.
+
+Formats:
+  text   grouped by query: "+ kw (position, count)" new, "- kw (was position)"
+         dropped, "~ kw 3→1" moved, "* kw count 980→1200 (+22.4%)" count changed
+  tsv    one row per change: query, change (new, dropped, moved or count), keyword,
+         old_position, new_position, old_count, new_count; empty where none applies
+  csv    the same columns, as RFC 4180 says
+  jsonl  one JSON object per change with the same keys; null where none applies
+
+Exit status: 0 compared; 2 bad command line, unreadable history, unknown run or nothing
+to compare; 4 the output could not be written.
+)TEXT");
+}

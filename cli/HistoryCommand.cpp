@@ -1,0 +1,169 @@
+#include "HistoryCommand.h"
+
+#include "HistoryStore.h"
+#include "LineList.h"
+#include "Messages.h"
+#include "MinedKeywordWriter.h"
+#include "OptionReading.h"
+#include "Terminal.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace queyu;
+
+namespace {
+
+struct OptionTable
+{
+    QCommandLineOption database{QStringLiteral("database"),
+        QStringLiteral("Read the history from FILE instead of %1.")
+            .arg(QDir::toNativeSeparators(HistoryStore::defaultPath())),
+        QStringLiteral("file")};
+    QCommandLineOption help{
+        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.addOption(database);
+        parser.addOption(help);
+        parser.addPositionalArgument(QStringLiteral("NAME"),
+            QStringLiteral("Names whose runs to list; a run is listed when it queried any of "
+                           "them."),
+            QStringLiteral("NAME..."));
+    }
+};
+
+QString localTime(const QDateTime &moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+} // namespace
+
+std::unique_ptr<HistoryStore> openHistoryToRead(const QString &databasePath, QString *error)
+{
+    const QString path = databasePath.isEmpty() ? HistoryStore::defaultPath() : databasePath;
+    // Reading creates nothing: a missing file is a history with no runs yet.
+    if (!QFileInfo::exists(path)) {
+        *error = QStringLiteral("there is no history in %1 yet")
+                     .arg(quoted(QDir::toNativeSeparators(path)));
+        return nullptr;
+    }
+    return HistoryStore::open(path, error);
+}
+
+// The names given as arguments, cleaned as the mining names are.
+QStringList cleanNames(const QStringList &arguments)
+{
+    QStringList names;
+    for (const QString &argument : arguments) {
+        QString name = cleanListEntry(argument);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(std::move(name));
+    }
+    return names;
+}
+
+HistorySettingsReading readHistorySettings(const CommandInput &input)
+{
+    HistorySettingsReading reading;
+    const std::optional<QStringList> arguments = decodeArguments(input.arguments, &reading.error);
+    if (!arguments)
+        return reading;
+    const OptionTable table;
+    QCommandLineParser parser;
+    table.addTo(parser);
+    if (!parser.parse(*arguments)) {
+        reading.error = parser.errorText();
+        return reading;
+    }
+    HistorySettings settings;
+    if (parser.isSet(table.help)) {
+        settings.help = true;
+        reading.settings = settings;
+        return reading;
+    }
+    if (parser.isSet(table.database)) {
+        settings.databasePath = parser.value(table.database);
+        if (settings.databasePath.isEmpty()) {
+            reading.error = QStringLiteral("--database takes a file name, not an empty text");
+            return reading;
+        }
+    }
+    settings.names = cleanNames(parser.positionalArguments());
+    if (settings.names.isEmpty()) {
+        reading.error = QStringLiteral("history needs the names whose runs to list");
+        return reading;
+    }
+    reading.settings = settings;
+    return reading;
+}
+
+HistoryCommand::HistoryCommand(const HistorySettings &settings)
+    : m_settings(settings)
+{ }
+
+int HistoryCommand::execute()
+{
+    if (m_settings.help)
+        return writeWholeOutput({}, helpText().toUtf8());
+    QString error;
+    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath, &error);
+    if (!store) {
+        reportLine(error);
+        return kUsageError;
+    }
+    const QList<RunInfo> runs = store->runsFor(m_settings.names);
+    if (!store->lastError().isEmpty()) {
+        reportLine(store->lastError());
+        return kUsageError;
+    }
+    if (runs.isEmpty()) {
+        reportLine(QStringLiteral("no runs of these names in %1")
+                       .arg(quoted(QDir::toNativeSeparators(store->path()))));
+        return kUsageError;
+    }
+    const bool escape = Terminal::stdoutIsTerminal();
+    QStringList lines{QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8")
+                          .arg(QStringLiteral("run"), 6)
+                          .arg(QStringLiteral("started"), -16)
+                          .arg(QStringLiteral("kind"), -6)
+                          .arg(QStringLiteral("status"), -13)
+                          .arg(QStringLiteral("queries"), 7)
+                          .arg(QStringLiteral("answered"), 8)
+                          .arg(QStringLiteral("keywords"), 8)
+                          .arg(QStringLiteral("names"))};
+    for (const RunInfo &run : runs) {
+        QStringList names;
+        for (const QString &name : run.names)
+            names.append(oneLineText(name, escape));
+        lines.append(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8")
+                         .arg(run.id, 6)
+                         .arg(localTime(run.started), -16)
+                         .arg(runKindName(run.kind), -6)
+                         .arg(runStatusName(run.status), -13)
+                         .arg(run.queries, 7)
+                         .arg(run.answered, 8)
+                         .arg(run.keywords, 8)
+                         .arg(names.join(QStringLiteral(", "))));
+    }
+    return writeWholeOutput({}, (lines.join(u'\n') + u'\n').toUtf8());
+}
+
+QString HistoryCommand::helpText()
+{
+    const OptionTable table;
+    QCommandLineParser parser;
+    table.addTo(parser);
+    QString text = parser.helpText();
+    text.replace(0, text.indexOf(u'\n'),
+        QStringLiteral("Usage: %1 history [--database FILE] NAME...").arg(programName()));
+    return text
+        + QStringLiteral("\nLists the runs kept in the history that queried any of the names, "
+                         "newest first:\nrun id, start (local time), kind (mining, or the "
+                         "window's lookup), status\n(running, finished, interrupted, refused, "
+                         "output-failed), queries recorded,\nqueries answered, keywords and "
+                         "the run's names.\n");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "MineSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace queyu {
+class HistoryStore;
+}
+
+// "history NAME...": lists the runs kept in the history that queried any of the names.
+struct HistorySettings
+{
+    bool help = false;
+    QStringList names;    // cleaned as the mining names are; never empty unless help
+    QString databasePath; // empty: HistoryStore::defaultPath()
+};
+
+struct HistorySettingsReading
+{
+    std::optional<HistorySettings> settings;
+    QString error; // when there are no settings: what is wrong
+};
+
+// Reads the command's arguments: input.arguments holds the program's name and then what follows
+// the command word. Reads nothing else.
+HistorySettingsReading readHistorySettings(const CommandInput &input);
+
+class HistoryCommand
+{
+public:
+    explicit HistoryCommand(const HistorySettings &settings);
+
+    // Prints the runs, newest first: id, start (local time), kind, status, queries, answered,
+    // keywords and names. Returns 0, 2 when the history cannot be read or holds no run of the
+    // names, 4 when standard output cannot be written (141 when its reader went away).
+    int execute();
+
+    static QString helpText();
+
+private:
+    HistorySettings m_settings;
+};
+
+// Opens the history at databasePath (empty: the default) to read it; a missing file is not
+// created but reported. nullptr and error on failure.
+std::unique_ptr<queyu::HistoryStore> openHistoryToRead(const QString &databasePath, QString *error);
+
+// Names given as arguments, cleaned as mining names are, blank and repeated ones left out.
+QStringList cleanNames(const QStringList &arguments);

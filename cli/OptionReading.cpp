@@ -1,0 +1,51 @@
+#include "OptionReading.h"
+
+#include "OutputSink.h"
+
+#include <QStringDecoder>
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+std::optional<int> intValue(
+    const QString &option, const QString &text, int min, int max, QString *error)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < min || value > max) {
+        *error = QStringLiteral("--%1 takes a whole number from %2 to %3, not %4")
+                     .arg(option)
+                     .arg(min)
+                     .arg(max)
+                     .arg(quoted(text));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error)
+{
+    QStringList decoded;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(arguments[i]);
+        if (decoder.hasError()) {
+            *error = QStringLiteral("argument %1 (%2) is not UTF-8 text").arg(i).arg(quoted(text));
+            return std::nullopt;
+        }
+        decoded.append(std::move(text));
+    }
+    return decoded;
+}
+
+QString outputPathProblem(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("--output takes a file name, not an empty text");
+    const OutputTarget target = inspectOutput(path);
+    if (!target.problem.isEmpty())
+        return QStringLiteral("cannot write output file %1: %2").arg(quoted(path), target.problem);
+    return {};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Helpers that every command uses to read its command line, so that all of them check values and
+// word their errors alike.
+
+// text in double quotes, as errors show a value.
+QString quoted(const QString &text);
+
+// The value of the whole-number option --option, checked against [min, max]; on a bad value,
+// nullopt and error says what --option takes.
+std::optional<int> intValue(
+    const QString &option, const QString &text, int min, int max, QString *error);
+
+// The arguments decoded from UTF-8; nullopt and error naming the first argument that is not
+// UTF-8 text.
+std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error);
+
+// Checks the path given to --output; empty when it can be written, else the error naming it.
+QString outputPathProblem(const QString &path);

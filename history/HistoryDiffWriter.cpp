@@ -1,0 +1,191 @@
+#include "HistoryDiffWriter.h"
+
+#include "MinedKeywordWriter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace queyu {
+
+namespace {
+
+const QStringList kColumns{QStringLiteral("query"), QStringLiteral("change"),
+    QStringLiteral("keyword"), QStringLiteral("old_position"), QStringLiteral("new_position"),
+    QStringLiteral("old_count"), QStringLiteral("new_count")};
+
+// One row of a table: the change's kind and what applies to it.
+struct ChangeRow
+{
+    QString kind;
+    int oldPosition = 0; // 0: does not apply
+    int newPosition = 0;
+    QString oldCount; // null: does not apply, or the service gave none
+    QString newCount;
+};
+
+QList<ChangeRow> rowsOf(const KeywordChange &change)
+{
+    if (change.isNew())
+        return {{QStringLiteral("new"), 0, change.newPosition, {}, change.newCount}};
+    if (change.isDropped())
+        return {{QStringLiteral("dropped"), change.oldPosition, 0, change.oldCount, {}}};
+    QList<ChangeRow> rows;
+    if (change.isMoved())
+        rows.append({QStringLiteral("moved"), change.oldPosition, change.newPosition,
+            change.oldCount, change.newCount});
+    if (change.countChanged)
+        rows.append({QStringLiteral("count"), change.oldPosition, change.newPosition,
+            change.oldCount, change.newCount});
+    return rows;
+}
+
+QString positionText(int position)
+{
+    return position > 0 ? QString::number(position) : QString();
+}
+
+QStringList cells(const QString &query, const KeywordChange &change, const ChangeRow &row)
+{
+    return {query, row.kind, change.keyword, positionText(row.oldPosition),
+        positionText(row.newPosition), row.oldCount, row.newCount};
+}
+
+QByteArray jsonLine(const QString &query, const KeywordChange &change, const ChangeRow &row)
+{
+    const auto position = [](int p) { return p > 0 ? QJsonValue(p) : QJsonValue(); };
+    const auto count = [](const QString &c) { return c.isNull() ? QJsonValue() : QJsonValue(c); };
+    const QJsonObject object{
+        {kColumns[0], query},
+        {kColumns[1], row.kind},
+        {kColumns[2], change.keyword},
+        {kColumns[3], position(row.oldPosition)},
+        {kColumns[4], position(row.newPosition)},
+        {kColumns[5], count(row.oldCount)},
+        {kColumns[6], count(row.newCount)},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QString runTitle(const RunInfo &run)
+{
+    return QStringLiteral("run %1 of %2")
+        .arg(run.id)
+        .arg(run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+QString countChange(const KeywordChange &change)
+{
+    const auto shown
+        = [](const QString &count) { return count.isEmpty() ? QStringLiteral("none") : count; };
+    QString text
+        = QStringLiteral("count %1→%2").arg(shown(change.oldCount), shown(change.newCount));
+    if (change.changePercent)
+        text += QStringLiteral(" (%1%2%)")
+                    .arg(*change.changePercent >= 0 ? QStringLiteral("+") : QString())
+                    .arg(*change.changePercent, 0, 'f', 1);
+    return text;
+}
+
+QByteArray readable(
+    const HistoryDiff &diff, const RunInfo &oldRun, const RunInfo &newRun, bool escapeControls)
+{
+    const auto shown
+        = [escapeControls](const QString &text) { return oneLineText(text, escapeControls); };
+    QString out = QStringLiteral("%1 → %2\n").arg(runTitle(oldRun), runTitle(newRun));
+    int added = 0, dropped = 0, moved = 0, counts = 0;
+    for (const QueryDiff &query : diff.queries) {
+        out += u'\n' + shown(query.query) + u'\n';
+        for (const KeywordChange &change : query.changes) {
+            const QString keyword = shown(change.keyword);
+            if (change.isNew()) {
+                ++added;
+                out += QStringLiteral("  + %1 (%2%3)\n")
+                           .arg(keyword)
+                           .arg(change.newPosition)
+                           .arg(change.newCount.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(", count ") + shown(change.newCount));
+            } else if (change.isDropped()) {
+                ++dropped;
+                out += QStringLiteral("  - %1 (was %2)\n").arg(keyword).arg(change.oldPosition);
+            } else if (change.isMoved()) {
+                ++moved;
+                counts += change.countChanged ? 1 : 0;
+                out += QStringLiteral("  ~ %1 %2→%3%4\n")
+                           .arg(keyword)
+                           .arg(change.oldPosition)
+                           .arg(change.newPosition)
+                           .arg(change.countChanged
+                                   ? QStringLiteral(", ") + shown(countChange(change))
+                                   : QString());
+            } else if (change.countChanged) {
+                ++counts;
+                out += QStringLiteral("  * %1 %2\n").arg(keyword, shown(countChange(change)));
+            }
+        }
+    }
+    if (diff.queries.isEmpty())
+        out += QStringLiteral("\nno changes\n");
+    else
+        out += QStringLiteral("\n%1 new, %2 dropped, %3 moved, %4 counts changed in %5 queries\n")
+                   .arg(added)
+                   .arg(dropped)
+                   .arg(moved)
+                   .arg(counts)
+                   .arg(diff.queries.size());
+    return out.toUtf8();
+}
+
+} // namespace
+
+std::optional<HistoryDiffFormat> historyDiffFormatFromName(QStringView name)
+{
+    const QStringList names = historyDiffFormatNames();
+    const qsizetype index = names.indexOf(name.toString());
+    if (index < 0)
+        return std::nullopt;
+    return HistoryDiffFormat(index);
+}
+
+QStringList historyDiffFormatNames()
+{
+    return {QStringLiteral("text"), QStringLiteral("tsv"), QStringLiteral("csv"),
+        QStringLiteral("jsonl")};
+}
+
+QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, const RunInfo &newRun,
+    HistoryDiffFormat format, bool escapeControls)
+{
+    if (format == HistoryDiffFormat::Text)
+        return readable(diff, oldRun, newRun, escapeControls);
+    MinedKeywordWriterOptions options;
+    options.escapeControls = escapeControls;
+    QByteArray out;
+    if (format == HistoryDiffFormat::Tsv)
+        out += tsvRow(kColumns, options);
+    else if (format == HistoryDiffFormat::Csv)
+        out += csvRow(kColumns, options);
+    for (const QueryDiff &query : diff.queries) {
+        for (const KeywordChange &change : query.changes) {
+            for (const ChangeRow &row : rowsOf(change)) {
+                switch (format) {
+                case HistoryDiffFormat::Tsv:
+                    out += tsvRow(cells(query.query, change, row), options);
+                    break;
+                case HistoryDiffFormat::Csv:
+                    out += csvRow(cells(query.query, change, row), options);
+                    break;
+                case HistoryDiffFormat::Jsonl:
+                    out += jsonLine(query.query, change, row);
+                    break;
+                case HistoryDiffFormat::Text:
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace queyu

@@ -1,0 +1,146 @@
+#include "DiffCommand.h"
+#include "HistoryCommand.h"
+
+#include <QTest>
+
+using namespace queyu;
+
+namespace {
+
+CommandInput inputOf(const QStringList &arguments)
+{
+    CommandInput input;
+    input.arguments = {"queyuxingpan-cli"};
+    for (const QString &argument : arguments)
+        input.arguments.append(argument.toUtf8());
+    return input;
+}
+
+using RunPair = std::pair<qint64, qint64>;
+
+} // namespace
+
+// Reading the command lines of "history" and "diff" (what follows the command word).
+class TestCommandSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sinceDates_data();
+    void sinceDates();
+    void diffErrors_data();
+    void diffErrors();
+    void diffOptions();
+    void historyNames();
+};
+
+void TestCommandSettings::sinceDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("moment"); // invalid: refused
+    const QDate day(2026, 12, 7);
+    QTest::newRow("a day, from its start, local time")
+        << "2026-12-07" << QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    QTest::newRow("local date and time")
+        << "2026-12-07T09:30" << QDateTime(day, QTime(9, 30), Qt::LocalTime);
+    QTest::newRow("with seconds") << "2026-12-07T09:30:15"
+                                  << QDateTime(day, QTime(9, 30, 15), Qt::LocalTime);
+    QTest::newRow("UTC") << "2026-12-07T09:30Z" << QDateTime(day, QTime(9, 30), Qt::UTC);
+    QTest::newRow("an offset") << "2026-12-07T09:30+08:00" << QDateTime(day, QTime(1, 30), Qt::UTC);
+    QTest::newRow("no such month") << "2026-13-01" << QDateTime();
+    QTest::newRow("no such day") << "2026-02-30" << QDateTime();
+    QTest::newRow("no such hour") << "2026-12-07T25:00" << QDateTime();
+    QTest::newRow("short year") << "26-12-07" << QDateTime();
+    QTest::newRow("words") << "last week" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+}
+
+void TestCommandSettings::sinceDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, moment);
+    const std::optional<QDateTime> read = readSinceDate(text);
+    QCOMPARE(read.has_value(), moment.isValid());
+    if (read)
+        QCOMPARE(read->toUTC(), moment.toUTC());
+}
+
+void TestCommandSettings::diffErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no names") << QStringList{} << "diff needs the names";
+    QTest::newRow("--runs with one id") << QStringList{"--runs", "3"} << "--runs takes two run ids";
+    QTest::newRow("--runs with a name") << QStringList{"--runs", "3", "a"} << "--runs takes two";
+    QTest::newRow("--runs zero") << QStringList{"--runs", "0", "2"} << "--runs takes two";
+    QTest::newRow("--runs twice") << QStringList{"--runs", "1", "2", "--runs", "3", "4"}
+                                  << "--runs is given twice";
+    QTest::newRow("--since and --runs")
+        << QStringList{"--since", "2026-12-07", "--runs", "1", "2"} << "give one of them";
+    QTest::newRow("bad date") << QStringList{"--since", "2026-12-32", "a"}
+                              << "--since takes a date, YYYY-MM-DD";
+    QTest::newRow("negative change")
+        << QStringList{"--min-change", "-5", "a"} << "--min-change takes a percentage";
+    QTest::newRow("change not a number")
+        << QStringList{"--min-change", "inf", "a"} << "--min-change takes a percentage";
+    QTest::newRow("format of mining only")
+        << QStringList{"-f", "lines", "a"} << "--format takes one of text, tsv, csv, jsonl";
+    QTest::newRow("empty database") << QStringList{"--database", "", "a"} << "--database takes";
+    QTest::newRow("output in a missing folder")
+        << QStringList{"-o", "/nonexistent/d.tsv", "a"} << "/nonexistent";
+    QTest::newRow("mining option") << QStringList{"--depth", "2", "a"} << "depth";
+}
+
+void TestCommandSettings::diffErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const DiffSettingsReading reading = readDiffSettings(inputOf(arguments));
+    QVERIFY(!reading.settings);
+    QVERIFY2(reading.error.contains(error), qPrintable(reading.error));
+}
+
+void TestCommandSettings::diffOptions()
+{
+    const DiffSettingsReading all = readDiffSettings(inputOf({"a", "--min-change", "12.5",
+        "--since", "2026-12-07", "-f", "jsonl", "--database", "/tmp/h.db", "b", "a"}));
+    QVERIFY2(all.settings, qPrintable(all.error));
+    QCOMPARE(all.settings->names, (QStringList{"a", "b"}));
+    QCOMPARE(all.settings->minChangePercent, 12.5);
+    QCOMPARE(all.settings->since,
+        std::optional(QDateTime(QDate(2026, 12, 7), QTime(0, 0), Qt::LocalTime)));
+    QCOMPARE(all.settings->format, HistoryDiffFormat::Jsonl);
+    QCOMPARE(all.settings->databasePath, QStringLiteral("/tmp/h.db"));
+    QVERIFY(!all.settings->runs);
+
+    // --runs anywhere among the options; names may then be left out.
+    const DiffSettingsReading runs = readDiffSettings(inputOf({"-f", "csv", "--runs", "7", "9"}));
+    QVERIFY2(runs.settings, qPrintable(runs.error));
+    QCOMPARE(runs.settings->runs, std::optional(RunPair(7, 9)));
+    QVERIFY(runs.settings->names.isEmpty());
+    QCOMPARE(runs.settings->format, HistoryDiffFormat::Csv);
+
+    // After "--" everything is a name, "--runs" too.
+    const DiffSettingsReading names = readDiffSettings(inputOf({"--", "--runs", "1", "2"}));
+    QVERIFY2(names.settings, qPrintable(names.error));
+    QCOMPARE(names.settings->names, (QStringList{"--runs", "1", "2"}));
+    QVERIFY(!names.settings->runs);
+
+    const DiffSettingsReading help = readDiffSettings(inputOf({"--since", "x", "--help"}));
+    QVERIFY(help.settings && help.settings->help);
+}
+
+void TestCommandSettings::historyNames()
+{
+    const HistorySettingsReading reading
+        = readHistorySettings(inputOf({" 枸杞 ", "", "--database", "/tmp/h.db", "枸杞", "b"}));
+    QVERIFY2(reading.settings, qPrintable(reading.error));
+    QCOMPARE(reading.settings->names, (QStringList{"枸杞", "b"}));
+    QCOMPARE(reading.settings->databasePath, QStringLiteral("/tmp/h.db"));
+    const HistorySettingsReading none = readHistorySettings(inputOf({"--database", "/tmp/h.db"}));
+    QVERIFY(!none.settings);
+    QVERIFY2(none.error.contains(u"names"), qPrintable(none.error));
+    QVERIFY(!readHistorySettings(inputOf({"--format", "tsv", "a"})).settings);
+}
+
+QTEST_GUILESS_MAIN(TestCommandSettings)
+#include "TestCommandSettings.moc"
