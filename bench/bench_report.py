@@ -549,18 +549,25 @@ def history(build, work, runs):
     outputs = {kind: os.path.join(work, f"history-diff-{kind}.tsv") for kind in ("ours", "shell")}
     with open(os.path.join(HERE, "history_diff.sql"), encoding="utf-8") as f:
         sql = f.read()
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
     commands = {
         "ours": ["sh", "-c", f"exec '{fixture}' diff '{database}' 1 2 > '{outputs['ours']}'"],
         "shell": ["sh", "-c", f"exec sqlite3 '{database}' > '{outputs['shell']}' <<'EOF'\n{sql}EOF"],
+        # The command a seller runs: the same comparison, written as tsv.
+        "cli": [cli, "diff", "--database", database, "--runs", "1", "2", "--format", "tsv",
+                "--output", os.path.join(work, "history-diff-cli.tsv")],
     }
     samples = side_by_side(commands, runs)
     with open(outputs["ours"], "rb") as ours, open(outputs["shell"], "rb") as shell:
         same = ours.read() == shell.read()
     row("history", "our comparison prints the shell's rows", "yes" if same else "NO", "", same)
-    (ours_s, _, _), (shell_s, _, _) = (medians(samples[k]) for k in commands)
+    (ours_s, _, _), (shell_s, _, _), (cli_s, _, _) = (medians(samples[k]) for k in commands)
     row("history", "comparison of 2 x 100 000 keywords: ours / sqlite3 shell, wall",
         f"{ours_s:.3f} / {shell_s:.3f} s = {ours_s / shell_s:.2f}", "(goal <= 2.0)",
         ours_s / shell_s <= 2.0)
+    row("history", "queyuxingpan-cli diff --format tsv / sqlite3 shell, wall",
+        f"{cli_s:.3f} / {shell_s:.3f} s = {cli_s / shell_s:.2f}", "(goal <= 2.0)",
+        cli_s / shell_s <= 2.0)
     size = os.path.getsize(database)
     row("history", "file size per 100 000 keywords, MiB",
         f"{size / (2 * keywords / 100_000) / 2**20:.1f}")
