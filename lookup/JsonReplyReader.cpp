@@ -1,5 +1,7 @@
 #include "JsonReplyReader.h"
 
+#include "JsonReading.h"
+
 #include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,7 +102,9 @@ bool isResultKey(QByteArrayView key)
 // it), the text of its second element when that is a number; empty otherwise.
 QList<QByteArrayView> writtenCounts(QByteArrayView json, qsizetype entries)
 {
-    const qsizetype start = skipSpace(json, 0);
+    // A byte order mark before the object is passed over as the parser passes over it.
+    const bool hasByteOrderMark = json.size() > 3 && json.startsWith("\xEF\xBB\xBF");
+    const qsizetype start = skipSpace(json, hasByteOrderMark ? 3 : 0);
     QByteArrayView result;
     QByteArrayView key;
     bool isKey = true;
@@ -147,16 +151,11 @@ QString countText(const QJsonValue &value, QByteArrayView written)
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-struct Reading
-{
-    bool isObject = false;
-    bool hasResultArray = false;
-    SuggestionList suggestions;
-};
+} // namespace
 
-Reading read(const QByteArray &json)
+JsonReading readJsonDocument(const QByteArray &json)
 {
-    Reading reading;
+    JsonReading reading;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -188,11 +187,20 @@ Reading read(const QByteArray &json)
     return reading;
 }
 
+namespace {
+
+JsonReading read(const QByteArray &json)
+{
+    if (std::optional<JsonReading> scanned = scanJsonReading(json))
+        return *std::move(scanned);
+    return readJsonDocument(json);
+}
+
 } // namespace
 
 std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json)
 {
-    Reading reading = read(json);
+    JsonReading reading = read(json);
     if (!reading.isObject)
         return std::nullopt;
     return std::move(reading.suggestions);
@@ -200,7 +208,7 @@ std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json)
 
 std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json)
 {
-    Reading reading = read(json);
+    JsonReading reading = read(json);
     if (!reading.hasResultArray)
         return std::nullopt;
     return std::move(reading.suggestions);

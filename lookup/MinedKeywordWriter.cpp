@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace queyu {
 
 namespace {
@@ -30,10 +34,62 @@ const QStringList kColumns
     = {QStringLiteral("seed"), QStringLiteral("query"), QStringLiteral("level"),
         QStringLiteral("position"), QStringLiteral("keyword"), QStringLiteral("count")};
 
+// Whether some unit of the text is a surrogate.
+bool hasSurrogate(QStringView text)
+{
+    const char16_t *at = text.utf16();
+    const char16_t *end = at + text.size();
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    for (; end - at >= 8; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, mask), surrogate)) != 0)
+            return true;
+    }
+#endif
+    for (; at < end; ++at) {
+        if ((*at & 0xF800) == 0xD800)
+            return true;
+    }
+    return false;
+}
+
+// Whether the text may hold something backslashEscaped rewrites: a control character (C0 or C1,
+// DEL included) or a backslash. False means the text is written as it is.
+bool mayNeedEscape(QStringView text)
+{
+    const char16_t *at = text.utf16();
+    const char16_t *end = at + text.size();
+#if defined(__SSE2__)
+    const __m128i lastC0 = _mm_set1_epi16(0x1F);
+    const __m128i del = _mm_set1_epi16(0x7F);
+    const __m128i c1Span = _mm_set1_epi16(0x9F - 0x7F);
+    const __m128i backslash = _mm_set1_epi16('\\');
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - at >= 8; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        // Unsigned: u <= 0x1F, and 0x7F <= u <= 0x9F as (u - 0x7F) <= 0x20 with wrap-around.
+        const __m128i c0 = _mm_cmpeq_epi16(_mm_subs_epu16(units, lastC0), zero);
+        const __m128i c1 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, del), c1Span), zero);
+        const __m128i found = _mm_or_si128(_mm_or_si128(c0, c1), _mm_cmpeq_epi16(units, backslash));
+        if (_mm_movemask_epi8(found) != 0)
+            return true;
+    }
+#endif
+    for (; at < end; ++at) {
+        if (*at < 0x20 || (*at >= 0x7F && *at <= 0x9F) || *at == '\\')
+            return true;
+    }
+    return false;
+}
+
 // The text with every lone surrogate replaced by U+FFFD, so that all formats write the same. A
 // text without one is shared, not copied.
 QString wellFormed(const QString &text)
 {
+    if (!hasSurrogate(text))
+        return text;
     QString out;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -73,6 +129,8 @@ QString hexEscape(char16_t c)
 // when asked.
 QString backslashEscaped(const QString &value, bool escapeTab, bool escapeControls)
 {
+    if (!mayNeedEscape(value))
+        return value;
     const bool plain = std::none_of(value.cbegin(), value.cend(), [&](QChar c) {
         const char16_t u = c.unicode();
         return u == '\\' || u == '\r' || u == '\n' || (escapeTab && u == '\t')

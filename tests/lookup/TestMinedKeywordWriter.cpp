@@ -47,6 +47,8 @@ private slots:
     void csvFormulaGuard();
     void controlsEscapedForTerminal_data();
     void controlsEscapedForTerminal();
+    void specialCharacterAnywhere_data();
+    void specialCharacterAnywhere();
 };
 
 void TestMinedKeywordWriter::formatNames()
@@ -299,6 +301,35 @@ void TestMinedKeywordWriter::controlsEscapedForTerminal()
     QVERIFY(writeAll(format, {row(keyword)})
                 .contains("[31mb\x7f\xC2\x85"
                           "c"));
+}
+
+// Long keywords are looked through several characters at a time: what must be rewritten is found
+// wherever it stands, in a block or in the rest after the last one.
+void TestMinedKeywordWriter::specialCharacterAnywhere_data()
+{
+    QTest::addColumn<QString>("special");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("backslash") << QStringLiteral("\\") << QByteArray("\\\\");
+    QTest::newRow("line feed") << QStringLiteral("\n") << QByteArray("\\n");
+    QTest::newRow("C0 control") << QStringLiteral("\x1f") << QByteArray("\\x1F");
+    QTest::newRow("DEL") << QStringLiteral("\x7f") << QByteArray("\\x7F");
+    QTest::newRow("C1 control") << QStringLiteral("\u009f") << QByteArray("\\x9F");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xDBFF)) << QByteArray("\xEF\xBF\xBD");
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) << QByteArray("\xEF\xBF\xBD");
+    QTest::newRow("just past C1 is plain") << QStringLiteral("\u00a0") << QByteArray("\xC2\xA0");
+}
+
+void TestMinedKeywordWriter::specialCharacterAnywhere()
+{
+    QFETCH(QString, special);
+    QFETCH(QByteArray, shown);
+    const QString plain = QStringLiteral("枸杞子宁夏特级a b 500g 新货 包邮!");
+    for (qsizetype at = 0; at <= plain.size(); ++at) {
+        const QString keyword = plain.first(at) + special + plain.sliced(at);
+        const QByteArray out
+            = writeAll(MinedKeywordFormat::Lines, {row(keyword)}, {.escapeControls = true});
+        QCOMPARE(out, plain.first(at).toUtf8() + shown + plain.sliced(at).toUtf8() + "\n");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMinedKeywordWriter)

@@ -1,0 +1,44 @@
+// The one-pass reading of a JSON reply against the reading through QJsonDocument: on every input
+// the scan either gives exactly the document's reading, or declines a text the document does not
+// take as an object. Input: the reply's bytes.
+#include "JsonReading.h"
+#include "JsonReplyReader.h"
+
+#include <QByteArray>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace queyu;
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void compare(const QByteArray &json)
+{
+    const JsonReading document = readJsonDocument(json);
+    const std::optional<JsonReading> scanned = scanJsonReading(json);
+    require(scanned ? *scanned == document : !document.isObject);
+
+    const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);
+    require(reply.has_value() == document.isObject);
+    require(!reply || *reply == document.suggestions);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray json
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    compare(json);
+    // The same text wrapped in a "result" entry, so that whatever the input holds is read as a
+    // keyword, a count or an entry of its own.
+    compare("{\"result\":[" + json + "]}");
+    compare("{\"result\":[[\"k\"," + json + "]]}");
+    return 0;
+}

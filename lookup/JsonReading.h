@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Suggestion.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <optional>
+
+// The two readers behind readJsonReplyUtf8 and readJsonResultUtf8 (JsonReplyReader.h): a scan
+// that makes the suggestions straight from the bytes, and the reading through QJsonDocument that
+// takes over whatever the scan does not vouch for. They are declared here so that they can be
+// checked against each other.
+namespace queyu {
+
+// What a reply's text holds, read as readJsonReply describes.
+struct JsonReading
+{
+    bool isObject = false;       // the text is one JSON object, as QJsonDocument accepts it
+    bool hasResultArray = false; // its (last) "result" member is an array
+    SuggestionList suggestions;  // empty unless hasResultArray
+
+    bool operator==(const JsonReading &) const = default;
+};
+
+// Reads the UTF-8 text in one pass, without building a document: each keyword and count becomes
+// one QString, and the list is reserved up front. Accepts exactly the JSON QJsonDocument accepts
+// (a byte order mark at the start; strings in valid UTF-8, raw control characters allowed, any
+// character after a backslash taken as itself; numbers as QJsonDocument scans and converts them;
+// nesting up to 1024 deep; a later duplicate member replacing an earlier one) and gives the same
+// strings (a byte order mark at the start of a string without escapes dropped). Returns a reading
+// that is not an object for a text whose first character after the mark and blanks is not '{';
+// nullopt when the text is malformed, in which case readJsonDocument gives the reading.
+std::optional<JsonReading> scanJsonReading(QByteArrayView json);
+
+// The same reading through QJsonDocument; the numbers' texts come from a second walk over the
+// text. Slower and larger, but the reference for scanJsonReading.
+JsonReading readJsonDocument(const QByteArray &json);
+
+} // namespace queyu
