@@ -116,8 +116,12 @@ def names(count, prefix="item"):
 
 
 def cli_command(cli, server, names_file, count, concurrency, extra=()):
+    """Mining through the command line; without the history (curl keeps nothing) unless extra
+    names a --database."""
+    history = [] if "--database" in extra else ["--no-history"]
     return [cli, "--input", names_file, "--concurrency", str(concurrency), "--interval", "0",
-            "--max-queries", str(count), "--host", server.host, "--no-progress", *extra]
+            "--max-queries", str(count), "--host", server.host, "--no-progress", *history,
+            *extra]
 
 
 def mining(build, work, runs):
@@ -201,18 +205,26 @@ def large(build, work, runs):
             name = f"big{i}"
             address = subprocess.run([cli, "--host", server.host, "--print-url", name], check=True,
                                      capture_output=True, text=True).stdout.split()[0]
+            # jq keeps nothing: the program is compared without its history, and the cost of
+            # recording the 50 000 keywords is shown beside it.
             commands = {
-                "cli": [cli, "--host", server.host, "--no-progress", name],
+                "cli": [cli, "--host", server.host, "--no-progress", "--no-history", name],
                 "curl | jq": ["sh", "-c", f"curl -sS --fail '{address}' | jq -r '.result[][0]'"],
+                "cli recording": [cli, "--host", server.host, "--no-progress", "--database",
+                                  os.path.join(work, "large.sqlite3"), name],
             }
             samples = side_by_side(commands, runs)
-            (cli_s, _, cli_kib), (jq_s, _, jq_kib) = (medians(samples[k]) for k in commands)
+            (cli_s, _, cli_kib), (jq_s, _, jq_kib), (rec_s, _, rec_kib) = (
+                medians(samples[k]) for k in commands)
             row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / curl | jq, wall",
                 f"{cli_s:.3f} / {jq_s:.3f} s = {cli_s / jq_s:.2f}", "(goal <= 1.0)",
                 cli_s / jq_s <= 1.0)
             row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / jq, peak memory",
                 f"{cli_kib / 1024:.1f} / {jq_kib / 1024:.1f} MiB = {cli_kib / jq_kib:.2f}",
                 "(goal <= 1.5)", cli_kib / jq_kib <= 1.5)
+            row("large", f"{label}: recording the history / not, wall and peak memory",
+                f"{rec_s:.3f} / {cli_s:.3f} s = {rec_s / cli_s:.2f}; "
+                f"{rec_kib / 1024:.1f} / {cli_kib / 1024:.1f} MiB")
     finally:
         server.stop()
 
@@ -492,7 +504,10 @@ def page(build, work, runs):
     commands = {
         "window": [helper, "--input", names_file, "--host", server.host, "--concurrency",
                    str(concurrency), "--interval", "0", "--max-queries", str(count)],
-        "cli": cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"]),
+        # Both record into the history, as they do by default.
+        "cli": cli_command(cli, server, names_file, count, concurrency,
+                           ["--format", "tsv", "--database",
+                            os.path.join(work, "data", "queyuxingpan", "history.sqlite3")]),
     }
     times = {"window": [], "cli": []}
     stalls, idle, rows = [], [], []
@@ -587,8 +602,7 @@ def recording(build, work, runs):
         commands = {
             "on": cli_command(cli, server, names_file, count, concurrency,
                               ["--format", "tsv", "--database", database]),
-            "off": cli_command(cli, server, names_file, count, concurrency,
-                               ["--format", "tsv", "--no-history"]),
+            "off": cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"]),
         }
         samples = side_by_side(commands, runs)
     finally:
@@ -644,8 +658,10 @@ def main():
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="queyu-bench-") as work:
-        # Every program run here records into a history of this run's own, never the user's.
+        # Every program run here records into a history of this run's own and reads settings of
+        # its own, never the user's.
         os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(work, "config")
         if "micro" in args.only:
             micro(args.build, args.runs)
         if "plan" in args.only:
