@@ -203,12 +203,9 @@ int DiffCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    QString error;
-    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath, &error);
-    if (!store) {
-        reportLine(error);
+    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath);
+    if (!store)
         return kUsageError;
-    }
     const QString file = quoted(QDir::toNativeSeparators(store->path()));
     // A read that failed says so rather than "no such run".
     const auto fail = [&](const QString &reason) {

@@ -42,16 +42,20 @@ QString localTime(const QDateTime &moment)
 
 } // namespace
 
-std::unique_ptr<HistoryStore> openHistoryToRead(const QString &databasePath, QString *error)
+std::unique_ptr<HistoryStore> openHistoryToRead(const QString &databasePath)
 {
     const QString path = databasePath.isEmpty() ? HistoryStore::defaultPath() : databasePath;
     // Reading creates nothing: a missing file is a history with no runs yet.
     if (!QFileInfo::exists(path)) {
-        *error = QStringLiteral("there is no history in %1 yet")
-                     .arg(quoted(QDir::toNativeSeparators(path)));
+        reportLine(QStringLiteral("there is no history in %1 yet")
+                       .arg(quoted(QDir::toNativeSeparators(path))));
         return nullptr;
     }
-    return HistoryStore::open(path, error);
+    QString error;
+    std::unique_ptr<HistoryStore> store = HistoryStore::open(path, &error);
+    if (!store)
+        reportLine(error);
+    return store;
 }
 
 // The names given as arguments, cleaned as the mining names are.
@@ -109,12 +113,9 @@ int HistoryCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    QString error;
-    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath, &error);
-    if (!store) {
-        reportLine(error);
+    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath);
+    if (!store)
         return kUsageError;
-    }
     const QList<RunInfo> runs = store->runsFor(m_settings.names);
     if (!store->lastError().isEmpty()) {
         reportLine(store->lastError());

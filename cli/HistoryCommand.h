@@ -46,8 +46,8 @@ private:
 };
 
 // Opens the history at databasePath (empty: the default) to read it; a missing file is not
-// created but reported. nullptr and error on failure.
-std::unique_ptr<queyu::HistoryStore> openHistoryToRead(const QString &databasePath, QString *error);
+// created. On failure says why on standard error and returns nullptr.
+std::unique_ptr<queyu::HistoryStore> openHistoryToRead(const QString &databasePath);
 
 // Names given as arguments, cleaned as mining names are, blank and repeated ones left out.
 QStringList cleanNames(const QStringList &arguments);
