@@ -7,6 +7,18 @@ namespace queyu {
 
 namespace {
 
+// Whether the system's error code of a failed connection says the peer refused it: Winsock's
+// WSAECONNREFUSED on Windows, which is not errno's ECONNREFUSED there.
+bool isConnectionRefused(long osError)
+{
+#ifdef _WIN32
+    constexpr long kWsaConnectionRefused = 10061;
+    return osError == kWsaConnectionRefused;
+#else
+    return osError == ECONNREFUSED;
+#endif
+}
+
 using Clock = std::chrono::steady_clock;
 
 // The service host with its port, ":80" when the address names none, e.g. "127.0.0.1:8080".
@@ -387,7 +399,7 @@ QueryResult HttpTransfer::transportFailure(CURLcode code) const
         return failed(QueryFailure::NameLookup,
             QStringLiteral("could not resolve host %1").arg(hostName(m_options.host)));
     case CURLE_COULDNT_CONNECT:
-        if (osError == ECONNREFUSED)
+        if (isConnectionRefused(osError))
             return failed(QueryFailure::ConnectionRefused,
                 QStringLiteral("connection refused by %1").arg(hostAndPort(m_options.host)));
         return failed(QueryFailure::ConnectionRefused,

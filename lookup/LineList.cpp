@@ -1,6 +1,8 @@
 #include "LineList.h"
 
+#include "ReplyDecoding.h"
 #include <QSet>
+
 #include <QStringDecoder>
 
 namespace queyu {
@@ -57,12 +59,22 @@ LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct)
         return list;
     // GB18030 decodes every GBK text the same way and more besides.
     QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
+    if (decoder.isValid()) {
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            return list;
+        return readLineList(text.toUtf8(), maxDistinct);
+    }
+    // Without a decoder of Qt's own (Qt built without ICU, as on Windows) the system's code page
+    // decodes; it marks what it cannot decode with U+FFFD, which GB18030 bytes spell as 84 31
+    // A4 37.
+    const QByteArray copy = bytes.toByteArray();
+    const std::optional<QString> text = decodeWithCharset(copy, "GB18030");
+    if (!text
+        || (text->contains(QChar::ReplacementCharacter)
+            && !copy.contains(QByteArrayView("\x84\x31\xA4\x37"))))
         return list;
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return list;
-    return readLineList(text.toUtf8(), maxDistinct);
+    return readLineList(text->toUtf8(), maxDistinct);
 }
 
 } // namespace queyu

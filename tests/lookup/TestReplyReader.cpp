@@ -75,9 +75,13 @@ void TestReplyReader::json()
     // From the bytes, in UTF-8 (read as they are) and in another charset (decoded first).
     QCOMPARE(readReplyBody(reply.toUtf8(), "application/json;charset=UTF-8", "x"), expected);
     QCOMPARE(readReplyBody(reply.toUtf8(), QByteArray(), "x"), expected);
+    // Qt built without ICU (the Windows build) has no GB18030 encoder to make the bytes with; the
+    // decoding itself is tested there by TestCodePageDecoding.
     QStringEncoder gb18030("GB18030");
-    QCOMPARE(
-        readReplyBody(gb18030.encode(reply), "application/json; charset=gb18030", "x"), expected);
+    if (gb18030.isValid()) {
+        QCOMPARE(readReplyBody(gb18030.encode(reply), "application/json; charset=gb18030", "x"),
+            expected);
+    }
 }
 
 // Text that is not a JSON object falls back to the plain-text flattening.
