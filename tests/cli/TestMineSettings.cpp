@@ -57,7 +57,7 @@ void TestMineSettings::initTestCase()
     write("blank.txt", "\n  \r\n\xEF\xBB\xBF\n");
     write("suffixes.txt", "x\ry\n");
     write("latin1.txt", "ok\nalso ok\ncaf\xE9\n");
-    write("nul.txt", QByteArray("a\0b", 3));
+    write("nul-byte.txt", QByteArray("a\0b", 3));
     QVERIFY(QDir(m_dir.path()).mkdir("folder"));
 }
 
@@ -120,13 +120,13 @@ void TestMineSettings::errors_data()
     row("suffix file is a folder", {"-e", "@/folder", "a"}, "\"@/folder\": it is a folder");
     row("suffix file not UTF-8", {"-e", "@/latin1.txt", "a"},
         "suffix file \"@/latin1.txt\", line 3: not UTF-8 text");
-    row("suffix file with NUL", {"-e", "@/nul.txt", "a"},
-        "suffix file \"@/nul.txt\", line 1: holds a NUL character");
+    row("suffix file with NUL", {"-e", "@/nul-byte.txt", "a"},
+        "suffix file \"@/nul-byte.txt\", line 1: holds a NUL character");
 
     // Names, checked alike wherever they come from.
     row("names file not UTF-8", {"--input", "@/latin1.txt"},
         "name file \"@/latin1.txt\", line 3: not UTF-8 text");
-    row("names file with NUL", {"--input", "@/nul.txt"}, "line 1: holds a NUL character");
+    row("names file with NUL", {"--input", "@/nul-byte.txt"}, "line 1: holds a NUL character");
     row("names file missing", {"--input", "@/missing.txt"}, "there is no such file");
     row("standard input not UTF-8", {}, "standard input, line 2: not UTF-8 text", "a\r\xC3\x28\r");
     row("standard input with NUL", {}, "standard input, line 3: holds a NUL character",

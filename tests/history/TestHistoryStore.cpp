@@ -580,7 +580,9 @@ void TestHistoryStore::reportsRemovedFile()
     QVERIFY(store);
     const qint64 run = store->beginRun(RunKind::Mining, {"a"}, {}, {});
     QVERIFY(run > 0);
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    if (!QFile::remove(filePath()))
+        QSKIP("this system does not remove a file that is open (Windows)");
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(filePath() + suffix);
     QVERIFY(store->recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
     QVERIFY(!store->flush());
