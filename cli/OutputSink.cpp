@@ -99,6 +99,10 @@ OutputTarget inspectOutput(const QString &path)
         }
     }
 #endif
+    if (QFileInfo(path).isDir()) {
+        target.problem = QStringLiteral("it is a folder");
+        return target;
+    }
     target.path = followLinks(path);
     target.problem = folderProblem(target.path);
     return target;

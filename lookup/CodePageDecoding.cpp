@@ -109,17 +109,20 @@ unsigned isoCodePage(const QByteArray &key)
 }
 
 #ifdef Q_OS_WIN
-// The system's decoding of bytes in a code page; no value when it refuses them.
-std::optional<QString> systemDecode(unsigned codePage, const char *bytes, int size)
+// The system's decoding of bytes in a code page; no value when it refuses them, and with
+// refuseInvalid also when they hold a sequence the code page cannot decode.
+std::optional<QString> systemDecode(
+    unsigned codePage, const char *bytes, int size, bool refuseInvalid)
 {
     if (size == 0)
         return QString();
-    const int length = MultiByteToWideChar(codePage, 0, bytes, size, nullptr, 0);
+    const DWORD flags = refuseInvalid ? MB_ERR_INVALID_CHARS : 0;
+    const int length = MultiByteToWideChar(codePage, flags, bytes, size, nullptr, 0);
     if (length <= 0)
         return std::nullopt;
     QString text(length, Qt::Uninitialized);
     const int written = MultiByteToWideChar(
-        codePage, 0, bytes, size, reinterpret_cast<wchar_t *>(text.data()), length);
+        codePage, flags, bytes, size, reinterpret_cast<wchar_t *>(text.data()), length);
     if (written <= 0)
         return std::nullopt;
     text.truncate(written);
@@ -232,7 +235,7 @@ char32_t gb18030FourByte(unsigned index)
 // GB18030 where the system has no code page 54936 (as under some Windows emulations): one and
 // two-byte sequences as GBK (code page 936) with GB18030's own characters where they differ,
 // four-byte sequences by the standard's mapping.
-std::optional<QString> decodeGb18030(const QByteArray &bytes)
+std::optional<QString> decodeGb18030(const QByteArray &bytes, bool refuseInvalid)
 {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes.at(i)); };
     const auto isDigit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
@@ -244,7 +247,7 @@ std::optional<QString> decodeGb18030(const QByteArray &bytes)
         if (end <= runStart)
             return true;
         std::optional<QString> part
-            = systemDecode(936, bytes.constData() + runStart, int(end - runStart));
+            = systemDecode(936, bytes.constData() + runStart, int(end - runStart), refuseInvalid);
         if (!part)
             return false;
         applyGb18030Characters(*part);
@@ -262,6 +265,10 @@ std::optional<QString> decodeGb18030(const QByteArray &bytes)
             const unsigned index = (byte(i) - 0x81u) * 12600 + (byte(i + 1) - 0x30u) * 1260
                 + (byte(i + 2) - 0x81u) * 10 + (byte(i + 3) - 0x30u);
             const char32_t codePoint = gb18030FourByte(index);
+            // 84 31 A4 37 (index 39417) is U+FFFD itself; every other U+FFFD is unassigned.
+            constexpr unsigned kReplacementCharacterIndex = 39417;
+            if (refuseInvalid && codePoint == 0xFFFD && index != kReplacementCharacterIndex)
+                return std::nullopt;
             text += QString::fromUcs4(&codePoint, 1);
             i += 4;
             runStart = i;
@@ -291,7 +298,8 @@ unsigned codePageOfCharset(QByteArrayView charset)
     return isoCodePage(key);
 }
 
-std::optional<QString> decodeWithCodePage(QByteArrayView charset, const QByteArray &bytes)
+std::optional<QString> decodeWithCodePage(
+    QByteArrayView charset, const QByteArray &bytes, bool refuseInvalid)
 {
     const unsigned codePage = codePageOfCharset(charset);
     if (codePage == 0)
@@ -300,12 +308,13 @@ std::optional<QString> decodeWithCodePage(QByteArrayView charset, const QByteArr
     if (bytes.size() > INT_MAX)
         return std::nullopt;
     if (codePage == 54936 && !IsValidCodePage(codePage) && IsValidCodePage(936))
-        return decodeGb18030(bytes);
+        return decodeGb18030(bytes, refuseInvalid);
     if (!IsValidCodePage(codePage))
         return std::nullopt;
-    return systemDecode(codePage, bytes.constData(), int(bytes.size()));
+    return systemDecode(codePage, bytes.constData(), int(bytes.size()), refuseInvalid);
 #else
     Q_UNUSED(bytes);
+    Q_UNUSED(refuseInvalid);
     return std::nullopt;
 #endif
 }

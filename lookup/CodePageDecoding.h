@@ -17,7 +17,10 @@ namespace queyu {
 unsigned codePageOfCharset(QByteArrayView charset);
 
 // The bytes decoded from the charset's code page by the system (MultiByteToWideChar). No value
-// when the charset has no code page here, the system lacks it, or on systems other than Windows.
-std::optional<QString> decodeWithCodePage(QByteArrayView charset, const QByteArray &bytes);
+// when the charset has no code page here, the system lacks it, or on systems other than Windows;
+// with refuseInvalid also when the bytes hold a sequence the code page cannot decode (otherwise
+// the system puts its replacement character there).
+std::optional<QString> decodeWithCodePage(
+    QByteArrayView charset, const QByteArray &bytes, bool refuseInvalid = false);
 
 } // namespace queyu

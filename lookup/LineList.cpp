@@ -1,6 +1,6 @@
 #include "LineList.h"
 
-#include "ReplyDecoding.h"
+#include "CodePageDecoding.h"
 #include <QSet>
 
 #include <QStringDecoder>
@@ -66,13 +66,9 @@ LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct)
         return readLineList(text.toUtf8(), maxDistinct);
     }
     // Without a decoder of Qt's own (Qt built without ICU, as on Windows) the system's code page
-    // decodes; it marks what it cannot decode with U+FFFD, which GB18030 bytes spell as 84 31
-    // A4 37.
-    const QByteArray copy = bytes.toByteArray();
-    const std::optional<QString> text = decodeWithCharset(copy, "GB18030");
-    if (!text
-        || (text->contains(QChar::ReplacementCharacter)
-            && !copy.contains(QByteArrayView("\x84\x31\xA4\x37"))))
+    // decodes, refusing what it cannot decode.
+    const std::optional<QString> text = decodeWithCodePage("GB18030", bytes.toByteArray(), true);
+    if (!text)
         return list;
     return readLineList(text->toUtf8(), maxDistinct);
 }
