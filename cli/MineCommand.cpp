@@ -25,6 +25,7 @@ using namespace queyu;
 namespace {
 
 constexpr std::chrono::milliseconds kProgressRedraw{100};
+constexpr std::chrono::milliseconds kOutputFlush{100};
 
 QString localTime(const QDateTime &moment)
 {
@@ -241,18 +242,31 @@ int MineCommand::mine()
             progress.clear();
             report(text);
         });
+    // Rows held back by the sink reach a pipe or file within this long.
+    QTimer flush;
+    flush.setInterval(kOutputFlush);
+    QObject::connect(&flush, &QTimer::timeout, [&] {
+        if (stop == Stop::None && !sink.flush())
+            halt(Stop::OutputFailed);
+    });
     QTimer redraw;
     redraw.setInterval(kProgressRedraw);
     QObject::connect(&redraw, &QTimer::timeout, [&] { progress.show(miner.progress()); });
     QObject::connect(&miner, &KeywordMiner::finished, &loop, &QEventLoop::quit);
 
+    // The header is passed on at once: an output that cannot take it stops the run before a
+    // query is sent.
     emitOutput(writer.begin());
+    if (stop == Stop::None && !sink.flush())
+        halt(Stop::OutputFailed);
     if (stop == Stop::None) {
         miner.start();
         progress.show(miner.progress());
         if (m_settings.progress)
             redraw.start();
+        flush.start();
         loop.exec();
+        flush.stop();
         redraw.stop();
     }
     if (stop == Stop::None)

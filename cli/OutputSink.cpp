@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <utility>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kMaxLinks = 40; // as the kernel allows
+// Bytes gathered before they are passed on when the output is not a terminal.
+constexpr qsizetype kHeldAtMost = 64 * 1024;
 
 // The path with its symbolic links followed, also to a target that does not exist yet.
 QString followLinks(const QString &path)
@@ -119,6 +122,15 @@ OutputSink::~OutputSink()
 
 bool OutputSink::open()
 {
+    const bool opened = openTarget();
+    // A regular file is flushed at every write, so that a full disk or a size limit stops the
+    // run at the rows that did not fit; pipes and devices gather their rows.
+    m_holdBack = opened && m_target.kind != OutputTarget::Kind::File && !isTerminal();
+    return opened;
+}
+
+bool OutputSink::openTarget()
+{
     switch (m_target.kind) {
     case OutputTarget::Kind::StandardOutput:
         return true;
@@ -158,6 +170,20 @@ bool OutputSink::open()
 
 bool OutputSink::write(QByteArrayView bytes)
 {
+    if (!m_holdBack)
+        return pass(bytes);
+    m_held.append(bytes);
+    return m_held.size() < kHeldAtMost || flush();
+}
+
+bool OutputSink::flush()
+{
+    const QByteArray held = std::exchange(m_held, {});
+    return pass(held);
+}
+
+bool OutputSink::pass(QByteArrayView bytes)
+{
     if (bytes.isEmpty())
         return true;
     if (m_target.kind == OutputTarget::Kind::StandardOutput)
@@ -192,6 +218,8 @@ bool OutputSink::writeDescriptor(int fd, QByteArrayView bytes)
 
 bool OutputSink::finish()
 {
+    if (!flush())
+        return false;
     if (m_fd >= 0) {
 #ifdef Q_OS_UNIX
         const int closed = ::close(m_fd);
@@ -214,6 +242,10 @@ bool OutputSink::finish()
 
 void OutputSink::discard()
 {
+    if (m_target.kind == OutputTarget::Kind::File)
+        m_held.clear();
+    else
+        flush(); // a stream keeps what it was given; a failure was reported on the way, or is moot
 #ifdef Q_OS_UNIX
     if (m_fd >= 0) {
         ::close(m_fd);

@@ -28,7 +28,9 @@ OutputTarget inspectOutput(const QString &path);
 
 // The run's output. Standard output and streams are written as the rows come; a regular file gets
 // the rows in a temporary file beside it that replaces it at finish(), so the file is never left
-// half-written, and discard() leaves it as it was.
+// half-written, and discard() leaves it as it was. Standard output and streams other than a
+// terminal hold rows back until 64 KiB have gathered or flush() is called, so that a run of many
+// small answers does not make a system call for each.
 class OutputSink
 {
 public:
@@ -40,12 +42,17 @@ public:
 
     // Opens the target; false when it cannot be written, errorString() says why.
     bool open();
-    // Writes all bytes, passing them on at once (no buffering of our own). False when they could
-    // not be written; errorString() says why, isBrokenPipe() whether the reader went away.
+    // Writes all bytes: to a file or terminal at once, to a pipe or device once 64 KiB have
+    // gathered. False when they, or bytes held back before, could not be written;
+    // errorString() says why, isBrokenPipe() whether the reader went away.
     bool write(QByteArrayView bytes);
-    // Ends the output: a regular file is replaced by what was written. False when that fails.
+    // Passes on what write() held back; false when it could not be written, as write().
+    bool flush();
+    // Ends the output, flushing it: a regular file is replaced by what was written. False when
+    // that fails.
     bool finish();
-    // Leaves a regular file as it was and removes the temporary copy. Streams keep what they got.
+    // Leaves a regular file as it was and removes the temporary copy. Streams keep what they got,
+    // held-back bytes included.
     void discard();
 
     QString errorString() const { return m_error; }
@@ -57,11 +64,15 @@ public:
     QString displayName() const; // "standard output" or the path
 
 private:
+    bool openTarget();
+    bool pass(QByteArrayView bytes);
     bool writeDescriptor(int fd, QByteArrayView bytes);
 
     OutputTarget m_target;
     std::unique_ptr<QSaveFile> m_file;
     int m_fd = -1; // Stream: the descriptor we opened
+    QByteArray m_held;          // written, not passed on yet
+    bool m_holdBack = false;    // not a terminal: gather bytes before passing them on
     QString m_error;
     bool m_brokenPipe = false;
 };

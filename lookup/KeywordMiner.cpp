@@ -14,6 +14,10 @@ using std::chrono::nanoseconds;
 
 namespace {
 
+// Rows reported in one keywordsFound() at most: a reply of 50 000 terms goes out in slices, so
+// that neither the rows nor what a receiver makes of them (the written lines) are held whole.
+constexpr qsizetype kReportSlice = 4096;
+
 // The first limit level-0 texts with their seeds, in plan order, each text once. Stops as soon
 // as it has them, so a long list of names costs no more than the texts planned.
 QList<std::pair<QString, QString>> firstLevelTexts(const MiningOptions &options, qsizetype limit)
@@ -396,10 +400,16 @@ void KeywordMiner::reportOne(const PlannedQuery &entry, const QueryResult &resul
     }
     if (!entry.prior)
         emit queryAnswered(query, result);
+    const SuggestionList &suggestions = result.suggestions;
     MinedKeywordList found;
-    found.reserve(result.suggestions.size());
-    for (qsizetype i = 0; i < result.suggestions.size(); ++i) {
-        const Suggestion &suggestion = result.suggestions[i];
+    found.reserve(std::min(suggestions.size(), kReportSlice));
+    const auto emitFound = [&] {
+        m_progress.keywords += int(found.size());
+        emit keywordsFound(found);
+        found.clear(); // keeps its capacity: the receivers hold their own copies
+    };
+    for (qsizetype i = 0; i < suggestions.size(); ++i) {
+        const Suggestion &suggestion = suggestions[i];
         const qsizetype known = m_foundKeywords.size();
         m_foundKeywords.insert(m_digester(suggestion.keyword));
         if (m_foundKeywords.size() == known)
@@ -408,10 +418,11 @@ void KeywordMiner::reportOne(const PlannedQuery &entry, const QueryResult &resul
             suggestion.keyword, suggestion.count});
         if (query.level < m_options.depth && !m_stopping && !suggestion.keyword.trimmed().isEmpty())
             plan(query.seed, suggestion.keyword, query.level + 1);
+        if (found.size() == kReportSlice)
+            emitFound();
     }
-    m_progress.keywords += int(found.size());
     if (!found.isEmpty())
-        emit keywordsFound(found);
+        emitFound();
 }
 
 void KeywordMiner::finishStopped()

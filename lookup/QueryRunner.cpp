@@ -4,14 +4,17 @@
 #include "RequestAddress.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QSet>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <variant>
 
 namespace queyu {
 
@@ -34,6 +37,14 @@ struct Job
     quint64 id = 0;
     QString itemName;
     QByteArray address;
+};
+
+// A transfer the worker saw end: its reply to read, or its failure.
+struct Ended
+{
+    quint64 id = 0;
+    QString itemName;
+    std::variant<QueryResult, ReceivedReply> outcome;
 };
 
 struct Running
@@ -78,6 +89,9 @@ struct QueryRunner::Private
     std::condition_variable_any jobQueued;
     std::deque<Job> jobs;
     std::vector<quint64> cancelled; // ids the worker is to drop, under the mutex
+    // Set by the owner when it wakes the worker, cleared by the worker before it takes the jobs
+    // and cancellations: the owner starting many queries in one go wakes it once.
+    std::atomic<bool> wakeQueued = false;
     // Started by the constructor once the multi handle exists, and joined by the destructor
     // before the handle is cleaned up.
     std::jthread worker;
@@ -137,27 +151,57 @@ struct QueryRunner::Private
             Qt::QueuedConnection);
     }
 
-    // Hands a received reply to the owner's thread, where it is read, or passed on to the readers
-    // when it is large; its result is delivered like any other.
-    void deliverReply(quint64 id, const QString &itemName, ReceivedReply reply)
+    // Hands the transfers that ended in one turn of the worker to the owner's thread in one go,
+    // where each is passed on in turn (handOver()); the rest are dropped if a receiver deletes
+    // the runner.
+    void deliverEnded(std::vector<Ended> ended)
     {
         QMetaObject::invokeMethod(
             q,
-            [this, id, itemName, reply = std::move(reply)] {
-                if (!live.contains(id))
-                    return; // cancelled meanwhile: not read at all
-                const bool requireJson = options.requireJsonResult;
-                if (reply.body.size() >= kReadAside) {
-                    readers.start([this, id, itemName, reply, requireJson] {
-                        deliver(id, readReceivedReply(reply, itemName, requireJson));
-                    });
-                    return;
+            [this, ended = std::move(ended)]() mutable {
+                const QPointer<QueryRunner> alive(q);
+                for (Ended &entry : ended) {
+                    if (!alive)
+                        return;
+                    handOver(entry);
                 }
-                const QueryResult result = readReceivedReply(reply, itemName, requireJson);
-                live.remove(id);
-                emit q->finished(id, result); // the runner may be deleted by a receiver
             },
             Qt::QueuedConnection);
+    }
+
+    // On the owner's thread: reports an ended transfer, reading its reply here or, when it is
+    // large, on the readers, whose result is delivered like any other. A query cancelled
+    // meanwhile is dropped unread.
+    void handOver(Ended &entry)
+    {
+        if (!live.contains(entry.id))
+            return;
+        QueryResult result;
+        if (auto *reply = std::get_if<ReceivedReply>(&entry.outcome)) {
+            const bool requireJson = options.requireJsonResult;
+            if (reply->body.size() >= kReadAside) {
+                readers.start([this, id = entry.id, itemName = entry.itemName,
+                                  reply = std::move(*reply), requireJson] {
+                    deliver(id, readReceivedReply(reply, itemName, requireJson));
+                });
+                return;
+            }
+            result = readReceivedReply(*reply, entry.itemName, requireJson);
+        } else {
+            result = std::get<QueryResult>(std::move(entry.outcome));
+        }
+        live.remove(entry.id);
+        emit q->finished(entry.id, result); // the runner may be deleted by a receiver
+    }
+
+    // Wakes the worker after a job or cancellation was queued, unless a wake-up it has not
+    // taken yet is on the way.
+    void wakeWorker()
+    {
+        if (wakeQueued.exchange(true))
+            return;
+        // When the wake-up fails, the worker looks at its queues within kLongestPoll.
+        [[maybe_unused]] const CURLMcode woken = curl->multi_wakeup(multi);
     }
 
     void run(const std::stop_token &stop);
@@ -173,6 +217,7 @@ void QueryRunner::Private::run(const std::stop_token &stop)
 {
     std::map<CURL *, Running> running;
     while (!stop.stop_requested()) {
+        wakeQueued = false; // before the queues are taken: a later job wakes the worker again
         startQueued(running);
         dropCancelled(running);
         int active = 0;
@@ -259,6 +304,7 @@ void QueryRunner::Private::dropCancelled(std::map<CURL *, Running> &running)
 
 void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
 {
+    std::vector<Ended> ended;
     int left = 0;
     while (CURLMsg *message = curl->multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
@@ -268,13 +314,12 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
         detach(message->easy_handle);
         if (entry == running.end())
             continue;
-        std::variant<QueryResult, ReceivedReply> outcome = entry->second.transfer->finish(code);
-        if (auto *reply = std::get_if<ReceivedReply>(&outcome))
-            deliverReply(entry->second.id, entry->second.itemName, std::move(*reply));
-        else
-            deliver(entry->second.id, std::get<QueryResult>(std::move(outcome)));
+        ended.push_back(Ended{entry->second.id, std::move(entry->second.itemName),
+            entry->second.transfer->finish(code)});
         running.erase(entry);
     }
+    if (!ended.empty())
+        deliverEnded(std::move(ended));
 }
 
 // Stops the transfers that passed their stall deadline; returns the nearest deadline left.
@@ -325,8 +370,7 @@ quint64 QueryRunner::start(const QString &itemName)
         d->jobs.push_back(Job{id, itemName, buildRequestAddress(itemName, d->options.host)});
     }
     d->jobQueued.notify_one();
-    // When the wake-up fails, the worker finds the job within kLongestPoll.
-    [[maybe_unused]] const CURLMcode woken = d->curl->multi_wakeup(d->multi);
+    d->wakeWorker();
     return id;
 }
 
@@ -338,8 +382,7 @@ void QueryRunner::cancel(quint64 id)
         std::lock_guard lock(d->mutex);
         d->cancelled.push_back(id);
     }
-    // When the wake-up fails, the worker drops the query within kLongestPoll.
-    [[maybe_unused]] const CURLMcode woken = d->curl->multi_wakeup(d->multi);
+    d->wakeWorker();
 }
 
 int QueryRunner::inFlight() const

@@ -309,6 +309,7 @@ private slots:
     void planFirstLevel();
     void singleQueryKeepsServiceOrder();
     void depthFindsEachKeywordOnce();
+    void largeReplyComesInSlices();
     void sameResultWhateverArrivalOrder_data();
     void sameResultWhateverArrivalOrder();
     void keepsConcurrencyBusy_data();
@@ -433,6 +434,39 @@ void TestKeywordMiner::depthFindsEachKeywordOnce()
     QCOMPARE(source.started, (QStringList{"a", "b", "ab", "ac", "ba", "abc", "abd", "acd", "bab"}));
     QCOMPARE(run.progress.planned, 9);
     QCOMPARE(run.progress.keywords, 9);
+}
+
+// A reply of many new keywords is reported in slices of at most 4 096 rows, in order, with
+// every row once and its place in the reply kept; repeats of the reply are skipped as before.
+void TestKeywordMiner::largeReplyComesInSlices()
+{
+    FakeQuerySource source;
+    SuggestionList reply;
+    for (int i = 0; i < 10'000; ++i)
+        reply.append({QStringLiteral("k%1").arg(i % 9'000), QString::number(i)});
+    source.answers.insert(QStringLiteral("q"), reply);
+    MiningOptions options = quickOptions();
+    options.names = {QStringLiteral("q")};
+    KeywordMiner miner(options, &source);
+    QList<qsizetype> sizes;
+    MinedKeywordList rows;
+    connect(&miner, &KeywordMiner::keywordsFound, this, [&](const MinedKeywordList &slice) {
+        sizes.append(slice.size());
+        rows += slice;
+    });
+    bool finished = false;
+    connect(&miner, &KeywordMiner::finished, this, [&] { finished = true; });
+    miner.start();
+    QRandomGenerator random(1);
+    while (!finished) {
+        QCoreApplication::processEvents();
+        source.answerOne(FakeQuerySource::Order::Fifo, random);
+    }
+    QCOMPARE(sizes, (QList<qsizetype>{4096, 4096, 808}));
+    QCOMPARE(rows.size(), 9'000);
+    QCOMPARE(rows.constLast(), (MinedKeyword{"q", "q", 0, 9'000, "k8999", "8999"}));
+    QCOMPARE(rows[4096].position, 4097);
+    QCOMPARE(miner.progress().keywords, 9'000);
 }
 
 void TestKeywordMiner::sameResultWhateverArrivalOrder_data()
