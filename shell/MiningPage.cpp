@@ -91,13 +91,8 @@ MiningPage::MiningPage(QWidget *parent)
         return std::make_unique<RunnerQuerySource>(options);
     };
     m_model = new MinedKeywordModel(this);
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(MinedKeywordModel::SortRole);
-    m_proxy->setSortLocaleAware(true);
-    m_proxy->setFilterKeyColumn(int(KeywordTableColumn::Keyword));
-    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    // The controls wait until the page first shows: the window starts without their cost.
+    // The controls, and the sorted and filtered view of the rows that their table shows, wait
+    // until the page first shows: the window starts without their cost.
 
     m_refresh.setInterval(kRefreshInterval);
     connect(&m_refresh, &QTimer::timeout, this, &MiningPage::refresh);
@@ -149,6 +144,13 @@ void MiningPage::createControls(Controls &c)
     const auto named = [](QWidget *widget, const char *name) {
         widget->setObjectName(QString::fromLatin1(name));
     };
+
+    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(MinedKeywordModel::SortRole);
+    m_proxy->setSortLocaleAware(true);
+    m_proxy->setFilterKeyColumn(int(KeywordTableColumn::Keyword));
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     c.namesLabel = new QLabel(QStringLiteral("宝贝名称（每行一个）"), this);
     named(c.namesLabel, "c.namesLabel");
@@ -620,6 +622,8 @@ bool MiningPage::loadSuffixes(const QString &path)
 
 MinedKeywordList MiningPage::shownRows() const
 {
+    // The rows as the table shows them, which takes its view of them.
+    controls();
     MinedKeywordList rows;
     rows.reserve(m_proxy->rowCount());
     for (int r = 0; r < m_proxy->rowCount(); ++r)

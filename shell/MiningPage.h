@@ -188,7 +188,7 @@ private:
     mutable Controls m_controls;
     mutable bool m_built = false;
     MinedKeywordModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy = nullptr;
+    QSortFilterProxyModel *m_proxy = nullptr; // made with the controls
 
     // The run; kept after it ends, until the next one starts.
     std::unique_ptr<QuerySource> m_source;
