@@ -1,12 +1,22 @@
 #include "SqliteDatabase.h"
 
-#include <sqlite3.h>
+#include "SqliteLibrary.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
 namespace queyu {
+
+namespace {
+
+// SQLite's functions. Called only where a database was opened, which loaded them.
+const SqliteLibrary &sqlite()
+{
+    return *sqliteLibrary();
+}
+
+} // namespace
 
 // ------------------------------------------------------------------ SqliteStatement
 
@@ -24,7 +34,8 @@ SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
 SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_statement);
+        if (m_statement)
+            sqlite().finalize(m_statement);
         m_statement = std::exchange(other.m_statement, nullptr);
         m_status = std::move(other.m_status);
         m_bindFailure = std::move(other.m_bindFailure);
@@ -34,17 +45,18 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_statement);
+    if (m_statement)
+        sqlite().finalize(m_statement);
 }
 
 SqliteStatus SqliteStatement::check(int code)
 {
     if (code == SQLITE_OK)
         return {};
-    SqliteStatus status{code, QString::fromUtf8(sqlite3_errstr(code))};
-    if (sqlite3 *db = sqlite3_db_handle(m_statement)) {
-        if (sqlite3_extended_errcode(db) == code)
-            status.message = QString::fromUtf8(sqlite3_errmsg(db));
+    SqliteStatus status{code, QString::fromUtf8(sqlite().errstr(code))};
+    if (sqlite3 *db = sqlite().db_handle(m_statement)) {
+        if (sqlite().extended_errcode(db) == code)
+            status.message = QString::fromUtf8(sqlite().errmsg(db));
     }
     m_status = status;
     return status;
@@ -62,7 +74,7 @@ SqliteStatus SqliteStatement::bind(int index, qint64 value)
 {
     if (!m_statement)
         return m_status;
-    return checkBind(sqlite3_bind_int64(m_statement, index, value));
+    return checkBind(sqlite().bind_int64(m_statement, index, value));
 }
 
 SqliteStatus SqliteStatement::bind(int index, const QString &text)
@@ -73,7 +85,7 @@ SqliteStatus SqliteStatement::bind(int index, const QString &text)
         return bindNull(index);
     // SQLite keeps the text as UTF-8; handing it UTF-16 would make it convert every value.
     const QByteArray utf8 = text.toUtf8();
-    return checkBind(sqlite3_bind_text64(
+    return checkBind(sqlite().bind_text64(
         m_statement, index, utf8.constData(), quint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
@@ -81,7 +93,7 @@ SqliteStatus SqliteStatement::bindNull(int index)
 {
     if (!m_statement)
         return m_status;
-    return checkBind(sqlite3_bind_null(m_statement, index));
+    return checkBind(sqlite().bind_null(m_statement, index));
 }
 
 SqliteStatement::Step SqliteStatement::step()
@@ -92,7 +104,7 @@ SqliteStatement::Step SqliteStatement::step()
         m_status = m_bindFailure;
         return Step::Error;
     }
-    const int code = sqlite3_step(m_statement);
+    const int code = sqlite().step(m_statement);
     if (code == SQLITE_ROW)
         return Step::Row;
     if (code == SQLITE_DONE)
@@ -108,27 +120,27 @@ SqliteStatus SqliteStatement::run()
     Step result;
     while ((result = step()) == Step::Row) { }
     const SqliteStatus status = result == Step::Done ? SqliteStatus{} : m_status;
-    sqlite3_reset(m_statement);
+    sqlite().reset(m_statement);
     return status;
 }
 
 void SqliteStatement::reset()
 {
     if (m_statement)
-        sqlite3_reset(m_statement);
+        sqlite().reset(m_statement);
 }
 
 qint64 SqliteStatement::columnInt64(int column) const
 {
-    return m_statement ? sqlite3_column_int64(m_statement, column) : 0;
+    return m_statement ? sqlite().column_int64(m_statement, column) : 0;
 }
 
 QString SqliteStatement::columnText(int column) const
 {
-    if (!m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL)
+    if (!m_statement || sqlite().column_type(m_statement, column) == SQLITE_NULL)
         return {};
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    const int size = sqlite3_column_bytes(m_statement, column);
+    const auto *text = reinterpret_cast<const char *>(sqlite().column_text(m_statement, column));
+    const int size = sqlite().column_bytes(m_statement, column);
     if (!text) // out of memory while converting
         return {};
     return size == 0 ? QString(QLatin1String("")) : QString::fromUtf8(text, size);
@@ -136,7 +148,7 @@ QString SqliteStatement::columnText(int column) const
 
 bool SqliteStatement::columnIsNull(int column) const
 {
-    return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    return !m_statement || sqlite().column_type(m_statement, column) == SQLITE_NULL;
 }
 
 // ------------------------------------------------------------------ SqliteDatabase
@@ -163,25 +175,27 @@ SqliteStatus SqliteDatabase::statusOf(int code) const
 {
     if (code == SQLITE_OK)
         return {};
-    QString message = QString::fromUtf8(sqlite3_errstr(code));
-    if (m_db && sqlite3_extended_errcode(m_db) == code)
-        message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    QString message = QString::fromUtf8(sqlite().errstr(code));
+    if (m_db && sqlite().extended_errcode(m_db) == code)
+        message = QString::fromUtf8(sqlite().errmsg(m_db));
     return {code, message};
 }
 
 SqliteStatus SqliteDatabase::open(const QString &path, int flags)
 {
     close();
+    if (!sqliteLibrary())
+        return {SQLITE_CANTOPEN, QStringLiteral("SQLite (libsqlite3.so.0) cannot be loaded")};
     sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int code = sqlite().open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (code != SQLITE_OK) {
         SqliteStatus status{code,
-            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code))};
-        sqlite3_close(db); // a handle comes back even on most failures
+            db ? QString::fromUtf8(sqlite().errmsg(db)) : QString::fromUtf8(sqlite().errstr(code))};
+        sqlite().close(db); // a handle comes back even on most failures
         return status;
     }
     m_db = db;
-    sqlite3_extended_result_codes(m_db, 1);
+    sqlite().extended_result_codes(m_db, 1);
     return {};
 }
 
@@ -189,7 +203,7 @@ void SqliteDatabase::close()
 {
     // sqlite3_close_v2 defers the close while statements are left, rather than failing.
     if (m_db)
-        sqlite3_close_v2(std::exchange(m_db, nullptr));
+        sqlite().close_v2(std::exchange(m_db, nullptr));
 }
 
 SqliteStatus SqliteDatabase::exec(const QString &sql)
@@ -197,13 +211,14 @@ SqliteStatus SqliteDatabase::exec(const QString &sql)
     if (!m_db)
         return {SQLITE_MISUSE, QStringLiteral("the database is not open")};
     char *error = nullptr;
-    const int code = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const int code = sqlite().exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     SqliteStatus status;
     if (code != SQLITE_OK) {
-        status.code = sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : code;
-        status.message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(code));
+        status.code = sqlite().extended_errcode(m_db) ? sqlite().extended_errcode(m_db) : code;
+        status.message
+            = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite().errstr(code));
     }
-    sqlite3_free(error);
+    sqlite().free(error);
     return status;
 }
 
@@ -214,10 +229,10 @@ SqliteStatement SqliteDatabase::prepare(const QString &sql)
             nullptr, {SQLITE_MISUSE, QStringLiteral("the database is not open")});
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
-    const int code = sqlite3_prepare_v3(
+    const int code = sqlite().prepare_v3(
         m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (code != SQLITE_OK) {
-        sqlite3_finalize(statement);
+        sqlite().finalize(statement);
         return SqliteStatement(nullptr, statusOf(code));
     }
     if (!statement) // only blanks or a comment
@@ -230,30 +245,30 @@ SqliteStatus SqliteDatabase::setBusyTimeout(std::chrono::milliseconds timeout)
     if (!m_db)
         return {SQLITE_MISUSE, QStringLiteral("the database is not open")};
     return statusOf(
-        sqlite3_busy_timeout(m_db, int(std::clamp<qint64>(timeout.count(), 0, INT_MAX))));
+        sqlite().busy_timeout(m_db, int(std::clamp<qint64>(timeout.count(), 0, INT_MAX))));
 }
 
 bool SqliteDatabase::isReadOnly() const
 {
-    return !m_db || sqlite3_db_readonly(m_db, "main") != 0;
+    return !m_db || sqlite().db_readonly(m_db, "main") != 0;
 }
 
 bool SqliteDatabase::fileHasMoved() const
 {
     int moved = 0;
-    if (!m_db || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+    if (!m_db || sqlite().file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
         return false;
     return moved != 0;
 }
 
 qint64 SqliteDatabase::lastInsertRowId() const
 {
-    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+    return m_db ? sqlite().last_insert_rowid(m_db) : 0;
 }
 
 qint64 SqliteDatabase::changes() const
 {
-    return m_db ? sqlite3_changes64(m_db) : 0;
+    return m_db ? sqlite().changes64(m_db) : 0;
 }
 
 // ------------------------------------------------------------------ SqliteTransaction
