@@ -1,10 +1,12 @@
 #include "BuildSettings.h"
 #include "EventLoop.h"
+#include "ProgramIcon.h"
 #include "ScratchSettings.h"
 #include "StyleManager.h"
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +69,8 @@ private slots:
     void fixedWindow();
     void centredOnScreen();
     void fontAndIcon();
+    void iconIsItsPngs_data();
+    void iconIsItsPngs();
     void aboutText_data();
     void aboutText();
     void links_data();
@@ -298,6 +302,32 @@ void TestMainWindow::fontAndIcon()
     // icons carry them instead.
     for (const QSize size : sizes)
         QVERIFY2(size.width() <= 48, qPrintable(QString::number(size.width())));
+}
+
+void TestMainWindow::iconIsItsPngs_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48})
+        QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+// The program carries its icon's pixels rather than the PNGs; they must stay the PNGs' pixels.
+void TestMainWindow::iconIsItsPngs()
+{
+    QFETCH(int, size);
+    const QImage png(QStringLiteral(QUEYU_ICON_DIR "/queyuxingpan-%1.png").arg(size));
+    QVERIFY(!png.isNull());
+    const QIcon icon = queyu::programIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+    QCOMPARE(shown.size(), QSize(size, size));
+    // The pixels, both premultiplied as a pixmap with an alpha channel keeps them; window icons
+    // take no colour space into account, so the PNGs' gamma note is left out.
+    QImage expected = png.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage actual = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    expected.setColorSpace(QColorSpace());
+    actual.setColorSpace(QColorSpace());
+    QCOMPARE(actual, expected);
 }
 
 void TestMainWindow::aboutText_data()
