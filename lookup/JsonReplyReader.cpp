@@ -189,39 +189,67 @@ JsonReading readJsonDocument(const QByteArray &json)
 
 namespace {
 
-JsonReading read(const QByteArray &json)
+// Texts from this size on are given up as they are read; smaller ones are read in place, which
+// is quicker.
+constexpr qsizetype kReleaseFrom = 64 * 1024;
+
+JsonReading take(QByteArray &json)
 {
-    if (std::optional<JsonReading> scanned = scanJsonReading(json))
+    std::optional<JsonReading> scanned
+        = json.size() >= kReleaseFrom ? scanJsonReadingReleasing(json) : scanJsonReading(json);
+    if (scanned)
         return *std::move(scanned);
     return readJsonDocument(json);
+}
+
+std::optional<SuggestionList> replyOf(JsonReading reading)
+{
+    if (!reading.isObject)
+        return std::nullopt;
+    return std::move(reading.suggestions);
+}
+
+std::optional<SuggestionList> resultOf(JsonReading reading)
+{
+    if (!reading.hasResultArray)
+        return std::nullopt;
+    return std::move(reading.suggestions);
 }
 
 } // namespace
 
 std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json)
 {
-    JsonReading reading = read(json);
-    if (!reading.isObject)
-        return std::nullopt;
-    return std::move(reading.suggestions);
+    QByteArray shared = json; // shared with the caller's: read in place
+    return replyOf(take(shared));
 }
 
 std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json)
 {
-    JsonReading reading = read(json);
-    if (!reading.hasResultArray)
-        return std::nullopt;
-    return std::move(reading.suggestions);
+    QByteArray shared = json;
+    return resultOf(take(shared));
+}
+
+std::optional<SuggestionList> takeJsonReplyUtf8(QByteArray &json)
+{
+    return replyOf(take(json));
+}
+
+std::optional<SuggestionList> takeJsonResultUtf8(QByteArray &json)
+{
+    return resultOf(take(json));
 }
 
 std::optional<SuggestionList> readJsonReply(const QString &replyText)
 {
-    return readJsonReplyUtf8(replyText.toUtf8());
+    QByteArray json = replyText.toUtf8();
+    return takeJsonReplyUtf8(json);
 }
 
 std::optional<SuggestionList> readJsonResult(const QString &replyText)
 {
-    return readJsonResultUtf8(replyText.toUtf8());
+    QByteArray json = replyText.toUtf8();
+    return takeJsonResultUtf8(json);
 }
 
 } // namespace queyu
