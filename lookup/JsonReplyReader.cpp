@@ -240,16 +240,17 @@ std::optional<SuggestionList> takeJsonResultUtf8(QByteArray &json)
     return resultOf(take(json));
 }
 
+// The text in UTF-8 is a temporary too, but one QString::toUtf8 makes with room for three bytes
+// a character: cutting it down would hand that room back to the system page by page, only for the
+// next reply's to be faulted in again. It is read in place.
 std::optional<SuggestionList> readJsonReply(const QString &replyText)
 {
-    QByteArray json = replyText.toUtf8();
-    return takeJsonReplyUtf8(json);
+    return readJsonReplyUtf8(replyText.toUtf8());
 }
 
 std::optional<SuggestionList> readJsonResult(const QString &replyText)
 {
-    QByteArray json = replyText.toUtf8();
-    return takeJsonResultUtf8(json);
+    return readJsonResultUtf8(replyText.toUtf8());
 }
 
 } // namespace queyu
