@@ -233,6 +233,7 @@ private:
     bool skipLiteral(const char *rest, qsizetype needed);
     bool skipValue();
     bool skipArray();
+    bool skipRestOfArray(char token);
     bool skipObject();
     bool readResultArray(SuggestionList &suggestions);
     bool readEntry(SuggestionList &suggestions);
@@ -404,21 +405,24 @@ bool Scanner::skipArray()
 {
     if (++depth_ > kNestingLimit || !skipSpace())
         return false;
-    if (*at_ == ']') {
+    if (*at_ == ']')
         ++at_;
-    } else {
-        while (true) {
-            if (!skipSpace() || !skipValue())
-                return false;
-            const char token = nextToken();
-            if (token == ']')
-                break;
-            if (token != ',')
-                return false;
-        }
-    }
+    else if (!skipValue() || !skipRestOfArray(nextToken()))
+        return false;
     --depth_;
     return true;
+}
+
+// After a value of an array and the token that followed it: skips the array's further values,
+// up to and including its closing bracket.
+bool Scanner::skipRestOfArray(char token)
+{
+    while (token == ',') {
+        if (!skipSpace() || !skipValue())
+            return false;
+        token = nextToken();
+    }
+    return token == ']';
 }
 
 // After the opening brace.
@@ -489,13 +493,8 @@ bool Scanner::readEntry(SuggestionList &suggestions)
             countKind = DeferredEntry::Count::Number;
         }
         token = nextToken();
-        while (token == ',') {
-            if (!skipSpace() || !skipValue())
-                return false;
-            token = nextToken();
-        }
     }
-    if (token != ']')
+    if (!skipRestOfArray(token))
         return false;
     --depth_;
     if (!hasKeyword)
