@@ -88,8 +88,10 @@ void readFlattened(benchmark::State &state, qsizetype size)
     reportBytes(state, body.size());
 }
 
-// The whole step from the body's bytes to keywords, as a received reply is read; a charset other
-// than UTF-8 has the body encoded in it.
+// The whole step from the body's bytes to keywords, as a received reply is read: the body is
+// handed over as the query runner hands it (a copy of its own, given up to the reading, which
+// stands for the bytes the transfer received), so a large one is cut down as it is read. A
+// charset other than UTF-8 has the body encoded in it.
 void replyToKeywords(
     benchmark::State &state, qsizetype size, const QByteArray &contentType, bool jsonp)
 {
@@ -97,8 +99,10 @@ void replyToKeywords(
     if (contentType.endsWith("gbk"))
         body = QStringEncoder("GBK").encode(QString::fromUtf8(body));
     const QString itemName = benchItemName();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readReplyBody(body, contentType, itemName));
+    for (auto _ : state) {
+        QByteArray received(body.constData(), body.size());
+        benchmark::DoNotOptimize(readReplyBody(std::move(received), contentType, itemName));
+    }
     reportBytes(state, body.size());
 }
 

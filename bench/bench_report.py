@@ -673,7 +673,7 @@ def main():
         if "burst" in args.only:
             burst(args.build, work, args.runs)
         if "zero" in args.only:
-            zero(args.build, work, max(args.runs // 2, 1))
+            zero(args.build, work, args.runs)
         if "window" in args.only:
             window(args.build, work, 3 * args.runs, breakdown=True)
         if "soak" in args.only:

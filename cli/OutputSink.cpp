@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -172,8 +172,11 @@ bool OutputSink::write(QByteArrayView bytes)
 {
     if (!m_holdBack)
         return pass(bytes);
-    m_held.append(bytes);
-    return m_held.size() < kHeldAtMost || flush();
+    if (m_held.size() + bytes.size() < kHeldAtMost) {
+        m_held.append(bytes);
+        return true;
+    }
+    return flush() && pass(bytes); // what fills the buffer goes on as it is, without a copy
 }
 
 bool OutputSink::flush()

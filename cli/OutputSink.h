@@ -70,9 +70,9 @@ private:
 
     OutputTarget m_target;
     std::unique_ptr<QSaveFile> m_file;
-    int m_fd = -1; // Stream: the descriptor we opened
-    QByteArray m_held;          // written, not passed on yet
-    bool m_holdBack = false;    // not a terminal: gather bytes before passing them on
+    int m_fd = -1;           // Stream: the descriptor we opened
+    QByteArray m_held;       // written, not passed on yet
+    bool m_holdBack = false; // not a terminal: gather bytes before passing them on
     QString m_error;
     bool m_brokenPipe = false;
 };

@@ -23,6 +23,9 @@ void compare(const QByteArray &json)
     const JsonReading document = readJsonDocument(json);
     const std::optional<JsonReading> scanned = scanJsonReading(json);
     require(scanned ? *scanned == document : !document.isObject);
+    // Decoding after the scan while the text is cut down, on a copy of its own.
+    QByteArray given(json.constData(), json.size());
+    require(scanJsonReadingReleasing(given, 5) == scanned);
 
     const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);
     require(reply.has_value() == document.isObject);

@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstring>
+#include <deque>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -165,14 +167,52 @@ bool equalsResult(const StringSpan &span)
     return span.units == 6 && QStringView(decode(span)) == QStringView(u"result");
 }
 
+// A string of an entry that the releasing scan decodes later: where it stands in the text, and
+// what scanString() found out about it. Offsets from the text's start, so that they stay right
+// when the text moves as it is cut down.
+struct DeferredString
+{
+    quint32 begin = 0;
+    quint32 end = 0;
+    quint32 units = 0;
+    bool hasEscape = false;
+};
+
+// An entry of "result" whose strings are decoded after the scan: its keyword, and its count as a
+// string's text, as a number's text, or none.
+struct DeferredEntry
+{
+    enum class Count : quint8 { None, String, Number };
+    DeferredString keyword;
+    DeferredString count; // String: the text between the quotes; Number: the number as written
+    Count countKind = Count::None;
+};
+
+// An entry's count: a string's text, a number as written, or none.
+QString countText(const StringSpan &count, DeferredEntry::Count kind)
+{
+    switch (kind) {
+    case DeferredEntry::Count::String:
+        return decode(count);
+    case DeferredEntry::Count::Number:
+        return QString::fromLatin1(count.begin, count.end - count.begin);
+    case DeferredEntry::Count::None:
+        break;
+    }
+    return QString();
+}
+
 // One pass over the text. Every step checks the end of the text before it reads; any fault makes
-// the whole scan fail.
+// the whole scan fail. Given a list of deferred entries, the entries of "result" are scanned but
+// not decoded: each gets an empty suggestion, and its strings' places go to that list.
 class Scanner
 {
 public:
-    explicit Scanner(QByteArrayView json)
-        : at_(json.data())
+    explicit Scanner(QByteArrayView json, std::deque<DeferredEntry> *deferred = nullptr)
+        : begin_(json.data())
+        , at_(json.data())
         , end_(json.data() + json.size())
+        , deferred_(deferred)
     { }
 
     std::optional<JsonReading> read();
@@ -193,12 +233,21 @@ private:
     bool skipLiteral(const char *rest, qsizetype needed);
     bool skipValue();
     bool skipArray();
+    bool skipRestOfArray(char token);
     bool skipObject();
     bool readResultArray(SuggestionList &suggestions);
     bool readEntry(SuggestionList &suggestions);
 
+    DeferredString deferredString(const StringSpan &span) const
+    {
+        return DeferredString{quint32(span.begin - begin_), quint32(span.end - begin_),
+            quint32(span.units), span.hasEscape};
+    }
+
+    const char *begin_;
     const char *at_;
     const char *end_;
+    std::deque<DeferredEntry> *deferred_;
     int depth_ = 0;
 };
 
@@ -356,21 +405,24 @@ bool Scanner::skipArray()
 {
     if (++depth_ > kNestingLimit || !skipSpace())
         return false;
-    if (*at_ == ']') {
+    if (*at_ == ']')
         ++at_;
-    } else {
-        while (true) {
-            if (!skipSpace() || !skipValue())
-                return false;
-            const char token = nextToken();
-            if (token == ']')
-                break;
-            if (token != ',')
-                return false;
-        }
-    }
+    else if (!skipValue() || !skipRestOfArray(nextToken()))
+        return false;
     --depth_;
     return true;
+}
+
+// After a value of an array and the token that followed it: skips the array's further values,
+// up to and including its closing bracket.
+bool Scanner::skipRestOfArray(char token)
+{
+    while (token == ',') {
+        if (!skipSpace() || !skipValue())
+            return false;
+        token = nextToken();
+    }
+    return token == ']';
 }
 
 // After the opening brace.
@@ -416,43 +468,44 @@ bool Scanner::readEntry(SuggestionList &suggestions)
     } else if (!skipValue()) {
         return false;
     }
-    QString count;
+    // The count: a string's text, a number as written, nothing for anything else.
+    StringSpan count;
+    DeferredEntry::Count countKind = DeferredEntry::Count::None;
     char token = nextToken();
     if (token == ',') {
-        // The count: a string's text, a number as written, nothing for anything else.
         if (!skipSpace())
             return false;
         const char first = *at_;
         if (first == '"') {
             ++at_;
-            StringSpan text;
-            if (!scanString(text))
+            if (!scanString(count))
                 return false;
-            if (hasKeyword)
-                count = decode(text);
+            countKind = DeferredEntry::Count::String;
         } else if (first == 'n' || first == 't' || first == 'f' || first == '[' || first == '{'
             || first == ',' || first == ']' || first == '}') {
             if (!skipValue())
                 return false;
         } else {
-            const char *start = at_;
+            count.begin = at_;
             if (!scanNumber())
                 return false;
-            if (hasKeyword)
-                count = QString::fromLatin1(start, at_ - start);
+            count.end = at_;
+            countKind = DeferredEntry::Count::Number;
         }
         token = nextToken();
-        while (token == ',') {
-            if (!skipSpace() || !skipValue())
-                return false;
-            token = nextToken();
-        }
     }
-    if (token != ']')
+    if (!skipRestOfArray(token))
         return false;
     --depth_;
-    if (hasKeyword)
-        suggestions.append(Suggestion{decode(keyword), std::move(count)});
+    if (!hasKeyword)
+        return true;
+    if (deferred_) {
+        deferred_->push_back(
+            DeferredEntry{deferredString(keyword), deferredString(count), countKind});
+        suggestions.append(Suggestion{});
+        return true;
+    }
+    suggestions.append(Suggestion{decode(keyword), countText(count, countKind)});
     return true;
 }
 
@@ -510,6 +563,8 @@ std::optional<JsonReading> Scanner::read()
         if (equalsResult(key)) {
             // A later "result" replaces an earlier one.
             reading.suggestions.clear();
+            if (deferred_)
+                deferred_->clear();
             reading.hasResultArray = *at_ == '[';
             if (reading.hasResultArray) {
                 ++at_;
@@ -541,6 +596,40 @@ std::optional<JsonReading> Scanner::read()
 std::optional<JsonReading> scanJsonReading(QByteArrayView json)
 {
     return Scanner(json).read();
+}
+
+std::optional<JsonReading> scanJsonReadingReleasing(QByteArray &json, qsizetype releaseStep)
+{
+    // Offsets are 32 bits; a text another object shares would be copied, not cut down.
+    if (json.size() > qsizetype(std::numeric_limits<quint32>::max()) || !json.isDetached())
+        return scanJsonReading(json);
+    // Freed block by block as the entries are decoded, making room for their keywords.
+    std::deque<DeferredEntry> deferred;
+    std::optional<JsonReading> reading = Scanner(json, &deferred).read();
+    if (!reading || !reading->isObject)
+        return reading;
+    // The entries stand in the text in their order, so decoding them from the last one back
+    // leaves the text behind the entry decoded last unread: it is cut off every releaseStep bytes.
+    SuggestionList &suggestions = reading->suggestions;
+    const auto span = [&json](const DeferredString &text) {
+        const char *base = json.constData();
+        return StringSpan{
+            base + text.begin, base + text.end, qsizetype(text.units), text.hasEscape};
+    };
+    qsizetype kept = json.size();
+    for (qsizetype i = qsizetype(deferred.size()) - 1; i >= 0; --i) {
+        const DeferredEntry entry = deferred.back();
+        deferred.pop_back();
+        suggestions[i] = Suggestion{
+            decode(span(entry.keyword)), countText(span(entry.count), entry.countKind)};
+        if (kept - entry.keyword.begin >= releaseStep) {
+            kept = entry.keyword.begin;
+            json.truncate(kept);
+            json.squeeze();
+        }
+    }
+    json = QByteArray();
+    return reading;
 }
 
 } // namespace queyu

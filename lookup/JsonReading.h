@@ -32,6 +32,14 @@ struct JsonReading
 // nullopt when the text is malformed, in which case readJsonDocument gives the reading.
 std::optional<JsonReading> scanJsonReading(QByteArrayView json);
 
+// scanJsonReading of a text the caller gives up, for large replies: the keywords are decoded after
+// the scan, from the last one back, while the text behind them is cut off every releaseStep bytes,
+// so that the text and its keywords are never held whole at once. When the text is an object,
+// json is left empty; otherwise it is left as it was. A text shared with another QByteArray is
+// read by scanJsonReading, since cutting it down would copy it.
+std::optional<JsonReading> scanJsonReadingReleasing(
+    QByteArray &json, qsizetype releaseStep = 256 * 1024);
+
 // The same reading through QJsonDocument; the numbers' texts come from a second walk over the
 // text. Slower and larger, but the reference for scanJsonReading.
 JsonReading readJsonDocument(const QByteArray &json);

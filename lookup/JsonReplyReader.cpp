@@ -189,31 +189,60 @@ JsonReading readJsonDocument(const QByteArray &json)
 
 namespace {
 
-JsonReading read(const QByteArray &json)
+// Texts from this size on are given up as they are read; smaller ones are read in place, which
+// is quicker.
+constexpr qsizetype kReleaseFrom = 64 * 1024;
+
+JsonReading take(QByteArray &json)
 {
-    if (std::optional<JsonReading> scanned = scanJsonReading(json))
+    std::optional<JsonReading> scanned
+        = json.size() >= kReleaseFrom ? scanJsonReadingReleasing(json) : scanJsonReading(json);
+    if (scanned)
         return *std::move(scanned);
     return readJsonDocument(json);
+}
+
+std::optional<SuggestionList> replyOf(JsonReading reading)
+{
+    if (!reading.isObject)
+        return std::nullopt;
+    return std::move(reading.suggestions);
+}
+
+std::optional<SuggestionList> resultOf(JsonReading reading)
+{
+    if (!reading.hasResultArray)
+        return std::nullopt;
+    return std::move(reading.suggestions);
 }
 
 } // namespace
 
 std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json)
 {
-    JsonReading reading = read(json);
-    if (!reading.isObject)
-        return std::nullopt;
-    return std::move(reading.suggestions);
+    QByteArray shared = json; // shared with the caller's: read in place
+    return replyOf(take(shared));
 }
 
 std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json)
 {
-    JsonReading reading = read(json);
-    if (!reading.hasResultArray)
-        return std::nullopt;
-    return std::move(reading.suggestions);
+    QByteArray shared = json;
+    return resultOf(take(shared));
 }
 
+std::optional<SuggestionList> takeJsonReplyUtf8(QByteArray &json)
+{
+    return replyOf(take(json));
+}
+
+std::optional<SuggestionList> takeJsonResultUtf8(QByteArray &json)
+{
+    return resultOf(take(json));
+}
+
+// The text in UTF-8 is a temporary too, but one QString::toUtf8 makes with room for three bytes
+// a character: cutting it down would hand that room back to the system page by page, only for the
+// next reply's to be faulted in again. It is read in place.
 std::optional<SuggestionList> readJsonReply(const QString &replyText)
 {
     return readJsonReplyUtf8(replyText.toUtf8());

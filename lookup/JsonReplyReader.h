@@ -23,4 +23,11 @@ std::optional<SuggestionList> readJsonResult(const QString &replyText);
 std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json);
 std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json);
 
+// The same for a text the caller gives up: a large one is cut down while it is read
+// (scanJsonReadingReleasing), so that it and its keywords are not held whole at once. json may be
+// left empty when it was read as a JSON object; otherwise it is left as it was, for another
+// reading.
+std::optional<SuggestionList> takeJsonReplyUtf8(QByteArray &json);
+std::optional<SuggestionList> takeJsonResultUtf8(QByteArray &json);
+
 } // namespace queyu

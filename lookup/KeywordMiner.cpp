@@ -16,7 +16,7 @@ namespace {
 
 // Rows reported in one keywordsFound() at most: a reply of 50 000 terms goes out in slices, so
 // that neither the rows nor what a receiver makes of them (the written lines) are held whole.
-constexpr qsizetype kReportSlice = 4096;
+constexpr qsizetype kReportSlice = 1024;
 
 // The first limit level-0 texts with their seeds, in plan order, each text once. Stops as soon
 // as it has them, so a long list of names costs no more than the texts planned.

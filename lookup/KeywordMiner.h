@@ -110,7 +110,7 @@ signals:
     // answers safe early (a process killed while answers wait for a slow earlier query to report
     // loses none that this signal delivered).
     void queryReceived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // The keywords that one query found first, in its reply's order; a reply of more than 4 096
+    // The keywords that one query found first, in its reply's order; a reply of more than 1 024
     // new keywords comes in several emissions, one after the other. Queries report in plan
     // order, so the rows of all emissions together are ordered by level, query index, position.
     void keywordsFound(const queyu::MinedKeywordList &keywords);

@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <charconv>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -222,6 +223,35 @@ void appendTsvLine(
     out += '\n';
 }
 
+// A whole number in decimal, appended without a string of its own.
+void appendNumber(QByteArray &out, int number)
+{
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, written.ptr - digits);
+}
+
+// A row as appendTsvLine writes fields(row), field by field, without the list in between.
+void appendTsvRow(
+    QByteArray &out, const MinedKeyword &row, const MinedKeywordWriterOptions &options)
+{
+    const auto text = [&](const QString &value) {
+        appendUtf8(out, backslashEscaped(wellFormed(value), true, options.escapeControls));
+    };
+    text(row.seed);
+    out += '\t';
+    text(row.query);
+    out += '\t';
+    appendNumber(out, row.level);
+    out += '\t';
+    appendNumber(out, row.position);
+    out += '\t';
+    text(row.keyword);
+    out += '\t';
+    text(row.count);
+    out += '\n';
+}
+
 QByteArray tsvLine(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
     QByteArray out;
@@ -408,10 +438,13 @@ QByteArray MinedKeywordWriter::begin()
 QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
 {
     QByteArray out;
-    if (m_format == MinedKeywordFormat::Lines) {
-        qsizetype size = 0;
-        for (const MinedKeyword &row : rows)
-            size += row.keyword.size() + 1; // more for text beyond ASCII
+    if (m_format == MinedKeywordFormat::Lines || m_format == MinedKeywordFormat::Tsv) {
+        qsizetype size = 0; // more for text beyond ASCII
+        for (const MinedKeyword &row : rows) {
+            size += row.keyword.size() + 1;
+            if (m_format == MinedKeywordFormat::Tsv)
+                size += row.seed.size() + row.query.size() + row.count.size() + 16;
+        }
         out.reserve(size);
     }
     for (const MinedKeyword &row : rows) {
@@ -422,7 +455,7 @@ QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
             out += '\n';
             break;
         case MinedKeywordFormat::Tsv:
-            appendTsvLine(out, fields(row), m_options);
+            appendTsvRow(out, row, m_options);
             break;
         case MinedKeywordFormat::Csv:
             appendCsvLine(out, fields(row), m_options);

@@ -181,12 +181,12 @@ struct QueryRunner::Private
             const bool requireJson = options.requireJsonResult;
             if (reply->body.size() >= kReadAside) {
                 readers.start([this, id = entry.id, itemName = entry.itemName,
-                                  reply = std::move(*reply), requireJson] {
-                    deliver(id, readReceivedReply(reply, itemName, requireJson));
+                                  reply = std::move(*reply), requireJson]() mutable {
+                    deliver(id, readReceivedReply(std::move(reply), itemName, requireJson));
                 });
                 return;
             }
-            result = readReceivedReply(*reply, entry.itemName, requireJson);
+            result = readReceivedReply(std::move(*reply), entry.itemName, requireJson);
         } else {
             result = std::get<QueryResult>(std::move(entry.outcome));
         }

@@ -4,16 +4,16 @@
 
 namespace queyu {
 
-QueryResult readReceivedReply(
-    const ReceivedReply &reply, const QString &itemName, bool requireJsonResult)
+QueryResult readReceivedReply(ReceivedReply reply, const QString &itemName, bool requireJsonResult)
 {
     QueryResult result;
     result.httpStatus = reply.httpStatus;
     if (!requireJsonResult) {
-        result.suggestions = readReplyBody(reply.body, reply.contentType, itemName);
+        result.suggestions = readReplyBody(std::move(reply.body), reply.contentType, itemName);
         return result;
     }
-    std::optional<SuggestionList> suggestions = readJsonResultBody(reply.body, reply.contentType);
+    std::optional<SuggestionList> suggestions
+        = readJsonResultBody(std::move(reply.body), reply.contentType);
     if (!suggestions) {
         result.failure = QueryFailure::UnexpectedReply;
         result.message

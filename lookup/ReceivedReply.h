@@ -18,8 +18,8 @@ struct ReceivedReply
 // The outcome of a received reply for itemName: its keywords (readReplyBody); with
 // requireJsonResult, those of a JSON object with a "result" array (readJsonResultBody), and an
 // UnexpectedReply for any other text. Takes time in proportion to the body; safe to call on any
-// thread.
-QueryResult readReceivedReply(
-    const ReceivedReply &reply, const QString &itemName, bool requireJsonResult);
+// thread. A reply moved in is given up as it is read, so that a large body and its keywords are
+// not held whole at once.
+QueryResult readReceivedReply(ReceivedReply reply, const QString &itemName, bool requireJsonResult);
 
 } // namespace queyu

@@ -72,7 +72,7 @@ std::optional<QString> decodeWithCharset(const QByteArray &body, QByteArrayView 
     return decoder.decode(body);
 }
 
-ReplyText replyText(const QByteArray &body, const QByteArray &contentType)
+ReplyText replyText(QByteArray body, const QByteArray &contentType)
 {
     QByteArray charset = charsetParameter(contentType);
     if (charset.isEmpty() && isHtml(mediaType(contentType)))
@@ -88,7 +88,7 @@ ReplyText replyText(const QByteArray &body, const QByteArray &contentType)
     ReplyText reply;
     if (maybeUtf8 && QByteArrayView(body).isValidUtf8()) {
         reply.isUtf8 = true;
-        reply.utf8 = body.startsWith(kUtf8ByteOrderMark) ? body.sliced(3) : body;
+        reply.utf8 = body.startsWith(kUtf8ByteOrderMark) ? body.sliced(3) : std::move(body);
         return reply;
     }
     if (std::optional<QString> text = decodeWithCharset(body, charset))

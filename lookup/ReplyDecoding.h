@@ -28,7 +28,7 @@ struct ReplyText
 QString decodeReplyBody(const QByteArray &body, const QByteArray &contentType);
 
 // The same text as decodeReplyBody, left in UTF-8 without copying where the body is UTF-8.
-ReplyText replyText(const QByteArray &body, const QByteArray &contentType);
+ReplyText replyText(QByteArray body, const QByteArray &contentType);
 
 // The body decoded in the charset of this name (any case, e.g. "utf-8", "GBK"); nullopt when the
 // name is not one the program can decode. Invalid sequences become U+FFFD.

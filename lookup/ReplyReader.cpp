@@ -14,21 +14,20 @@ SuggestionList readReply(const QString &replyText, const QString &itemName)
 }
 
 SuggestionList readReplyBody(
-    const QByteArray &body, const QByteArray &contentType, const QString &itemName)
+    QByteArray body, const QByteArray &contentType, const QString &itemName)
 {
-    const ReplyText text = replyText(body, contentType);
+    ReplyText text = replyText(std::move(body), contentType);
     if (!text.isUtf8)
         return readReply(text.text, itemName);
-    if (auto fromJson = readJsonReplyUtf8(text.utf8))
+    if (auto fromJson = takeJsonReplyUtf8(text.utf8))
         return *std::move(fromJson);
     return readFlattenedReply(text.toString(), itemName);
 }
 
-std::optional<SuggestionList> readJsonResultBody(
-    const QByteArray &body, const QByteArray &contentType)
+std::optional<SuggestionList> readJsonResultBody(QByteArray body, const QByteArray &contentType)
 {
-    const ReplyText text = replyText(body, contentType);
-    return text.isUtf8 ? readJsonResultUtf8(text.utf8) : readJsonResult(text.text);
+    ReplyText text = replyText(std::move(body), contentType);
+    return text.isUtf8 ? takeJsonResultUtf8(text.utf8) : readJsonResult(text.text);
 }
 
 } // namespace queyu

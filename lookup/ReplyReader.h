@@ -15,10 +15,9 @@ SuggestionList readReply(const QString &replyText, const QString &itemName);
 // readReply of the body as decodeReplyBody turns it into text; a UTF-8 body is read from its
 // bytes, any other decoded once. Cannot fail.
 SuggestionList readReplyBody(
-    const QByteArray &body, const QByteArray &contentType, const QString &itemName);
+    QByteArray body, const QByteArray &contentType, const QString &itemName);
 
 // readJsonResult of the body as decodeReplyBody turns it into text, read the same way.
-std::optional<SuggestionList> readJsonResultBody(
-    const QByteArray &body, const QByteArray &contentType);
+std::optional<SuggestionList> readJsonResultBody(QByteArray body, const QByteArray &contentType);
 
 } // namespace queyu

@@ -175,6 +175,15 @@ void TestJsonReading::sameReading()
         QVERIFY(!scanned || !scanned->isObject);
     }
 
+    // Decoding after the scan, cutting the text down after every entry or every few bytes,
+    // gives the same reading, and leaves the text as it was unless it was an object.
+    for (const qsizetype step : {1, 7, 1 << 20}) {
+        QByteArray given(json.constData(), json.size());
+        const std::optional<JsonReading> released = scanJsonReadingReleasing(given, step);
+        QCOMPARE(released, scanned);
+        QCOMPARE(given, released && released->isObject ? QByteArray() : json);
+    }
+
     const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);
     QCOMPARE(reply.has_value(), isObject);
     if (reply)

@@ -436,7 +436,7 @@ void TestKeywordMiner::depthFindsEachKeywordOnce()
     QCOMPARE(run.progress.keywords, 9);
 }
 
-// A reply of many new keywords is reported in slices of at most 4 096 rows, in order, with
+// A reply of many new keywords is reported in slices of at most 1 024 rows, in order, with
 // every row once and its place in the reply kept; repeats of the reply are skipped as before.
 void TestKeywordMiner::largeReplyComesInSlices()
 {
@@ -462,10 +462,10 @@ void TestKeywordMiner::largeReplyComesInSlices()
         QCoreApplication::processEvents();
         source.answerOne(FakeQuerySource::Order::Fifo, random);
     }
-    QCOMPARE(sizes, (QList<qsizetype>{4096, 4096, 808}));
+    QCOMPARE(sizes, (QList<qsizetype>{1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 808}));
     QCOMPARE(rows.size(), 9'000);
     QCOMPARE(rows.constLast(), (MinedKeyword{"q", "q", 0, 9'000, "k8999", "8999"}));
-    QCOMPARE(rows[4096].position, 4097);
+    QCOMPARE(rows[1024].position, 1025);
     QCOMPARE(miner.progress().keywords, 9'000);
 }
 
