@@ -1,8 +1,6 @@
 #include "SqliteLibrary.h"
 
-#ifndef QUEYU_SQLITE_LINKED
 #include "RuntimeLibrary.h"
-#endif
 
 namespace queyu {
 
@@ -64,9 +62,7 @@ bool load(SqliteLibrary &sql)
 
 const SqliteLibrary *sqliteLibrary()
 {
-    static SqliteLibrary sql;
-    static const bool ready = load(sql);
-    return ready ? &sql : nullptr;
+    return loadedOnce<SqliteLibrary, load>();
 }
 
 } // namespace queyu

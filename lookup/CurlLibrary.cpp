@@ -1,8 +1,6 @@
 #include "CurlLibrary.h"
 
-#ifndef QUEYU_CURL_LINKED
 #include "RuntimeLibrary.h"
-#endif
 
 namespace queyu {
 
@@ -68,9 +66,7 @@ bool load(CurlLibrary &curl)
 
 const CurlLibrary *curlLibrary()
 {
-    static CurlLibrary curl;
-    static const bool ready = load(curl);
-    return ready ? &curl : nullptr;
+    return loadedOnce<CurlLibrary, load>();
 }
 
 } // namespace queyu

@@ -45,4 +45,14 @@ private:
     bool m_complete = true;
 };
 
+// The table of a library's functions, filled by Load on the first call, once for the whole
+// process; any thread may call it any number of times. Null when Load failed, then and on every
+// later call.
+template<typename Table, bool (*Load)(Table &)> const Table *loadedOnce()
+{
+    static Table table;
+    static const bool ready = Load(table);
+    return ready ? &table : nullptr;
+}
+
 } // namespace queyu
