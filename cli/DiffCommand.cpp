@@ -122,10 +122,8 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
     const OptionTable table;
     QCommandLineParser parser;
     table.addTo(parser);
-    if (!parser.parse(*arguments)) {
-        error = parser.errorText();
+    if (!parseOptions(parser, *arguments, &error))
         return reading;
-    }
     if (parser.isSet(table.help)) {
         settings.help = true;
         reading.settings = settings;
@@ -143,11 +141,10 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         const QString name = option->names().constLast();
         const QString value = parser.value(*option);
         if (option == &table.database) {
-            if (value.isEmpty()) {
-                error = QStringLiteral("--database takes a file name, not an empty text");
+            const std::optional<QString> database = databaseValue(value, &error);
+            if (!database)
                 return reading;
-            }
-            settings.databasePath = value;
+            settings.databasePath = *database;
         } else if (option == &table.since) {
             settings.since = readSinceDate(value);
             if (!settings.since) {

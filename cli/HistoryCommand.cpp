@@ -79,10 +79,8 @@ HistorySettingsReading readHistorySettings(const CommandInput &input)
     const OptionTable table;
     QCommandLineParser parser;
     table.addTo(parser);
-    if (!parser.parse(*arguments)) {
-        reading.error = parser.errorText();
+    if (!parseOptions(parser, *arguments, &reading.error))
         return reading;
-    }
     HistorySettings settings;
     if (parser.isSet(table.help)) {
         settings.help = true;
@@ -90,11 +88,11 @@ HistorySettingsReading readHistorySettings(const CommandInput &input)
         return reading;
     }
     if (parser.isSet(table.database)) {
-        settings.databasePath = parser.value(table.database);
-        if (settings.databasePath.isEmpty()) {
-            reading.error = QStringLiteral("--database takes a file name, not an empty text");
+        const std::optional<QString> database
+            = databaseValue(parser.value(table.database), &reading.error);
+        if (!database)
             return reading;
-        }
+        settings.databasePath = *database;
     }
     settings.names = cleanNames(parser.positionalArguments());
     if (settings.names.isEmpty()) {

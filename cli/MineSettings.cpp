@@ -250,10 +250,8 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     const OptionTable table;
     QCommandLineParser parser;
     table.addTo(parser);
-    if (!parser.parse(*arguments)) {
-        error = parser.errorText();
+    if (!parseOptions(parser, *arguments, &error))
         return reading;
-    }
 
     MineSettings settings;
     if (parser.isSet(table.help)) {
@@ -362,11 +360,10 @@ MineSettingsReading readMineSettings(const CommandInput &input)
         } else if (name == u"csv-safe") {
             settings.csvSafe = true;
         } else if (name == u"database") {
-            if (value.isEmpty()) {
-                error = QStringLiteral("--database takes a file name, not an empty text");
+            const std::optional<QString> database = databaseValue(value, &error);
+            if (!database)
                 return reading;
-            }
-            settings.databasePath = value;
+            settings.databasePath = *database;
         } else if (name == u"no-history") {
             settings.record = false;
         } else if (name == u"resume") {

@@ -25,6 +25,23 @@ std::optional<int> intValue(
     return value;
 }
 
+bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, QString *error)
+{
+    if (parser.parse(arguments))
+        return true;
+    *error = parser.errorText();
+    return false;
+}
+
+std::optional<QString> databaseValue(const QString &value, QString *error)
+{
+    if (value.isEmpty()) {
+        *error = QStringLiteral("--database takes a file name, not an empty text");
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error)
 {
     QStringList decoded;

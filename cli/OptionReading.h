@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,13 @@ std::optional<int> intValue(
 // The arguments decoded from UTF-8; nullopt and error naming the first argument that is not
 // UTF-8 text.
 std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error);
+
+// Parses arguments with the options parser was given; false and error set to the parser's own
+// text when they do not parse.
+bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, QString *error);
+
+// The file given to --database; nullopt and error when the value is empty.
+std::optional<QString> databaseValue(const QString &value, QString *error);
 
 // Checks the path given to --output; empty when it can be written, else the error naming it.
 QString outputPathProblem(const QString &path);
