@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "CommandLineArguments.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
 #include "Messages.h"
@@ -17,8 +18,7 @@ int main(int argc, char *argv[])
     Terminal::ignoreBrokenPipeSignal();
 
     CommandInput input;
-    for (int i = 0; i < argc; ++i)
-        input.arguments.append(QByteArray(argv[i]));
+    input.arguments = CommandLineArguments::read(argc, argv);
     input.stdinIsTerminal = Terminal::stdinIsTerminal();
     input.stderrIsTerminal = Terminal::stderrIsTerminal();
     input.readStdin = &Terminal::readStdin;

@@ -1,7 +1,9 @@
 ; Installer of the Windows release: both programs in Program Files, a Start-menu entry for the
 ; window, and an uninstaller listed among the installed programs. script/windows passes VERSION,
-; STAGE (the folder holding the two programs) and OUTFILE.
-Unicode true
+; STAGE (the folder holding the two programs) and OUTFILE. A 64-bit installer, as the programs
+; are: it writes to the 64-bit Program Files and registry, and runs where only 64-bit Windows
+; programs run.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "CliTestSupport.h"
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
 
@@ -15,12 +16,10 @@
 #include <QTest>
 #include <algorithm>
 #include <atomic>
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#ifndef Q_OS_WIN
+#include <csignal>
+#endif
 
 using namespace queyu;
 using namespace queyu::test;
@@ -28,146 +27,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs queyuxingpan-cli to its end with these arguments and standard input.
-CliRun runCli(const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.start(QStringLiteral(QUEYU_CLI_PATH), arguments);
-    if (!process.waitForStarted())
-        qFatal("cannot start %s", QUEYU_CLI_PATH);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120'000))
-        qFatal("queyuxingpan-cli did not finish");
-    CliRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// The item name that a request asked about.
-QString queryOf(const ReceivedRequest &request)
-{
-    const qsizetype at = request.target.indexOf("&q=");
-    QByteArray value = at < 0 ? QByteArray() : request.target.mid(at + 3);
-    value.replace('+', ' ');
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
-}
-
-using Graph = QHash<QString, QStringList>;
-
-// The service's reply to a query of the graph: its keywords, each counted by its length.
-ScriptedReply graphReply(
-    const Graph &graph, const QString &query, std::chrono::milliseconds delay = 0ms)
-{
-    QList<std::pair<QString, QString>> terms;
-    for (const QString &keyword : graph.value(query))
-        terms.append({keyword, QString::number(keyword.size())});
-    ScriptedReply reply;
-    if (delay > 0ms)
-        reply.wait(delay);
-    const ScriptedReply answer = ScriptedReply::suggestions(terms);
-    for (const ScriptedReply::Step &step : answer.steps())
-        reply.write(step.bytes);
-    return reply;
-}
-
-ReplyHandler serve(const Graph &graph)
-{
-    return [graph](const ReceivedRequest &request) { return graphReply(graph, queryOf(request)); };
-}
-
-// Duplicates within and across levels: "a" finds itself, "ab" is found by "a" and by "b".
-Graph smallGraph()
-{
-    return {
-        {"a", {"ab", "ac", "a"}},
-        {"b", {"ba", "ab"}},
-        {"ab", {"abc", "ac", "abd"}},
-        {"ac", {"acd", "ab"}},
-        {"ba", {"bab", "a"}},
-        {"abc", {"abcd"}},
-    };
-}
-
-QStringList receivedQueries(const LoopbackServer &server)
-{
-    QStringList queries;
-    for (const ReceivedRequest &request : server.requests())
-        queries.append(queryOf(request));
-    return queries;
-}
-
 QByteArray utf8(const char *text)
 {
     return QByteArray(text);
 }
 
-// What an output file holds before a run that must leave it alone.
-constexpr char kOldContents[] = "old contents\n";
-
-bool writeOldContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-        && file.write(kOldContents) == qint64(strlen(kOldContents));
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The type bits of what path is, without following a last symbolic link; 0 when it is missing.
-mode_t typeOf(const QString &path)
-{
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
-}
-
-// Runs a shell command line, in which "$0" is queyuxingpan-cli and "$@" the arguments.
-CliRun runShell(const QString &script, const QStringList &arguments)
-{
-    return [&] {
-        QProcess process;
-        process.start(QStringLiteral("/bin/bash"),
-            QStringList{"-c", script, QStringLiteral(QUEYU_CLI_PATH)} + arguments);
-        if (!process.waitForStarted())
-            qFatal("cannot start /bin/bash");
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120'000))
-            qFatal("the shell did not finish");
-        CliRun run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        return run;
-    }();
-}
-
-// Every query answers with ten keywords of its own, so each reply gives rows to write.
-ReplyHandler tenEach(std::chrono::milliseconds delay = 0ms)
-{
-    return [delay](const ReceivedRequest &request) {
-        const QString query = queryOf(request);
-        Graph graph;
-        for (int i = 0; i < 10; ++i)
-            graph[query].append(query + QString::number(i));
-        return graphReply(graph, query, delay);
-    };
-}
-
 } // namespace
 
+// The program as a user runs it: names, files and formats, exit codes, the history commands.
+// These cases run on every system; what only POSIX systems have is in TestCommandLinePosix.
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -176,6 +44,7 @@ private slots:
     void namesFromInput_data();
     void namesFromInput();
     void lettersAndDigits();
+    void chineseNamesAndPaths();
     void depthTwoListsEachKeywordOnce();
     void sameBytesWhateverArrivalOrder();
     void concurrencyLimit();
@@ -201,20 +70,9 @@ private slots:
     void printUrlSendsNothing();
     void progressStaysOnStandardError();
     void helpAndVersion();
-    void outputOntoSpecialFiles_data();
-    void outputOntoSpecialFiles();
-    void appendingStandardOutput();
-    void fullDiskStopsAtOnce_data();
-    void fullDiskStopsAtOnce();
-    void fileTooLargeStopsAtOnce();
-    void closedStandardOutput();
-    void brokenPipeIsQuiet();
-    void interruptedBySignal_data();
-    void interruptedBySignal();
     void csvSafe();
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
-    void controlsEscapedOnTerminal();
     void initTestCase();
     void recordsIntoTheDefaultHistory();
     void historyThatCannotBeOpened_data();
@@ -222,12 +80,9 @@ private slots:
     void recordThenDiff();
     void diffErrors_data();
     void diffErrors();
-    void resumeAfterAnInterruption_data();
-    void resumeAfterAnInterruption();
     void resumeRefused_data();
     void resumeRefused();
     void commandWordAsName();
-    void writeErrorMidRunWarnsOnce();
 
 private:
     // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
@@ -303,6 +158,50 @@ void TestCommandLine::lettersAndDigits()
     // Printed in plan order, however the replies arrived.
     QCOMPARE(
         QString::fromUtf8(run.out), expected.join(QStringLiteral("!\n")) + QStringLiteral("!\n"));
+}
+
+void TestCommandLine::chineseNamesAndPaths()
+{
+    // Every query answers with itself and "好".
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return ScriptedReply::suggestions({{queryOf(request) + u'好', QStringLiteral("1")}});
+    });
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("店铺 资料😀"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto write = [](const QString &path, const char *text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == qint64(qstrlen(text));
+    };
+    QVERIFY(write(folder + QStringLiteral("/名单.txt"), "枸杞\n"));
+    QVERIFY(write(folder + QStringLiteral("/后缀.txt"), "子\n"));
+    const QString output = folder + QStringLiteral("/结果.csv");
+    const QString database = folder + QStringLiteral("/历史.sqlite3");
+
+    const CliRun fromFiles = runCli({"--host", server.host(), "--interval", "0", "--input",
+        folder + QStringLiteral("/名单.txt"), "-e", folder + QStringLiteral("/后缀.txt"),
+        "--separator", " ", "-f", "csv", "-o", output, "--database", database});
+    QVERIFY2(fromFiles.exitCode == 0, fromFiles.err);
+    QCOMPARE(fromFiles.out, QByteArray());
+    QCOMPARE(contentsOf(output),
+        utf8("seed,query,level,position,keyword,count\r\n"
+             "枸杞,枸杞,0,1,枸杞好,1\r\n"
+             "枸杞,枸杞 子,0,1,枸杞 子好,1\r\n"));
+
+    // Names outside the basic plane: an emoji and a rare Han character.
+    const CliRun fromArguments = runCli({"--host", server.host(), "--database", database,
+        QStringLiteral("手机壳😀"), QStringLiteral("\U00020BB7野家")});
+    QVERIFY2(fromArguments.exitCode == 0, fromArguments.err);
+    QCOMPARE(fromArguments.out, utf8("手机壳😀好\n\U00020BB7野家好\n"));
+    QStringList received = receivedQueries(server);
+    std::sort(received.begin(), received.end());
+    QStringList asked{"枸杞", "枸杞 子", "手机壳😀", QStringLiteral("\U00020BB7野家")};
+    std::sort(asked.begin(), asked.end());
+    QCOMPARE(received, asked);
+
+    const CliRun listed = runCli({"history", "--database", database, QStringLiteral("枸杞")});
+    QVERIFY2(listed.exitCode == 0, listed.err);
+    QVERIFY2(listed.out.contains("枸杞"), listed.out);
 }
 
 void TestCommandLine::depthTwoListsEachKeywordOnce()
@@ -537,7 +436,7 @@ void TestCommandLine::interruptedRunLeavesNoFile()
     for (const QString &path : {fresh, kept}) {
         const int before = server.requestCount();
         QProcess process;
-        process.start(QStringLiteral(QUEYU_CLI_PATH),
+        process.start(cliProgram(),
             {"--host", server.host(), "-f", "csv", "-o", path, "--interval", "0", "a", "b"});
         QVERIFY(process.waitForStarted());
         process.closeWriteChannel();
@@ -738,6 +637,12 @@ void TestCommandLine::usageErrors_data()
         << QStringList{"--resume", "--no-history", "a"} << QByteArray("--no-history");
     QTest::newRow("empty database name")
         << QStringList{"--database", "", "a"} << QByteArray("--database");
+#ifdef Q_OS_WIN
+    // A Windows command line is UTF-16 and can hold what no text may: it is refused as bytes that
+    // are not UTF-8 are on other systems.
+    QTest::newRow("lone surrogate in a name")
+        << QStringList{"a", QString(u"b") + QChar(0xD800)} << QByteArray("is not UTF-8 text");
+#endif
 }
 
 void TestCommandLine::usageErrors()
@@ -801,205 +706,6 @@ void TestCommandLine::helpAndVersion()
     QCOMPARE(version.out, QByteArray("queyuxingpan-cli ") + kProgramVersion + '\n');
 }
 
-void TestCommandLine::outputOntoSpecialFiles_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("/dev/null") << "/dev/null";
-    QTest::newRow("symbolic link to /dev/null") << "link to /dev/null";
-    QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("symbolic link to a regular file") << "link to file";
-    QTest::newRow("/dev/stdout as a pipe") << "/dev/stdout";
-}
-
-void TestCommandLine::outputOntoSpecialFiles()
-{
-    QFETCH(QString, kind);
-    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
-    QTemporaryDir dir;
-    const QString link = dir.filePath("link");
-    const QString fifo = dir.filePath("fifo");
-    const QString file = dir.filePath("file.txt");
-    QString output = kind;
-    QProcess reader;
-    if (kind == u"link to /dev/null") {
-        QVERIFY(QFile::link("/dev/null", link));
-        output = link;
-    } else if (kind == u"link to file") {
-        QVERIFY(writeOldContents(file));
-        QVERIFY(QFile::link(file, link));
-        output = link;
-    } else if (kind == u"fifo") {
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        reader.start("cat", {fifo});
-        QVERIFY(reader.waitForStarted());
-        output = fifo;
-    }
-    const CliRun run = runCli({"--host", server.host(), "-o", output, "q"});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
-    if (kind == u"/dev/stdout") {
-        QCOMPARE(run.out, QByteArray("k1\nk2\n")); // QProcess reads it through a pipe
-    } else {
-        QCOMPARE(run.out, QByteArray());
-    }
-    QCOMPARE(typeOf("/dev/null"), mode_t(S_IFCHR));
-    if (kind == u"fifo") {
-        QVERIFY(reader.waitForFinished());
-        QCOMPARE(reader.readAllStandardOutput(), QByteArray("k1\nk2\n"));
-        QCOMPARE(typeOf(fifo), mode_t(S_IFIFO));
-    }
-    if (kind.startsWith(u"link"))
-        QCOMPARE(typeOf(link), mode_t(S_IFLNK));
-    if (kind == u"link to file") {
-        QCOMPARE(typeOf(file), mode_t(S_IFREG));
-        QCOMPARE(contentsOf(file), QByteArray("k1\nk2\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System),
-            (QStringList{"file.txt", "link"}));
-    }
-}
-
-void TestCommandLine::appendingStandardOutput()
-{
-    // The shell opened the file to append; /dev/stdout must not start over at its beginning.
-    LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
-    QTemporaryDir dir;
-    const QString path = dir.filePath("log.txt");
-    QVERIFY(writeOldContents(path));
-    const CliRun run = runShell(QStringLiteral("exec \"$0\" \"$@\" >>'%1'").arg(path),
-        {"--host", server.host(), "-o", "/dev/stdout", "q"});
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(contentsOf(path), QByteArray(kOldContents) + "k1\nk2\n");
-    QCOMPARE(typeOf("/dev/stdout"), mode_t(S_IFLNK));
-}
-
-void TestCommandLine::fullDiskStopsAtOnce_data()
-{
-    QTest::addColumn<bool>("viaOption");
-    QTest::newRow("--output /dev/full") << true;
-    QTest::newRow("standard output on /dev/full") << false;
-}
-
-void TestCommandLine::fullDiskStopsAtOnce()
-{
-    QFETCH(bool, viaOption);
-    LoopbackServer server(tenEach());
-    const QStringList arguments
-        = {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "-f", "tsv", "q"};
-    const CliRun run = viaOption ? runCli(arguments + QStringList{"-o", "/dev/full"})
-                                 : runShell("exec \"$0\" \"$@\" >/dev/full", arguments);
-    QCOMPARE(run.exitCode, 4);
-    QVERIFY2(run.err.contains("No space left on device"), run.err);
-    QCOMPARE(run.err.count('\n'), 1);
-    // The header line already fails: not one query needs to be sent, and at most the first is.
-    QVERIFY2(server.requestCount() <= 1, QByteArray::number(server.requestCount()));
-    // Run as root, the program could have replaced the device with a regular file.
-    QCOMPARE(typeOf("/dev/full"), mode_t(S_IFCHR));
-}
-
-void TestCommandLine::fileTooLargeStopsAtOnce()
-{
-    // A regular file that cannot grow past 1 KiB (the shell's file size limit, its signal
-    // ignored so that the write fails instead): the run stops at the failing write, and the file
-    // is left as it was.
-    LoopbackServer server(tenEach());
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.tsv");
-    QVERIFY(writeOldContents(path));
-    const CliRun run = runShell("ulimit -f 1; trap '' XFSZ; exec \"$0\" \"$@\"",
-        {"--host", server.host(), "--no-history", "-e", "letters", "-c", "1", "-i", "0", "-f",
-            "tsv", "-o", path, "q"});
-    QCOMPARE(run.exitCode, 4);
-    QVERIFY2(run.err.contains("File too large") && run.err.contains(path.toUtf8()), run.err);
-    QVERIFY2(server.requestCount() < 10, QByteArray::number(server.requestCount()));
-    QCOMPARE(contentsOf(path), QByteArray(kOldContents));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-        QStringList{"out.tsv"});
-}
-
-void TestCommandLine::closedStandardOutput()
-{
-    LoopbackServer server(tenEach());
-    const CliRun run = runShell("exec \"$0\" \"$@\" >&-", {"--host", server.host(), "q"});
-    QCOMPARE(run.exitCode, 4);
-    QVERIFY2(
-        run.err.contains("standard output") && run.err.contains("Bad file descriptor"), run.err);
-}
-
-void TestCommandLine::brokenPipeIsQuiet()
-{
-    // The reader takes one line and goes; the replies come slowly enough that rows are still
-    // being written after it has gone.
-    LoopbackServer server(tenEach(50ms));
-    const CliRun run = runShell("\"$0\" \"$@\" | head -n 1; echo \"${PIPESTATUS[0]}\" >&2",
-        {"--host", server.host(), "-e", "letters", "-c", "1", "-i", "0", "q"});
-    QCOMPARE(run.out, QByteArray("q0\n"));
-    QCOMPARE(run.err, QByteArray("141\n")); // nothing said, the status a pipe's writer gets
-    QVERIFY2(server.requestCount() < 27, QByteArray::number(server.requestCount()));
-}
-
-void TestCommandLine::interruptedBySignal_data()
-{
-    QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<bool>("fileExisted");
-    QTest::newRow("SIGINT, new file") << int(SIGINT) << false;
-    QTest::newRow("SIGINT, file kept") << int(SIGINT) << true;
-    QTest::newRow("SIGTERM, new file") << int(SIGTERM) << false;
-    QTest::newRow("SIGTERM, file kept") << int(SIGTERM) << true;
-}
-
-void TestCommandLine::interruptedBySignal()
-{
-    QFETCH(int, signalNumber);
-    QFETCH(bool, fileExisted);
-    // "a" is answered, "b" never is; the signal comes while the program waits for "b".
-    const Graph graph = smallGraph();
-    LoopbackServer server([graph](const ReceivedRequest &request) {
-        if (queryOf(request) == u"b")
-            return ScriptedReply::silence();
-        return graphReply(graph, queryOf(request));
-    });
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.csv");
-    if (fileExisted)
-        QVERIFY(writeOldContents(path));
-    QProcess process;
-    process.start(QStringLiteral(QUEYU_CLI_PATH),
-        {"--host", server.host(), "-f", "csv", "-o", path, "--interval", "0", "--progress", "a",
-            "b"});
-    QVERIFY(process.waitForStarted());
-    process.closeWriteChannel();
-    QVERIFY(server.waitForRequests(2, 30s));
-    // Wait until "a"'s reply has arrived and the progress line shows it.
-    process.setReadChannel(QProcess::StandardError);
-    QByteArray err;
-    QDeadlineTimer deadline(30s);
-    while (!err.contains("queries 1/2") && !deadline.hasExpired()) {
-        process.waitForReadyRead(100);
-        err += process.readAllStandardError();
-    }
-    QVERIFY2(err.contains("queries 1/2"), err);
-    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
-    QVERIFY(process.waitForFinished(10'000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 130);
-    err += process.readAllStandardError();
-    // The progress line was drawn and then wiped; after it comes only the line that says how to
-    // go on.
-    const QByteArray after = err.mid(err.lastIndexOf('\r') + 1);
-    QVERIFY2(after.startsWith("queyuxingpan-cli: interrupted; run the same command with --resume "
-                              "to continue run "),
-        err);
-    QCOMPARE(after.count('\n'), 1);
-    if (fileExisted) {
-        QCOMPARE(contentsOf(path), QByteArray(kOldContents));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-            QStringList{"out.csv"});
-    } else {
-        QCOMPARE(
-            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
-    }
-}
-
 void TestCommandLine::csvSafe()
 {
     LoopbackServer server(serve({{"q", {"=1+1", "-2", "@x"}}}));
@@ -1034,37 +740,6 @@ void TestCommandLine::terminalControlsInMessages()
     QVERIFY2(run.err.contains("\"a\\nb\""), run.err);
 }
 
-void TestCommandLine::controlsEscapedOnTerminal()
-{
-    LoopbackServer server(serve({{"q", {"a\x1b[31mb\x7f", "c"}}}));
-    // Standard output on a pseudo-terminal of the test's own.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    QVERIFY(master >= 0);
-    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
-    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    QVERIFY(slave >= 0);
-    QProcess process;
-    process.setChildProcessModifier([slave] { ::dup2(slave, 1); });
-    process.start(QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "q"});
-    QVERIFY(process.waitForStarted());
-    ::close(slave);
-    process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(30'000));
-    QCOMPARE(process.exitCode(), 0);
-    QByteArray shown;
-    char buffer[512];
-    pollfd ready{master, POLLIN, 0};
-    while (::poll(&ready, 1, 1000) > 0) {
-        const ssize_t count = ::read(master, buffer, sizeof buffer);
-        if (count <= 0)
-            break;
-        shown.append(buffer, count);
-    }
-    ::close(master);
-    // The terminal turns each line feed into CR LF.
-    QCOMPARE(shown, QByteArray("a\\x1B[31mb\\x7F\r\nc\r\n"));
-}
-
 void TestCommandLine::initTestCase()
 {
     QVERIFY(m_dataHome.isValid());
@@ -1073,6 +748,10 @@ void TestCommandLine::initTestCase()
 
 void TestCommandLine::recordsIntoTheDefaultHistory()
 {
+#ifdef Q_OS_WIN
+    QSKIP("The default history is in the user's local application data, a known folder that no "
+          "environment variable moves on Windows");
+#endif
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     LoopbackServer server(serve({{"q", {"k1", "k2"}}}));
@@ -1222,96 +901,6 @@ void TestCommandLine::diffErrors()
     QCOMPARE(run.err.count('\n') <= 2, true);
 }
 
-void TestCommandLine::resumeAfterAnInterruption_data()
-{
-    QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<int>("concurrency");
-    QTest::addColumn<QString>("held");        // the query that gets no answer before the signal
-    QTest::addColumn<int>("sentBefore");      // requests before the signal
-    QTest::addColumn<int>("keptBefore");      // answers in the history before the signal
-    QTest::addColumn<QStringList>("reasked"); // what the resumed run asks, sorted
-    const QStringList fromA5{
-        "a5", "a6", "a7", "a8", "a9", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
-    // One at a time: a, b, a0 to a4 answered and reported, a5 held.
-    QTest::newRow("SIGKILL") << SIGKILL << 1 << "a5" << 8 << 7 << fromA5;
-    QTest::newRow("SIGINT") << SIGINT << 1 << "a5" << 8 << 7 << fromA5;
-    // Two at a time: b is held while a0 to a9 are answered on the other slot; they wait for b
-    // to report, and are kept all the same.
-    QTest::newRow("SIGKILL, answers waiting for a held query")
-        << SIGKILL << 2 << "b" << 12 << 11
-        << QStringList{"b", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
-}
-
-void TestCommandLine::resumeAfterAnInterruption()
-{
-    QFETCH(int, signalNumber);
-    QFETCH(int, concurrency);
-    QFETCH(QString, held);
-    QFETCH(int, sentBefore);
-    QFETCH(int, keptBefore);
-    QFETCH(QStringList, reasked);
-    // Ten keywords a query, one level deep: 2 names, 22 queries. While "holding" is set, the
-    // held query gets no answer, as if the network went away there.
-    std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
-    const ReplyHandler answers = tenEach();
-    LoopbackServer server([holding, held, answers](const ReceivedRequest &request) {
-        if (*holding && queryOf(request) == held)
-            return ScriptedReply::silence();
-        return answers(request);
-    });
-    QTemporaryDir dir;
-    const QString database = dir.filePath("h.sqlite3");
-    const QString output = dir.filePath("out.tsv");
-    const QStringList options{"--host", server.host(), "--database", database, "--depth", "1", "-f",
-        "tsv", "-c", QString::number(concurrency), "--interval", "0", "-o", output, "a", "b"};
-
-    QProcess process;
-    process.start(QStringLiteral(QUEYU_CLI_PATH), options);
-    QVERIFY(process.waitForStarted());
-    process.closeWriteChannel();
-    QVERIFY(server.waitForRequests(sentBefore, 30s));
-    // The answers reach the history with the commit once a second; "history" shows them.
-    const auto kept = [&] {
-        const CliRun listed = runCli({"history", "--database", database, "a"});
-        const QList<QByteArray> run = listed.out.split('\n').value(1).simplified().split(' ');
-        return run.value(6).toInt(); // id, day, time, kind, status, queries, answered...
-    };
-    QVERIFY(QTest::qWaitFor([&] { return kept() == keptBefore; }, 10'000));
-    QCOMPARE(server.requestCount(), sentBefore);
-    QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
-    QVERIFY(process.waitForFinished(10'000));
-    if (signalNumber == SIGINT) {
-        QCOMPARE(process.exitCode(), 130);
-        const QByteArray err = process.readAllStandardError();
-        QVERIFY2(err.contains("run the same command with --resume to continue run 1"), err);
-    }
-    QVERIFY(!QFile::exists(output));
-
-    *holding = false;
-    const int before = server.requestCount();
-    const CliRun resumed = runCli(QStringList{"--resume"} + options);
-    QCOMPARE(resumed.exitCode, 0);
-    QCOMPARE(resumed.err, QByteArray());
-    // Nothing answered before is asked again.
-    QStringList asked = receivedQueries(server).mid(before);
-    asked.sort();
-    QCOMPARE(asked, reasked);
-
-    // Byte for byte what a run never interrupted writes.
-    const QString whole = dir.filePath("whole.tsv");
-    QStringList fresh = options;
-    fresh[fresh.indexOf(output)] = whole;
-    fresh[fresh.indexOf(database)] = dir.filePath("other.sqlite3");
-    QCOMPARE(runCli(fresh).exitCode, 0);
-    QCOMPARE(contentsOf(output), contentsOf(whole));
-    QCOMPARE(contentsOf(output).count('\n'), 1 + 22 * 10);
-
-    // The run resumed is finished now: there is nothing more to resume.
-    const CliRun again = runCli(QStringList{"--resume"} + options);
-    QCOMPARE(again.exitCode, 2);
-    QVERIFY2(again.err.contains("run 1 of") && again.err.contains("finished"), again.err);
-}
-
 void TestCommandLine::resumeRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1331,13 +920,19 @@ void TestCommandLine::resumeRefused()
     LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
     // An interrupted run of "a".
     QProcess process;
-    process.start(
-        QStringLiteral(QUEYU_CLI_PATH), {"--host", server.host(), "--database", database, "a"});
+    process.start(cliProgram(), {"--host", server.host(), "--database", database, "a"});
     QVERIFY(process.waitForStarted());
     QVERIFY(server.waitForRequests(1, 30s));
+#ifdef Q_OS_WIN
+    // Windows has no SIGINT to send to another console's program; a run ended from outside is
+    // interrupted all the same.
+    process.kill();
+    QVERIFY(process.waitForFinished(10'000));
+#else
     QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
     QVERIFY(process.waitForFinished(10'000));
     QCOMPARE(process.exitCode(), 130);
+#endif
 
     const CliRun run = runCli(
         QStringList{"--host", server.host(), "--database", database, "--resume"} + arguments);
@@ -1358,28 +953,6 @@ void TestCommandLine::commandWordAsName()
     const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
     QCOMPARE(named.exitCode, 0);
     QCOMPARE(named.out, QByteArray("diff lock\n"));
-}
-
-void TestCommandLine::writeErrorMidRunWarnsOnce()
-{
-    QTemporaryDir dir;
-    const QString database = dir.filePath("h.sqlite3");
-    LoopbackServer server(tenEach(150ms));
-    QProcess process;
-    process.start(QStringLiteral(QUEYU_CLI_PATH),
-        {"--host", server.host(), "--database", database, "-c", "1", "--interval", "0", "-e",
-            "digits", "q"});
-    QVERIFY(process.waitForStarted());
-    process.closeWriteChannel();
-    QVERIFY(server.waitForRequests(2, 30s));
-    // The history's folder goes away behind the run's back.
-    QVERIFY(QDir(dir.path()).removeRecursively());
-    QVERIFY(process.waitForFinished(60'000));
-    QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(process.readAllStandardOutput().count('\n'), 11 * 10);
-    const QByteArray err = process.readAllStandardError();
-    QCOMPARE(err.count("cannot record the run in the history"), 1);
-    QCOMPARE(err.count('\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

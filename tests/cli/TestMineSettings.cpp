@@ -1,3 +1,4 @@
+#include "CommandLineArguments.h"
 #include "MineSettings.h"
 
 #include <QDir>
@@ -12,11 +13,13 @@ using namespace queyu;
 
 namespace {
 
+// The arguments as the program reads them from a Windows command line; for valid text these are
+// the UTF-8 bytes a POSIX system passes.
 QList<QByteArray> utf8Arguments(const QStringList &arguments)
 {
     QList<QByteArray> bytes{"queyuxingpan-cli"};
     for (const QString &argument : arguments)
-        bytes.append(argument.toUtf8());
+        bytes.append(CommandLineArguments::utf8Bytes(argument));
     return bytes;
 }
 
@@ -49,11 +52,12 @@ void TestMineSettings::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const auto write = [&](const char *name, const QByteArray &bytes) {
-        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        QFile file(m_dir.filePath(QString::fromUtf8(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     };
     write("empty.txt", {});
+    write("名单.txt", "枸杞子\n红枣\n");
     write("blank.txt", "\n  \r\n\xEF\xBB\xBF\n");
     write("suffixes.txt", "x\ry\n");
     write("latin1.txt", "ok\nalso ok\ncaf\xE9\n");
@@ -132,6 +136,11 @@ void TestMineSettings::errors_data()
     row("standard input with NUL", {}, "standard input, line 3: holds a NUL character",
         QByteArray("a\n\nb\0\n", 6));
     row("names twice", {"--input", "-", "a"}, "--input");
+    row("name with a lone surrogate",
+        {"a", QStringLiteral("b") + QChar(0xD800) + QStringLiteral("c")},
+        "argument 2 (\"b\uFFFD\uFFFD\uFFFDc\") is not UTF-8 text");
+    row("path with a lone low surrogate", {"-o", QString(QChar(0xDC00)), "a"},
+        "argument 2 (\"\uFFFD\uFFFD\uFFFD\") is not UTF-8 text");
     row("no names", {}, "no names to query");
     row("blank names only", {" ", "\u3000", "\uFEFF"}, "no names to query");
     row("blank standard input", {}, "no names to query", "\n \r\n\xEF\xBB\xBF\n");
@@ -186,6 +195,10 @@ void TestMineSettings::names_data()
         << QStringList{"-m", "2"} << QByteArray("a\nb\na\nc\nd\n") << QStringList{"a", "b", "c"};
     QTest::newRow("--input file") << QStringList{"--input", "@/suffixes.txt"} << QByteArray()
                                   << QStringList{"x", "y"};
+    QTest::newRow("Chinese, emoji and a rare Han character outside the BMP") << QStringList{
+        "枸杞", "手机壳😀", "𠮷野家"} << QByteArray() << QStringList{"枸杞", "手机壳😀", "𠮷野家"};
+    QTest::newRow("--input file with a Chinese name")
+        << QStringList{"--input", "@/名单.txt"} << QByteArray() << QStringList{"枸杞子", "红枣"};
 }
 
 void TestMineSettings::names()

@@ -3,7 +3,8 @@
 
 Listens on a free port, prints it on the first line of standard output, and answers
 /sug?...&q=NAME with canned suggestions: 枸杞子 and its suggestions in UTF-8 JSON, 红枣 in GBK
-(text/javascript; charset=GBK), anything else with an empty list. Stops when standard input ends
+(text/javascript; charset=GBK), two names beyond the basic plane (an emoji, a rare Han character)
+in UTF-8, anything else with an empty list. Stops when standard input ends
 or after --lifetime seconds, whichever comes first.
 """
 import argparse
@@ -17,6 +18,8 @@ REPLIES = {
     "枸杞子": ("utf-8", [["枸杞子茶", "120"], ["宁夏枸杞子", "98"], ["枸杞子 泡水", "7"]]),
     "枸杞子茶": ("utf-8", [["枸杞子茶 包邮", "3"]]),
     "红枣": ("gbk", [["红枣片", "50"], ["新疆红枣", "12"]]),
+    "手机壳😀": ("utf-8", [["手机壳😀 可爱", "5"]]),
+    "\U00020BB7野家": ("utf-8", [["\U00020BB7野家 牛肉饭", "9"]]),
 }
 
 

@@ -1,0 +1,108 @@
+#include "CliTestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <cstring>
+
+namespace queyu::test {
+
+QString cliProgram()
+{
+#ifdef Q_OS_WIN
+    // The Windows build puts every program at the top of its build folder.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/queyuxingpan-cli.exe");
+#else
+    return QStringLiteral(QUEYU_CLI_PATH);
+#endif
+}
+
+CliRun runCli(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    process.start(cliProgram(), arguments);
+    if (!process.waitForStarted())
+        qFatal("cannot start %s", qPrintable(cliProgram()));
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120'000))
+        qFatal("queyuxingpan-cli did not finish");
+    CliRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString queryOf(const ReceivedRequest &request)
+{
+    const qsizetype at = request.target.indexOf("&q=");
+    QByteArray value = at < 0 ? QByteArray() : request.target.mid(at + 3);
+    value.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+}
+
+ScriptedReply graphReply(const Graph &graph, const QString &query, std::chrono::milliseconds delay)
+{
+    QList<std::pair<QString, QString>> terms;
+    for (const QString &keyword : graph.value(query))
+        terms.append({keyword, QString::number(keyword.size())});
+    ScriptedReply reply;
+    if (delay.count() > 0)
+        reply.wait(delay);
+    const ScriptedReply answer = ScriptedReply::suggestions(terms);
+    for (const ScriptedReply::Step &step : answer.steps())
+        reply.write(step.bytes);
+    return reply;
+}
+
+ReplyHandler serve(const Graph &graph)
+{
+    return [graph](const ReceivedRequest &request) { return graphReply(graph, queryOf(request)); };
+}
+
+Graph smallGraph()
+{
+    return {
+        {"a", {"ab", "ac", "a"}},
+        {"b", {"ba", "ab"}},
+        {"ab", {"abc", "ac", "abd"}},
+        {"ac", {"acd", "ab"}},
+        {"ba", {"bab", "a"}},
+        {"abc", {"abcd"}},
+    };
+}
+
+ReplyHandler tenEach(std::chrono::milliseconds delay)
+{
+    return [delay](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        Graph graph;
+        for (int i = 0; i < 10; ++i)
+            graph[query].append(query + QString::number(i));
+        return graphReply(graph, query, delay);
+    };
+}
+
+QStringList receivedQueries(const LoopbackServer &server)
+{
+    QStringList queries;
+    for (const ReceivedRequest &request : server.requests())
+        queries.append(queryOf(request));
+    return queries;
+}
+
+bool writeOldContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+        && file.write(kOldContents) == qint64(std::strlen(kOldContents));
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace queyu::test
