@@ -641,7 +641,7 @@ void TestCommandLine::usageErrors_data()
     // A Windows command line is UTF-16 and can hold what no text may: it is refused as bytes that
     // are not UTF-8 are on other systems.
     QTest::newRow("lone surrogate in a name")
-        << QStringList{"a", QString(u"b") + QChar(0xD800)} << QByteArray("is not UTF-8 text");
+        << QStringList{"a", QStringLiteral("b") + QChar(0xD800)} << QByteArray("is not UTF-8 text");
 #endif
 }
 
