@@ -11,6 +11,10 @@
   soak     5 000 mining queries with 1 % failing replies, against 1 000
   page     the window's 长尾挖掘 page mining 1 000 names (10 000 rows) against queyuxingpan-cli
            doing the same, and the longest stall of the window's event loop meanwhile
+  pacing   90 names with the default options against a service that allows 3 queries a second
+           (token bucket, burst 5, 429 without Retry-After): exit status, time against the 30 s
+           the limit allows, share of requests refused; and the same run without a limit
+           against the schedule of the configured pace (89 x 100 ms after one query's run)
   history  comparing two runs of 100 000 keywords each in a history file against the sqlite3
            shell running the same comparison in SQL (bench/history_diff.sql), and the file's
            size per 100 000 keywords
@@ -552,6 +556,65 @@ def page(build, work, runs):
         f"{max(idle):.1f} ms (runs {', '.join(f'{s:.1f}' for s in idle)})")
 
 
+# ---------------------------------------------------------------- pacing
+
+def pacing(build, work, runs):
+    """The miner's pace against a rate-limited service, and without a limit. Both runs use the
+    default politeness (4 at once, 100 ms apart, 1 retry), as a seller's run does."""
+    print("pacing: 90 names, default options, 3 queries a second allowed", flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    count, rate, burst, delay_ms = 90, 3, 5, 20
+    names_file = os.path.join(work, "pacing90.txt")
+    with open(names_file, "w") as f:
+        f.write("\n".join(names(count, "pace")) + "\n")
+    one_file = os.path.join(work, "pacing1.txt")
+    with open(one_file, "w") as f:
+        f.write("pace-one\n")
+    output = os.path.join(work, "pacing90.tsv")
+
+    def command(server, path):
+        return [cli, "--input", path, "--host", server.host, "--no-progress", "--no-history",
+                "--format", "tsv", "--output", output]
+
+    limited = Server("--delay-ms", str(delay_ms), "--rate-limit", str(rate), "--burst", str(burst))
+    try:
+        limited.get("/reset")
+        seconds, code, _, stderr = timed(command(limited, names_file))
+        stats = limited.get("/stats")
+    finally:
+        limited.stop()
+    with open(output, encoding="utf-8") as f:
+        answered = len({line.split("\t")[1] for line in list(f)[1:]})
+    allowed = count / rate
+    refused = stats["refused"] / max(1, stats["requests"])
+    row("pacing", f"{count} names at {rate} queries/s (burst {burst}, 429 without Retry-After)",
+        f"exit {code}, {answered} of {count} answered, {seconds:.1f} s, {stats['requests']} "
+        f"requests, {stats['refused']} refused ({refused:.1%})")
+    ok = code == 0 and answered == count
+    row("pacing", "exit 0 and every query answered", "yes" if ok else f"no: {stderr[-500:]}", "",
+        ok)
+    row("pacing", f"time / the {allowed:.0f} s the limit allows", f"{seconds / allowed:.3f}",
+        "(goal <= 1.25)", seconds / allowed <= 1.25)
+    row("pacing", "requests refused", f"{refused:.1%}", "(goal <= 15 %)", refused <= 0.15)
+
+    # Without a limit the pace never slows: the run keeps the configured schedule, 89 intervals
+    # of 100 ms after the first start, on top of what one query's run costs (start, the reply,
+    # the end), both measured here side by side.
+    free = Server("--delay-ms", str(delay_ms))
+    try:
+        samples = side_by_side({"90": command(free, names_file), "1": command(free, one_file)},
+                               runs, before=lambda: free.get("/reset"))
+        refused_free = free.get("/stats")["refused"]
+    finally:
+        free.stop()
+    run_s, one_s = medians(samples["90"])[0], medians(samples["1"])[0]
+    schedule = one_s + (count - 1) * 0.100
+    row("pacing", f"no limit: {count} names / one query's run + {count - 1} x 100 ms",
+        f"{run_s:.3f} / {schedule:.3f} s = {run_s / schedule:.3f} "
+        f"(runs {', '.join(f'{t:.3f}' for t, _, _ in samples['90'])}; refused {refused_free})",
+        "(goal <= 1.02)", run_s / schedule <= 1.02)
+
+
 # ---------------------------------------------------------------- report
 
 def history(build, work, runs):
@@ -653,7 +716,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history"])
+                                 "soak", "page", "history", "pacing"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -683,6 +746,8 @@ def main():
         if "history" in args.only:
             history(args.build, work, args.runs)
             recording(args.build, work, args.runs)
+        if "pacing" in args.only:
+            pacing(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

@@ -7,8 +7,12 @@ from NAME ("NAME 甲0" ... "NAME 甲9"), so every query finds keywords of its ow
 keep-alive. With --fail-rate, that share of replies fails at random: the connection is reset, a
 500 comes back, or the reply stalls for --stall-ms and the connection is then closed.
 
-GET /stats gives the counts as JSON (requests, peak connections and requests in flight, and each
-failed request's name and kind); GET /reset clears them. With --big NAME=TERMS:BYTES, the query for
+With --rate-limit R, the service allows R queries a second from a token bucket that holds
+--burst tokens (full at the start and after /reset); a query beyond that is answered at once with
+429 Too Many Requests, without Retry-After, as many services do.
+
+GET /stats gives the counts as JSON (requests, refused ones, peak connections and requests in
+flight, and each failed request's name and kind); GET /reset clears them. With --big NAME=TERMS:BYTES, the query for
 NAME is answered with TERMS terms in a reply of about BYTES bytes instead (for large-reply runs). Neither is delayed. The port is printed
 on standard output as "port N" once the server listens; it ends on SIGTERM or SIGINT.
 """
@@ -20,6 +24,7 @@ import signal
 import socket
 import struct
 import sys
+import time
 import urllib.parse
 
 
@@ -34,16 +39,38 @@ class Stats:
         self.peak_open_connections = 0
         self.in_flight = 0
         self.peak_in_flight = 0
-        self.outcomes = []  # [name, "ok" | "reset" | "500" | "stall"] per request, in order
+        self.outcomes = []  # [name, "ok" | "reset" | "500" | "stall" | "429"] per request, in order
+        self.refused = 0
 
     def as_json(self):
         return json.dumps({
             "requests": self.requests,
+            "refused": self.refused,
             "connections": self.connections,
             "peak_open_connections": self.peak_open_connections,
             "peak_in_flight": self.peak_in_flight,
             "outcomes": self.outcomes,
         }, ensure_ascii=False).encode()
+
+
+class TokenBucket:
+    """rate tokens a second, at most burst held; a request takes one or is refused."""
+
+    def __init__(self, rate, burst):
+        self.rate, self.burst = rate, burst
+        self.reset()
+
+    def reset(self):
+        self.tokens, self.since = float(self.burst), time.monotonic()
+
+    def take(self):
+        now = time.monotonic()
+        self.tokens = min(self.burst, self.tokens + (now - self.since) * self.rate)
+        self.since = now
+        if self.tokens < 1:
+            return False
+        self.tokens -= 1
+        return True
 
 
 def reply(status, reason, body, content_type="application/json;charset=UTF-8"):
@@ -88,6 +115,7 @@ async def read_head(reader):
 
 def make_handler(args, stats, rng):
     delay = args.delay_ms / 1000
+    bucket = TokenBucket(args.rate_limit, args.burst) if args.rate_limit > 0 else None
 
     async def handle(reader, writer):
         stats.connections += 1
@@ -106,11 +134,19 @@ def make_handler(args, stats, rng):
                     continue
                 if path == "/reset":
                     stats.reset()
+                    if bucket:
+                        bucket.reset()
                     writer.write(reply(200, "OK", b"{}"))
                     await writer.drain()
                     continue
                 name = urllib.parse.parse_qs(query, keep_blank_values=True).get("q", [""])[0]
                 stats.requests += 1
+                if bucket and not bucket.take():
+                    stats.refused += 1
+                    stats.outcomes.append([name, "429"])
+                    writer.write(reply(429, "Too Many Requests", b"slow down", "text/plain"))
+                    await writer.drain()
+                    continue
                 stats.in_flight += 1
                 stats.peak_in_flight = max(stats.peak_in_flight, stats.in_flight)
                 try:
@@ -152,6 +188,10 @@ async def main():
     parser.add_argument("--fail-rate", type=float, default=0)
     parser.add_argument("--stall-ms", type=float, default=3000)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--rate-limit", type=float, default=0,
+                        help="allow this many queries a second (token bucket); 0: no limit")
+    parser.add_argument("--burst", type=int, default=5,
+                        help="with --rate-limit: the tokens the bucket holds")
     parser.add_argument("--shared-terms", action="store_true",
                         help='answer every name with the same ten terms ("shared 甲0"...)')
     parser.add_argument("--big", action="append", default=[], metavar="NAME=TERMS:BYTES",

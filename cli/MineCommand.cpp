@@ -251,7 +251,8 @@ int MineCommand::mine()
     });
     QTimer redraw;
     redraw.setInterval(kProgressRedraw);
-    QObject::connect(&redraw, &QTimer::timeout, [&] { progress.show(miner.progress()); });
+    QObject::connect(
+        &redraw, &QTimer::timeout, [&] { progress.show(miner.progress(), miner.pace()); });
     QObject::connect(&miner, &KeywordMiner::finished, &loop, &QEventLoop::quit);
 
     // The header is passed on at once: an output that cannot take it stops the run before a
@@ -261,7 +262,7 @@ int MineCommand::mine()
         halt(Stop::OutputFailed);
     if (stop == Stop::None) {
         miner.start();
-        progress.show(miner.progress());
+        progress.show(miner.progress(), miner.pace());
         if (m_settings.progress)
             redraw.start();
         flush.start();
@@ -298,7 +299,7 @@ int MineCommand::mine()
     }
 
     const MiningProgress done = miner.progress();
-    progress.finish(done);
+    progress.finish(done, miner.pace());
     if (done.skipped > 0)
         report(QStringLiteral("--max-queries %1 reached; the queries planned beyond it were not "
                               "sent")

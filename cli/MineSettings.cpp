@@ -48,6 +48,11 @@ struct OptionTable
         QStringLiteral("At least MS milliseconds between the starts of two requests "
                        "(default 100)."),
         QStringLiteral("ms")};
+    QCommandLineOption maxInterval{QStringLiteral("max-interval"),
+        QStringLiteral("When the service refuses requests, slow down at most to one request at a "
+                       "time, MS milliseconds apart (default 10000; never faster than "
+                       "--interval); see Pace below."),
+        QStringLiteral("ms")};
     QCommandLineOption maxQueries{{QStringLiteral("m"), QStringLiteral("max-queries")},
         QStringLiteral("Send at most N queries; those planned beyond are left out "
                        "(default 1000)."),
@@ -57,8 +62,9 @@ struct OptionTable
                        "without progress."),
         QStringLiteral("s")};
     QCommandLineOption retries{{QStringLiteral("r"), QStringLiteral("retries")},
-        QStringLiteral("Try a request again up to N times after a transport failure, a 5xx "
-                       "status or a 429 (too many requests) (default 1)."),
+        QStringLiteral("Try a request again up to N times after a transport failure or a 5xx "
+                       "status (default 1); a refused request goes back in line without using "
+                       "up a retry."),
         QStringLiteral("n")};
     QCommandLineOption retryDelay{QStringLiteral("retry-delay"),
         QStringLiteral("Before the first retry of a request wait a random time below MS "
@@ -110,9 +116,9 @@ struct OptionTable
 
     QList<const QCommandLineOption *> all() const
     {
-        return {&expand, &separator, &depth, &concurrency, &interval, &maxQueries, &timeout,
-            &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl, &database,
-            &noHistory, &resume, &progress, &noProgress, &help, &version};
+        return {&expand, &separator, &depth, &concurrency, &interval, &maxInterval, &maxQueries,
+            &timeout, &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl,
+            &database, &noHistory, &resume, &progress, &noProgress, &help, &version};
     }
 
     void addTo(QCommandLineParser &parser) const
@@ -298,6 +304,11 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             if (!n)
                 return reading;
             mining.interval = std::chrono::milliseconds(*n);
+        } else if (name == u"max-interval") {
+            const auto n = intValue(name, value, 0, kMaxIntervalMs, &error);
+            if (!n)
+                return reading;
+            mining.maxInterval = std::chrono::milliseconds(*n);
         } else if (name == u"max-queries") {
             const auto n = intValue(name, value, 1, std::numeric_limits<int>::max(), &error);
             if (!n)
@@ -462,10 +473,17 @@ the reply, however the replies arrive: the same replies give the same bytes. A k
 was found before is neither printed nor queried again.
 
 A failed query gets a line on standard error: its name, the kind of failure and a message.
-Five signs in a row that the service is turning the run away (429 statuses, pages instead
-of suggestions, redirects to another host) stop the run: "the service is refusing
-queries", exit status 5. A 429 or 503 reply with Retry-After holds every request for as
-long as it asks, up to 30 s.
+
+Pace:
+A request the service refuses (a 429, a 503 with Retry-After, a page instead of
+suggestions, a redirect to another host) goes back in line, and the run slows down: twice
+the interval (at least 100 ms) and half as many requests at once, at most once per
+interval, down to one at a time --max-interval apart. After 3 answers in a row it speeds
+up by a quarter of a request a second and one more at once, back to --concurrency and
+--interval. The progress line shows the pace while it is slower than asked. Five refusals
+in a row at the slowest pace stop the run: "the service is refusing queries", exit status
+5. A 429 or 503 reply with Retry-After holds every request for as long as it asks, up to
+30 s.
 
 History:
 Every mining run is kept in the history (--database, or the file named above): its
@@ -481,8 +499,9 @@ Exit status:
        a history that cannot be opened, no run to resume); nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
-  5    the service kept refusing queries (429 statuses, pages instead of suggestions,
-       redirects to another host); the run stopped, and what was answered was written
+  5    the service kept refusing queries at the slowest pace (429 statuses, pages instead
+       of suggestions, redirects to another host); the run stopped, and what was answered
+       was written
   130  interrupted (SIGINT or SIGTERM); a file given to --output was left as it was
   141  the reader of standard output went away (| head); nothing is said
 

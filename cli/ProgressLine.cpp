@@ -8,7 +8,20 @@ ProgressLine::ProgressLine(bool enabled)
     m_elapsed.start();
 }
 
-void ProgressLine::show(const queyu::MiningProgress &progress)
+namespace {
+
+// "  slowed to 1 per 2 s, 2 at once (rate limit)" while the service makes the run slow down;
+// nothing at the pace asked for. Short, so that the line fits a terminal of 80 columns.
+QByteArray paceText(const queyu::MiningPace &pace)
+{
+    const QString words = pace.describe(
+        QStringLiteral("1 per %1 s"), QStringLiteral("%1 at once"), QStringLiteral(", "));
+    return words.isEmpty() ? QByteArray() : "  slowed to " + words.toLatin1() + " (rate limit)";
+}
+
+} // namespace
+
+void ProgressLine::show(const queyu::MiningProgress &progress, const queyu::MiningPace &pace)
 {
     if (!m_enabled)
         return;
@@ -17,7 +30,7 @@ void ProgressLine::show(const queyu::MiningProgress &progress)
         + QByteArray::number(progress.planned) + "  keywords "
         + QByteArray::number(progress.keywords) + "  failed " + QByteArray::number(progress.failed)
         + "  " + QByteArray::number(seconds / 60) + ':'
-        + QByteArray::number(seconds % 60).rightJustified(2, '0');
+        + QByteArray::number(seconds % 60).rightJustified(2, '0') + paceText(pace);
     const qsizetype width = line.size();
     if (width < m_drawnWidth)
         line += QByteArray(m_drawnWidth - width, ' ');
@@ -33,11 +46,11 @@ void ProgressLine::clear()
     m_drawnWidth = 0;
 }
 
-void ProgressLine::finish(const queyu::MiningProgress &progress)
+void ProgressLine::finish(const queyu::MiningProgress &progress, const queyu::MiningPace &pace)
 {
     if (!m_enabled)
         return;
-    show(progress);
+    show(progress, pace);
     Terminal::writeStderr("\n");
     m_drawnWidth = 0;
 }

@@ -6,18 +6,19 @@
 #include <QElapsedTimer>
 
 // The one-line progress display on standard error: queries done/planned, keywords found,
-// failures and elapsed time, redrawn in place with a carriage return. Does nothing when disabled.
+// failures and elapsed time, and the pace while the service makes the run slow down, redrawn in
+// place with a carriage return. Does nothing when disabled.
 class ProgressLine
 {
 public:
     explicit ProgressLine(bool enabled);
 
-    // Redraws the line with the run's progress.
-    void show(const queyu::MiningProgress &progress);
+    // Redraws the line with the run's progress and pace.
+    void show(const queyu::MiningProgress &progress, const queyu::MiningPace &pace);
     // Wipes the line, so that other text can be written where it stood; show() brings it back.
     void clear();
     // Draws the line a last time and ends it with a line break.
-    void finish(const queyu::MiningProgress &progress);
+    void finish(const queyu::MiningProgress &progress, const queyu::MiningPace &pace);
 
 private:
     bool m_enabled;

@@ -49,8 +49,8 @@ qsizetype firstLevelLimit(const MiningOptions &options)
     return qsizetype(std::max(0, options.maxQueries)) + 1;
 }
 
-// Transport failures, server errors and "too many requests" may pass; anything else would only
-// fail again.
+// Transport failures and server errors may pass; anything else would only fail again. (Refusals
+// go back in line before this is asked.)
 bool isTransient(const QueryResult &result)
 {
     switch (result.failure) {
@@ -62,7 +62,7 @@ bool isTransient(const QueryResult &result)
     case QueryFailure::Other:
         return true;
     case QueryFailure::HttpStatus:
-        return result.httpStatus == 429 || (result.httpStatus >= 500 && result.httpStatus <= 599);
+        return result.httpStatus >= 500 && result.httpStatus <= 599;
     case QueryFailure::None:
     case QueryFailure::Redirect:
     case QueryFailure::UnexpectedReply:
@@ -98,6 +98,7 @@ KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QO
     : QObject(parent)
     , m_options(options)
     , m_source(source)
+    , m_pace(options)
     , m_random([] { return QRandomGenerator::global()->generateDouble(); })
     , m_ownClock(std::make_unique<SteadyMiningClock>())
 {
@@ -209,8 +210,7 @@ void KeywordMiner::plan(const QString &seed, const QString &text, int level)
         ++m_progress.skipped;
         return;
     }
-    const int index
-        = m_plan.add(PlannedQuery{MinedQuery{seed, text, level, m_progress.planned}, 0, false});
+    const int index = m_plan.add(PlannedQuery{MinedQuery{seed, text, level, m_progress.planned}});
     ++m_progress.planned;
     const auto prior = m_priorAnswers.constFind(text);
     if (prior != m_priorAnswers.cend()) {
@@ -237,9 +237,10 @@ void KeywordMiner::pump()
     m_pumping = true;
     // Prior answers planned at start() or by the last report wait for nothing.
     report();
-    const int concurrency = std::max(1, m_options.concurrency);
-    const nanoseconds interval = m_options.interval;
-    while (m_running.size() < concurrency && !m_stopping) {
+    // The pace may change while this runs (an answer that arrives from inside a start): it is
+    // read anew at each step.
+    while (m_running.size() < m_pace.concurrency() && !m_stopping) {
+        const nanoseconds interval = m_pace.interval();
         skipPriorAnswers();
         const nanoseconds now = m_clock->now();
         // A retry that is due goes first: the queries after it wait for it to report.
@@ -261,12 +262,12 @@ void KeywordMiner::pump()
         }
         const int index = retry >= 0 ? m_retries.takeAt(retry).index : m_nextToStart++;
         m_lastStart = now;
-        startQuery(index);
+        startQuery(index, now);
     }
     // A retry not due yet wakes the miner when it is. One that is due and still waits is held by
     // the interval or a pause, whose end the loop has already set the alarm for; waking for it
     // before then would only spin.
-    if (m_running.size() < concurrency && !m_stopping) {
+    if (m_running.size() < m_pace.concurrency() && !m_stopping) {
         const nanoseconds now = m_clock->now();
         std::optional<nanoseconds> nextDue;
         for (const Retry &retry : std::as_const(m_retries)) {
@@ -282,10 +283,10 @@ void KeywordMiner::pump()
         finish();
 }
 
-void KeywordMiner::startQuery(int index)
+void KeywordMiner::startQuery(int index, nanoseconds now)
 {
     PlannedQuery &entry = m_plan.item(index);
-    ++entry.attempts;
+    entry.sentAt = now;
     m_running.insert(m_source->start(entry.query.query), index);
 }
 
@@ -306,7 +307,7 @@ void KeywordMiner::onAlarm()
 bool KeywordMiner::shouldRetry(const PlannedQuery &entry, const QueryResult &result) const
 {
     // A wait longer than the miner accepts is not cut short: the query fails instead.
-    return !result.ok() && entry.attempts <= m_options.retries && isTransient(result)
+    return !result.ok() && entry.failures <= m_options.retries && isTransient(result)
         && (!result.retryAfter || *result.retryAfter <= m_options.maxRetryDelay);
 }
 
@@ -318,18 +319,18 @@ nanoseconds KeywordMiner::retryWait(const PlannedQuery &entry, const QueryResult
     const nanoseconds cap = m_options.maxRetryDelay;
     const nanoseconds base = std::min<nanoseconds>(m_options.retryDelay, cap);
     nanoseconds ceiling = base;
-    for (int doubling = 1; doubling < entry.attempts && ceiling < cap; ++doubling)
+    for (int doubling = 1; doubling < entry.failures && ceiling < cap; ++doubling)
         ceiling = std::min<nanoseconds>(ceiling * 2, cap);
     const double draw = std::clamp(m_random(), 0.0, 1.0);
     return std::max(nanoseconds::zero(),
         std::min(ceiling, nanoseconds{std::llround(draw * double(ceiling.count()))}));
 }
 
-bool KeywordMiner::isBlockSignal(const QueryResult &result) const
+bool KeywordMiner::isRefusal(const QueryResult &result) const
 {
     switch (result.failure) {
     case QueryFailure::HttpStatus:
-        return result.httpStatus == 429;
+        return result.httpStatus == 429 || (result.httpStatus == 503 && result.retryAfter);
     case QueryFailure::UnexpectedReply:
         return true;
     case QueryFailure::Redirect:
@@ -348,29 +349,44 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
     m_running.erase(running);
 
     const nanoseconds now = m_clock->now();
-    if (result.ok())
-        m_blockSignals = 0;
-    else if (isBlockSignal(result))
-        ++m_blockSignals;
+    PlannedQuery &entry = m_plan.item(index);
     if (isThrottled(result) && result.retryAfter) {
         const nanoseconds until
             = now + std::clamp<nanoseconds>(*result.retryAfter, {}, m_options.maxRetryDelay);
         m_pausedUntil = std::max(m_pausedUntil.value_or(until), until);
     }
-    const bool blocked
-        = m_options.blockSignalsToStop > 0 && m_blockSignals >= m_options.blockSignalsToStop;
+    const bool refused = isRefusal(result);
+    bool paceChanged = false;
+    if (result.ok()) {
+        paceChanged = m_pace.onAnswer();
+    } else if (refused) {
+        ++m_progress.refused;
+        paceChanged = m_pace.onRefusal(now, entry.sentAt);
+    } else {
+        ++entry.failures;
+    }
+    if (paceChanged && !m_pumping) {
+        // The alarm may be set for a start at the pace before; pump() sets the one due now.
+        m_clock->clearAlarm();
+        m_alarm.reset();
+    }
 
-    const PlannedQuery &entry = m_plan.item(index);
-    if (!blocked && shouldRetry(entry, result)) {
+    const bool blocked = refused && m_options.blockSignalsToStop > 0
+        && m_pace.refusalsAtSlowest() >= m_options.blockSignalsToStop;
+    const bool waitAccepted = !result.retryAfter || *result.retryAfter <= m_options.maxRetryDelay;
+    if (!blocked && refused && waitAccepted) {
+        // First in line: a due retry starts before any new query. The pause its Retry-After set
+        // holds it with the others.
+        m_retries.append(Retry{now, index});
+        emit queryRefused(entry.query, result);
+    } else if (!blocked && !refused && shouldRetry(entry, result)) {
         m_retries.append(Retry{now + retryWait(entry, result), index});
         ++m_progress.retried;
         emit queryRetrying(entry.query, result);
     } else {
-        m_plan.put(index, result);
-        ++m_progress.done;
-        ++(result.ok() ? m_progress.answered : m_progress.failed);
-        if (result.ok())
-            emit queryReceived(entry.query, result);
+        if (refused)
+            emit queryRefused(entry.query, result);
+        complete(index, result);
         if (blocked) {
             // The queries answered so far still report, from stop().
             m_blocked = true;
@@ -380,6 +396,15 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
         report();
     }
     pump();
+}
+
+void KeywordMiner::complete(int index, const QueryResult &result)
+{
+    m_plan.put(index, result);
+    ++m_progress.done;
+    ++(result.ok() ? m_progress.answered : m_progress.failed);
+    if (result.ok())
+        emit queryReceived(m_plan.item(index).query, result);
 }
 
 void KeywordMiner::report()

@@ -4,6 +4,7 @@
 #include "MinedKeyword.h"
 #include "MiningClock.h"
 #include "MiningOptions.h"
+#include "MiningPace.h"
 #include "QueryResult.h"
 #include "ReorderBuffer.h"
 
@@ -26,7 +27,8 @@ struct MiningProgress
     int done = 0;     // queries that ended, answered or failed
     int answered = 0; // queries that got a reply
     int failed = 0;   // queries that failed, after their retries
-    int retried = 0;  // attempts repeated after a failure
+    int retried = 0;  // attempts repeated after a transport failure or a 5xx status
+    int refused = 0;  // requests the service refused; each query went back in line
     // Queries left out of the plan because of maxQueries: every deeper one, and of the level-0
     // texts only the first beyond the limit (the rest are never made). Above 0 when cut.
     int skipped = 0;
@@ -43,13 +45,17 @@ struct MiningProgress
 // of several levels may be in flight together; at most concurrency at once, no two starts closer
 // than interval.
 //
-// Politeness: a query that fails with a transport failure, a 5xx status or a 429 is tried again,
-// up to retries times, after the back-off of MiningOptions (or the wait its reply asked for in
-// Retry-After); a query that still fails is reported and yields no keywords. A 429 or 503 reply
-// with Retry-After also holds every later start until that wait has passed. When the service
-// keeps turning the run away (blockSignalsToStop signs in a row: 429s, replies that are not
-// suggestion lists, redirects to another host), the run stops itself as stop() does and
-// isBlocked() tells so.
+// Politeness: the run keeps the pace of a MiningPace, which begins at the configured interval and
+// concurrency, slows down when the service refuses queries and speeds up again while it answers.
+// A refused query (a 429, a 503 with Retry-After, a reply that is not a suggestion list, a
+// redirect to another host) goes back in line, first, without using up retries; it fails only
+// when its Retry-After asks for longer than maxRetryDelay. A query that fails with a transport
+// failure or another 5xx status is tried again, up to retries times, after the back-off of
+// MiningOptions (or the wait its reply asked for in Retry-After); a query that still fails is
+// reported and yields no keywords. A 429 or 503 reply with Retry-After also holds every later
+// start until that wait has passed. When the service keeps refusing at the slowest pace
+// (blockSignalsToStop refusals in a row there), the run stops itself as stop() does, the refused
+// query reported as failed, and isBlocked() tells so.
 class KeywordMiner : public QObject
 {
     Q_OBJECT
@@ -99,6 +105,8 @@ public:
     // Whether the run stopped itself because the service kept refusing its queries.
     bool isBlocked() const;
     MiningProgress progress() const;
+    // The pace the run keeps now; the configured one before start().
+    const MiningPace &pace() const { return m_pace; }
 
 signals:
     // A query the service answered, with its whole reply (every suggestion, also those found
@@ -118,6 +126,9 @@ signals:
     void queryFailed(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // A failed attempt that will be tried again.
     void queryRetrying(const queyu::MinedQuery &query, const queyu::QueryResult &result);
+    // The service refused a query; it went back in line. Emitted when the refusal comes, also
+    // for the one that stops the run (whose queryFailed() follows in plan order).
+    void queryRefused(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // Emitted once, after every planned query has reported, or after stop().
     void finished();
 
@@ -125,14 +136,16 @@ private:
     struct PlannedQuery
     {
         MinedQuery query;
-        int attempts = 0;
-        bool prior = false; // completed from a prior answer, never sent
+        int failures = 0;                  // transport failures and 5xx statuses so far
+        std::chrono::nanoseconds sentAt{}; // the start of the latest attempt, on m_clock
+        bool prior = false;                // completed from a prior answer, never sent
     };
 
     void plan(const QString &seed, const QString &text, int level);
     void pump();
-    void startQuery(int index);
+    void startQuery(int index, std::chrono::nanoseconds now);
     void onFinished(quint64 id, const QueryResult &result);
+    void complete(int index, const QueryResult &result);
     void report();
     void reportOne(const PlannedQuery &entry, const QueryResult &result);
     void skipPriorAnswers();
@@ -142,7 +155,7 @@ private:
     void onAlarm();
     bool shouldRetry(const PlannedQuery &entry, const QueryResult &result) const;
     std::chrono::nanoseconds retryWait(const PlannedQuery &entry, const QueryResult &result);
-    bool isBlockSignal(const QueryResult &result) const;
+    bool isRefusal(const QueryResult &result) const;
 
     MiningOptions m_options;
     QuerySource *m_source;
@@ -167,7 +180,7 @@ private:
     bool m_finished = false;
     bool m_pumping = false;
     bool m_blocked = false;
-    int m_blockSignals = 0; // block signals since the last answer
+    MiningPace m_pace;
     std::function<double()> m_random;
     std::unique_ptr<SteadyMiningClock> m_ownClock; // unless setClock() gave another
     MiningClock *m_clock = nullptr;

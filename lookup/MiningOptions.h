@@ -15,6 +15,7 @@ inline constexpr int kDefaultMiningRetries = 1;
 inline constexpr std::chrono::milliseconds kDefaultRetryDelay{500};
 inline constexpr std::chrono::milliseconds kDefaultMaxRetryDelay{30'000};
 inline constexpr int kDefaultBlockSignalsToStop = 5;
+inline constexpr std::chrono::milliseconds kDefaultMaxMiningInterval{10'000};
 
 // What a keyword mining run queries and how politely it does so.
 struct MiningOptions
@@ -26,7 +27,8 @@ struct MiningOptions
     int concurrency = kDefaultMiningConcurrency;                 // queries in flight at most
     std::chrono::milliseconds interval = kDefaultMiningInterval; // least time between two starts
     int maxQueries = kDefaultMaxQueries; // queries planned beyond this many are never sent
-    // Further attempts after a transport failure, a 5xx status or a 429 (too many requests).
+    // Further attempts after a transport failure or a 5xx status. A refusal (see
+    // blockSignalsToStop) uses up none: its query goes back in line while the pace slows.
     int retries = kDefaultMiningRetries;
     // The back-off: the n-th retry of a query waits a random time between 0 and retryDelay
     // * 2^(n-1), but at most maxRetryDelay ("full jitter"); when the reply asked for a wait in
@@ -35,9 +37,13 @@ struct MiningOptions
     // The longest wait the miner accepts: a query whose reply asks for longer in Retry-After
     // fails without a retry, and no pause of the whole run lasts longer.
     std::chrono::milliseconds maxRetryDelay = kDefaultMaxRetryDelay;
-    // The run stops itself after this many signs in a row that the service is turning it away
-    // (a 429 status, a reply that is not a suggestion list, a redirect to another host); an
-    // answered query starts the count anew. 0: never.
+    // The slowest pace a run slows down to when the service refuses queries: one query at a
+    // time, this long apart (or interval apart, when that is longer). See MiningPace.
+    std::chrono::milliseconds maxInterval = kDefaultMaxMiningInterval;
+    // Refusals are the signs that the service is turning the run away: a 429 status, a 503 with
+    // Retry-After, a reply that is not a suggestion list, a redirect to another host. The run
+    // stops itself after this many in a row at the slowest pace; an answered query starts the
+    // count anew. 0: never.
     int blockSignalsToStop = kDefaultBlockSignalsToStop;
 };
 

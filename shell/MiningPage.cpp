@@ -54,6 +54,15 @@ QString durationText(std::chrono::seconds duration)
     return QStringLiteral("%1 小时 %2 分").arg(s / 3600).arg(s % 3600 / 60);
 }
 
+// "已放慢至 每 2 秒 1 次（服务限速）" while the service makes the run slow down; empty at the pace
+// asked for.
+QString paceText(const MiningPace &pace)
+{
+    const QString words = pace.describe(
+        QStringLiteral("每 %1 秒 1 次"), QStringLiteral("同时 %1 个"), QStringLiteral("，"));
+    return words.isEmpty() ? QString() : QStringLiteral("已放慢至 %1（服务限速）").arg(words);
+}
+
 // The lines of a text file of names or suffixes; nullopt with *error set when it cannot be read.
 std::optional<QStringList> readListFile(const QString &path, QString *error)
 {
@@ -316,11 +325,13 @@ void MiningPage::setQuerySourceFactory(QuerySourceFactory factory)
     m_makeSource = std::move(factory);
 }
 
-void MiningPage::setPoliteness(int concurrency, std::chrono::milliseconds interval, int maxQueries)
+void MiningPage::setPoliteness(int concurrency, std::chrono::milliseconds interval, int maxQueries,
+    std::chrono::milliseconds maxInterval)
 {
     m_concurrency = std::clamp(concurrency, 1, kMaxMiningConcurrency);
     m_interval = std::max(interval, std::chrono::milliseconds::zero());
     m_maxQueries = std::max(1, maxQueries);
+    m_maxInterval = std::max(maxInterval, std::chrono::milliseconds::zero());
     controls().politenessLabel->setText(QStringLiteral("同时 %1 个 · 间隔 %2 毫秒 · 至多 %3 次查询")
                                             .arg(m_concurrency)
                                             .arg(m_interval.count())
@@ -340,6 +351,7 @@ MiningOptions MiningPage::miningOptions() const
     options.depth = controls().depthBox->value();
     options.concurrency = m_concurrency;
     options.interval = m_interval;
+    options.maxInterval = m_maxInterval;
     options.maxQueries = m_maxQueries;
     return options;
 }
@@ -509,6 +521,8 @@ void MiningPage::showProgress()
     controls().progressBar->setRange(0, std::max(1, p.planned));
     controls().progressBar->setValue(p.done);
     QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
+    if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
+        text += QStringLiteral(" · ") + pace;
     if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
         text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
     say(text, failureList());

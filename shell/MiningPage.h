@@ -55,8 +55,11 @@ public:
     // fails the query.
     void setQueryOptions(const QueryOptions &options);
     // How politely to query: at most concurrency at once, interval between two starts, at most
-    // maxQueries queries a run. The defaults are those of the command line; the page shows them.
-    void setPoliteness(int concurrency, std::chrono::milliseconds interval, int maxQueries);
+    // maxQueries queries a run; when the service refuses, the pace slows down at most to one at
+    // a time maxInterval apart (MiningPace). The defaults are those of the command line; the
+    // page shows the first three, and the pace while the service makes it slower.
+    void setPoliteness(int concurrency, std::chrono::milliseconds interval, int maxQueries,
+        std::chrono::milliseconds maxInterval = kDefaultMaxMiningInterval);
 
     // Makes the source a run asks; by default one that queries the service over HTTP.
     using QuerySourceFactory = std::function<std::unique_ptr<QuerySource>(const QueryOptions &)>;
@@ -182,6 +185,7 @@ private:
     int m_concurrency = kDefaultMiningConcurrency;
     std::chrono::milliseconds m_interval = kDefaultMiningInterval;
     int m_maxQueries = kDefaultMaxQueries;
+    std::chrono::milliseconds m_maxInterval = kDefaultMaxMiningInterval;
     QStringList m_suffixes; // loaded from a file
     QString m_suffixFile;   // its name, to show
 

@@ -62,6 +62,7 @@ private slots:
     void retryAfterIsHonoured();
     void serviceRefusingStopsTheRun_data();
     void serviceRefusingStopsTheRun();
+    void refusedQueryIsAskedAgainMoreSlowly();
     void pageInsteadOfSuggestions_data();
     void pageInsteadOfSuggestions();
     void countsAsTheServiceGaveThem();
@@ -522,8 +523,9 @@ void TestCommandLine::serviceRefusingStopsTheRun()
     QFETCH(QByteArray, refusal);
     QFETCH(bool, toFile);
     QFETCH(bool, firstAnswered);
-    // After "a", every request is refused: five in a row stop the run before "g" is sent, and
-    // before any keyword of "a" is queried in turn.
+    // After "a", every request is refused. With no interval, one at a time and no slower pace
+    // to go to, the pace is the slowest from the start: five refusals of "b" in a row stop the
+    // run before "c" is sent, and before any keyword of "a" is queried in turn.
     const Graph graph = smallGraph();
     LoopbackServer server([graph, firstAnswered, refusal](const ReceivedRequest &request) {
         if (firstAnswered && queryOf(request) == u"a")
@@ -538,7 +540,7 @@ void TestCommandLine::serviceRefusingStopsTheRun()
     const QString path = dir.filePath("out.txt");
     QVERIFY(writeOldContents(path));
     QStringList arguments{"--host", server.host(), "--concurrency", "1", "--interval", "0",
-        "--retries", "0", "--depth", "1", "a", "b", "c", "d", "e", "f", "g"};
+        "--max-interval", "0", "--retries", "0", "--depth", "1", "a", "b", "c", "d", "e", "f", "g"};
     if (toFile)
         arguments += QStringList{"-o", path};
     const CliRun run = runCli(arguments);
@@ -548,26 +550,56 @@ void TestCommandLine::serviceRefusingStopsTheRun()
     QCOMPARE(
         toFile ? contentsOf(path) : run.out, firstAnswered ? expected : QByteArray(kOldContents));
     const QByteArray said = QByteArray("the service is refusing queries; stopped after ")
-        + QByteArray::number(firstAnswered ? 6 : 5) + "; try again later\n";
+        + QByteArray::number(firstAnswered ? 2 : 1) + "; try again later\n";
     QVERIFY2(run.err.contains(said), run.err);
     const QByteArray kind = refusal == "page" ? "unexpected-reply"
         : refusal == "redirect"               ? "redirect"
                                               : "http-status";
-    QVERIFY2(run.err.contains("query \"b\" failed: " + kind), run.err);
+    const QByteArray refused = firstAnswered ? "b" : "a";
+    QVERIFY2(run.err.contains("query \"" + refused + "\" failed: " + kind), run.err);
+}
+
+// A refusal uses up no retry: the query is asked again, at a slower pace that the progress line
+// shows while it lasts.
+void TestCommandLine::refusedQueryIsAskedAgainMoreSlowly()
+{
+    auto refusedOnce = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([refusedOnce](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        if (query == u"b" && !refusedOnce->exchange(true))
+            return ScriptedReply::http(429, "text/plain", "slow down");
+        // Slow answers keep the pace slowed for a few redraws of the progress line.
+        return graphReply(Graph{{query, {query + u'1'}}}, query, 600ms);
+    });
+    const CliRun run = runCli({"--host", server.host(), "--interval", "0", "--retries", "0",
+        "--progress", "a", "b", "c", "d"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("a1\nb1\nc1\nd1\n"));
+    QStringList received = receivedQueries(server);
+    received.sort();
+    QCOMPARE(received, (QStringList{"a", "b", "b", "c", "d"}));
+    // Refused with four in flight: 100 ms apart (the least when no interval was asked for), two
+    // at once.
+    QVERIFY2(run.err.contains("  slowed to 1 per 0.1 s, 2 at once (rate limit)"), run.err);
+    QVERIFY2(!run.err.contains("failed:"), run.err);
 }
 
 // A login page instead of a suggestion list: a plain lookup lists what the window would list;
-// mining takes it for a failed query and queries none of its words.
+// mining takes it for a refusal, asks again, and queries none of its words. With no slower pace
+// to go to, "a" is asked until the five refusals in a row, one at a time, that stop the run.
 void TestCommandLine::pageInsteadOfSuggestions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("requests"); // at least; exactly, when asked one at a time
     QTest::newRow("plain lookup") << QStringList{"a"} << 0
                                   << utf8("<html><body>请登录\n去登录</body></html>\n") << 1;
-    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 3 << QByteArray() << 1;
-    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 1 << QByteArray() << 11;
+    // Four at once, then two, then one: two refusals slow the pace down, five more stop it.
+    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 5 << QByteArray() << 7;
+    // The same, with some of the expansions answered in between, as their replies happen to
+    // come: "a", first in line, is refused five times in a row once the pace is the slowest.
+    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 5 << QByteArray() << 7;
 }
 
 void TestCommandLine::pageInsteadOfSuggestions()
@@ -583,11 +615,16 @@ void TestCommandLine::pageInsteadOfSuggestions()
         return ScriptedReply::http(
             200, "text/html", utf8("<html><body>请登录, [去登录]</body></html>"));
     });
-    const CliRun run = runCli(QStringList{"--host", server.host(), "--interval", "0"} + arguments);
+    const CliRun run = runCli(
+        QStringList{"--host", server.host(), "--interval", "0", "--max-interval", "0"} + arguments);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
-    QCOMPARE(run.err.contains("unexpected-reply"), exitCode != 0);
-    QCOMPARE(server.requestCount(), requests);
+    QCOMPARE(run.err.contains("query \"a\" failed: unexpected-reply"), exitCode != 0);
+    if (arguments.contains(QStringLiteral("digits")))
+        QVERIFY2(
+            server.requestCount() >= requests, qPrintable(QString::number(server.requestCount())));
+    else
+        QCOMPARE(server.requestCount(), requests);
 }
 
 // Counts in the reply come out as written: whole numbers as JSON numbers digit for digit, at
@@ -688,11 +725,11 @@ void TestCommandLine::helpAndVersion()
 {
     const CliRun help = runCli({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option :
-        {"--expand", "--separator", "--depth", "--concurrency", "--interval", "--max-queries",
-            "--timeout", "--retries", "--format", "--output", "--input", "--host", "--print-url",
-            "--progress", "--no-progress", "--version", "--csv-safe", "--database", "--no-history",
-            "--resume", "history NAME", "diff NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
+    for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
+             "--max-interval", "--max-queries", "Pace:", "--timeout", "--retries", "--format",
+             "--output", "--input", "--host", "--print-url", "--progress", "--no-progress",
+             "--version", "--csv-safe", "--database", "--no-history", "--resume", "history NAME",
+             "diff NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
     for (const char *command : {"history", "diff"}) {
         const CliRun commandHelp = runCli({command, "--help"});

@@ -105,6 +105,8 @@ void TestMineSettings::errors_data()
     row("unknown option", {"--frobnicate", "a"}, "frobnicate");
     row("missing value", {"a", "--depth"}, "depth");
     row("bad timeout", {"--timeout", "0", "a"}, "--timeout");
+    row("bad slowest pace", {"--max-interval", "-1", "a"},
+        "--max-interval takes a whole number from 0 to 3600000, not \"-1\"");
     row("bad retry delay", {"--retry-delay", "-1", "a"},
         "--retry-delay takes a whole number from 0 to 600000, not \"-1\"");
     row("timeout not a number", {"--timeout", "nan", "a"}, "--timeout");
@@ -213,10 +215,10 @@ void TestMineSettings::names()
 
 void TestMineSettings::everyOption()
 {
-    const MineSettingsReading reading
-        = read({"-e", "digits", "--expand", "@/suffixes.txt", "-s", " ", "-d", "2", "-c", "8", "-i",
-            "0", "-m", "5", "-t", "1.5", "-r", "3", "--retry-delay", "250", "-f", "csv",
-            "--csv-safe", "-o", "@/out.csv", "--host", "[::1]:8080", "--no-progress", "a"});
+    const MineSettingsReading reading = read({"-e", "digits", "--expand", "@/suffixes.txt", "-s",
+        " ", "-d", "2", "-c", "8", "-i", "0", "--max-interval", "2500", "-m", "5", "-t", "1.5",
+        "-r", "3", "--retry-delay", "250", "-f", "csv", "--csv-safe", "-o", "@/out.csv", "--host",
+        "[::1]:8080", "--no-progress", "a"});
     QVERIFY2(reading.settings, qPrintable(reading.error));
     const MineSettings &settings = *reading.settings;
     QCOMPARE(settings.action, MineSettings::Action::Mine);
@@ -227,6 +229,7 @@ void TestMineSettings::everyOption()
     QCOMPARE(settings.mining.depth, 2);
     QCOMPARE(settings.mining.concurrency, 8);
     QCOMPARE(settings.mining.interval.count(), 0);
+    QCOMPARE(settings.mining.maxInterval.count(), 2500);
     QCOMPARE(settings.mining.maxQueries, 5);
     QCOMPARE(settings.mining.retries, 3);
     QCOMPARE(settings.mining.retryDelay.count(), 250);

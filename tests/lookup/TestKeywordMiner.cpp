@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <numeric>
 
 using namespace queyu;
 using namespace std::chrono_literals;
@@ -24,6 +25,7 @@ public:
 
     QHash<QString, SuggestionList> answers;      // missing texts get an empty list
     QHash<QString, QList<QueryResult>> failures; // given, one per attempt, before the answer
+    QHash<quint64, QueryResult> byRequest;       // by request number (1, 2...), before the rest
     QStringList started;
     QStringList cancelled;
     int peakInFlight = 0;
@@ -121,7 +123,9 @@ private:
         const auto [id, text] = m_pending.takeAt(pick);
         QueryResult result;
         QList<QueryResult> &queued = failures[text];
-        if (!queued.isEmpty())
+        if (byRequest.contains(id)) // ids are the request numbers
+            result = byRequest.value(id);
+        else if (!queued.isEmpty())
             result = queued.takeFirst();
         else
             result.suggestions = answers.value(text);
@@ -209,9 +213,11 @@ struct Recorder
 
 // Runs a miner to its end on a clock that the run steps: each query is answered replyTime after
 // it started, and time jumps to the next answer or alarm whenever nothing is left to do at once.
-// Returns the schedule of starts, "<ms> <text>" each.
+// Returns the schedule of starts, "<ms> <text>" each; blocked, when given, tells whether the run
+// stopped itself because the service kept refusing.
 QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
-    std::chrono::milliseconds replyTime, double jitter = 0.5, const Answers &prior = {})
+    std::chrono::milliseconds replyTime, double jitter = 0.5, const Answers &prior = {},
+    bool *blocked = nullptr)
 {
     ManualMiningClock clock;
     source.clock = &clock;
@@ -238,6 +244,8 @@ QStringList mineOnClock(const MiningOptions &options, FakeQuerySource &source,
         clock.advance(*next - clock.now());
     }
     source.clock = nullptr;
+    if (blocked)
+        *blocked = miner.isBlocked();
     // The miner wakes for a reason: a start, a retry or an answer due then, never to spin.
     if (clock.rings() > source.started.size() + 2)
         return {QStringLiteral("the alarm rang %1 times").arg(clock.rings())};
@@ -328,6 +336,8 @@ private slots:
     void retryDueDuringAPauseWaitsQuietly();
     void blockSignalsStopTheRun_data();
     void blockSignalsStopTheRun();
+    void paceFollowsRefusals_data();
+    void paceFollowsRefusals();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
@@ -699,23 +709,26 @@ void TestKeywordMiner::backOff_data()
         << QStringList{"0 a", "10 b", "20 c", "60 a", "145 a", "230 a"};
     QTest::newRow("a draw of 0 retries at once") << QList{status(503)} << 1 << 100 << 30'000 << 0.0
                                                  << 1 << QStringList{"0 a", "10 a", "20 b", "30 c"};
-    QTest::newRow("429 is retried") << QList{status(429)} << 1 << 100 << 30'000 << 0.5 << 1
-                                    << QStringList{"0 a", "10 b", "20 c", "60 a"};
+    // A refusal is no failure to back off from: the query goes back first in line, and the pace
+    // slows down (here from no interval to 100 ms, one at a time).
+    QTest::newRow("429 goes back in line at a slower pace")
+        << QList{status(429)} << 1 << 100 << 30'000 << 0.5 << 1
+        << QStringList{"0 a", "100 a", "200 b", "300 c"};
     // The retry waits as asked, and no other query starts before it either.
     QTest::newRow("429 with Retry-After holds every start")
         << QList{status(429, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
-        << QStringList{"0 a", "0 b", "1010 a", "1010 c"};
+        << QStringList{"0 a", "0 b", "1010 a", "1110 c"};
     QTest::newRow("503 with Retry-After holds every start")
         << QList{status(503, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
-        << QStringList{"0 a", "0 b", "1010 a", "1010 c"};
+        << QStringList{"0 a", "0 b", "1010 a", "1110 c"};
     QTest::newRow("Retry-After on another status is that query's own")
         << QList{status(500, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
         << QStringList{"0 a", "0 b", "10 c", "1010 a"};
     // Asked to wait a minute, the query fails rather than come back early; the run waits as
-    // long as it accepts.
+    // long as it accepts, then goes on at the slower pace.
     QTest::newRow("Retry-After beyond the cap")
         << QList{status(429, 60'000ms)} << 1 << 100 << 30'000 << 0.5 << 1
-        << QStringList{"0 a", "30010 b", "30020 c"};
+        << QStringList{"0 a", "30010 b", "30110 c"};
 }
 
 void TestKeywordMiner::backOff()
@@ -741,7 +754,8 @@ void TestKeywordMiner::backOff()
 
 void TestKeywordMiner::retryDueDuringAPauseWaitsQuietly()
 {
-    // "b"'s retry is due at 60 ms, but "a"'s Retry-After holds every start until 1010 ms.
+    // "b"'s retry is due at 60 ms, but "a"'s Retry-After holds every start until 1010 ms; then
+    // the pace that a's refusal slowed down to (100 ms apart, one at a time) spaces them.
     FakeQuerySource source;
     source.failures.insert(QStringLiteral("a"),
         {failure(QueryFailure::HttpStatus, 503, std::chrono::milliseconds(1000))});
@@ -752,7 +766,7 @@ void TestKeywordMiner::retryDueDuringAPauseWaitsQuietly()
     options.interval = 0ms;
     options.retryDelay = 100ms;
     QCOMPARE(mineOnClock(options, source, 10ms),
-        (QStringList{"0 a", "0 b", "1010 a", "1010 b", "1020 c"}));
+        (QStringList{"0 a", "0 b", "1010 a", "1110 b", "1210 c"}));
 
     // "a"'s retry is due at 10 ms, but the interval holds it until 1000 ms.
     FakeQuerySource spaced;
@@ -765,13 +779,16 @@ void TestKeywordMiner::retryDueDuringAPauseWaitsQuietly()
 
 void TestKeywordMiner::blockSignalsStopTheRun_data()
 {
-    QTest::addColumn<QList<QueryResult>>("results"); // of a, b, c... in turn; None: answered
+    QTest::addColumn<QList<QueryResult>>("results"); // of the 1st, 2nd... request; None: answered
     QTest::addColumn<int>("retries");
     QTest::addColumn<bool>("blocked");
     QTest::addColumn<QStringList>("started");
+    QTest::addColumn<int>("refused");
 
     const QueryResult answered;
     const QueryResult tooMany = failure(QueryFailure::HttpStatus, 429);
+    const QueryResult busy = failure(QueryFailure::HttpStatus, 503);
+    const QueryResult busyFor0s = failure(QueryFailure::HttpStatus, 503, 0ms);
     const QueryResult notAList = failure(QueryFailure::UnexpectedReply, 200);
     const QueryResult elsewhere
         = failure(QueryFailure::Redirect, 302, {}, QStringLiteral("http://login.example/?r=1"));
@@ -781,22 +798,32 @@ void TestKeywordMiner::blockSignalsStopTheRun_data()
     const QueryResult notFound = failure(QueryFailure::HttpStatus, 404);
     const QStringList all{"a", "b", "c", "d", "e", "f"};
 
+    // The pace is the slowest from the start (one at a time, no interval, and none longer), so
+    // three refusals in a row stop the run; the refused query is asked again until then.
     QTest::newRow("429s") << QList{tooMany, tooMany, tooMany} << 0 << true
-                          << QStringList{"a", "b", "c"};
+                          << QStringList{"a", "a", "a"} << 3;
+    QTest::newRow("503s with Retry-After")
+        << QList{busyFor0s, busyFor0s, busyFor0s} << 0 << true << QStringList{"a", "a", "a"} << 3;
     QTest::newRow("replies that are not lists")
-        << QList{notAList, notAList, notAList} << 0 << true << QStringList{"a", "b", "c"};
+        << QList{notAList, notAList, notAList} << 0 << true << QStringList{"a", "a", "a"} << 3;
     QTest::newRow("redirects to another host")
-        << QList{elsewhere, elsewhere, elsewhere} << 0 << true << QStringList{"a", "b", "c"};
+        << QList{elsewhere, elsewhere, elsewhere} << 0 << true << QStringList{"a", "a", "a"} << 3;
     QTest::newRow("a mix") << QList{elsewhere, tooMany, notAList} << 0 << true
-                           << QStringList{"a", "b", "c"};
-    QTest::newRow("each retried 429 counts")
-        << QList{tooMany, tooMany, tooMany} << 1 << true << QStringList{"a", "a", "b"};
+                           << QStringList{"a", "a", "a"} << 3;
+    QTest::newRow("a refused query uses up no retries")
+        << QList{tooMany, tooMany} << 0 << false << QStringList{"a", "a", "a"} + all.mid(1) << 2;
     QTest::newRow("redirects on the service's own host")
-        << QList{sameHost, relative, sameHost, relative, sameHost, relative} << 0 << false << all;
+        << QList{sameHost, relative, sameHost, relative, sameHost, relative} << 0 << false << all
+        << 0;
+    QTest::newRow("503 without Retry-After is a failure, not a refusal")
+        << QList{busy, busy, busy, busy} << 1 << false
+        << QStringList{"a", "a", "b", "b"} + all.mid(2) << 0;
     QTest::newRow("an answer starts the count anew")
-        << QList{tooMany, tooMany, answered, tooMany, tooMany, answered} << 0 << false << all;
-    QTest::newRow("other failures neither count nor reset") << QList{
-        tooMany, notFound, tooMany, tooMany} << 0 << true << QStringList{"a", "b", "c", "d"};
+        << QList{tooMany, tooMany, answered, tooMany, tooMany, answered} << 0 << false
+        << QStringList{"a", "a", "a", "b", "b", "b"} + all.mid(2) << 4;
+    QTest::newRow("other failures neither count nor reset")
+        << QList{tooMany, notFound, tooMany, tooMany} << 0 << true
+        << QStringList{"a", "a", "b", "b"} << 3;
 }
 
 void TestKeywordMiner::blockSignalsStopTheRun()
@@ -805,21 +832,25 @@ void TestKeywordMiner::blockSignalsStopTheRun()
     QFETCH(int, retries);
     QFETCH(bool, blocked);
     QFETCH(QStringList, started);
+    QFETCH(int, refused);
     FakeQuerySource source;
     const QStringList names{"a", "b", "c", "d", "e", "f"};
     for (qsizetype i = 0; i < results.size(); ++i) {
         if (!results[i].ok())
-            source.failures.insert(names[i], QList<QueryResult>(retries + 1, results[i]));
-        source.answers.insert(names[i], terms({names[i] + u'1'}));
+            source.byRequest.insert(quint64(i + 1), results[i]);
     }
+    for (const QString &name : names)
+        source.answers.insert(name, terms({name + u'1'}));
     MiningOptions options = quickOptions();
     options.names = names;
     options.concurrency = 1;
+    options.maxInterval = 0ms;
     options.retries = retries;
     options.blockSignalsToStop = 3;
     const Run run = mine(options, source);
     QCOMPARE(run.blocked, blocked);
     QCOMPARE(source.started, started);
+    QCOMPARE(run.progress.refused, refused);
     // Every query sent reports, answered or failed; the rest are never sent.
     QStringList reported = run.failed;
     for (const MinedKeyword &row : run.rows)
@@ -849,6 +880,83 @@ void TestKeywordMiner::planningStopsAtMaxQueries()
     QCOMPARE(run.progress.done, 10);
     QVERIFY(run.progress.skipped > 0);
     QCOMPARE(source.started.constLast(), QStringLiteral("0i")); // 0, 0a to 0i
+}
+
+void TestKeywordMiner::paceFollowsRefusals_data()
+{
+    QTest::addColumn<int>("concurrency");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<int>("names");              // a, b, c...
+    QTest::addColumn<QList<quint64>>("refused"); // the requests answered with a 429
+    QTest::addColumn<QStringList>("schedule");
+    QTest::addColumn<bool>("blocked");
+
+    // Each reply comes 50 ms after its start, so one query at a time is in flight whatever the
+    // concurrency, unless the interval is 0. Slowing down doubles the interval and halves the
+    // concurrency; three answers in a row speed up by one start per 4 s (rounded up to a whole
+    // millisecond of interval: 200 -> 191 -> 183 -> 175) and one more at once.
+    QTest::newRow("one refusal") << 4 << 100 << 8 << QList<quint64>{3}
+                                 << QStringList{"0 a", "100 b", "200 c", "400 c", "600 d", "800 e",
+                                        "991 f", "1182 g", "1373 h"}
+                                 << false;
+    // Refused together, the four slow the pace once: 100 ms apart (the least), two at once.
+    // Below 100 ms the pace is the configured one again: no interval, then four at once.
+    QTest::newRow("four at once") << 4 << 0 << 8 << QList<quint64>{1, 2, 3, 4}
+                                  << QStringList{"0 a", "0 b", "0 c", "0 d", "100 a", "200 b",
+                                         "300 c", "350 d", "350 e", "350 f", "400 g", "400 h"}
+                                  << false;
+    QTest::newRow("a refusal every tenth request")
+        << 4 << 100 << 20 << QList<quint64>{10, 20}
+        << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f", "600 g", "700 h",
+               "800 i", "900 j", "1100 j", "1300 k", "1500 l", "1691 m", "1882 n", "2073 o",
+               "2256 p", "2439 q", "2622 r", "2797 s", "3147 s", "3497 t"}
+        << false;
+    // A second apart: 2 s, 4 s, 8 s after three refusals in a row, then back by 2.667 s,
+    // 1.601 s, 1.144 s to the configured second.
+    QTest::newRow("a burst, then silence")
+        << 2 << 1000 << 15 << QList<quint64>{2, 3, 4}
+        << QStringList{"0 a", "1000 b", "3000 b", "7000 b", "15000 b", "23000 c", "31000 d",
+               "33667 e", "36334 f", "39001 g", "40602 h", "42203 i", "43804 j", "44948 k",
+               "46092 l", "47236 m", "48236 n", "49236 o"}
+        << false;
+    // 2 s, 4 s, 8 s, then the slowest pace, 10 s; five refusals there stop the run.
+    QList<quint64> all(20);
+    std::iota(all.begin(), all.end(), 1);
+    QTest::newRow("refusals until the slowest pace")
+        << 2 << 1000 << 2 << all
+        << QStringList{"0 a", "2000 a", "6000 a", "14000 a", "24000 a", "34000 a", "44000 a",
+               "54000 a", "64000 a"}
+        << true;
+    // Four refusals at the slowest pace, an answer, and five more.
+    QList<quint64> allBut9 = all;
+    allBut9.removeOne(9);
+    QTest::newRow("an answer at the slowest pace starts the count anew")
+        << 2 << 1000 << 3 << allBut9
+        << QStringList{"0 a", "2000 a", "6000 a", "14000 a", "24000 a", "34000 a", "44000 a",
+               "54000 a", "64000 a", "74000 b", "84000 b", "94000 b", "104000 b", "114000 b"}
+        << true;
+}
+
+void TestKeywordMiner::paceFollowsRefusals()
+{
+    QFETCH(int, concurrency);
+    QFETCH(int, intervalMs);
+    QFETCH(int, names);
+    QFETCH(QList<quint64>, refused);
+    QFETCH(QStringList, schedule);
+    QFETCH(bool, blocked);
+    FakeQuerySource source;
+    for (const quint64 request : std::as_const(refused))
+        source.byRequest.insert(request, failure(QueryFailure::HttpStatus, 429));
+    MiningOptions options;
+    for (int i = 0; i < names; ++i)
+        options.names.append(QString(QChar(u'a' + i)));
+    options.concurrency = concurrency;
+    options.interval = std::chrono::milliseconds(intervalMs);
+    options.retries = 0; // refusals use up none
+    bool wasBlocked = !blocked;
+    QCOMPARE(mineOnClock(options, source, 50ms, 0.5, {}, &wasBlocked), schedule);
+    QCOMPARE(wasBlocked, blocked);
 }
 
 void TestKeywordMiner::stopCancelsWhatIsInFlight()

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -161,6 +163,7 @@ private slots:
     void failuresAreCountedAndListed();
     void everyQueryFailed();
     void serviceRefusesTheRun();
+    void showsTheSlowedPace();
     void pageInsteadOfSuggestionsFails();
     void exports();
     void copiesSelectedRows();
@@ -430,13 +433,14 @@ void TestMiningPage::everyQueryFailed()
 
 void TestMiningPage::serviceRefusesTheRun()
 {
-    // Every query is sent to a login page elsewhere: the run stops itself and says why.
+    // Every query is sent to a login page elsewhere: the run stops itself and says why. One at a
+    // time with no interval and none slower to go to, the pace is the slowest from the start.
     LoopbackServer server([](const ReceivedRequest &) {
         return ScriptedReply::http(302, {}, {}, {{"Location", "http://login.example/"}});
     });
     MiningWindow form(server.host());
     MiningPage *page = form.page();
-    page->setPoliteness(1, 0ms, 1000);
+    page->setPoliteness(1, 0ms, 1000, 0ms);
     QStringList names;
     for (int i = 0; i < 20; ++i)
         names << u"n%1"_s.arg(i);
@@ -447,19 +451,53 @@ void TestMiningPage::serviceRefusesTheRun()
     QVERIFY(page->startButton()->isEnabled());
 }
 
+void TestMiningPage::showsTheSlowedPace()
+{
+    // The first request is refused while four are in flight; the answers take their time.
+    auto refusedOnce = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([refusedOnce](const ReceivedRequest &request) {
+        if (!refusedOnce->exchange(true))
+            return ScriptedReply::http(429, "text/plain", "slow down");
+        const ScriptedReply answer
+            = ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+        ScriptedReply reply;
+        reply.wait(600ms);
+        for (const ScriptedReply::Step &step : answer.steps())
+            reply.write(step.bytes);
+        return reply;
+    });
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    page->namesEdit()->setPlainText(u"a\nb\nc\nd"_s);
+    QSignalSpy ended(page, &MiningPage::runEnded);
+    page->startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        page->statusLabel()->text().contains(u"已放慢至 每 0.1 秒 1 次，同时 2 个（服务限速）"_s),
+        10'000);
+    QVERIFY(ended.wait(20'000));
+    // Asked again, not failed.
+    QCOMPARE(page->model()->rowCount(), 4);
+    QVERIFY2(page->statusLabel()->text().startsWith(u"完成：关键词 4 个"_s),
+        qPrintable(page->statusLabel()->text()));
+    QCOMPARE(server.requestCount(), 5);
+}
+
 void TestMiningPage::pageInsteadOfSuggestionsFails()
 {
-    // A page instead of the suggestion list is a failed query, not a list of its words.
+    // A page instead of the suggestion list is a refusal, not a list of its words: the query is
+    // asked again until five refusals in a row at the slowest pace (here from the second one on:
+    // no interval, none slower to go to) stop the run, and it is listed as failed.
     LoopbackServer server([](const ReceivedRequest &request) {
         if (itemNameOf(request) == u"b"_s)
             return ScriptedReply::http(200, "text/html", "<html><body>login</body></html>");
         return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
     });
     MiningWindow form(server.host());
+    form.page()->setPoliteness(4, 0ms, 1000, 0ms);
     QVERIFY(form.mine(u"a\nb"_s, 0));
     MiningPage *page = form.page();
     QCOMPARE(keywordsOf(page->model()->rows()), QStringList{u"a1"_s});
-    QVERIFY2(page->statusLabel()->text().endsWith(u"，失败 1 次"_s),
+    QVERIFY2(page->statusLabel()->text().startsWith(u"服务拒绝了查询，已停止"_s),
         qPrintable(page->statusLabel()->text()));
     QVERIFY2(page->statusLabel()->toolTip().contains(u"“b” 查询失败：回复不是推荐词列表"_s),
         qPrintable(page->statusLabel()->toolTip()));
