@@ -423,6 +423,10 @@ void TestCommandLine::outputFile()
 
 void TestCommandLine::interruptedRunLeavesNoFile()
 {
+#ifdef Q_OS_WIN
+    QSKIP("A process ended from outside leaves its unfinished output file behind on Windows, "
+          "which has no unnamed file to give a name at the end");
+#endif
     // "a" is answered, "b" never is; the program is killed while it waits for "b".
     const Graph graph = smallGraph();
     LoopbackServer server([graph](const ReceivedRequest &request) {

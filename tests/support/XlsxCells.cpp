@@ -2,14 +2,26 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <string>
 #include <unzip.h>
+#ifdef Q_OS_WIN
+#include <iowin32.h>
+#endif
 
 namespace queyu::test {
 
 QByteArray zipMember(const QString &path, const char *member)
 {
     QByteArray out;
+#ifdef Q_OS_WIN
+    // The C library's fopen takes names in the ANSI code page; the wide file functions take any.
+    zlib_filefunc64_def wide;
+    fill_win32_filefunc64W(&wide);
+    const std::wstring name = path.toStdWString();
+    unzFile zip = unzOpen2_64(name.c_str(), &wide);
+#else
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+#endif
     if (!zip)
         return out;
     if (unzLocateFile(zip, member, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
