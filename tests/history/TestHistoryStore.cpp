@@ -639,7 +639,8 @@ void TestHistoryStore::runLockTellsRunningFromKilled()
     QVERIFY(!taken.acquire(filePath(), running->id));
     writer.kill();
     QVERIFY(writer.waitForFinished(10'000));
-    QCOMPARE(store->reader().runById(running->id)->status, RunStatus::Interrupted);
+    // Windows may take a moment to let a dead process's locks go.
+    QTRY_COMPARE(store->reader().runById(running->id)->status, RunStatus::Interrupted);
     QVERIFY(taken.acquire(filePath(), running->id));
 }
 
@@ -876,7 +877,9 @@ void TestHistoryStore::committedBatchesSurviveKill()
         const std::optional<RunInfo> run
             = RunSelector(store->reader()).latestOf({QStringLiteral("run%1").arg(round)});
         QVERIFY(run);
-        QCOMPARE(run->status, RunStatus::Interrupted); // marked running, its lock gone
+        // Marked running, its lock gone (on Windows maybe a moment after the kill).
+        QTRY_COMPARE(
+            RunSelector(store->reader()).latestOf(run->names)->status, RunStatus::Interrupted);
         // Every reported batch is there, and batches are whole.
         QVERIFY2(run->queries >= reported,
             qPrintable(QStringLiteral("%1 < %2").arg(run->queries).arg(reported)));
