@@ -8,13 +8,25 @@
 //                                                 one a line: query, old position, new
 //                                                 position, keyword, old count, new count,
 //                                                 change in percent (tab-separated)
+//   queyu_history_fixture growth FILE [KEYWORDS]   records the same KEYWORDS keywords (default
+//                                                 50 000) as two runs into a new file; prints
+//                                                 the bytes the file grew by with each
+//   queyu_history_fixture migrate FILE [KEYWORDS]  writes a file of the first format (version 1)
+//                                                 holding KEYWORDS keywords (default 100 000),
+//                                                 then opens it, which brings it up to date;
+//                                                 prints the time that took
 // The same random seed every time, so every build gives the same file.
 
+#include "HistoryReader.h"
 #include "HistoryStore.h"
+#include "SqliteDatabase.h"
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -30,17 +42,140 @@ QString keyword(int query, int serial)
     return QStringLiteral("枸杞子 宁夏 特级 %1 款%2").arg(query).arg(serial);
 }
 
-int build(const QString &path, int keywords)
+// Queries recorded 256 to a commit.
+class Batches
+{
+public:
+    explicit Batches(HistoryWriter &writer)
+        : m_writer(writer)
+    { }
+    void add(qint64 run, const MinedQuery &query, const QueryResult &result)
+    {
+        m_batch.append(QueryRecord{query, result, {}});
+        if (m_batch.size() == 256)
+            flush(run);
+    }
+    bool flush(qint64 run)
+    {
+        const bool ok = m_writer.recordQueries(run, m_batch);
+        m_batch.clear();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(m_writer.lastError()));
+        return ok;
+    }
+
+private:
+    HistoryWriter &m_writer;
+    QList<QueryRecord> m_batch;
+};
+
+// The size of the file with its write-ahead log folded in.
+qint64 checkpointedSize(const QString &path)
+{
+    SqliteDatabase db;
+    if (db.open(path, SQLITE_OPEN_READWRITE).ok())
+        db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    db.close();
+    return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+}
+
+void removeFile(const QString &path)
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(path + suffix);
+}
+
+// The answers of a run of this many keywords: 20 a query, each keyword its own.
+QList<QueryRecord> sameAnswers(int keywords)
+{
+    QList<QueryRecord> records;
+    for (int q = 0; q < keywords / kKeywordsPerQuery; ++q) {
+        QueryResult result;
+        result.httpStatus = 200;
+        for (int k = 0; k < kKeywordsPerQuery; ++k)
+            result.suggestions.append({keyword(q, k), QString::number(1000 + k)});
+        records.append(QueryRecord{
+            MinedQuery{QStringLiteral("枸杞子"), QStringLiteral("枸杞子 %1").arg(q), 1, q}, result,
+            {}});
+    }
+    return records;
+}
+
+int growth(const QString &path, int keywords)
+{
+    removeFile(path);
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryWriter> writer = HistoryWriter::open(path, &refusal);
+    if (!writer) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusal.message));
+        return 1;
+    }
+    const QList<QueryRecord> records = sameAnswers(keywords);
+    qint64 size = checkpointedSize(path);
+    std::printf("grew");
+    for (int round = 0; round < 2; ++round) {
+        const qint64 run = writer->beginRun(RunKind::Mining, {QStringLiteral("枸杞子")}, {}, {});
+        for (qsizetype i = 0; i < records.size(); i += 256) {
+            if (!writer->recordQueries(run, records.mid(i, 256))) {
+                std::fprintf(stderr, "%s\n", qPrintable(writer->lastError()));
+                return 1;
+            }
+        }
+        writer->endRun(run, RunStatus::Finished);
+        const qint64 now = checkpointedSize(path);
+        std::printf(" %lld", static_cast<long long>(now - size));
+        size = now;
+    }
+    std::printf("\n");
+    return 0;
+}
+
+int migrate(const QString &path, int keywords)
+{
+    removeFile(path);
+    {
+        // The first format's file of the tests, with a run of many keywords added.
+        SqliteDatabase db;
+        if (!db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).ok())
+            return 1;
+        SqliteStatus status;
+        for (const char *name : {"history-v1.sql", "history-v1-many.sql"}) {
+            QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/") + QLatin1String(name));
+            if (!script.open(QIODevice::ReadOnly))
+                return 1;
+            if (status.ok())
+                status = db.exec(QString::fromUtf8(script.readAll())
+                                     .replace(QStringLiteral("%1"),
+                                         QString::number(keywords / kKeywordsPerQuery))
+                                     .replace(QStringLiteral("%2"), QString::number(keywords)));
+        }
+        if (!status.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(status.message));
+            return 1;
+        }
+    }
+    QElapsedTimer timer;
+    timer.start();
     QString error;
-    std::unique_ptr<HistoryStore> store = HistoryStore::open(path, &error);
-    if (!store) {
+    if (!HistoryStore::open(path, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    store->setBatchSize(256);
+    std::printf(
+        "migrated %d keywords in %lld ms\n", keywords, static_cast<long long>(timer.elapsed()));
+    return 0;
+}
+
+int build(const QString &path, int keywords)
+{
+    removeFile(path);
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryWriter> store = HistoryWriter::open(path, &refusal);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusal.message));
+        return 1;
+    }
+    Batches batches(*store);
     QRandomGenerator random(20140402);
     const int queries = keywords / kKeywordsPerQuery;
     const QStringList names{QStringLiteral("枸杞子")};
@@ -55,10 +190,10 @@ int build(const QString &path, int keywords)
         QueryResult result;
         result.httpStatus = 200;
         result.suggestions = answer;
-        store->recordQuery(oldRun, {names[0], QStringLiteral("枸杞子 %1").arg(q), 1, q}, result);
+        batches.add(oldRun, {names[0], QStringLiteral("枸杞子 %1").arg(q), 1, q}, result);
         first.append(answer);
     }
-    if (!store->endRun(oldRun, RunStatus::Finished)) {
+    if (!batches.flush(oldRun) || !store->endRun(oldRun, RunStatus::Finished)) {
         std::fprintf(stderr, "%s\n", qPrintable(store->lastError()));
         return 1;
     }
@@ -87,9 +222,9 @@ int build(const QString &path, int keywords)
         QueryResult result;
         result.httpStatus = 200;
         result.suggestions = answer;
-        store->recordQuery(newRun, {names[0], QStringLiteral("枸杞子 %1").arg(text), 1, q}, result);
+        batches.add(newRun, {names[0], QStringLiteral("枸杞子 %1").arg(text), 1, q}, result);
     }
-    if (!store->endRun(newRun, RunStatus::Finished)) {
+    if (!batches.flush(newRun) || !store->endRun(newRun, RunStatus::Finished)) {
         std::fprintf(stderr, "%s\n", qPrintable(store->lastError()));
         return 1;
     }
@@ -101,15 +236,15 @@ int diff(const QString &path, qint64 oldRun, qint64 newRun, double minChangePerc
 {
     QElapsedTimer timer;
     timer.start();
-    QString error;
-    std::unique_ptr<HistoryStore> store = HistoryStore::open(path, &error);
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryReader> store = HistoryReader::open(path, &refusal);
     if (!store) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "%s\n", qPrintable(refusal.message));
         return 1;
     }
     HistoryDiffOptions options;
     options.minChangePercent = minChangePercent;
-    const std::optional<HistoryDiff> changes = store->diff(oldRun, newRun, options);
+    const std::optional<HistoryDiff> changes = store->diff(oldRun, newRun, {}, options);
     if (!changes) {
         std::fprintf(stderr, "%s\n", qPrintable(store->lastError()));
         return 1;
@@ -146,11 +281,17 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("build"))
         return build(args[2], args.size() > 3 ? args[3].toInt() : 100'000);
+    if (args.size() >= 3 && args[1] == QLatin1String("growth"))
+        return growth(args[2], args.size() > 3 ? args[3].toInt() : 50'000);
+    if (args.size() >= 3 && args[1] == QLatin1String("migrate"))
+        return migrate(args[2], args.size() > 3 ? args[3].toInt() : 100'000);
     if (args.size() >= 5 && args[1] == QLatin1String("diff"))
         return diff(args[2], args[3].toLongLong(), args[4].toLongLong(),
             args.size() > 5 ? args[5].toDouble() : 0.0);
     std::fprintf(stderr,
         "usage: queyu_history_fixture build FILE [KEYWORDS]\n"
-        "       queyu_history_fixture diff FILE OLD NEW [MIN_CHANGE_PERCENT]\n");
+        "       queyu_history_fixture diff FILE OLD NEW [MIN_CHANGE_PERCENT]\n"
+        "       queyu_history_fixture growth FILE [KEYWORDS]\n"
+        "       queyu_history_fixture migrate FILE [KEYWORDS]\n");
     return 2;
 }

@@ -16,7 +16,9 @@
            the limit allows, share of requests refused; and the same run without a limit
            against the schedule of the configured pace (89 x 100 ms after one query's run)
   history  comparing two runs of 100 000 keywords each in a history file against the sqlite3
-           shell running the same comparison in SQL (bench/history_diff.sql), and the file's
+           shell running the same comparison in SQL (bench/history_diff.sql), how much a
+           repeated run of the same keywords adds, the move of a version-1 file of 100 000
+           keywords to the newest format, and the file's
            size per 100 000 keywords
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
@@ -226,8 +228,11 @@ def large(build, work, runs):
             row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / jq, peak memory",
                 f"{cli_kib / 1024:.1f} / {jq_kib / 1024:.1f} MiB = {cli_kib / jq_kib:.2f}",
                 "(goal <= 1.5)", cli_kib / jq_kib <= 1.5)
-            row("large", f"{label}: recording the history / not, wall and peak memory",
-                f"{rec_s:.3f} / {cli_s:.3f} s = {rec_s / cli_s:.2f}; "
+            goal = label == "8 MiB"  # the goal is set for the largest reply
+            row("large", f"{label}: recording the history / not, wall",
+                f"{rec_s:.3f} / {cli_s:.3f} s = {rec_s / cli_s:.2f}",
+                "(goal <= 1.15)" if goal else "", rec_s / cli_s <= 1.15 if goal else None)
+            row("large", f"{label}: recording the history / not, peak memory",
                 f"{rec_kib / 1024:.1f} / {cli_kib / 1024:.1f} MiB")
     finally:
         server.stop()
@@ -649,6 +654,16 @@ def history(build, work, runs):
     size = os.path.getsize(database)
     row("history", "file size per 100 000 keywords, MiB",
         f"{size / (2 * keywords / 100_000) / 2**20:.1f}")
+    grown = subprocess.run([fixture, "growth", os.path.join(work, "growth.sqlite3"), "50000"],
+                           check=True, capture_output=True, text=True).stdout.split()
+    first, again = int(grown[1]), int(grown[2])
+    row("history", "file growth: a run of 50 000 keywords / the same run again",
+        f"{first / 2**20:.1f} / {again / 2**20:.1f} MiB", "(goal again <= 3.0)",
+        again / 2**20 <= 3.0)
+    migrated = subprocess.run([fixture, "migrate", os.path.join(work, "v1.sqlite3"), "100000"],
+                              check=True, capture_output=True, text=True).stdout.split()
+    row("history", "bringing a version-1 file of 100 000 keywords up to date",
+        f"{int(migrated[4]) / 1000:.2f} s")
 
 
 def recording(build, work, runs):

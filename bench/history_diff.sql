@@ -1,18 +1,25 @@
 -- The comparison of run 1 with run 2 of a history file in plain SQL, for the sqlite3 shell:
 -- the same rows as `queyu_history_fixture diff FILE 1 2` prints (script/bench times the two).
+-- Only the query texts that both runs answered are compared.
 .mode tabs
 .headers off
 WITH
+old_queries AS MATERIALIZED (
+    SELECT max(id) AS id FROM queries WHERE run_id = 1 AND outcome = 'answered' GROUP BY text),
+new_queries AS MATERIALIZED (
+    SELECT max(id) AS id FROM queries WHERE run_id = 2 AND outcome = 'answered' GROUP BY text),
+both_texts AS MATERIALIZED (
+    SELECT text FROM queries WHERE id IN (SELECT id FROM old_queries)
+    INTERSECT
+    SELECT text FROM queries WHERE id IN (SELECT id FROM new_queries)),
 old AS MATERIALIZED (
-    SELECT q.text, q.plan_index, k.position, k.keyword, k.count
-    FROM queries q JOIN keywords k ON k.query_id = q.id
-    WHERE q.id IN (SELECT max(id) FROM queries WHERE run_id = 1 AND outcome = 'answered'
-                   GROUP BY text)),
+    SELECT q.text, q.plan_index, k.position, t.text AS keyword, k.count
+    FROM queries q JOIN listings k ON k.query_id = q.id JOIN texts t ON t.id = k.text_id
+    WHERE q.id IN (SELECT id FROM old_queries) AND q.text IN (SELECT text FROM both_texts)),
 new AS MATERIALIZED (
-    SELECT q.text, q.plan_index, k.position, k.keyword, k.count
-    FROM queries q JOIN keywords k ON k.query_id = q.id
-    WHERE q.id IN (SELECT max(id) FROM queries WHERE run_id = 2 AND outcome = 'answered'
-                   GROUP BY text)),
+    SELECT q.text, q.plan_index, k.position, t.text AS keyword, k.count
+    FROM queries q JOIN listings k ON k.query_id = q.id JOIN texts t ON t.id = k.text_id
+    WHERE q.id IN (SELECT id FROM new_queries) AND q.text IN (SELECT text FROM both_texts)),
 pairs AS (
     SELECT n.text, n.plan_index AS new_index, o.plan_index AS old_index,
            coalesce(o.position, 0) AS old_position, n.position AS new_position, n.keyword,

@@ -1,10 +1,11 @@
 #include "DiffCommand.h"
 
 #include "HistoryCommand.h"
-#include "HistoryStore.h"
+#include "HistoryReader.h"
 #include "Messages.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
+#include "RunSelector.h"
 #include "Terminal.h"
 
 #include <QCommandLineParser>
@@ -20,7 +21,7 @@ struct OptionTable
 {
     QCommandLineOption database{QStringLiteral("database"),
         QStringLiteral("Read the history from FILE instead of %1.")
-            .arg(QDir::toNativeSeparators(HistoryStore::defaultPath())),
+            .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
         QStringLiteral("file")};
     QCommandLineOption since{QStringLiteral("since"),
         QStringLiteral("Compare the latest run with the last one started before DATE: "
@@ -39,6 +40,9 @@ struct OptionTable
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
         QStringLiteral("Output format: text, tsv, csv or jsonl (default text)."),
         QStringLiteral("format")};
+    QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
+        QStringLiteral("With --format csv: put a ' before cells that start with =, +, -, @, tab "
+                       "or CR (not numbers), so spreadsheets do not run them as formulas.")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
@@ -49,10 +53,11 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option :
-            {&database, &since, &minChange, &format, &output, &help})
+            {&database, &since, &minChange, &format, &csvSafe, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
-            QStringLiteral("The names of the runs to compare (the same set of names)."),
+            QStringLiteral("The names whose runs to compare: runs that planned every one of "
+                           "them, over their queries."),
             QStringLiteral("NAME..."));
     }
 };
@@ -78,7 +83,12 @@ std::optional<QDateTime> readSinceDate(const QString &text)
         const QDate date = QDate::fromString(text, Qt::ISODate);
         if (!date.isValid())
             return std::nullopt;
-        return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+        // Where a daylight-saving change skips local midnight, the day starts at its first
+        // moment that exists.
+        const QDateTime start = date.startOfDay();
+        if (!start.isValid())
+            return std::nullopt;
+        return start;
     }
     if (!text.contains(u'T'))
         return std::nullopt;
@@ -114,6 +124,11 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
                                    "them");
             return reading;
         }
+        if (*oldRun == *newRun) {
+            error
+                = QStringLiteral("--runs takes two different runs, not run %1 twice").arg(*oldRun);
+            return reading;
+        }
         settings.runs = std::pair(*oldRun, *newRun);
         arguments->remove(i, 3);
         --i;
@@ -131,8 +146,8 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
     }
     for (const QString &given : parser.optionNames()) {
         const QCommandLineOption *option = nullptr;
-        for (const QCommandLineOption *candidate :
-            {&table.database, &table.since, &table.minChange, &table.format, &table.output}) {
+        for (const QCommandLineOption *candidate : {&table.database, &table.since, &table.minChange,
+                 &table.format, &table.csvSafe, &table.output}) {
             if (candidate->names().contains(given))
                 option = candidate;
         }
@@ -171,6 +186,8 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
                 return reading;
             }
             settings.format = *format;
+        } else if (option == &table.csvSafe) {
+            settings.csvSafe = true;
         } else if (option == &table.output) {
             error = outputPathProblem(value);
             if (!error.isEmpty())
@@ -179,6 +196,13 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         }
         Q_UNUSED(name);
     }
+    if (settings.csvSafe && settings.format != HistoryDiffFormat::Csv) {
+        error = QStringLiteral("--csv-safe applies to --format csv only");
+        return reading;
+    }
+    error = outputOverHistoryProblem(settings.outputPath, settings.databasePath);
+    if (!error.isEmpty())
+        return reading;
     if (settings.since && settings.runs) {
         error = QStringLiteral("--since and --runs both choose the runs; give one of them");
         return reading;
@@ -200,7 +224,7 @@ int DiffCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath);
+    const std::unique_ptr<HistoryReader> store = openHistoryToRead(m_settings.databasePath);
     if (!store)
         return kUsageError;
     const QString file = quoted(QDir::toNativeSeparators(store->path()));
@@ -222,11 +246,13 @@ int DiffCommand::execute()
             return fail(
                 QStringLiteral("there is no run %1 in %2").arg(m_settings.runs->second).arg(file));
     } else {
-        newRun = store->latestRunFor(m_settings.names);
+        const RunPair pair
+            = RunSelector(*store).pairOf(m_settings.names, m_settings.since.value_or(QDateTime()));
+        newRun = pair.newer;
+        oldRun = pair.older;
         if (!newRun)
             return fail(QStringLiteral("no runs of these names in %1").arg(file));
         if (m_settings.since) {
-            oldRun = store->runBefore(m_settings.names, *m_settings.since, newRun->kind);
             if (!oldRun)
                 return fail(QStringLiteral("no run of these names started before %1; the "
                                            "latest is run %2 of %3")
@@ -238,25 +264,26 @@ int DiffCommand::execute()
                                            "run %1 of %2, started before %3")
                                 .arg(newRun->id)
                                 .arg(localTime(newRun->started), localTime(*m_settings.since)));
-        } else {
-            oldRun = store->previousRun(newRun->id);
-            if (!oldRun)
-                return fail(QStringLiteral("nothing to compare: only one run of these names, run "
-                                           "%1 of %2")
-                                .arg(newRun->id)
-                                .arg(localTime(newRun->started)));
+        } else if (!oldRun) {
+            return fail(QStringLiteral("nothing to compare: only one run of these names, run "
+                                       "%1 of %2")
+                            .arg(newRun->id)
+                            .arg(localTime(newRun->started)));
         }
     }
 
     HistoryDiffOptions options;
     options.minChangePercent = m_settings.minChangePercent;
-    const std::optional<HistoryDiff> diff = store->diff(oldRun->id, newRun->id, options);
+    const std::optional<HistoryDiff> diff
+        = store->diff(oldRun->id, newRun->id, m_settings.names, options);
     if (!diff)
         return fail(
             QStringLiteral("cannot compare runs %1 and %2").arg(oldRun->id).arg(newRun->id));
-    const bool escape = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
+    MinedKeywordWriterOptions writerOptions;
+    writerOptions.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
+    writerOptions.guardFormulas = m_settings.csvSafe;
     return writeWholeOutput(m_settings.outputPath,
-        writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, escape));
+        writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions));
 }
 
 QString DiffCommand::helpText()
@@ -270,9 +297,11 @@ QString DiffCommand::helpText()
         QStringLiteral("Usage: %1 diff [options] NAME... [--since DATE | --runs OLD NEW]")
             .arg(programName()));
     return text + QStringLiteral(R"TEXT(
-Compares two runs of the same names kept in the history: by default the latest run
-and the one before it. For each query answered by either run it lists the keywords
-new in the latest run, those dropped from it, those that moved, and count changes.
+Compares two runs kept in the history. The runs of the names are those that planned
+every one of them as a seed; by default the latest two of one kind that answered their
+queries are compared, over those queries. For each query both runs answered it lists
+the keywords new in the latest run, those dropped from it, those that moved, and count
+changes; queries one run did not answer are counted, not compared.
 
 Formats:
   text   grouped by query: "+ kw (position, count)" new, "- kw (was position)"

@@ -14,12 +14,13 @@ struct DiffSettings
 {
     bool help = false;
     QStringList names;                             // may be empty only with runs
-    QString databasePath;                          // empty: HistoryStore::defaultPath()
+    QString databasePath;                          // empty: HistoryFile::defaultPath()
     std::optional<QDateTime> since;                // compare with the last run before it
     std::optional<std::pair<qint64, qint64>> runs; // --runs OLD NEW
     double minChangePercent = 0;
     queyu::HistoryDiffFormat format = queyu::HistoryDiffFormat::Text;
-    QString outputPath; // empty: standard output
+    bool csvSafe = false; // csv: cells that look like formulas get a leading '
+    QString outputPath;   // empty: standard output; never the history file
 };
 
 struct DiffSettingsReading
@@ -29,8 +30,9 @@ struct DiffSettingsReading
 };
 
 // Reads the command's arguments: input.arguments holds the program's name and then what follows
-// the command word. --since takes YYYY-MM-DD (the start of that day) or an ISO 8601 date and
-// time, in local time unless it names an offset. Reads nothing else.
+// the command word. --since takes YYYY-MM-DD (the first moment of that day in local time) or an
+// ISO 8601 date and time, in local time unless it names an offset. Looks at the output and
+// history paths only to refuse an output that is the history.
 DiffSettingsReading readDiffSettings(const CommandInput &input);
 
 // A --since value as a moment; nullopt when it is neither form.
@@ -41,10 +43,11 @@ class DiffCommand
 public:
     explicit DiffCommand(const DiffSettings &settings);
 
-    // Compares the latest run of the names with the one chosen (by default the run of the same
-    // names before it) and writes the changes. Returns 0; 2 when the history cannot be read,
-    // a run is unknown, or there is nothing to compare (no run, only one); 4 when the output
-    // cannot be written (141 when the reader of standard output went away).
+    // Compares two runs chosen by RunSelector::pairOf() (or --runs) over the queries of the
+    // names, opening the history to read only, and writes the changes. Returns 0; 2 when the
+    // history cannot be read, a run is unknown, or there is nothing to compare (no run, only
+    // one); 4 when the output cannot be written (141 when the reader of standard output went
+    // away).
     int execute();
 
     static QString helpText();

@@ -1,10 +1,11 @@
 #include "HistoryCommand.h"
 
-#include "HistoryStore.h"
+#include "HistoryReader.h"
 #include "LineList.h"
 #include "Messages.h"
 #include "MinedKeywordWriter.h"
 #include "OptionReading.h"
+#include "RunSelector.h"
 #include "Terminal.h"
 
 #include <QCommandLineParser>
@@ -19,7 +20,7 @@ struct OptionTable
 {
     QCommandLineOption database{QStringLiteral("database"),
         QStringLiteral("Read the history from FILE instead of %1.")
-            .arg(QDir::toNativeSeparators(HistoryStore::defaultPath())),
+            .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
         QStringLiteral("file")};
     QCommandLineOption help{
         {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
@@ -29,8 +30,8 @@ struct OptionTable
         parser.addOption(database);
         parser.addOption(help);
         parser.addPositionalArgument(QStringLiteral("NAME"),
-            QStringLiteral("Names whose runs to list; a run is listed when it queried any of "
-                           "them."),
+            QStringLiteral("Names whose runs to list; a run is listed when it planned every one "
+                           "of them."),
             QStringLiteral("NAME..."));
     }
 };
@@ -42,20 +43,20 @@ QString localTime(const QDateTime &moment)
 
 } // namespace
 
-std::unique_ptr<HistoryStore> openHistoryToRead(const QString &databasePath)
+std::unique_ptr<HistoryReader> openHistoryToRead(const QString &databasePath)
 {
-    const QString path = databasePath.isEmpty() ? HistoryStore::defaultPath() : databasePath;
-    // Reading creates nothing: a missing file is a history with no runs yet.
-    if (!QFileInfo::exists(path)) {
+    const QString path = databasePath.isEmpty() ? HistoryFile::defaultPath() : databasePath;
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryReader> reader = HistoryReader::open(path, &refusal);
+    if (reader)
+        return reader;
+    // Reading creates nothing: a missing or empty file is a history with no runs yet.
+    if (refusal.noHistory)
         reportLine(QStringLiteral("there is no history in %1 yet")
                        .arg(quoted(QDir::toNativeSeparators(path))));
-        return nullptr;
-    }
-    QString error;
-    std::unique_ptr<HistoryStore> store = HistoryStore::open(path, &error);
-    if (!store)
-        reportLine(error);
-    return store;
+    else
+        reportLine(refusal.message);
+    return nullptr;
 }
 
 // The names given as arguments, cleaned as the mining names are.
@@ -111,10 +112,10 @@ int HistoryCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::unique_ptr<HistoryStore> store = openHistoryToRead(m_settings.databasePath);
+    const std::unique_ptr<HistoryReader> store = openHistoryToRead(m_settings.databasePath);
     if (!store)
         return kUsageError;
-    const QList<RunInfo> runs = store->runsFor(m_settings.names);
+    const QList<RunInfo> runs = RunSelector(*store).runsOf(m_settings.names);
     if (!store->lastError().isEmpty()) {
         reportLine(store->lastError());
         return kUsageError;
@@ -159,10 +160,11 @@ QString HistoryCommand::helpText()
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
         QStringLiteral("Usage: %1 history [--database FILE] NAME...").arg(programName()));
-    return text
-        + QStringLiteral("\nLists the runs kept in the history that queried any of the names, "
-                         "newest first:\nrun id, start (local time), kind (mining, or the "
-                         "window's lookup), status\n(running, finished, interrupted, refused, "
-                         "output-failed), queries recorded,\nqueries answered, keywords and "
-                         "the run's names.\n");
+    return text + QStringLiteral(R"TEXT(
+Lists the runs kept in the history that planned every one of the names as a seed,
+newest first: run id, start (local time), kind (mining, or the window's lookup),
+status (running, finished, interrupted, refused, output-failed; a run that was
+killed is interrupted), queries recorded, queries answered, keywords and the run's
+names. The file is only read.
+)TEXT");
 }

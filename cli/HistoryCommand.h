@@ -8,15 +8,16 @@
 #include <optional>
 
 namespace queyu {
-class HistoryStore;
+class HistoryReader;
 }
 
-// "history NAME...": lists the runs kept in the history that queried any of the names.
+// "history NAME...": lists the runs kept in the history that planned every one of the names
+// (RunSelector's rule).
 struct HistorySettings
 {
     bool help = false;
     QStringList names;    // cleaned as the mining names are; never empty unless help
-    QString databasePath; // empty: HistoryStore::defaultPath()
+    QString databasePath; // empty: HistoryFile::defaultPath()
 };
 
 struct HistorySettingsReading
@@ -45,9 +46,10 @@ private:
     HistorySettings m_settings;
 };
 
-// Opens the history at databasePath (empty: the default) to read it; a missing file is not
-// created. On failure says why on standard error and returns nullptr.
-std::unique_ptr<queyu::HistoryStore> openHistoryToRead(const QString &databasePath);
+// Opens the history at databasePath (empty: the default) to read only: nothing in the file is
+// changed, a missing or empty file is "no history yet". On failure says why on standard error
+// and returns nullptr.
+std::unique_ptr<queyu::HistoryReader> openHistoryToRead(const QString &databasePath);
 
 // Names given as arguments, cleaned as mining names are, blank and repeated ones left out.
 QStringList cleanNames(const QStringList &arguments);

@@ -10,6 +10,7 @@
 #include "ProgressLine.h"
 #include "RequestAddress.h"
 #include "RunRecorder.h"
+#include "RunSelector.h"
 #include "RunnerQuerySource.h"
 #include "SignalWatcher.h"
 #include "Terminal.h"
@@ -32,15 +33,18 @@ QString localTime(const QDateTime &moment)
     return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-// Why --resume finds nothing to continue, and what there is instead.
-QString nothingToResume(HistoryStore &store, const QStringList &names, const QString &digest)
+// Why --resume finds nothing to continue, and what there is instead; a history that cannot
+// be read says that instead.
+QString nothingToResume(HistoryReader &reader, const QStringList &names, const QString &digest)
 {
     QString text = QStringLiteral("no interrupted run with these names and options to resume");
-    const std::optional<RunInfo> last = store.latestRunFor(names, RunKind::Mining);
+    const std::optional<RunInfo> last = RunSelector(reader).latestOf(names, RunKind::Mining);
+    if (!reader.lastError().isEmpty())
+        return reader.lastError();
     if (!last)
         return text
             + QStringLiteral("; there is no run of these names in %1")
-                  .arg(quoted(QDir::toNativeSeparators(store.path())));
+                  .arg(quoted(QDir::toNativeSeparators(reader.path())));
     if (last->digest == digest)
         return text
             + QStringLiteral("; the last one, run %1 of %2, is %3")
@@ -118,27 +122,27 @@ MineCommand::History MineCommand::openHistory()
     if (!m_settings.record)
         return history;
     const QString path
-        = m_settings.databasePath.isEmpty() ? HistoryStore::defaultPath() : m_settings.databasePath;
+        = m_settings.databasePath.isEmpty() ? HistoryFile::defaultPath() : m_settings.databasePath;
     QString error;
     history.store = HistoryStore::open(path, &error);
     if (!history.store) {
         history.error = error + QStringLiteral("; --no-history mines without recording");
         return history;
     }
-    HistoryStore &store = *history.store;
+    HistoryReader &reader = history.store->reader();
     qint64 resumed = 0;
     if (m_settings.resume) {
         const QString digest = miningDigest(m_settings.mining, m_settings.query);
-        const std::optional<RunInfo> run = store.unfinishedRun(digest);
+        const std::optional<RunInfo> run = reader.unfinishedRun(digest);
         if (!run) {
-            history.error = store.lastError().isEmpty()
-                ? nothingToResume(store, m_settings.mining.names, digest)
-                : store.lastError();
+            history.error = reader.lastError().isEmpty()
+                ? nothingToResume(reader, m_settings.mining.names, digest)
+                : reader.lastError();
             return history;
         }
-        const QList<RecordedAnswer> answers = store.answers(run->id);
-        if (!store.lastError().isEmpty()) {
-            history.error = store.lastError();
+        const QList<RecordedAnswer> answers = reader.answers(run->id);
+        if (!reader.lastError().isEmpty()) {
+            history.error = reader.lastError();
             return history;
         }
         for (const RecordedAnswer &answer : answers) {
@@ -149,10 +153,11 @@ MineCommand::History MineCommand::openHistory()
         }
         resumed = run->id;
     }
-    history.recorder = std::make_unique<RunRecorder>(&store);
+    history.recorder = std::make_unique<RunRecorder>(path);
     if (!history.recorder->begin(m_settings.mining, m_settings.query, resumed)) {
-        history.error
-            = history.recorder->error() + QStringLiteral("; --no-history mines without recording");
+        history.error = history.recorder->error();
+        if (history.recorder->runId() == 0 && resumed == 0)
+            history.error += QStringLiteral("; --no-history mines without recording");
         history.recorder.reset();
     }
     return history;

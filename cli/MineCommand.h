@@ -39,8 +39,8 @@ public:
     static int usageError(const QString &reason);
 
 private:
-    // Where this run is recorded: nothing (--no-history), or the store and the recorder of the
-    // run, begun or, with --resume, reopened with the answers it had.
+    // Where this run is recorded: nothing (--no-history), or the store (read for --resume) and
+    // the recorder of the run, begun or, with --resume, reopened with the answers it had.
     struct History
     {
         std::unique_ptr<queyu::HistoryStore> store;

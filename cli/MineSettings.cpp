@@ -97,7 +97,7 @@ struct OptionTable
                        "and send nothing.")};
     QCommandLineOption database{QStringLiteral("database"),
         QStringLiteral("Keep the history of runs in FILE instead of %1.")
-            .arg(QDir::toNativeSeparators(HistoryStore::defaultPath())),
+            .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
         QStringLiteral("file")};
     QCommandLineOption noHistory{
         QStringLiteral("no-history"), QStringLiteral("Record nothing of this run in the history.")};
@@ -408,6 +408,13 @@ MineSettingsReading readMineSettings(const CommandInput &input)
         error = QStringLiteral("--csv-safe applies to --format csv only");
         return reading;
     }
+    // Also with --no-history or --print-url: the file is the history all the same.
+    if (settings.action == MineSettings::Action::Mine
+        || settings.action == MineSettings::Action::PrintUrl) {
+        error = outputOverHistoryProblem(settings.outputPath, settings.databasePath);
+        if (!error.isEmpty())
+            return reading;
+    }
 
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty() && hasInput) {
@@ -490,13 +497,15 @@ Every mining run is kept in the history (--database, or the file named above): i
 options, every query and every answer. "history" lists the runs, "diff" compares two.
 A run stopped before its end (Ctrl-C, a kill, the service refusing) can be continued
 with the same command and --resume: what it was answered is not asked again, and the
-output is the same as a run never stopped would write.
+output is the same as a run never stopped would write. A run still going on in another
+process is not resumed. --output may not name the history file.
 
 Exit status:
   0    every query was answered
   1    some queries failed; the keywords of the others were printed
   2    usage or input error (unknown option, bad number, unreadable file, no names,
-       a history that cannot be opened, no run to resume); nothing was sent
+       a history that cannot be opened, an output that is the history, no run to
+       resume, or one still running in another process); nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
   5    the service kept refusing queries at the slowest pace (429 statuses, pages instead

@@ -28,7 +28,7 @@ struct MineSettings
     QString outputPath; // empty: standard output
     bool progress = false;
     bool record = true;   // keep the run in the history (not with --no-history)
-    QString databasePath; // the history file; empty: HistoryStore::defaultPath()
+    QString databasePath; // the history file; empty: HistoryFile::defaultPath()
     bool resume = false;  // continue the last unfinished run of the same names and options
 };
 

@@ -1,6 +1,9 @@
 #include "OptionReading.h"
 
+#include "HistoryFile.h"
 #include "OutputSink.h"
+
+#include <QDir>
 
 #include <QStringDecoder>
 
@@ -65,4 +68,15 @@ QString outputPathProblem(const QString &path)
     if (!target.problem.isEmpty())
         return QStringLiteral("cannot write output file %1: %2").arg(quoted(path), target.problem);
     return {};
+}
+
+QString outputOverHistoryProblem(const QString &outputPath, const QString &databasePath)
+{
+    const QString history
+        = databasePath.isEmpty() ? queyu::HistoryFile::defaultPath() : databasePath;
+    if (outputPath.isEmpty() || !queyu::HistoryFile::isHistoryOrCompanion(outputPath, history))
+        return {};
+    return QStringLiteral("--output %1 is the history file %2 (or one of its companions); "
+                          "writing there would destroy the history")
+        .arg(quoted(outputPath), quoted(QDir::toNativeSeparators(history)));
 }

@@ -31,3 +31,7 @@ std::optional<QString> databaseValue(const QString &value, QString *error);
 
 // Checks the path given to --output; empty when it can be written, else the error naming it.
 QString outputPathProblem(const QString &path);
+
+// Checks that --output does not name the history file at databasePath (empty: the default one)
+// or one of its companions; empty when it does not, else the error saying so.
+QString outputOverHistoryProblem(const QString &outputPath, const QString &databasePath);

@@ -118,16 +118,19 @@ HistoryDiff diffAnswers(const QList<RecordedAnswer> &oldAnswers,
         if (newTexts.contains(answer.query.query))
             continue;
         newTexts.insert(answer.query.query);
-        QueryDiff query = diffQuery(oldByText.value(answer.query.query), &answer, options);
+        const RecordedAnswer *old = oldByText.value(answer.query.query);
+        if (!old) {
+            ++diff.notAnsweredInOld;
+            continue;
+        }
+        QueryDiff query = diffQuery(old, &answer, options);
         if (!query.changes.isEmpty())
             diff.queries.append(std::move(query));
     }
     for (const RecordedAnswer &answer : oldAnswers) {
-        if (newTexts.contains(answer.query.query) || oldByText.value(answer.query.query) != &answer)
-            continue;
-        QueryDiff query = diffQuery(&answer, nullptr, options);
-        if (!query.changes.isEmpty())
-            diff.queries.append(std::move(query));
+        if (!newTexts.contains(answer.query.query)
+            && oldByText.value(answer.query.query) == &answer)
+            ++diff.notAnsweredInNew;
     }
     return diff;
 }

@@ -36,25 +36,27 @@ struct KeywordChange
     }
 };
 
-// The changes of one query text between two runs. A text counts as present in a run when the
-// run answered it; a text answered by one run only has all its keywords new or dropped.
+// The changes of one query text that both runs answered.
 struct QueryDiff
 {
     QString query;
-    int oldPlanIndex = -1; // -1 when the old run did not answer the text
-    int newPlanIndex = -1; // -1 when the new run did not answer the text
+    int oldPlanIndex = -1;
+    int newPlanIndex = -1;
     // The keywords of the new answer that are new, moved or changed count, by new position;
     // then the dropped ones, by old position.
     QList<KeywordChange> changes;
 };
 
-// What changed between two runs: the query texts with at least one change, in the new run's
-// plan order, then those only the old run answered, in its plan order.
+// What changed between two runs: the query texts that both runs answered with at least one
+// change, in the new run's plan order. A text one run did not answer (it failed, was never
+// asked because the run was cut short, or was not planned) is not compared: it is only counted.
 struct HistoryDiff
 {
     qint64 oldRun = 0;
     qint64 newRun = 0;
     QList<QueryDiff> queries;
+    int notAnsweredInOld = 0; // texts the new run answered and the old one did not
+    int notAnsweredInNew = 0; // texts the old run answered and the new one did not
 };
 
 // Compares two runs' answers (each text at most once in a list, e.g. HistoryStore::answers()).

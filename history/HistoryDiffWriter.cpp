@@ -1,7 +1,5 @@
 #include "HistoryDiffWriter.h"
 
-#include "MinedKeywordWriter.h"
-
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -70,9 +68,22 @@ QByteArray jsonLine(const QString &query, const KeywordChange &change, const Cha
 
 QString runTitle(const RunInfo &run)
 {
-    return QStringLiteral("run %1 of %2")
-        .arg(run.id)
-        .arg(run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    QString title
+        = QStringLiteral("run %1 of %2")
+              .arg(run.id)
+              .arg(run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    if (run.status != RunStatus::Finished)
+        title += QStringLiteral(" (%1)").arg(runStatusName(run.status));
+    return title;
+}
+
+// The queries one run did not answer, which were not compared.
+QString notCompared(int queries, const RunInfo &run)
+{
+    return QStringLiteral("%1 %2 not answered in run %3: not compared\n")
+        .arg(queries)
+        .arg(queries == 1 ? QStringLiteral("query") : QStringLiteral("queries"))
+        .arg(run.id);
 }
 
 QString countChange(const KeywordChange &change)
@@ -135,6 +146,10 @@ QByteArray readable(
                    .arg(moved)
                    .arg(counts)
                    .arg(diff.queries.size());
+    if (diff.notAnsweredInNew > 0)
+        out += notCompared(diff.notAnsweredInNew, newRun);
+    if (diff.notAnsweredInOld > 0)
+        out += notCompared(diff.notAnsweredInOld, oldRun);
     return out.toUtf8();
 }
 
@@ -156,12 +171,10 @@ QStringList historyDiffFormatNames()
 }
 
 QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, const RunInfo &newRun,
-    HistoryDiffFormat format, bool escapeControls)
+    HistoryDiffFormat format, const MinedKeywordWriterOptions &options)
 {
     if (format == HistoryDiffFormat::Text)
-        return readable(diff, oldRun, newRun, escapeControls);
-    MinedKeywordWriterOptions options;
-    options.escapeControls = escapeControls;
+        return readable(diff, oldRun, newRun, options.escapeControls);
     QByteArray out;
     if (format == HistoryDiffFormat::Tsv)
         out += tsvRow(kColumns, options);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "HistoryDiff.h"
-#include "HistoryStore.h"
+#include "HistoryRun.h"
+#include "MinedKeywordWriter.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -24,9 +25,12 @@ QStringList historyDiffFormatNames();
 // The changes between oldRun and newRun as UTF-8 text in format. The tables have one row per
 // change, columns query, change ("new", "dropped", "moved" or "count"), keyword, old_position,
 // new_position, old_count, new_count; a value that does not apply is empty (null in jsonl). A
-// keyword that moved and changed its count gives a "moved" and a "count" row. escapeControls:
-// for a terminal, control characters in a text are written escaped (\xHH). Cannot fail.
+// keyword that moved and changed its count gives a "moved" and a "count" row. The text names
+// each run with its status when it did not finish, and ends with the number of queries that
+// one run did not answer and that were not compared. options: escapeControls for a terminal
+// (control characters written escaped, \xHH), guardFormulas for csv (as MinedKeywordWriter's
+// csv). Cannot fail.
 QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, const RunInfo &newRun,
-    HistoryDiffFormat format, bool escapeControls = false);
+    HistoryDiffFormat format, const MinedKeywordWriterOptions &options = {});
 
 } // namespace queyu

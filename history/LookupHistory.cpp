@@ -1,6 +1,7 @@
 #include "LookupHistory.h"
 
 #include "HistoryStore.h"
+#include "MinedKeywordWriter.h"
 
 #include <QSet>
 
@@ -9,27 +10,28 @@ namespace queyu {
 RecordedLookup recordLookup(HistoryStore &store, const QString &name, const QueryResult &result)
 {
     RecordedLookup outcome;
-    const qint64 run = store.beginRun(RunKind::Lookup, {name}, QStringLiteral("{}"), QString());
+    HistoryWriter &writer = store.writer();
+    const qint64 run = writer.beginRun(RunKind::Lookup, {name}, QStringLiteral("{}"), QString());
     if (run == 0) {
-        outcome.error = store.lastError();
+        outcome.error = writer.lastError();
         return outcome;
     }
     MinedQuery query;
     query.seed = name;
     query.query = name;
-    if (!store.recordQuery(run, query, result) || !store.endRun(run, RunStatus::Finished)) {
-        outcome.error = store.lastError();
+    if (!writer.recordQuery(run, query, result) || !writer.endRun(run, RunStatus::Finished)) {
+        outcome.error = writer.lastError();
         return outcome;
     }
     outcome.recorded = true;
     if (!result.ok())
         return outcome;
-    const PreviousKeywords previous = store.previousKeywords(name, run);
+    const PreviousKeywords previous = store.reader().previousKeywords(name, run);
     if (!previous.asked)
         return outcome;
     QSet<QString> fresh;
     for (const Suggestion &suggestion : result.suggestions) {
-        if (!previous.keywords.contains(suggestion.keyword))
+        if (!previous.keywords.contains(wellFormedText(suggestion.keyword)))
             fresh.insert(suggestion.keyword);
     }
     outcome.newKeywords = int(fresh.size());

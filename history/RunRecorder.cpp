@@ -1,43 +1,143 @@
 #include "RunRecorder.h"
 
+#include "HistoryWriter.h"
 #include "KeywordMiner.h"
 #include "MiningDigest.h"
 
+#include <QCoreApplication>
+
+#include <functional>
+
 namespace queyu {
 
-RunRecorder::RunRecorder(HistoryStore *store, QObject *parent)
-    : QObject(parent)
-    , m_store(store)
+// The recorder's half on its own thread: the writer and the queries waiting for a commit.
+class RecorderWorker : public QObject
 {
-    m_flushTimer.setInterval(kDefaultFlushInterval);
-    connect(&m_flushTimer, &QTimer::timeout, this, &RunRecorder::flush);
+public:
+    std::unique_ptr<HistoryWriter> writer;
+    qint64 runId = 0;
+    QList<QueryRecord> waiting;
+    bool drainPosted = false;
+    QString error;                               // the first failure; nothing is written after it
+    std::function<void(const QString &)> failed; // reports the first failure to the recorder
+
+    // Takes one query; the commit comes once the queries handed over before it are taken too.
+    void take(QueryRecord record)
+    {
+        if (!error.isEmpty())
+            return;
+        waiting.append(std::move(record));
+        if (!drainPosted) {
+            drainPosted = true;
+            QMetaObject::invokeMethod(
+                this, [this] { drain(); }, Qt::QueuedConnection);
+        }
+    }
+
+    // Commits every query waiting, in one transaction; true when it did.
+    bool drain()
+    {
+        drainPosted = false;
+        if (!error.isEmpty() || !writer)
+            return false;
+        if (waiting.isEmpty())
+            return true;
+        QList<QueryRecord> batch;
+        batch.swap(waiting);
+        if (writer->recordQueries(runId, batch))
+            return true;
+        error = writer->lastError();
+        failed(error);
+        return false;
+    }
+};
+
+RunRecorder::RunRecorder(const QString &historyPath, QObject *parent)
+    : QObject(parent)
+    , m_path(historyPath)
+{
+    m_thread.setObjectName(QStringLiteral("history recorder"));
 }
 
-void RunRecorder::setFlushInterval(std::chrono::milliseconds interval)
+RunRecorder::~RunRecorder()
 {
-    m_flushTimer.setInterval(interval);
+    // What was handed over is committed; a failure now is no one's to hear.
+    blockSignals(true);
+    if (m_worker)
+        waitForCommits();
+    m_thread.quit();
+    m_thread.wait();
 }
 
 bool RunRecorder::begin(const MiningOptions &mining, const QueryOptions &query, qint64 resumeRunId)
 {
-    if (resumeRunId != 0) {
-        if (!m_store->reopenRun(resumeRunId)) {
-            m_error = m_store->lastError();
-            if (m_error.isEmpty())
-                m_error
-                    = QStringLiteral("run %1 is not in %2").arg(resumeRunId).arg(m_store->path());
-            return false;
-        }
-        m_runId = resumeRunId;
-    } else {
-        m_runId = m_store->beginRun(RunKind::Mining, mining.names, miningOptionsJson(mining, query),
-            miningDigest(mining, query));
-        if (m_runId == 0) {
-            m_error = m_store->lastError();
+    if (resumeRunId != 0 && !m_lock.acquire(m_path, resumeRunId, &m_error)) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("run %1 is still running in another process").arg(resumeRunId);
+        return false;
+    }
+    // The names kept are the seeds the run plans, not every name given (--max-queries may cut
+    // the plan short).
+    QStringList names;
+    for (const MinedQuery &planned : KeywordMiner::planFirstLevel(mining)) {
+        if (names.isEmpty() || names.constLast() != planned.seed)
+            names.append(planned.seed);
+    }
+    names.removeDuplicates();
+    const QString options = miningOptionsJson(mining, query);
+    const QString digest = miningDigest(mining, query);
+
+    m_worker = new RecorderWorker;
+    // Posted to this thread; a recorder destroyed meanwhile drops it.
+    m_worker->failed = [this](const QString &message) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                if (m_error.isEmpty())
+                    fail(message);
+            },
+            Qt::QueuedConnection);
+    };
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
+    qint64 runId = 0;
+    QString error;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&, worker = m_worker] {
+            HistoryFileRefusal refusal;
+            worker->writer = HistoryWriter::open(m_path, &refusal);
+            if (!worker->writer) {
+                error = refusal.message;
+                return;
+            }
+            if (resumeRunId != 0) {
+                if (worker->writer->reopenRun(resumeRunId))
+                    runId = resumeRunId;
+            } else {
+                runId = worker->writer->beginRun(RunKind::Mining, names, options, digest);
+            }
+            if (runId == 0)
+                error = worker->writer->lastError();
+            worker->runId = runId;
+        },
+        Qt::BlockingQueuedConnection);
+    if (runId == 0) {
+        m_error = error;
+        m_lock.release();
+        return false;
+    }
+    m_runId = runId;
+    if (resumeRunId == 0) {
+        QString lockError;
+        if (!m_lock.acquire(m_path, runId, &lockError)) {
+            m_error = lockError.isEmpty()
+                ? QStringLiteral("run %1 is already locked by another process").arg(runId)
+                : lockError;
             return false;
         }
     }
-    m_flushTimer.start();
     return true;
 }
 
@@ -49,36 +149,64 @@ void RunRecorder::attach(KeywordMiner *miner)
     connect(miner, &KeywordMiner::queryFailed, this, &RunRecorder::record);
 }
 
-bool RunRecorder::end(RunStatus status)
-{
-    m_flushTimer.stop();
-    if (!isRecording())
-        return false;
-    if (!m_store->endRun(m_runId, status)) {
-        fail();
-        return false;
-    }
-    return true;
-}
-
 void RunRecorder::record(const MinedQuery &query, const QueryResult &result)
 {
-    if (isRecording() && !m_store->recordQuery(m_runId, query, result))
-        fail();
+    if (!isRecording())
+        return;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, record = QueryRecord{query, result, QDateTime::currentDateTimeUtc()}] {
+            worker->take(record);
+        },
+        Qt::QueuedConnection);
 }
 
-void RunRecorder::flush()
+bool RunRecorder::waitForCommits()
 {
-    if (isRecording() && m_store->pendingQueries() > 0 && !m_store->flush())
-        fail();
+    if (!m_worker)
+        return false;
+    QString error;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&, worker = m_worker] {
+            worker->drain();
+            error = worker->error;
+        },
+        Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents(this); // the failure the thread reported, if any
+    if (!error.isEmpty() && m_error.isEmpty())
+        fail(error);
+    return error.isEmpty();
 }
 
-void RunRecorder::fail()
+bool RunRecorder::end(RunStatus status)
 {
-    m_flushTimer.stop();
-    m_error = m_store->lastError();
-    if (m_error.isEmpty())
-        m_error = QStringLiteral("%1 could not be written").arg(m_store->path());
+    if (!isRecording()) {
+        m_lock.release();
+        return false;
+    }
+    QString error;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [&, worker = m_worker] {
+            if (!worker->drain() && !worker->error.isEmpty()) {
+                error = worker->error;
+                return;
+            }
+            if (!worker->writer->endRun(worker->runId, status))
+                error = worker->writer->lastError();
+        },
+        Qt::BlockingQueuedConnection);
+    m_lock.release();
+    QCoreApplication::sendPostedEvents(this);
+    if (!error.isEmpty() && m_error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+void RunRecorder::fail(const QString &message)
+{
+    m_error = message.isEmpty() ? QStringLiteral("%1 could not be written").arg(m_path) : message;
     emit writeFailed(m_error);
 }
 

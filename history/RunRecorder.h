@@ -1,60 +1,75 @@
 #pragma once
 
-#include "HistoryStore.h"
+#include "HistoryRun.h"
+#include "MinedKeyword.h"
+#include "QueryResult.h"
+#include "RunLock.h"
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
-#include <chrono>
+#include <QThread>
 
 namespace queyu {
 
 class KeywordMiner;
+class RecorderWorker;
 struct MiningOptions;
 struct QueryOptions;
 
-// Records a mining run into the keyword history while it goes: every query that reports, answered
-// or failed, queued in the store and committed at least every flushInterval, and the run's end.
-// The first write that fails stops the recording (the run itself goes on) and writeFailed()
-// says why, once.
+// Records a mining run into the keyword history while it goes, off the path of the rows: a
+// thread of the recorder's own, with its own connection (HistoryWriter), commits each answer
+// and failure as it arrives; answers that arrive while a commit is under way go into the next
+// one together. No query waits for a commit, and a killed process loses only the answers that
+// had not reached a commit yet. end() waits for the last commit.
+//
+// For the run's lifetime the recorder holds its RunLock, so that no other process resumes it
+// meanwhile, and readers tell it from a killed run.
+//
+// The first write that fails stops the recording (the run itself goes on) and writeFailed() says
+// why, once. Lives on the thread that created it, which must run an event loop for
+// writeFailed().
 class RunRecorder : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kDefaultFlushInterval{1000};
+    // Records into the history file at historyPath, opened when the run begins.
+    explicit RunRecorder(const QString &historyPath, QObject *parent = nullptr);
+    // Commits what was handed over, then stops the thread. A run not ended stays "running" in
+    // the file, and readers see it interrupted once the lock is gone.
+    ~RunRecorder() override;
 
-    // Records into store, which must outlive the recorder.
-    explicit RunRecorder(HistoryStore *store, QObject *parent = nullptr);
-
-    // Starts a new run of these options, or continues the run resumeRunId (which must exist);
-    // false when the store cannot write, with error() saying why.
+    // Starts a new run of these options, recorded with the seed names it plans, or continues
+    // the run resumeRunId. False when the file cannot be written, or resumeRunId is held by
+    // another process ("run N is still running in another process"), with error() saying why.
     bool begin(const MiningOptions &mining, const QueryOptions &query, qint64 resumeRunId = 0);
     // Records what miner reports from now on: each answer as it arrives, each failure as it
     // reports. Call after begin() and before the miner starts.
     void attach(KeywordMiner *miner);
-    // Commits what is queued and marks the run ended with status; false when that failed or the
-    // recording had stopped, with error() saying why.
+    // Records one query's outcome (what attach() connects).
+    void record(const MinedQuery &query, const QueryResult &result);
+    // Waits until what was handed over is committed; false when the recording failed.
+    bool waitForCommits();
+    // Commits what is left and marks the run ended with status; false when that failed or the
+    // recording had stopped, with error() saying why. Releases the run's lock.
     bool end(RunStatus status);
 
     qint64 runId() const { return m_runId; }
     bool isRecording() const { return m_runId != 0 && m_error.isEmpty(); }
     QString error() const { return m_error; }
-    HistoryStore *store() const { return m_store; }
-
-    void setFlushInterval(std::chrono::milliseconds interval);
+    QString path() const { return m_path; }
 
 signals:
     void writeFailed(const QString &message);
 
 private:
-    void record(const MinedQuery &query, const QueryResult &result);
-    void flush();
-    void fail();
+    void fail(const QString &message);
 
-    HistoryStore *m_store;
+    QString m_path;
+    QThread m_thread;
+    RecorderWorker *m_worker = nullptr; // lives on m_thread; deleted when it finishes
+    RunLock m_lock;
     qint64 m_runId = 0;
     QString m_error;
-    QTimer m_flushTimer;
 };
 
 } // namespace queyu

@@ -1,6 +1,7 @@
 #include "KeywordTableXlsx.h"
 
 #include "KeywordTableExport.h"
+#include "MinedKeywordWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,18 +82,49 @@ const XlsxWriterLibrary *xlsxWriterLibrary()
     return ready ? &library : nullptr;
 }
 
-// Text as a cell holds it, in UTF-8.
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether text at i reads "_xHHHH_", the workbook format's escape of one UTF-16 unit.
+bool readsAsEscape(const QString &text, qsizetype i)
+{
+    if (i + 7 > text.size() || text.at(i) != u'_' || text.at(i + 1) != u'x'
+        || text.at(i + 6) != u'_')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        if (!isHexDigit(text.at(k)))
+            return false;
+    }
+    return true;
+}
+
+// Text as a cell holds it, in UTF-8. The library writes the C0 controls as the format's
+// "_xHHHH_" escapes itself; what it would leave invalid is escaped here: U+FFFE and U+FFFF
+// (no XML character) as "_xFFFE_" and "_xFFFF_", a lone surrogate as U+FFFD (as the other
+// outputs write it), and text that reads like an escape gets its "_" escaped ("_x005F_"), so
+// that a spreadsheet shows it as written.
 QByteArray cellText(const QString &value)
 {
     QString text = value.left(kMaxCellText);
     if (text.size() == kMaxCellText && text.back().isHighSurrogate())
         text.chop(1);
-    for (QChar &c : text) {
-        // XML 1.0 has no place for the other C0 controls.
-        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            c = u' ';
+    text = wellFormedText(text);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() == 0xFFFE)
+            out += QStringLiteral("_xFFFE_");
+        else if (c.unicode() == 0xFFFF)
+            out += QStringLiteral("_xFFFF_");
+        else if (c == u'_' && readsAsEscape(text, i))
+            out += QStringLiteral("_x005F_");
+        else
+            out += c;
     }
-    return text.toUtf8();
+    return out.toUtf8();
 }
 
 // A path as the library opens it: in UTF-8 on Windows, where it converts it to a wide path

@@ -85,9 +85,9 @@ bool mayNeedEscape(QStringView text)
     return false;
 }
 
-// The text with every lone surrogate replaced by U+FFFD, so that all formats write the same. A
-// text without one is shared, not copied.
-QString wellFormed(const QString &text)
+} // namespace
+
+QString wellFormedText(const QString &text)
 {
     if (!hasSurrogate(text))
         return text;
@@ -108,10 +108,12 @@ QString wellFormed(const QString &text)
     return out.isNull() ? text : out;
 }
 
+namespace {
+
 QStringList fields(const MinedKeyword &row)
 {
-    return {wellFormed(row.seed), wellFormed(row.query), QString::number(row.level),
-        QString::number(row.position), wellFormed(row.keyword), wellFormed(row.count)};
+    return {wellFormedText(row.seed), wellFormedText(row.query), QString::number(row.level),
+        QString::number(row.position), wellFormedText(row.keyword), wellFormedText(row.count)};
 }
 
 // A control character that a terminal would act on rather than show. Tab, CR and LF are left to
@@ -202,7 +204,7 @@ QString csvField(QString value, const MinedKeywordWriterOptions &options)
 }
 
 // Appends the text in UTF-8 to out, without a string of its own in between. The text holds no
-// lone surrogate (wellFormed).
+// lone surrogate (wellFormedText).
 void appendUtf8(QByteArray &out, QStringView text)
 {
     const qsizetype start = out.size();
@@ -236,7 +238,7 @@ void appendTsvRow(
     QByteArray &out, const MinedKeyword &row, const MinedKeywordWriterOptions &options)
 {
     const auto text = [&](const QString &value) {
-        appendUtf8(out, backslashEscaped(wellFormed(value), true, options.escapeControls));
+        appendUtf8(out, backslashEscaped(wellFormedText(value), true, options.escapeControls));
     };
     text(row.seed);
     out += '\t';
@@ -290,13 +292,13 @@ bool isWholeNumber(const QString &count)
 QByteArray jsonLine(const MinedKeyword &row, const MinedKeywordWriterOptions &options)
 {
     QJsonObject object{
-        {QStringLiteral("seed"), wellFormed(row.seed)},
-        {QStringLiteral("query"), wellFormed(row.query)},
+        {QStringLiteral("seed"), wellFormedText(row.seed)},
+        {QStringLiteral("query"), wellFormedText(row.query)},
         {QStringLiteral("level"), row.level},
         {QStringLiteral("position"), row.position},
-        {QStringLiteral("keyword"), wellFormed(row.keyword)},
+        {QStringLiteral("keyword"), wellFormedText(row.keyword)},
     };
-    const QString count = wellFormed(row.count);
+    const QString count = wellFormedText(row.count);
     const bool wholeNumber = isWholeNumber(count);
     if (!wholeNumber)
         object.insert(QStringLiteral("count"),
@@ -314,7 +316,7 @@ QByteArray jsonLine(const MinedKeyword &row, const MinedKeywordWriterOptions &op
 QByteArray dotString(const QString &text, const MinedKeywordWriterOptions &options)
 {
     QString out;
-    for (QChar c : wellFormed(text)) {
+    for (QChar c : wellFormedText(text)) {
         switch (c.unicode()) {
         case '"':
             out += u"\\\"";
@@ -350,14 +352,14 @@ QByteArray dotString(const QString &text, const MinedKeywordWriterOptions &optio
 
 QString oneLineText(const QString &text, bool escapeControls)
 {
-    return backslashEscaped(wellFormed(text), false, escapeControls);
+    return backslashEscaped(wellFormedText(text), false, escapeControls);
 }
 
 QByteArray tsvRow(const QStringList &values, const MinedKeywordWriterOptions &options)
 {
     QStringList cells;
     for (const QString &value : values)
-        cells.append(wellFormed(value));
+        cells.append(wellFormedText(value));
     return tsvLine(cells, options);
 }
 
@@ -365,7 +367,7 @@ QByteArray csvRow(const QStringList &values, const MinedKeywordWriterOptions &op
 {
     QStringList cells;
     for (const QString &value : values)
-        cells.append(wellFormed(value));
+        cells.append(wellFormedText(value));
     return csvLine(cells, options);
 }
 
@@ -450,8 +452,8 @@ QByteArray MinedKeywordWriter::write(const MinedKeywordList &rows)
     for (const MinedKeyword &row : rows) {
         switch (m_format) {
         case MinedKeywordFormat::Lines:
-            appendUtf8(
-                out, backslashEscaped(wellFormed(row.keyword), false, m_options.escapeControls));
+            appendUtf8(out,
+                backslashEscaped(wellFormedText(row.keyword), false, m_options.escapeControls));
             out += '\n';
             break;
         case MinedKeywordFormat::Tsv:

@@ -36,6 +36,10 @@ struct MinedKeywordWriterOptions
     bool escapeControls = false;
 };
 
+// The text with every lone surrogate replaced by U+FFFD, as every format writes it (and the
+// history keeps it). A text without one is shared, not copied.
+QString wellFormedText(const QString &text);
+
 // Cells as the formats above write them, for other tables of the same kinds: a text as the lines
 // format writes a keyword (one line); a row of a tsv or csv table, ending with its line break.
 // Lone surrogates become U+FFFD.

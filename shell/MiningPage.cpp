@@ -6,6 +6,7 @@
 #include "KeywordTableXlsx.h"
 #include "LineList.h"
 #include "MinedKeywordModel.h"
+#include "MinedKeywordWriter.h"
 #include "MiningTimeLeft.h"
 #include "QueryFailureReason.h"
 #include "QueryWarmUp.h"
@@ -389,7 +390,7 @@ void MiningPage::start()
     m_recorder.reset();
     m_previousKeywords.clear();
     if (HistoryStore *store = m_history ? m_history->store() : nullptr) {
-        auto recorder = std::make_unique<RunRecorder>(store);
+        auto recorder = std::make_unique<RunRecorder>(store->path());
         if (recorder->begin(options, m_queryOptions)) {
             recorder->attach(m_miner.get());
             m_recorder = std::move(recorder);
@@ -504,11 +505,12 @@ QList<bool> MiningPage::newMarks(const MinedKeywordList &rows)
     for (const MinedKeyword &row : rows) {
         auto known = m_previousKeywords.find(row.query);
         if (known == m_previousKeywords.end()) {
-            PreviousKeywords previous = store->previousKeywords(row.query, before);
+            PreviousKeywords previous = store->reader().previousKeywords(row.query, before);
             known = m_previousKeywords.insert(row.query,
                 previous.asked ? std::optional(std::move(previous.keywords)) : std::nullopt);
         }
-        marks.append(known->has_value() && !(*known)->contains(row.keyword));
+        // The history keeps a lone surrogate as U+FFFD, as the exports write it.
+        marks.append(known->has_value() && !(*known)->contains(wellFormedText(row.keyword)));
     }
     return marks;
 }

@@ -19,7 +19,7 @@ HistoryStore *WindowHistory::store()
         return nullptr;
     QString path = settings->value(QStringLiteral("database")).toString();
     if (path.isEmpty())
-        path = HistoryStore::defaultPath();
+        path = HistoryFile::defaultPath();
     m_store = HistoryStore::open(path, &m_error);
     return m_store.get();
 }

@@ -17,17 +17,26 @@ QString cliProgram()
 #endif
 }
 
-CliRun runCli(const QStringList &arguments, const QByteArray &input)
+CliRun runCli(const QStringList &arguments, const QByteArray &input,
+    const QProcessEnvironment &environment, std::chrono::milliseconds timeout)
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.start(cliProgram(), arguments);
     if (!process.waitForStarted())
         qFatal("cannot start %s", qPrintable(cliProgram()));
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(120'000))
-        qFatal("queyuxingpan-cli did not finish");
     CliRun run;
+    if (!process.waitForFinished(int(timeout.count()))) {
+        if (timeout >= std::chrono::minutes(2))
+            qFatal("queyuxingpan-cli did not finish");
+        process.kill(); // a run given a short time that blocks counts as failed
+        process.waitForFinished();
+        run.err = process.readAllStandardError();
+        return run;
+    }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -22,8 +23,12 @@ struct CliRun
 // The queyuxingpan-cli under test: the one built beside the test program.
 QString cliProgram();
 
-// Runs queyuxingpan-cli to its end with these arguments and standard input.
-CliRun runCli(const QStringList &arguments, const QByteArray &input = {});
+// Runs queyuxingpan-cli to its end with these arguments and standard input, in the test's
+// environment or in environment when it is not empty. A run that takes longer than timeout is
+// killed and counts as failed (exitCode -1); at the default, two minutes, the test stops.
+CliRun runCli(const QStringList &arguments, const QByteArray &input = {},
+    const QProcessEnvironment &environment = {},
+    std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 // The item name that a request asked about.
 QString queryOf(const ReceivedRequest &request);

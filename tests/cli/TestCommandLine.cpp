@@ -894,9 +894,6 @@ void TestCommandLine::recordThenDiff()
                    "a\tmoved\ta1\t1\t2\t2\t2\n"
                    "a\tnew\ta4\t\t3\t\t2\n"
                    "a\tdropped\ta3\t3\t\t2\t\n"));
-    const CliRun same = runCli({"diff", "--database", database, "--runs", "2", "2"});
-    QCOMPARE(same.exitCode, 0);
-    QVERIFY2(same.out.endsWith("\n\nno changes\n"), same.out);
     // The runs reversed, and through --since.
     const CliRun reversed = runCli({"diff", "--database", database, "-f", "csv", "--runs", "2", "1",
         "-o", dir.filePath("d.csv")});
@@ -915,13 +912,15 @@ void TestCommandLine::diffErrors_data()
     QTest::newRow("only one run") << QStringList{"a"} << QByteArray("nothing to compare: only one");
     QTest::newRow("no runs") << QStringList{"zzz"} << QByteArray("no runs of these names");
     QTest::newRow("unknown run") << QStringList{"--runs", "1", "9"} << QByteArray("no run 9");
+    QTest::newRow("one run twice")
+        << QStringList{"--runs", "1", "1"} << QByteArray("--runs takes two different runs");
     QTest::newRow("bad run id") << QStringList{"--runs", "1", "x"} << QByteArray("--runs");
     QTest::newRow("bad date") << QStringList{"--since", "2026-13-01", "a"} << QByteArray("--since");
     QTest::newRow("date in words")
         << QStringList{"--since", "yesterday", "a"} << QByteArray("--since");
     QTest::newRow("before every run")
         << QStringList{"--since", "2000-01-01", "a"} << QByteArray("started before 2000-01-01");
-    QTest::newRow("both choices") << QStringList{"--since", "2000-01-01", "--runs", "1", "1", "a"}
+    QTest::newRow("both choices") << QStringList{"--since", "2000-01-01", "--runs", "1", "2", "a"}
                                   << QByteArray("--since and --runs");
     QTest::newRow("bad format") << QStringList{"-f", "dot", "a"} << QByteArray("--format");
     QTest::newRow("no names") << QStringList{} << QByteArray("names");

@@ -318,16 +318,20 @@ void TestCommandLinePosix::resumeAfterAnInterruption_data()
     QTest::addColumn<int>("sentBefore");      // requests before the signal
     QTest::addColumn<int>("keptBefore");      // answers in the history before the signal
     QTest::addColumn<QStringList>("reasked"); // what the resumed run asks, sorted
+    QTest::addColumn<bool>("atOnce"); // the signal comes as soon as the requests were made, not
+                                      // once "history" shows the answers kept
     const QStringList fromA5{
         "a5", "a6", "a7", "a8", "a9", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
     // One at a time: a, b, a0 to a4 answered and reported, a5 held.
-    QTest::newRow("SIGKILL") << SIGKILL << 1 << "a5" << 8 << 7 << fromA5;
-    QTest::newRow("SIGINT") << SIGINT << 1 << "a5" << 8 << 7 << fromA5;
+    QTest::newRow("SIGKILL") << SIGKILL << 1 << "a5" << 8 << 7 << fromA5 << false;
+    QTest::newRow("SIGINT") << SIGINT << 1 << "a5" << 8 << 7 << fromA5 << false;
+    // Each answer is committed as it arrives: a kill right after loses none of them.
+    QTest::newRow("SIGKILL at once") << SIGKILL << 1 << "a5" << 8 << 7 << fromA5 << true;
     // Two at a time: b is held while a0 to a9 are answered on the other slot; they wait for b
     // to report, and are kept all the same.
     QTest::newRow("SIGKILL, answers waiting for a held query")
         << SIGKILL << 2 << "b" << 12 << 11
-        << QStringList{"b", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
+        << QStringList{"b", "b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"} << false;
 }
 
 void TestCommandLinePosix::resumeAfterAnInterruption()
@@ -338,6 +342,7 @@ void TestCommandLinePosix::resumeAfterAnInterruption()
     QFETCH(int, sentBefore);
     QFETCH(int, keptBefore);
     QFETCH(QStringList, reasked);
+    QFETCH(bool, atOnce);
     // Ten keywords a query, one level deep: 2 names, 22 queries. While "holding" is set, the
     // held query gets no answer, as if the network went away there.
     std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
@@ -358,13 +363,16 @@ void TestCommandLinePosix::resumeAfterAnInterruption()
     QVERIFY(process.waitForStarted());
     process.closeWriteChannel();
     QVERIFY(server.waitForRequests(sentBefore, 30s));
-    // The answers reach the history with the commit once a second; "history" shows them.
+    // The answers reach the history as they arrive; "history" shows them.
     const auto kept = [&] {
         const CliRun listed = runCli({"history", "--database", database, "a"});
         const QList<QByteArray> run = listed.out.split('\n').value(1).simplified().split(' ');
         return run.value(6).toInt(); // id, day, time, kind, status, queries, answered...
     };
-    QVERIFY(QTest::qWaitFor([&] { return kept() == keptBefore; }, 10'000));
+    if (atOnce)
+        QTest::qWait(300); // the recorder's thread commits in well under that
+    else
+        QVERIFY(QTest::qWaitFor([&] { return kept() == keptBefore; }, 10'000));
     QCOMPARE(server.requestCount(), sentBefore);
     QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
     QVERIFY(process.waitForFinished(10'000));

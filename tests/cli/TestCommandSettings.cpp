@@ -72,6 +72,10 @@ void TestCommandSettings::diffErrors_data()
     QTest::newRow("--runs with one id") << QStringList{"--runs", "3"} << "--runs takes two run ids";
     QTest::newRow("--runs with a name") << QStringList{"--runs", "3", "a"} << "--runs takes two";
     QTest::newRow("--runs zero") << QStringList{"--runs", "0", "2"} << "--runs takes two";
+    QTest::newRow("--runs of one run")
+        << QStringList{"--runs", "3", "3"} << "--runs takes two different runs";
+    QTest::newRow("--csv-safe without csv")
+        << QStringList{"--csv-safe", "a"} << "--csv-safe applies to --format csv only";
     QTest::newRow("--runs twice") << QStringList{"--runs", "1", "2", "--runs", "3", "4"}
                                   << "--runs is given twice";
     QTest::newRow("--since and --runs")

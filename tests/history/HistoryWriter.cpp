@@ -1,9 +1,11 @@
-// Records a mining run of made-up answers into a history file, flushing every few queries and
-// printing "committed N" after each commit that holds the first N queries, then "done ID".
-//   queyu_history_writer FILE NAME QUERIES [FLUSH_EVERY]
-// Exits 1 with the store's message when the file cannot be opened or written.
+// Records a mining run of made-up answers into a history file, committing every few queries and
+// printing "committed N" after each commit that holds the first N queries, then "done ID". It
+// holds the run's lock while it records, as a mining run does.
+//   queyu_history_writer FILE NAME QUERIES [COMMIT_EVERY]
+// Exits 1 with the writer's message when the file cannot be opened or written.
 
-#include "HistoryStore.h"
+#include "HistoryWriter.h"
+#include "RunLock.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,25 +19,27 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: queyu_history_writer FILE NAME QUERIES [FLUSH_EVERY]\n");
+        std::fprintf(stderr, "usage: queyu_history_writer FILE NAME QUERIES [COMMIT_EVERY]\n");
         return 2;
     }
     const QString name = args.at(2);
     const int queries = args.at(3).toInt();
-    const int flushEvery = args.size() > 4 ? args.at(4).toInt() : 16;
+    const int commitEvery = args.size() > 4 ? args.at(4).toInt() : 16;
 
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryWriter> writer = HistoryWriter::open(args.at(1), &refusal);
+    if (!writer) {
+        std::fprintf(stderr, "%s\n", qPrintable(refusal.message));
+        return 1;
+    }
+    const qint64 run = writer->beginRun(RunKind::Mining, {name}, QString(), QString());
+    RunLock lock;
     QString error;
-    std::unique_ptr<HistoryStore> store = HistoryStore::open(args.at(1), &error);
-    if (!store) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (run == 0 || !lock.acquire(args.at(1), run, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(run == 0 ? writer->lastError() : error));
         return 1;
     }
-    store->setBatchSize(1 << 30); // commits come from the flushes below only
-    const qint64 run = store->beginRun(RunKind::Mining, {name}, QString(), QString());
-    if (run == 0) {
-        std::fprintf(stderr, "%s\n", qPrintable(store->lastError()));
-        return 1;
-    }
+    QList<QueryRecord> batch;
     for (int i = 0; i < queries; ++i) {
         QueryResult result;
         result.httpStatus = 200;
@@ -43,18 +47,19 @@ int main(int argc, char **argv)
             result.suggestions.append(
                 {QStringLiteral("%1 %2 %3").arg(name).arg(i).arg(k), QString::number(k * 100)});
         const QString text = QStringLiteral("%1 %2").arg(name).arg(i);
-        store->recordQuery(run, MinedQuery{name, text, 0, i}, result);
-        if ((i + 1) % flushEvery == 0 || i + 1 == queries) {
-            if (!store->flush()) {
-                std::fprintf(stderr, "%s\n", qPrintable(store->lastError()));
+        batch.append(QueryRecord{MinedQuery{name, text, 0, i}, result, {}});
+        if ((i + 1) % commitEvery == 0 || i + 1 == queries) {
+            if (!writer->recordQueries(run, batch)) {
+                std::fprintf(stderr, "%s\n", qPrintable(writer->lastError()));
                 return 1;
             }
+            batch.clear();
             std::printf("committed %d\n", i + 1);
             std::fflush(stdout);
         }
     }
-    if (!store->endRun(run, RunStatus::Finished)) {
-        std::fprintf(stderr, "%s\n", qPrintable(store->lastError()));
+    if (!writer->endRun(run, RunStatus::Finished)) {
+        std::fprintf(stderr, "%s\n", qPrintable(writer->lastError()));
         return 1;
     }
     std::printf("done %lld\n", static_cast<long long>(run));

@@ -23,7 +23,8 @@ QList<RecordedAnswer> answers(const QString &text)
     return list;
 }
 
-// A change as "keyword old>new" with " [count>count pct%]" when its count changed.
+// A change as "keyword old>new" with " [count>count pct%]" when its count changed; then the
+// queries not compared, as " | not answered: old N, new M".
 QString render(const HistoryDiff &diff)
 {
     QStringList queries;
@@ -44,7 +45,12 @@ QString render(const HistoryDiff &diff)
         }
         queries.append(query.query + QStringLiteral(": ") + changes.join(QStringLiteral(", ")));
     }
-    return queries.join(QStringLiteral("; "));
+    QString text = queries.join(QStringLiteral("; "));
+    if (diff.notAnsweredInOld > 0 || diff.notAnsweredInNew > 0)
+        text += QStringLiteral(" | not answered: old %1, new %2")
+                    .arg(diff.notAnsweredInOld)
+                    .arg(diff.notAnsweredInNew);
+    return text;
 }
 
 } // namespace
@@ -86,11 +92,17 @@ void TestHistoryDiff::diff_data()
                                            << "a:y=1,x=101" << 5.0 << "a: y 2>1, x 1>2";
     QTest::newRow("same number written differently") << "a:x=1200"
                                                      << "a:x=1200.0" << 1.0 << "";
-    QTest::newRow("query only in one run") << "a:x;gone:g=1"
-                                           << "a:x;new:n=2" << 0.0 << "new: n 0>1; gone: g 1>0";
-    QTest::newRow("order: new run's plan, then old-only queries")
+    // A query one run did not answer (failed, never asked, not planned) is not compared: its
+    // keywords are neither new nor dropped.
+    QTest::newRow("query only in one run")
+        << "a:x;gone:g=1"
+        << "a:x;new:n=2" << 0.0 << " | not answered: old 1, new 1";
+    QTest::newRow("order: the new run's plan")
         << "c:x;b:x;a:x"
-        << "a:y;b:y;d:y" << 0.0 << "a: y 0>1, x 1>0; b: y 0>1, x 1>0; d: y 0>1; c: x 1>0";
+        << "a:y;b:y;d:y" << 0.0 << "a: y 0>1, x 1>0; b: y 0>1, x 1>0 | not answered: old 1, new 1";
+    QTest::newRow("newer run interrupted before any answer")
+        << "a:x;b:y"
+        << "" << 0.0 << " | not answered: old 0, new 2";
     QTest::newRow("keyword twice in an answer counts at its first place")
         << "a:x=1,y=1,x=9"
         << "a:x=1,y=1" << 0.0 << "";
@@ -113,15 +125,13 @@ void TestHistoryDiff::diff()
 
 void TestHistoryDiff::planIndexes()
 {
-    const HistoryDiff diff = diffAnswers(answers("a:x;b:x"), answers("c:x;b:y"));
-    QCOMPARE(diff.queries.size(), 3);
-    QCOMPARE(diff.queries[0].query, QStringLiteral("c"));
-    QCOMPARE(diff.queries[0].oldPlanIndex, -1);
-    QCOMPARE(diff.queries[0].newPlanIndex, 0);
-    QCOMPARE(diff.queries[1].oldPlanIndex, 1);
-    QCOMPARE(diff.queries[1].newPlanIndex, 1);
-    QCOMPARE(diff.queries[2].query, QStringLiteral("a"));
-    QCOMPARE(diff.queries[2].newPlanIndex, -1);
+    const HistoryDiff diff = diffAnswers(answers("a:x;b:x"), answers("c:x;d:x;b:y"));
+    QCOMPARE(diff.queries.size(), 1);
+    QCOMPARE(diff.queries[0].query, QStringLiteral("b"));
+    QCOMPARE(diff.queries[0].oldPlanIndex, 1);
+    QCOMPARE(diff.queries[0].newPlanIndex, 2);
+    QCOMPARE(diff.notAnsweredInOld, 2);
+    QCOMPARE(diff.notAnsweredInNew, 1);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryDiff)

@@ -1,6 +1,9 @@
 #include "HistoryStore.h"
+#include "RunLock.h"
+#include "RunSelector.h"
 #include "SqliteDatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +11,15 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 using namespace queyu;
 using namespace std::chrono_literals;
@@ -69,13 +79,24 @@ private slots:
     void refusesFileUntouched();
     void refusesPlace_data();
     void refusesPlace();
+    void opensToRead_data();
+    void opensToRead();
+    void refusesWhatIsNotAFile_data();
+    void refusesWhatIsNotAFile();
+    void recognisesTheHistoryFile_data();
+    void recognisesTheHistoryFile();
     void recordsAndReadsBack();
-    void batchesCommitTogether();
+    void keepsWhatTheOutputShows();
+    void recordsQueriesTogether();
+    void textsSharingAHashStayApart();
     void findsRuns();
+    void selectsRunsByPlannedNames();
+    void runLockTellsRunningFromKilled();
     void resumesUnfinishedRun();
     void previousKeywords();
     void diffsStoredRuns();
     void readsVersionOneFile();
+    void bringsLargeVersionOneFileUpToDate();
     void committedBatchesSurviveKill();
     void twoProcessesRecordAtOnce();
     void reportsBusyWrite();
@@ -94,6 +115,15 @@ private:
         if (!store)
             qWarning("%s", qPrintable(error));
         return store;
+    }
+
+    // The runs' ids, in order.
+    static QList<qint64> ids(const QList<RunInfo> &runs)
+    {
+        QList<qint64> list;
+        for (const RunInfo &run : runs)
+            list.append(run.id);
+        return list;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -126,11 +156,11 @@ void TestHistoryStore::opensNewStore()
     std::unique_ptr<HistoryStore> store = HistoryStore::open(path, &error);
     QVERIFY2(store, qPrintable(error));
     QCOMPARE(store->path(), path);
-    QVERIFY(store->runsFor({QStringLiteral("x")}).isEmpty());
-    QCOMPARE(store->lastError(), QString());
+    QVERIFY(RunSelector(store->reader()).runsOf({QStringLiteral("x")}).isEmpty());
+    QCOMPARE(store->reader().lastError(), QString());
     QCOMPARE(scalar(path, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     QCOMPARE(scalar(path, QStringLiteral("PRAGMA user_version")),
-        QString::number(HistoryStore::schemaVersion()));
+        QString::number(HistoryFile::schemaVersion()));
     store.reset();
     // Opening again finds the same, up-to-date file.
     QVERIFY(HistoryStore::open(path));
@@ -152,7 +182,7 @@ void TestHistoryStore::refusesFileUntouched_data()
                                   << QByteArray()
                                   << "was written by a newer version of the program";
     QTest::newRow("newer format, WAL")
-        << "PRAGMA journal_mode = WAL; PRAGMA user_version = 2; CREATE TABLE future (x);"
+        << "PRAGMA journal_mode = WAL; PRAGMA user_version = 3; CREATE TABLE future (x);"
         << QByteArray() << "was written by a newer version of the program";
     QTest::newRow("another program's database")
         << "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('a');" << QByteArray()
@@ -224,25 +254,154 @@ void TestHistoryStore::refusesPlace()
     QVERIFY(QDir(filePath(QStringLiteral("folder"))).isEmpty());
 }
 
+void TestHistoryStore::opensToRead_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: no file
+    QTest::addColumn<bool>("noHistory");
+    QTest::newRow("missing file") << QByteArray() << true;
+    QTest::newRow("empty file") << QByteArray("") << true;
+    QTest::newRow("a history") << QByteArray("history") << false;
+    QTest::newRow("a history, write-protected") << QByteArray("read-only") << false;
+}
+
+void TestHistoryStore::opensToRead()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, noHistory);
+    const QString path = filePath();
+    qint64 run = 0;
+    if (contents == "history" || contents == "read-only") {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        run = store->writer().beginRun(RunKind::Mining, {"a"}, {}, {}, at(1));
+        QVERIFY(store->writer().recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
+        QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+    } else if (!contents.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    if (contents == "read-only")
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3).addMSecs(-123);
+    if (QFile::exists(path) && contents != "read-only") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = readAll(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
+
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryReader> reader = HistoryReader::open(path, &refusal);
+    QCOMPARE(!reader, noHistory);
+    QCOMPARE(refusal.noHistory, noHistory);
+    if (reader) {
+        const QList<RunInfo> runs = RunSelector(*reader).runsOf({"a"});
+        QCOMPARE(ids(runs), QList<qint64>{run});
+        QCOMPARE(runs[0].keywords, 1);
+        QCOMPARE(reader->lastError(), QString());
+    } else {
+        QVERIFY2(refusal.message.contains(path), qPrintable(refusal.message));
+    }
+    reader.reset();
+    // Nothing was created or changed.
+    QCOMPARE(QFile::exists(path), !contents.isNull());
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+    if (contents != "history" && contents != "read-only")
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
+    if (contents == "read-only")
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestHistoryStore::refusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("relativePath");
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "/dev/null";
+    QTest::newRow("link to a FIFO") << "link";
+#else
+    QSKIP("FIFOs and devices in the file system are a POSIX case");
+#endif
+}
+
+void TestHistoryStore::refusesWhatIsNotAFile()
+{
+    QFETCH(QString, relativePath);
+    const QString path = QDir(m_dir->path()).absoluteFilePath(relativePath);
+#ifdef Q_OS_UNIX
+    // Opened, a FIFO would wait for a writer for good.
+    QCOMPARE(::mkfifo(QFile::encodeName(filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(filePath(QStringLiteral("fifo")), filePath(QStringLiteral("link"))));
+#endif
+    QString error;
+    QVERIFY(!HistoryStore::open(path, &error));
+    QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    HistoryFileRefusal refusal;
+    QVERIFY(!HistoryReader::open(path, &refusal));
+    QVERIFY(!refusal.noHistory);
+    QVERIFY2(refusal.message.contains(QStringLiteral("not a regular file")),
+        qPrintable(refusal.message));
+}
+
+void TestHistoryStore::recognisesTheHistoryFile_data()
+{
+    QTest::addColumn<QString>("candidate"); // relative to the folder, where history.sqlite3 is
+    QTest::addColumn<bool>("isHistory");
+    QTest::newRow("the file") << "history.sqlite3" << true;
+    QTest::newRow("another way there") << "sub/../history.sqlite3" << true;
+    QTest::newRow("its WAL") << "history.sqlite3-wal" << true;
+    QTest::newRow("its shared memory") << "history.sqlite3-shm" << true;
+    QTest::newRow("its journal") << "history.sqlite3-journal" << true;
+    QTest::newRow("its lock") << "history.sqlite3-lock" << true;
+#ifdef Q_OS_UNIX // QFile::link() makes a shortcut on Windows, not a link
+    QTest::newRow("a symbolic link to it") << "link" << true;
+    QTest::newRow("a symbolic link to its folder") << "folder-link/history.sqlite3" << true;
+    QTest::newRow("a hard link to it") << "hard" << true;
+#endif
+    QTest::newRow("another file") << "out.tsv" << false;
+    QTest::newRow("a name like it") << "history.sqlite3.tsv" << false;
+    QTest::newRow("in another folder") << "sub/history.sqlite3" << false;
+}
+
+void TestHistoryStore::recognisesTheHistoryFile()
+{
+    QFETCH(QString, candidate);
+    QFETCH(bool, isHistory);
+    QVERIFY(openStore());
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(filePath(), filePath(QStringLiteral("link"))));
+    QVERIFY(QFile::link(m_dir->path(), filePath(QStringLiteral("folder-link"))));
+    QCOMPARE(::link(QFile::encodeName(filePath()).constData(),
+                 QFile::encodeName(filePath(QStringLiteral("hard"))).constData()),
+        0);
+#endif
+    QCOMPARE(HistoryFile::isHistoryOrCompanion(filePath(candidate), filePath()), isHistory);
+}
+
 void TestHistoryStore::recordsAndReadsBack()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
+    HistoryWriter &writer = store->writer();
+    HistoryReader &reader = store->reader();
     const QStringList names{QStringLiteral("枸杞子"), QStringLiteral("红枣")};
-    const qint64 run = store->beginRun(
+    const qint64 run = writer.beginRun(
         RunKind::Mining, names, QStringLiteral(R"({"depth":1})"), QStringLiteral("d1"), at(1));
     QVERIFY(run > 0);
     const SuggestionList first{{QStringLiteral("枸杞子 宁夏"), QStringLiteral("1200")},
         {QStringLiteral("枸杞子 泡水"), QString()}, {QStringLiteral(" "), QStringLiteral("3")}};
-    QVERIFY(store->recordQuery(run, {names[0], names[0], 0, 0}, answered(first), at(1, 9)));
-    QVERIFY(store->recordQuery(
+    QVERIFY(writer.recordQuery(run, {names[0], names[0], 0, 0}, answered(first), at(1, 9)));
+    QVERIFY(writer.recordQuery(
         run, {names[1], names[1], 0, 1}, failed(QueryFailure::HttpStatus, 503), at(1, 9)));
-    QVERIFY(store->recordQuery(
+    QVERIFY(writer.recordQuery(
         run, {names[1], QStringLiteral("红枣 新疆"), 0, 2}, answered({}), at(1, 9)));
-    QVERIFY(store->endRun(run, RunStatus::Finished, at(1, 10)));
-    QCOMPARE(store->pendingQueries(), 0);
+    QVERIFY(writer.endRun(run, RunStatus::Finished, at(1, 10)));
 
-    const std::optional<RunInfo> info = store->runById(run);
+    const std::optional<RunInfo> info = reader.runById(run);
     QVERIFY(info);
     QCOMPARE(info->id, run);
     QCOMPARE(info->kind, RunKind::Mining);
@@ -256,7 +415,7 @@ void TestHistoryStore::recordsAndReadsBack()
     QCOMPARE(info->answered, 2);
     QCOMPARE(info->keywords, 3);
 
-    const QList<RecordedAnswer> answers = store->answers(run);
+    const QList<RecordedAnswer> answers = reader.answers(run);
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers[0].query.query, names[0]);
     QCOMPARE(answers[0].query.seed, names[0]);
@@ -265,6 +424,9 @@ void TestHistoryStore::recordsAndReadsBack()
     QCOMPARE(answers[1].query.query, QStringLiteral("红枣 新疆"));
     QCOMPARE(answers[1].query.index, 2);
     QVERIFY(answers[1].suggestions.isEmpty());
+    // Only the queries of some seeds.
+    QCOMPARE(reader.answers(run, {names[1]}).size(), 1);
+    QCOMPARE(reader.answers(run, {QStringLiteral("x")}).size(), 0);
 
     // As kept in the file: the failure's name, the status, NULL for a missing count.
     QCOMPARE(scalar(filePath(),
@@ -272,170 +434,316 @@ void TestHistoryStore::recordsAndReadsBack()
                                 " WHERE plan_index = 1")),
         QStringLiteral("http-status 503"));
     QCOMPARE(
-        scalar(filePath(), QStringLiteral("SELECT count(*) FROM keywords WHERE count IS NULL")),
+        scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings WHERE count IS NULL")),
         QStringLiteral("1"));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT started FROM runs")),
         QStringLiteral("2026-12-01T08:00:00.000Z"));
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
-void TestHistoryStore::batchesCommitTogether()
+void TestHistoryStore::keepsWhatTheOutputShows()
+{
+    // A reply may hold a lone surrogate ("x\ud800" in its JSON): the outputs write it as U+FFFD,
+    // and so does the history, so that a resumed run writes what an uninterrupted one does.
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    const QString lone = QStringLiteral("x") + QChar(0xD800);
+    const QString shown = QStringLiteral("x\uFFFD");
+    const qint64 run = store->writer().beginRun(RunKind::Mining, {lone}, {}, {});
+    QVERIFY(store->writer().recordQuery(run, {lone, lone, 0, 0},
+        answered({{lone, QStringLiteral("1")}, {QStringLiteral("枸杞\U0001F600"), lone}})));
+    const QList<RecordedAnswer> answers = store->reader().answers(run);
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers[0].query.query, shown);
+    QCOMPARE(answers[0].query.seed, shown);
+    QCOMPARE(answers[0].suggestions,
+        (SuggestionList{{shown, QStringLiteral("1")}, {QStringLiteral("枸杞\U0001F600"), shown}}));
+    QCOMPARE(store->reader().runById(run)->names, QStringList{shown});
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts WHERE text = 'x?'")),
+        QStringLiteral("0"));
+}
+
+void TestHistoryStore::recordsQueriesTogether()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    store->setBatchSize(3);
-    const qint64 run = store->beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
+    HistoryWriter &writer = store->writer();
+    const qint64 run = writer.beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
     const auto committed = [&] {
         return scalar(filePath(), QStringLiteral("SELECT count(*) FROM queries")).toInt();
     };
-    for (int i = 0; i < 2; ++i)
-        QVERIFY(store->recordQuery(run, {"a", QString::number(i), 0, i}, answered({{"k", "1"}})));
-    QCOMPARE(store->pendingQueries(), 2);
-    QCOMPARE(committed(), 0);
-    QVERIFY(store->recordQuery(run, {"a", "2", 0, 2}, answered({{"k", "1"}})));
-    QCOMPARE(store->pendingQueries(), 0);
+    // Each call commits before it returns.
+    QVERIFY(writer.recordQuery(run, {"a", "0", 0, 0}, answered({{"k", "1"}})));
+    QCOMPARE(committed(), 1);
+    QVERIFY(writer.recordQueries(run,
+        {QueryRecord{{"a", "1", 0, 1}, answered({{"k", "1"}}), {}},
+            QueryRecord{{"a", "2", 0, 2}, failed(QueryFailure::Timeout), {}}}));
     QCOMPARE(committed(), 3);
-    QVERIFY(store->recordQuery(run, {"a", "3", 0, 3}, answered({})));
-    QVERIFY(store->flush());
-    QCOMPARE(committed(), 4);
-    QVERIFY(store->recordQuery(run, {"a", "4", 0, 4}, answered({})));
-    QVERIFY(store->endRun(run, RunStatus::Interrupted));
-    QCOMPARE(committed(), 5);
-    QVERIFY(store->recordQuery(run, {"a", "5", 0, 5}, answered({})));
-    store.reset(); // closing commits what is queued
-    QCOMPARE(committed(), 6);
+    // All or nothing: a run that is not in the file takes none.
+    QVERIFY(!writer.recordQueries(run + 1, {QueryRecord{{"a", "3", 0, 3}, answered({}), {}}}));
+    QVERIFY2(writer.lastError().contains(QStringLiteral("no run %1").arg(run + 1)),
+        qPrintable(writer.lastError()));
+    QCOMPARE(committed(), 3);
+    QVERIFY(writer.endRun(run, RunStatus::Interrupted));
+    QCOMPARE(writer.lastError(), QString());
+
+    // A keyword's text is kept once in the file, however many answers list it, also when
+    // another writer (another process) lists it.
+    const qint64 again = writer.beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
+    QVERIFY(writer.recordQuery(again, {"a", "0", 0, 0}, answered({{"k", "2"}, {"k2", "1"}})));
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryWriter> other = HistoryWriter::open(filePath(), &refusal);
+    QVERIFY2(other, qPrintable(refusal.message));
+    QVERIFY(other->recordQuery(again, {"a", "1", 0, 1}, answered({{"k2", "1"}, {"k", "1"}})));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("2"));
+    QCOMPARE(
+        scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings")), QStringLiteral("6"));
+    const QList<RecordedAnswer> answers = store->reader().answers(again);
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers[1].suggestions, (SuggestionList{{"k2", "1"}, {"k", "1"}}));
+}
+
+void TestHistoryStore::textsSharingAHashStayApart()
+{
+    // A text is kept under its hash; another text already there (the same hash) moves it on to
+    // the next free id, and both read back as written.
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    const QByteArray digest = QCryptographicHash::hash("枸杞", QCryptographicHash::Md5);
+    const qint64 id = qFromBigEndian<qint64>(digest.constData());
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(filePath(), SQLITE_OPEN_READWRITE).ok());
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO texts VALUES (%1, 'other')").arg(id)).ok());
+    }
+    HistoryWriter &writer = store->writer();
+    const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, {});
+    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"枸杞", "1"}, {"b", "2"}})));
+    QVERIFY(writer.recordQuery(run, {"a", "b", 0, 1}, answered({{"枸杞", "3"}})));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT text FROM texts WHERE id = %1").arg(id)),
+        QStringLiteral("other"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT text FROM texts WHERE id = %1").arg(id + 1)),
+        QStringLiteral("枸杞"));
+    const QList<RecordedAnswer> answers = store->reader().answers(run);
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers[0].suggestions, (SuggestionList{{"枸杞", "1"}, {"b", "2"}}));
+    QCOMPARE(answers[1].suggestions, (SuggestionList{{"枸杞", "3"}}));
 }
 
 void TestHistoryStore::findsRuns()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
+    HistoryWriter &writer = store->writer();
+    RunSelector select(store->reader());
     const QString a = QStringLiteral("枸杞子"), b = QStringLiteral("红枣"), c = QStringLiteral("c");
-    const qint64 r1 = store->beginRun(RunKind::Mining, {a, b}, {}, {}, at(1));
-    const qint64 r2 = store->beginRun(RunKind::Lookup, {a}, {}, {}, at(2));
-    const qint64 r3 = store->beginRun(RunKind::Mining, {b, a, a}, {}, {}, at(3));
-    const qint64 r4 = store->beginRun(RunKind::Mining, {c}, {}, {}, at(4));
-    const qint64 r5 = store->beginRun(RunKind::Mining, {a, b}, {}, {}, at(5));
-    const auto ids = [](const QList<RunInfo> &runs) {
-        QList<qint64> list;
-        for (const RunInfo &run : runs)
-            list.append(run.id);
-        return list;
-    };
-    QCOMPARE(ids(store->runsFor({a})), (QList<qint64>{r5, r3, r2, r1}));
-    QCOMPARE(ids(store->runsFor({b, c})), (QList<qint64>{r5, r4, r3, r1}));
-    QCOMPARE(ids(store->runsFor({QStringLiteral("none")})), QList<qint64>{});
-    QCOMPARE(store->runsFor({b}).first().names, (QStringList{a, b}));
+    const qint64 r1 = writer.beginRun(RunKind::Mining, {a, b}, {}, {}, at(1));
+    const qint64 r2 = writer.beginRun(RunKind::Lookup, {a}, {}, {}, at(2));
+    const qint64 r3 = writer.beginRun(RunKind::Mining, {b, a, a}, {}, {}, at(3));
+    const qint64 r4 = writer.beginRun(RunKind::Mining, {c}, {}, {}, at(4));
+    const qint64 r5 = writer.beginRun(RunKind::Mining, {a, b}, {}, {}, at(5));
+    QCOMPARE(ids(select.runsOf({a})), (QList<qint64>{r5, r3, r2, r1}));
+    QCOMPARE(ids(select.runsOf({a}, RunKind::Mining)), (QList<qint64>{r5, r3, r1}));
+    QCOMPARE(ids(select.runsOf({b, a})), (QList<qint64>{r5, r3, r1}));
+    QCOMPARE(ids(select.runsOf({b, c})), QList<qint64>{});
+    QCOMPARE(ids(select.runsOf({c})), QList<qint64>{r4});
+    QCOMPARE(ids(select.runsOf({QStringLiteral("none")})), QList<qint64>{});
+    QCOMPARE(select.runsOf({b}).first().names, (QStringList{a, b}));
+    QCOMPARE(select.latestOf({a})->id, r5);
+    QCOMPARE(select.latestOf({a}, RunKind::Lookup)->id, r2);
+    QCOMPARE(select.latestOf({c, a}), std::nullopt);
+    QCOMPARE(store->reader().runById(999), std::nullopt);
+    QCOMPARE(store->reader().lastError(), QString());
+}
 
-    // The same set of names, in any order and with repeats.
-    QCOMPARE(store->latestRunFor({b, a})->id, r5);
-    QCOMPARE(store->latestRunFor({a})->id, r2);
-    QCOMPARE(store->latestRunFor({a}, RunKind::Mining), std::nullopt);
-    QCOMPARE(store->previousRun(r5)->id, r3);
-    QCOMPARE(store->previousRun(r3)->id, r1);
-    QCOMPARE(store->previousRun(r1), std::nullopt);
-    QCOMPARE(store->previousRun(r2), std::nullopt); // the only lookup of its name
-    QCOMPARE(store->previousRun(999), std::nullopt);
-    QCOMPARE(store->runBefore({a, b}, at(5))->id, r3);
-    QCOMPARE(store->runBefore({a, b}, at(3, 9))->id, r3);
-    QCOMPARE(store->runBefore({a, b}, at(1)), std::nullopt);
-    QCOMPARE(store->runBefore({a}, at(9), RunKind::Lookup)->id, r2);
-    QCOMPARE(store->runById(999), std::nullopt);
-    QCOMPARE(store->lastError(), QString());
+void TestHistoryStore::selectsRunsByPlannedNames()
+{
+    // Run 1 planned 甲 and 乙, run 2 甲 alone, run 3 乙 alone but was never answered, run 4 is a
+    // lookup of 甲: every command takes the same runs of a name.
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    HistoryWriter &writer = store->writer();
+    const QString jia = QStringLiteral("甲"), yi = QStringLiteral("乙");
+    const qint64 r1 = writer.beginRun(RunKind::Mining, {jia, yi}, {}, {}, at(1));
+    QVERIFY(writer.recordQuery(r1, {jia, jia, 0, 0}, answered({{"甲1", "1"}, {"甲2", "1"}})));
+    QVERIFY(writer.recordQuery(r1, {yi, yi, 0, 1}, answered({{"乙1", "1"}})));
+    QVERIFY(writer.recordQuery(r1, {jia, QStringLiteral("甲 a"), 0, 2}, answered({{"x", "1"}})));
+    const qint64 r2 = writer.beginRun(RunKind::Mining, {jia}, {}, {}, at(2));
+    QVERIFY(writer.recordQuery(r2, {jia, jia, 0, 0}, answered({{"甲1", "1"}, {"甲3", "1"}})));
+    const qint64 r3 = writer.beginRun(RunKind::Mining, {yi}, {}, {}, at(3));
+    QVERIFY(writer.recordQuery(r3, {yi, yi, 0, 0}, failed(QueryFailure::Timeout)));
+    const qint64 r4 = writer.beginRun(RunKind::Lookup, {jia}, {}, {}, at(4));
+    QVERIFY(writer.recordQuery(r4, {jia, jia, 0, 0}, answered({{"甲9", "1"}})));
+    HistoryReader &reader = store->reader();
+    RunSelector select(reader);
+
+    QCOMPARE(ids(select.runsOf({jia})), (QList<qint64>{r4, r2, r1}));
+    QCOMPARE(ids(select.runsOf({yi})), (QList<qint64>{r3, r1}));
+    // The default pair: the last two runs of one kind that answered the names' queries.
+    RunPair pair = select.pairOf({jia});
+    QCOMPARE(pair.newer->id, r4);
+    QCOMPARE(pair.older, std::nullopt); // the only lookup of 甲
+    pair = select.pairOf({jia}, {}, RunKind::Mining);
+    QCOMPARE(pair.newer->id, r2);
+    QCOMPARE(pair.older->id, r1);
+    pair = select.pairOf({yi}); // run 3 answered nothing of 乙
+    QCOMPARE(pair.newer->id, r1);
+    QCOMPARE(pair.older, std::nullopt);
+    pair = select.pairOf({jia}, at(2), RunKind::Mining);
+    QCOMPARE(pair.older->id, r1);
+    // The comparison reads only the queries of 甲: run 1's 乙 is left out, and "甲 a", which run
+    // 2 did not answer, is counted, not compared.
+    const std::optional<HistoryDiff> diff = reader.diff(r1, r2, {jia});
+    QVERIFY(diff);
+    QCOMPARE(diff->queries.size(), 1);
+    QCOMPARE(diff->queries[0].query, jia);
+    QCOMPARE(diff->notAnsweredInNew, 1);
+    QCOMPARE(diff->notAnsweredInOld, 0);
+    QCOMPARE(reader.lastError(), QString());
+}
+
+void TestHistoryStore::runLockTellsRunningFromKilled()
+{
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    const qint64 run = store->writer().beginRun(RunKind::Mining, {"a"}, {}, {});
+    // Nobody holds its lock: a run marked running is one that was killed.
+    QCOMPARE(store->reader().runById(run)->status, RunStatus::Interrupted);
+    QVERIFY(!RunLock::isTaken(filePath(), run));
+    {
+        RunLock lock;
+        QString error;
+        QVERIFY2(lock.acquire(filePath(), run, &error), qPrintable(error));
+        QVERIFY(RunLock::isTaken(filePath(), run));
+        QVERIFY(!RunLock::isTaken(filePath(), run + 1));
+        QCOMPARE(store->reader().runById(run)->status, RunStatus::Running);
+        // A second holder, in this process or another, is refused.
+        RunLock second;
+        QVERIFY(!second.acquire(filePath(), run, &error));
+        QCOMPARE(error, QString());
+        QVERIFY(second.acquire(filePath(), run + 1, &error));
+    }
+    QVERIFY(!RunLock::isTaken(filePath(), run));
+    QCOMPARE(store->reader().runById(run)->status, RunStatus::Interrupted);
+
+    // A process killed while it records leaves its run free at once.
+    QProcess writer;
+    writer.start(QStringLiteral(QUEYU_HISTORY_WRITER),
+        {filePath(), QStringLiteral("killed"), QStringLiteral("10000000"), QStringLiteral("4")});
+    QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+    QVERIFY(writer.waitForReadyRead(10'000));
+    const std::optional<RunInfo> running = RunSelector(store->reader()).latestOf({"killed"});
+    QVERIFY(running);
+    QCOMPARE(running->status, RunStatus::Running);
+    RunLock taken;
+    QVERIFY(!taken.acquire(filePath(), running->id));
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10'000));
+    // Windows may take a moment to let a dead process's locks go.
+    QTRY_COMPARE(store->reader().runById(running->id)->status, RunStatus::Interrupted);
+    QVERIFY(taken.acquire(filePath(), running->id));
 }
 
 void TestHistoryStore::resumesUnfinishedRun()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
+    HistoryWriter &writer = store->writer();
+    HistoryReader &reader = store->reader();
     const QString digest = QStringLiteral("abc");
-    const qint64 done = store->beginRun(RunKind::Mining, {"a"}, {}, digest, at(1));
-    QVERIFY(store->endRun(done, RunStatus::Finished));
-    QCOMPARE(store->unfinishedRun(digest), std::nullopt);
-    const qint64 run = store->beginRun(RunKind::Mining, {"a"}, {}, digest, at(2));
-    QCOMPARE(store->unfinishedRun(digest)->id, run); // still running: killed
-    QCOMPARE(store->unfinishedRun(QStringLiteral("other")), std::nullopt);
-    QCOMPARE(store->unfinishedRun(QString()), std::nullopt);
+    const qint64 done = writer.beginRun(RunKind::Mining, {"a"}, {}, digest, at(1));
+    QVERIFY(writer.endRun(done, RunStatus::Finished));
+    QCOMPARE(reader.unfinishedRun(digest), std::nullopt);
+    const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, digest, at(2));
+    QCOMPARE(reader.unfinishedRun(digest)->id, run); // still marked running: killed
+    QCOMPARE(reader.unfinishedRun(QStringLiteral("other")), std::nullopt);
+    QCOMPARE(reader.unfinishedRun(QString()), std::nullopt);
 
     // Interrupted with one query failed; resumed, the failed text is asked again.
-    QVERIFY(store->recordQuery(run, {"a", "a", 0, 0}, answered({{"a 1", "5"}})));
-    QVERIFY(store->recordQuery(run, {"a", "a x", 0, 1}, failed(QueryFailure::Timeout)));
-    QVERIFY(store->endRun(run, RunStatus::Interrupted));
-    std::optional<RunInfo> unfinished = store->unfinishedRun(digest);
+    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"a 1", "5"}})));
+    QVERIFY(writer.recordQuery(run, {"a", "a x", 0, 1}, failed(QueryFailure::Timeout)));
+    QVERIFY(writer.endRun(run, RunStatus::Interrupted));
+    std::optional<RunInfo> unfinished = reader.unfinishedRun(digest);
     QVERIFY(unfinished);
     QCOMPARE(unfinished->status, RunStatus::Interrupted);
-    QCOMPARE(store->answers(run).size(), 1);
+    QCOMPARE(reader.answers(run).size(), 1);
 
-    QVERIFY(store->reopenRun(run));
-    QCOMPARE(store->runById(run)->status, RunStatus::Running);
-    QVERIFY(!store->runById(run)->ended.isValid());
-    QVERIFY(store->recordQuery(run, {"a", "a x", 0, 1}, answered({{"a x 1", "7"}, {"a x 2", ""}})));
-    QVERIFY(store->endRun(run, RunStatus::Finished));
-    QCOMPARE(store->unfinishedRun(digest), std::nullopt);
+    RunLock lock;
+    QVERIFY(lock.acquire(filePath(), run));
+    QVERIFY(writer.reopenRun(run));
+    QCOMPARE(reader.runById(run)->status, RunStatus::Running);
+    QVERIFY(!reader.runById(run)->ended.isValid());
+    QVERIFY(writer.recordQuery(run, {"a", "a x", 0, 1}, answered({{"a x 1", "7"}, {"a x 2", ""}})));
+    QVERIFY(writer.endRun(run, RunStatus::Finished));
+    QCOMPARE(reader.unfinishedRun(digest), std::nullopt);
 
-    const RunInfo info = *store->runById(run);
+    const RunInfo info = *reader.runById(run);
     QCOMPARE(info.queries, 2);
     QCOMPARE(info.answered, 2);
     QCOMPARE(info.keywords, 3);
-    const QList<RecordedAnswer> answers = store->answers(run);
+    const QList<RecordedAnswer> answers = reader.answers(run);
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers[1].query.query, QStringLiteral("a x"));
     QCOMPARE(answers[1].suggestions.size(), 2);
 
-    QVERIFY(!store->reopenRun(999));
-    QVERIFY(store->lastError().contains(QStringLiteral("no run 999")));
-    QVERIFY(!store->endRun(run, RunStatus::Running));
+    QVERIFY(!writer.reopenRun(999));
+    QVERIFY(writer.lastError().contains(QStringLiteral("no run 999")));
+    QVERIFY(!writer.endRun(run, RunStatus::Running));
 }
 
 void TestHistoryStore::previousKeywords()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    const qint64 r1 = store->beginRun(RunKind::Lookup, {"a"}, {}, {}, at(1));
-    store->recordQuery(r1, {"a", "a", 0, 0}, answered({{"x", "1"}, {"y", ""}}));
-    const qint64 r2 = store->beginRun(RunKind::Lookup, {"a"}, {}, {}, at(2));
-    store->recordQuery(r2, {"a", "a", 0, 0}, failed(QueryFailure::ConnectionRefused));
-    const qint64 r3 = store->beginRun(RunKind::Lookup, {"a"}, {}, {}, at(3));
-    store->recordQuery(r3, {"a", "a", 0, 0}, answered({{"z", "1"}}));
-    QVERIFY(store->flush());
+    HistoryWriter &writer = store->writer();
+    const qint64 r1 = writer.beginRun(RunKind::Lookup, {"a"}, {}, {}, at(1));
+    writer.recordQuery(r1, {"a", "a", 0, 0}, answered({{"x", "1"}, {"y", ""}}));
+    const qint64 r2 = writer.beginRun(RunKind::Lookup, {"a"}, {}, {}, at(2));
+    writer.recordQuery(r2, {"a", "a", 0, 0}, failed(QueryFailure::ConnectionRefused));
+    const qint64 r3 = writer.beginRun(RunKind::Lookup, {"a"}, {}, {}, at(3));
+    QVERIFY(writer.recordQuery(r3, {"a", "a", 0, 0}, answered({{"z", "1"}})));
 
-    PreviousKeywords previous = store->previousKeywords(QStringLiteral("a"), r3);
+    HistoryReader &reader = store->reader();
+    PreviousKeywords previous = reader.previousKeywords(QStringLiteral("a"), r3);
     QVERIFY(previous.asked); // the failed run in between is passed over
     QCOMPARE(previous.runId, r1);
     QCOMPARE(previous.keywords, (QSet<QString>{"x", "y"}));
-    previous = store->previousKeywords(QStringLiteral("a"), r3 + 1);
+    previous = reader.previousKeywords(QStringLiteral("a"), r3 + 1);
     QCOMPARE(previous.runId, r3);
     QCOMPARE(previous.keywords, QSet<QString>{"z"});
-    previous = store->previousKeywords(QStringLiteral("a"), r1);
+    previous = reader.previousKeywords(QStringLiteral("a"), r1);
     QVERIFY(!previous.asked);
     QVERIFY(previous.keywords.isEmpty());
-    QVERIFY(!store->previousKeywords(QStringLiteral("b"), r3 + 1).asked);
+    QVERIFY(!reader.previousKeywords(QStringLiteral("b"), r3 + 1).asked);
 }
 
 void TestHistoryStore::diffsStoredRuns()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    const qint64 r1 = store->beginRun(RunKind::Mining, {"a"}, {}, {}, at(1));
-    store->recordQuery(r1, {"a", "a", 0, 0}, answered({{"x", "100"}, {"y", "10"}}));
-    store->recordQuery(r1, {"a", "a b", 0, 1}, answered({{"gone", "1"}}));
-    const qint64 r2 = store->beginRun(RunKind::Mining, {"a"}, {}, {}, at(2));
-    store->recordQuery(r2, {"a", "a", 0, 0}, answered({{"y", "10"}, {"x", "150"}, {"n", ""}}));
-    QVERIFY(store->endRun(r2, RunStatus::Finished));
+    HistoryWriter &writer = store->writer();
+    const qint64 r1 = writer.beginRun(RunKind::Mining, {"a"}, {}, {}, at(1));
+    writer.recordQuery(r1, {"a", "a", 0, 0}, answered({{"x", "100"}, {"y", "10"}}));
+    writer.recordQuery(r1, {"a", "a b", 0, 1}, answered({{"gone", "1"}}));
+    const qint64 r2 = writer.beginRun(RunKind::Mining, {"a"}, {}, {}, at(2));
+    writer.recordQuery(r2, {"a", "a", 0, 0}, answered({{"y", "10"}, {"x", "150"}, {"n", ""}}));
+    writer.recordQuery(r2, {"a", "a b", 0, 1}, failed(QueryFailure::Timeout));
+    QVERIFY(writer.endRun(r2, RunStatus::Finished));
 
-    const std::optional<HistoryDiff> diff = store->diff(r1, r2);
+    HistoryReader &reader = store->reader();
+    const std::optional<HistoryDiff> diff = reader.diff(r1, r2);
     QVERIFY(diff);
     QCOMPARE(diff->oldRun, r1);
     QCOMPARE(diff->newRun, r2);
-    QCOMPARE(diff->queries.size(), 2);
+    QCOMPARE(diff->queries.size(), 1);
     QCOMPARE(diff->queries[0].query, QStringLiteral("a"));
     QCOMPARE(diff->queries[0].changes.size(), 3); // y moved, x moved and counted, n new
     QCOMPARE(diff->queries[0].changes[1].changePercent, 50.0);
-    QCOMPARE(diff->queries[1].query, QStringLiteral("a b"));
-    QVERIFY(diff->queries[1].changes[0].isDropped());
+    // "a b" failed in run 2: not compared, its keyword not "dropped".
+    QCOMPARE(diff->notAnsweredInNew, 1);
 
-    QCOMPARE(store->diff(r1, 999), std::nullopt);
-    QVERIFY(store->lastError().contains(QStringLiteral("no run 999")));
+    QCOMPARE(reader.diff(r1, 999), std::nullopt);
+    QVERIFY(reader.lastError().contains(QStringLiteral("no run 999")));
 }
 
 void TestHistoryStore::readsVersionOneFile()
@@ -451,7 +759,7 @@ void TestHistoryStore::readsVersionOneFile()
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
     const QString name = QStringLiteral("枸杞子");
-    const QList<RunInfo> runs = store->runsFor({name});
+    const QList<RunInfo> runs = RunSelector(store->reader()).runsOf({name});
     QCOMPARE(runs.size(), 2);
     QCOMPARE(runs[0].id, 2);
     QCOMPARE(runs[0].status, RunStatus::Interrupted);
@@ -459,24 +767,78 @@ void TestHistoryStore::readsVersionOneFile()
     QCOMPARE(runs[1].queries, 2);
     QCOMPARE(runs[1].answered, 1);
     QCOMPARE(runs[1].keywords, 3);
-    QCOMPARE(store->unfinishedRun(QStringLiteral("aa11"))->id, 2);
-    QCOMPARE(store->previousRun(2)->id, 1);
+    QCOMPARE(store->reader().unfinishedRun(QStringLiteral("aa11"))->id, 2);
+    QCOMPARE(RunSelector(store->reader()).pairOf({name}).older->id, 1);
 
-    const QList<RecordedAnswer> answers = store->answers(1);
+    const QList<RecordedAnswer> answers = store->reader().answers(1);
     QCOMPARE(answers.size(), 1);
     QCOMPARE(answers[0].suggestions,
         (SuggestionList{{QStringLiteral("枸杞子 宁夏"), QStringLiteral("1200")},
             {QStringLiteral("枸杞子 特级"), QStringLiteral("800")},
             {QStringLiteral("枸杞子 泡水"), QString()}}));
-    const std::optional<HistoryDiff> diff = store->diff(1, 2);
+    const std::optional<HistoryDiff> diff = store->reader().diff(1, 2);
     QVERIFY(diff);
     QCOMPARE(diff->queries.size(), 1);
+    QCOMPARE(diff->queries[0].changes.size(),
+        4); // 特级 (recounted) and 宁夏 moved, 黑 new, 泡水 dropped
+
+    // Brought to the newest format: each of the four keyword texts kept once.
+    QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA user_version")),
+        QString::number(HistoryFile::schemaVersion()));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("4"));
+    QCOMPARE(
+        scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings")), QStringLiteral("6"));
+    QCOMPARE(scalar(filePath(),
+                 QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'keywords'")),
+        QStringLiteral("0"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")),
+        QStringLiteral("0"));
 
     // And it takes new runs.
-    const qint64 run = store->beginRun(RunKind::Lookup, {name}, {}, {});
-    QVERIFY(store->recordQuery(run, {name, name, 0, 0}, answered({{"k", "1"}})));
-    QVERIFY(store->endRun(run, RunStatus::Finished));
-    QCOMPARE(store->runsFor({name}).size(), 3);
+    const qint64 run = store->writer().beginRun(RunKind::Lookup, {name}, {}, {});
+    QVERIFY(store->writer().recordQuery(run, {name, name, 0, 0}, answered({{"k", "1"}})));
+    QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+    QCOMPARE(RunSelector(store->reader()).runsOf({name}).size(), 3);
+}
+
+void TestHistoryStore::bringsLargeVersionOneFileUpToDate()
+{
+    // 100 000 keywords in 5 000 answers, as the first format kept them (script/bench times this).
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(filePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).ok());
+        for (const char *name : {"history-v1.sql", "history-v1-many.sql"}) {
+            QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/") + QLatin1String(name));
+            QVERIFY(script.open(QIODevice::ReadOnly));
+            const SqliteStatus status = db.exec(QString::fromUtf8(script.readAll())
+                                                    .replace(QStringLiteral("%1"), "5000")
+                                                    .replace(QStringLiteral("%2"), "100000"));
+            QVERIFY2(status.ok(), qPrintable(status.message));
+        }
+    }
+    const QString before = scalar(filePath(),
+        QStringLiteral("SELECT group_concat(keyword || '=' || ifnull(count, '-'), '|') FROM"
+                       " (SELECT keyword, count FROM keywords WHERE query_id = 2599"
+                       " ORDER BY position)"));
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    QCOMPARE(
+        scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("100004"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings")),
+        QStringLiteral("100006"));
+    const std::optional<RunInfo> run = store->reader().runById(3);
+    QVERIFY(run);
+    QCOMPARE(run->queries, 5000);
+    QCOMPARE(run->keywords, 100000);
+    const QList<RecordedAnswer> answers = store->reader().answers(3);
+    QCOMPARE(answers.size(), 5000);
+    QStringList after;
+    for (const Suggestion &suggestion : answers[2499].suggestions)
+        after.append(
+            suggestion.keyword + u'=' + (suggestion.count.isNull() ? "-" : suggestion.count));
+    QCOMPARE(after.join(u'|'), before);
+    QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 void TestHistoryStore::committedBatchesSurviveKill()
@@ -513,9 +875,11 @@ void TestHistoryStore::committedBatchesSurviveKill()
         std::unique_ptr<HistoryStore> store = openStore();
         QVERIFY(store);
         const std::optional<RunInfo> run
-            = store->latestRunFor({QStringLiteral("run%1").arg(round)});
+            = RunSelector(store->reader()).latestOf({QStringLiteral("run%1").arg(round)});
         QVERIFY(run);
-        QCOMPARE(run->status, RunStatus::Running);
+        // Marked running, its lock gone (on Windows maybe a moment after the kill).
+        QTRY_COMPARE(
+            RunSelector(store->reader()).latestOf(run->names)->status, RunStatus::Interrupted);
         // Every reported batch is there, and batches are whole.
         QVERIFY2(run->queries >= reported,
             qPrintable(QStringLiteral("%1 < %2").arg(run->queries).arg(reported)));
@@ -542,7 +906,8 @@ void TestHistoryStore::twoProcessesRecordAtOnce()
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
     for (int i = 0; i < 2; ++i) {
-        const std::optional<RunInfo> run = store->latestRunFor({QStringLiteral("w%1").arg(i)});
+        const std::optional<RunInfo> run
+            = RunSelector(store->reader()).latestOf({QStringLiteral("w%1").arg(i)});
         QVERIFY(run);
         QCOMPARE(run->status, RunStatus::Finished);
         QCOMPARE(run->queries, kQueries);
@@ -554,59 +919,57 @@ void TestHistoryStore::reportsBusyWrite()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    store->setBusyTimeout(50ms);
-    const qint64 run = store->beginRun(RunKind::Mining, {"a"}, {}, {});
+    HistoryWriter &writer = store->writer();
+    writer.setBusyTimeout(50ms);
+    const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, {});
     QVERIFY(run > 0);
     SqliteDatabase other;
     QVERIFY(other.open(filePath(), SQLITE_OPEN_READWRITE).ok());
     QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")).ok());
 
-    QVERIFY(store->recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
-    QVERIFY(!store->flush());
-    QVERIFY2(store->lastError().contains(QStringLiteral("locked")), qPrintable(store->lastError()));
-    QVERIFY(store->lastError().contains(filePath()));
-    QCOMPARE(store->pendingQueries(), 1);
-    QVERIFY(!store->endRun(run, RunStatus::Finished));
+    QVERIFY(!writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
+    QVERIFY2(writer.lastError().contains(QStringLiteral("locked")), qPrintable(writer.lastError()));
+    QVERIFY(writer.lastError().contains(filePath()));
+    QVERIFY(!writer.endRun(run, RunStatus::Finished));
 
     QVERIFY(other.exec(QStringLiteral("ROLLBACK")).ok());
-    QVERIFY(store->endRun(run, RunStatus::Finished));
-    QCOMPARE(store->lastError(), QString());
-    QCOMPARE(store->runById(run)->keywords, 1);
+    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
+    QVERIFY(writer.endRun(run, RunStatus::Finished));
+    QCOMPARE(writer.lastError(), QString());
+    QCOMPARE(store->reader().runById(run)->keywords, 1);
 }
 
 void TestHistoryStore::reportsRemovedFile()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    const qint64 run = store->beginRun(RunKind::Mining, {"a"}, {}, {});
+    HistoryWriter &writer = store->writer();
+    const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, {});
     QVERIFY(run > 0);
     if (!QFile::remove(filePath()))
         QSKIP("this system does not remove a file that is open (Windows)");
     for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(filePath() + suffix);
-    QVERIFY(store->recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
-    QVERIFY(!store->flush());
+    QVERIFY(!writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
     QVERIFY2(
-        store->lastError().contains(QStringLiteral("removed")), qPrintable(store->lastError()));
-    QCOMPARE(store->pendingQueries(), 1);
-    QVERIFY(!store->endRun(run, RunStatus::Finished));
-    QCOMPARE(store->beginRun(RunKind::Mining, {"a"}, {}, {}), 0);
+        writer.lastError().contains(QStringLiteral("removed")), qPrintable(writer.lastError()));
+    QVERIFY(!writer.endRun(run, RunStatus::Finished));
+    QCOMPARE(writer.beginRun(RunKind::Mining, {"a"}, {}, {}), 0);
 }
 
 void TestHistoryStore::dropsQueriesOfUnknownRun()
 {
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    const qint64 run = store->beginRun(RunKind::Mining, {"a"}, {}, {});
-    QVERIFY(store->recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
-    QVERIFY(store->recordQuery(run + 1, {"a", "b", 0, 1}, answered({{"k", "1"}})));
-    QVERIFY(store->recordQuery(run, {"a", "c", 0, 2}, answered({{"k", "1"}})));
-    QVERIFY(!store->flush());
-    QVERIFY2(store->lastError().contains(QStringLiteral("no run %1").arg(run + 1)),
-        qPrintable(store->lastError()));
-    QCOMPARE(store->pendingQueries(), 2);
-    QVERIFY(store->flush());
-    QCOMPARE(store->runById(run)->queries, 2);
+    HistoryWriter &writer = store->writer();
+    const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, {});
+    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
+    QVERIFY(!writer.recordQuery(run + 1, {"a", "b", 0, 1}, answered({{"k", "1"}})));
+    QVERIFY2(writer.lastError().contains(QStringLiteral("no run %1").arg(run + 1)),
+        qPrintable(writer.lastError()));
+    // The failure holds nothing up: the next query of the run is recorded.
+    QVERIFY(writer.recordQuery(run, {"a", "c", 0, 2}, answered({{"k", "1"}})));
+    QCOMPARE(store->reader().runById(run)->queries, 2);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

@@ -32,6 +32,8 @@ private slots:
     void csvFields();
     void tsvForClipboard();
     void xlsxReadsBack();
+    void xlsxKeepsEveryKeyword_data();
+    void xlsxKeepsEveryKeyword();
     void xlsxManyRows();
     void xlsxFailureLeavesFileAlone();
     void timeLeft_data();
@@ -110,13 +112,49 @@ void TestKeywordTableExport::xlsxReadsBack()
         {u"枸杞子茶"_s, u"120"_s, u"0"_s, u"枸杞"_s},
         {u"=1+1"_s, u"约 3 千"_s, u"1"_s, u"枸杞"_s},
         {u"<a & \"b\">"_s, QString(), u"2"_s, u"枸杞子"_s},
-        {u"x y"_s, u"007"_s, u"0"_s, u"枸杞"_s},
+        {u"x\x01y"_s, u"007"_s, u"0"_s, u"枸杞"_s},
     };
     QCOMPARE(cells, expected);
     // The counts that are numbers are numbers; the others text.
     QVERIFY(sheet.contains("<v>120</v>"));
     QVERIFY(!sheet.contains("<v>7</v>"));
     QVERIFY(zipMember(path, "xl/workbook.xml").contains(QString::fromUtf8("关键词").toUtf8()));
+}
+
+void TestKeywordTableExport::xlsxKeepsEveryKeyword_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("shown"); // what a spreadsheet program shows in the cell
+    const auto unit = [](char16_t c) { return QString(QChar(c)); };
+    QTest::newRow("C0 controls") << u"a\x01g\x1Fh\x0Bk"_s << u"a\x01g\x1Fh\x0Bk"_s;
+    QTest::newRow("tab, LF, CR") << u"a\tb\nc\rd"_s << u"a\tb\nc\rd"_s;
+    QTest::newRow("U+FFFE") << u"a"_s + unit(0xFFFE) + u"b"_s << u"a"_s + unit(0xFFFE) + u"b"_s;
+    QTest::newRow("U+FFFF") << unit(0xFFFF) << unit(0xFFFF);
+    QTest::newRow("lone high surrogate") << u"x"_s + unit(0xD800) << u"x\uFFFD"_s;
+    QTest::newRow("lone low surrogate") << unit(0xDC00) + u"y"_s << u"\uFFFDy"_s;
+    QTest::newRow("pair") << u"枸杞\U0001F600"_s << u"枸杞\U0001F600"_s;
+    QTest::newRow("text like an escape") << u"a_x0041_b"_s << u"a_x0041_b"_s;
+    QTest::newRow("escaped underscore as text") << u"_x005F_"_s << u"_x005F_"_s;
+    QTest::newRow("escape of a control as text") << u"_x0001_\x01"_s << u"_x0001_\x01"_s;
+    QTest::newRow("not an escape") << u"_xZZZZ_ _x12_ x0041_"_s << u"_xZZZZ_ _x12_ x0041_"_s;
+}
+
+void TestKeywordTableExport::xlsxKeepsEveryKeyword()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"k.xlsx"_s);
+    QString error;
+    QVERIFY2(writeKeywordTableXlsx(path, {row(keyword, keyword), row(u"next"_s, u"1"_s)}, &error),
+        qPrintable(error));
+    // A spreadsheet program refuses a sheet that is not XML (it calls the file corrupt).
+    const QList<QStringList> cells = xlsxCells(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells[1].value(0), shown);
+    QCOMPARE(cells[1].value(1), shown); // a count that is not a number is text too
+    QCOMPARE(cells[2].value(0), u"next"_s);
 }
 
 void TestKeywordTableExport::xlsxManyRows()

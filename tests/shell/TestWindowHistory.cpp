@@ -2,6 +2,7 @@
 #include "LoopbackServer.h"
 #include "MinedKeywordModel.h"
 #include "MiningPage.h"
+#include "RunSelector.h"
 #include "Unit1.h"
 
 #include <QDir>
@@ -156,7 +157,7 @@ void TestWindowHistory::lookupCountsNewKeywords()
 
     const auto store = queyu::HistoryStore::open(databasePath());
     QVERIFY(store);
-    const QList<queyu::RunInfo> runs = store->runsFor({u"枸杞"_s});
+    const QList<queyu::RunInfo> runs = queyu::RunSelector(store->reader()).runsOf({u"枸杞"_s});
     QCOMPARE(runs.size(), 3);
     QCOMPARE(runs.first().kind, queyu::RunKind::Lookup);
     QCOMPARE(runs.first().status, queyu::RunStatus::Finished);
@@ -212,7 +213,8 @@ void TestWindowHistory::miningMarksNewKeywords()
 
     const auto store = queyu::HistoryStore::open(databasePath());
     QVERIFY(store);
-    const auto latest = store->latestRunFor({u"枸杞"_s, u"红枣"_s}, queyu::RunKind::Mining);
+    const auto latest = queyu::RunSelector(store->reader())
+                            .latestOf({u"枸杞"_s, u"红枣"_s}, queyu::RunKind::Mining);
     QVERIFY(latest);
     QCOMPARE(latest->status, queyu::RunStatus::Finished);
     QCOMPARE(latest->answered, 2);

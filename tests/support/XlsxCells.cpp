@@ -1,6 +1,7 @@
 #include "XlsxCells.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <string>
 #include <unzip.h>
@@ -35,20 +36,90 @@ QByteArray zipMember(const QString &path, const char *member)
     return out;
 }
 
-QList<QStringList> xlsxCells(const QString &path)
+namespace {
+
+// Why xml is not a document XML allows: a byte sequence that is not UTF-8, or a character
+// outside XML's Char production (C0 controls other than tab, LF and CR; surrogates; U+FFFE,
+// U+FFFF). Empty when it is allowed.
+QString characterProblem(const QByteArray &xml)
 {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(xml);
+    if (decoder.hasError())
+        return QStringLiteral("not UTF-8");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+            || (c >= 0xE000 && c <= 0xFFFD);
+        if (!allowed)
+            return QStringLiteral("character U+%1 at %2, which XML does not allow")
+                .arg(int(c), 4, 16, QLatin1Char('0'))
+                .arg(i);
+    }
+    return {};
+}
+
+bool isHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The text of a string cell as shown: each "_xHHHH_" is the UTF-16 unit HHHH.
+QString unescaped(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'_' && i + 7 <= text.size() && text.at(i + 1) == u'x'
+            && text.at(i + 6) == u'_' && isHex(text.at(i + 2)) && isHex(text.at(i + 3))
+            && isHex(text.at(i + 4)) && isHex(text.at(i + 5))) {
+            out += QChar(char16_t(text.mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+// Sets error, once, when member is not a document XML allows; reader has read it to its end.
+void check(
+    const QXmlStreamReader &reader, const QByteArray &xml, const char *member, QString *error)
+{
+    if (!error || !error->isEmpty())
+        return;
+    QString problem = characterProblem(xml);
+    if (problem.isEmpty() && reader.hasError())
+        problem = reader.errorString();
+    if (!problem.isEmpty())
+        *error = QStringLiteral("%1: %2").arg(QLatin1String(member), problem);
+}
+
+} // namespace
+
+QList<QStringList> xlsxCells(const QString &path, QString *error)
+{
+    if (error)
+        error->clear();
     QStringList shared;
-    QXmlStreamReader strings(zipMember(path, "xl/sharedStrings.xml"));
+    const QByteArray sharedXml = zipMember(path, "xl/sharedStrings.xml");
+    QXmlStreamReader strings(sharedXml);
     while (!strings.atEnd()) {
         strings.readNext();
         if (strings.isStartElement() && strings.name() == u"si")
             shared.append(QString());
         else if (strings.isStartElement() && strings.name() == u"t" && !shared.isEmpty())
-            shared.last() += strings.readElementText();
+            shared.last() += unescaped(strings.readElementText());
     }
+    if (!sharedXml.isEmpty())
+        check(strings, sharedXml, "xl/sharedStrings.xml", error);
 
     QList<QStringList> rows;
-    QXmlStreamReader xml(zipMember(path, "xl/worksheets/sheet1.xml"));
+    const QByteArray sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+    QXmlStreamReader xml(sheet);
     QString type;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -67,9 +138,10 @@ QList<QStringList> xlsxCells(const QString &path)
             const QString value = xml.readElementText();
             rows.last().last() = type == u"s" ? shared.value(value.toInt()) : value;
         } else if (xml.name() == u"t" && !rows.isEmpty() && !rows.last().isEmpty()) {
-            rows.last().last() += xml.readElementText();
+            rows.last().last() += unescaped(xml.readElementText());
         }
     }
+    check(xml, sheet, "xl/worksheets/sheet1.xml", error);
     return rows;
 }
 

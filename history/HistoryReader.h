@@ -1,0 +1,77 @@
+#pragma once
+
+#include "HistoryDiff.h"
+#include "HistoryFile.h"
+#include "HistoryRun.h"
+#include "RecordedAnswer.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace queyu {
+
+// Which runs HistoryReader::runs() gives; RunSelector builds the program's one rule on it.
+struct RunFilter
+{
+    QStringList seeds;           // runs that planned every one of these names; empty: all
+    std::optional<RunKind> kind; // of this kind only
+    bool answeredSeeds = false;  // only runs that answered a query of the seeds (of any
+                                 // seed when seeds is empty)
+    QDateTime startedBefore;     // invalid: any time
+    qint64 startedBeforeRun = 0; // only runs started before this run (ties: lower id)
+    int limit = -1;              // at most this many; -1: all
+};
+
+// Reads the keyword history; writes nothing. A reader opened on its own (open()) has a
+// read-only connection; one made on a HistoryStore's connection shares it.
+//
+// A run that the file says is running but whose RunLock nobody holds was killed: every read
+// reports it as Interrupted.
+//
+// Errors are values: reads give an empty result and lastError() then holds a one-line message
+// naming the file; a call that succeeds clears it. Used by one thread at a time.
+class HistoryReader
+{
+public:
+    // Opens the file at path to read only (HistoryFile::open, HistoryAccess::Read): changes
+    // nothing in it. nullptr and refusal when it cannot be read or holds no history.
+    static std::unique_ptr<HistoryReader> open(const QString &path, HistoryFileRefusal *refusal);
+    // Reads through db, which stays open while the reader lives.
+    HistoryReader(SqliteDatabase &db, const QString &path);
+    ~HistoryReader();
+    HistoryReader(const HistoryReader &) = delete;
+    HistoryReader &operator=(const HistoryReader &) = delete;
+
+    QString path() const;
+    QString lastError() const;
+
+    // The runs filter lets through, newest first (by start, then id).
+    QList<RunInfo> runs(const RunFilter &filter);
+    std::optional<RunInfo> runById(qint64 runId);
+    // The newest run with this digest that did not finish (interrupted, refused, failed output,
+    // killed, or running now in another process: see RunLock::isTaken()).
+    std::optional<RunInfo> unfinishedRun(const QString &digest);
+
+    // Every answered query of the run in plan order, each with its answer's suggestions in
+    // order; only the queries of these seeds when seeds is not empty. A text answered more than
+    // once in the run (a resumed run) appears once, with its latest answer.
+    QList<RecordedAnswer> answers(qint64 runId, const QStringList &seeds = {});
+
+    // The keywords that the newest run before beforeRunId that answered queryText listed for it.
+    PreviousKeywords previousKeywords(const QString &queryText, qint64 beforeRunId);
+
+    // What changed from run oldRun to run newRun, over the queries of seeds (all when empty),
+    // see HistoryDiff.h; nullopt on a read error or an unknown run.
+    std::optional<HistoryDiff> diff(qint64 oldRun, qint64 newRun, const QStringList &seeds = {},
+        const HistoryDiffOptions &options = {});
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace queyu
