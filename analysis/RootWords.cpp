@@ -1,0 +1,69 @@
+#include "RootWords.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace queyu {
+
+const RootWord *RootWordTable::find(const QString &normalWord) const
+{
+    for (const RootWord &root : roots) {
+        if (root.word == normalWord)
+            return &root;
+    }
+    return nullptr;
+}
+
+RootWordTable findRootWords(const QList<KeywordHeat> &keywords, const WordCutter &cutter,
+    const WordList &stopWords, const WordList &banned)
+{
+    RootWordTable table;
+    QHash<QString, qsizetype> place; // word -> index in table.roots
+    table.keywords.reserve(keywords.size());
+    for (const KeywordHeat &keyword : keywords) {
+        AnalysedKeyword analysed{keyword, {}};
+        QSet<QString> seen;
+        for (QString &word : cutter.cut(keyword.normal)) {
+            if (stopWords.contains(word) || seen.contains(word))
+                continue;
+            seen.insert(word);
+            analysed.words.append(std::move(word));
+        }
+        const qsizetype index = table.keywords.size();
+        for (const QString &word : std::as_const(analysed.words)) {
+            auto found = place.constFind(word);
+            if (found == place.constEnd()) {
+                found = place.insert(word, table.roots.size());
+                RootWord root;
+                root.word = word;
+                root.bestPosition = keyword.bestPosition;
+                root.bannedWord = banned.firstMatch(word);
+                table.roots.append(std::move(root));
+            }
+            RootWord &root = table.roots[*found];
+            ++root.keywords;
+            root.heat += keyword.heat;
+            root.count += keyword.countValue;
+            root.bestPosition = qMin(root.bestPosition, keyword.bestPosition);
+            root.keywordIndexes.append(index);
+        }
+        table.totalHeat += keyword.heat;
+        table.keywords.append(std::move(analysed));
+    }
+
+    const auto hotter = [&](qsizetype a, qsizetype b) {
+        return table.keywords[a].keyword.heat > table.keywords[b].keyword.heat;
+    };
+    for (RootWord &root : table.roots)
+        std::stable_sort(root.keywordIndexes.begin(), root.keywordIndexes.end(), hotter);
+    std::sort(table.roots.begin(), table.roots.end(), [](const RootWord &a, const RootWord &b) {
+        if (a.heat != b.heat)
+            return a.heat > b.heat;
+        return a.word < b.word;
+    });
+    return table;
+}
+
+} // namespace queyu
