@@ -36,10 +36,22 @@ qsizetype findSortedUnit(const char *units, quint32 low, quint32 high, char16_t 
 
 quint32 FlatTrie::child(quint32 node, char16_t c) const
 {
+    if (node == kRoot && m_rootIndex)
+        return (*m_rootIndex)[c];
     if (node >= m_nodes)
         return kNone;
     const qsizetype found = findSortedUnit(m_label, firstChild(node), firstChild(node + 1), c);
     return found < 0 ? kNone : quint32(found);
+}
+
+void FlatTrie::indexRoot()
+{
+    if (m_nodes == 0)
+        return;
+    auto table = std::make_shared<std::vector<quint32>>(0x10000, kNone);
+    for (quint32 node = firstChild(kRoot); node < firstChild(kRoot + 1); ++node)
+        (*table)[qFromLittleEndian<quint16>(m_label + 2 * qsizetype(node))] = node;
+    m_rootIndex = std::move(table);
 }
 
 quint32 FlatTrie::frequency(quint32 node) const

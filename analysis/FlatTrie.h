@@ -6,6 +6,9 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <memory>
+#include <vector>
+
 namespace queyu {
 
 // The index in [low, high) of the little-endian 16-bit unit c in the sorted array units; -1 when
@@ -39,6 +42,11 @@ public:
     // A trie over bytes that build() made; the bytes must outlive it.
     static FlatTrie over(const QByteArray &built);
 
+    // Makes a table of the root's child on each of the 65 536 code units (256 KiB), which child()
+    // then reads instead of searching the root's children; copies share it. For a trie whose
+    // root has many children, asked often.
+    void indexRoot();
+
     static constexpr quint32 kRoot = 0;
     static constexpr quint32 kNone = 0; // no child: the root is nobody's child
 
@@ -59,6 +67,7 @@ private:
     const char *m_frequency = nullptr;
     const char *m_label = nullptr;
     quint32 m_nodes = 0;
+    std::shared_ptr<const std::vector<quint32>> m_rootIndex; // see indexRoot()
 };
 
 } // namespace queyu

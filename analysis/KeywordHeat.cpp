@@ -9,8 +9,9 @@ namespace queyu {
 QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers)
 {
     QList<KeywordHeat> keywords;
-    QHash<QString, qsizetype> place;      // normal form -> index in keywords
-    QHash<QString, qsizetype> lastAnswer; // normal form -> the answer that last listed it
+    keywords.reserve(answers.size());
+    QHash<QString, qsizetype> place; // normal form -> index in keywords
+    QList<qsizetype> lastAnswer;     // per keyword, the answer that last listed it
     for (qsizetype a = 0; a < answers.size(); ++a) {
         for (const KeywordListing &listing : answers[a]) {
             if (listing.position < 1)
@@ -26,6 +27,7 @@ QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers)
                 fresh.normal = normal;
                 fresh.bestPosition = listing.position;
                 keywords.append(std::move(fresh));
+                lastAnswer.append(-1);
             }
             KeywordHeat &keyword = keywords[*found];
             keyword.heat += 1.0 / listing.position;
@@ -34,10 +36,9 @@ QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers)
                 keyword.count = listing.count;
                 keyword.countValue = listing.countValue;
             }
-            qsizetype &last = lastAnswer[normal];
-            if (keyword.appearances == 0 || last != a) {
+            if (lastAnswer[*found] != a) {
                 ++keyword.appearances;
-                last = a;
+                lastAnswer[*found] = a;
             }
         }
     }

@@ -16,40 +16,41 @@ const RootWord *RootWordTable::find(const QString &normalWord) const
     return nullptr;
 }
 
-RootWordTable findRootWords(const QList<KeywordHeat> &keywords, const WordCutter &cutter,
+RootWordTable findRootWords(QList<KeywordHeat> keywords, const WordCutter &cutter,
     const WordList &stopWords, const WordList &banned)
 {
     RootWordTable table;
     QHash<QString, qsizetype> place; // word -> index in table.roots
     table.keywords.reserve(keywords.size());
-    for (const KeywordHeat &keyword : keywords) {
-        AnalysedKeyword analysed{keyword, {}};
-        QSet<QString> seen;
-        for (QString &word : cutter.cut(keyword.normal)) {
-            if (stopWords.contains(word) || seen.contains(word))
+    for (KeywordHeat &keyword : keywords) {
+        AnalysedKeyword analysed{std::move(keyword), {}};
+        const KeywordHeat &heat = analysed.keyword;
+        for (QString &word : cutter.cut(heat.normal)) {
+            // A keyword has a few words: a look along them is cheaper than a set.
+            if (stopWords.contains(word) || analysed.words.contains(word))
                 continue;
-            seen.insert(word);
             analysed.words.append(std::move(word));
         }
         const qsizetype index = table.keywords.size();
-        for (const QString &word : std::as_const(analysed.words)) {
+        for (QString &word : analysed.words) {
             auto found = place.constFind(word);
             if (found == place.constEnd()) {
                 found = place.insert(word, table.roots.size());
                 RootWord root;
                 root.word = word;
-                root.bestPosition = keyword.bestPosition;
+                root.bestPosition = heat.bestPosition;
                 root.bannedWord = banned.firstMatch(word);
                 table.roots.append(std::move(root));
             }
             RootWord &root = table.roots[*found];
+            word = root.word; // one text shared by every keyword holding the word
             ++root.keywords;
-            root.heat += keyword.heat;
-            root.count += keyword.countValue;
-            root.bestPosition = qMin(root.bestPosition, keyword.bestPosition);
+            root.heat += heat.heat;
+            root.count += heat.countValue;
+            root.bestPosition = qMin(root.bestPosition, heat.bestPosition);
             root.keywordIndexes.append(index);
         }
-        table.totalHeat += keyword.heat;
+        table.totalHeat += heat.heat;
         table.keywords.append(std::move(analysed));
     }
 

@@ -47,7 +47,8 @@ struct RootWordTable
 // The root words of keywords: each keyword cut by cutter, stop words left out, each remaining word
 // counted once per keyword that holds it; a word is flagged when a banned word occurs in it (the
 // word list's matching rule). Data in, data out: reads nothing.
-RootWordTable findRootWords(const QList<KeywordHeat> &keywords, const WordCutter &cutter,
+// The keywords are taken by value: a caller done with them moves them in.
+RootWordTable findRootWords(QList<KeywordHeat> keywords, const WordCutter &cutter,
     const WordList &stopWords, const WordList &banned);
 
 } // namespace queyu

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace queyu {
@@ -29,27 +30,18 @@ char32_t lastCode(QStringView text)
     return codes.isEmpty() ? 0 : codes.back();
 }
 
-// Where a word goes in the title: (rank of the hottest keyword that holds it, its place in that
-// keyword's words); must words held by no keyword after all, in their order.
-using Place = std::pair<qsizetype, qsizetype>;
+// Where a word goes in the title: the hottest keyword that holds it (its heat negated, so that
+// the hottest sorts first, then its place in the table: the first listed of equally hot ones),
+// then the word's place among that keyword's words. Must words that no keyword holds come after
+// all, in their order.
+using Place = std::tuple<double, qsizetype, qsizetype>;
 
-QHash<QString, Place> wordPlaces(const RootWordTable &table)
+Place placeOf(const RootWordTable &table, const RootWord &root)
 {
-    QList<qsizetype> byHeat(table.keywords.size());
-    for (qsizetype i = 0; i < byHeat.size(); ++i)
-        byHeat[i] = i;
-    std::stable_sort(byHeat.begin(), byHeat.end(), [&](qsizetype a, qsizetype b) {
-        return table.keywords[a].keyword.heat > table.keywords[b].keyword.heat;
-    });
-    QHash<QString, Place> places;
-    for (qsizetype rank = 0; rank < byHeat.size(); ++rank) {
-        const QStringList &words = table.keywords[byHeat[rank]].words;
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            if (!places.contains(words[i]))
-                places.insert(words[i], {rank, i});
-        }
-    }
-    return places;
+    // The root's keywords are sorted hottest first, ties in table order.
+    const qsizetype hottest = root.keywordIndexes.front();
+    const AnalysedKeyword &keyword = table.keywords[hottest];
+    return {-keyword.keyword.heat, hottest, keyword.words.indexOf(root.word)};
 }
 
 QString joinWords(const QList<TitleWord> &words)
@@ -94,14 +86,20 @@ TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options
         }
     }
 
-    QHash<QString, Place> places = wordPlaces(table);
-    QHash<QString, double> heat;
+    QHash<QString, const RootWord *> roots;
+    roots.reserve(table.roots.size());
     for (const RootWord &root : table.roots)
-        heat.insert(root.word, root.heat);
+        roots.insert(root.word, &root);
+    QHash<QString, Place> places;
     for (qsizetype i = 0; i < must.words().size(); ++i) {
-        if (!places.contains(must.words()[i]))
-            places.insert(must.words()[i], {std::numeric_limits<qsizetype>::max(), i});
+        const RootWord *root = roots.value(must.words()[i]);
+        places.insert(must.words()[i],
+            root ? placeOf(table, *root) : Place{std::numeric_limits<double>::infinity(), 0, i});
     }
+    const auto heatOf = [&](const QString &word) {
+        const RootWord *root = roots.value(word);
+        return root ? root->heat : 0.0;
+    };
     const auto ordered = [&](QList<TitleWord> words) {
         std::stable_sort(words.begin(), words.end(), [&](const TitleWord &a, const TitleWord &b) {
             return places.value(a.word) < places.value(b.word);
@@ -112,7 +110,7 @@ TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options
     QList<TitleWord> chosen;
     QSet<QString> taken;
     for (const QString &word : must.words()) {
-        chosen.append({word, heat.value(word), true});
+        chosen.append({word, heatOf(word), true});
         taken.insert(word);
     }
     const int mustUnits = titleUnits(joinWords(ordered(chosen)));
@@ -124,23 +122,29 @@ TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options
         return building;
     }
 
-    QList<const RootWord *> candidates;
+    struct Candidate
+    {
+        const RootWord *root;
+        int units;
+        double perUnit;
+    };
+    QList<Candidate> candidates;
     for (const RootWord &root : table.roots) {
-        if (!taken.contains(root.word) && !avoid.matches(root.word) && !root.isBanned())
-            candidates.append(&root);
+        if (!taken.contains(root.word) && !avoid.matches(root.word) && !root.isBanned()) {
+            const int wordUnits = titleUnits(root.word);
+            candidates.append({&root, wordUnits, root.heat / wordUnits});
+        }
     }
-    const auto perUnit = [](const RootWord *root) { return root->heat / titleUnits(root->word); };
-    std::sort(candidates.begin(), candidates.end(), [&](const RootWord *a, const RootWord *b) {
-        const double left = perUnit(a);
-        const double right = perUnit(b);
-        if (left != right)
-            return left > right;
-        return a->word < b->word;
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.perUnit != b.perUnit)
+            return a.perUnit > b.perUnit;
+        return a.root->word < b.root->word;
     });
     int units = mustUnits;
-    for (const RootWord *root : std::as_const(candidates)) {
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        const RootWord *root = candidate.root;
         // A word cannot take fewer units than its own (and a separator may come with it).
-        if (units + titleUnits(root->word) > options.budget)
+        if (units + candidate.units > options.budget)
             continue;
         // A word the title already holds (枸杞 after 枸杞子) would add units and nothing else.
         const auto holds = [&](const TitleWord &word) { return word.word.contains(root->word); };
@@ -148,6 +152,7 @@ TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options
             continue;
         QList<TitleWord> trial = chosen;
         trial.append({root->word, root->heat, false});
+        places.insert(root->word, placeOf(table, *root));
         const int trialUnits = titleUnits(joinWords(ordered(trial)));
         if (trialUnits > options.budget)
             continue;

@@ -85,8 +85,10 @@ WordCutter::WordCutter(const WordDictionary &dictionary, const WordList &lexicon
     }
     m_ideographBytes = FlatTrie::build(ideographWords);
     m_ideographWords = FlatTrie::over(m_ideographBytes);
+    m_ideographWords.indexRoot(); // looked up at every ideograph of every keyword
     m_mixedBytes = FlatTrie::build(mixedWords);
     m_mixed = FlatTrie::over(m_mixedBytes);
+    m_mixed.indexRoot(); // looked up at every character
 }
 
 void WordCutter::cutIdeographs(QStringView run, QStringList *words) const

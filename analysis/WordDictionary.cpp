@@ -58,6 +58,8 @@ std::optional<WordDictionary> WordDictionary::fromBytes(QByteArrayView bytes, QS
         return fail(QStringLiteral("the trie does not end where it should"));
     d.m_words = FlatTrie(bytes.data() + kTablesOffset, bytes.data() + frequencyOffset,
         bytes.data() + labelOffset, nodes);
+    // The root has a child for most ideographs: a table finds them without a search.
+    d.m_words.indexRoot();
     return d;
 }
 
