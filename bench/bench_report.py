@@ -20,6 +20,8 @@
            repeated run of the same keywords adds, the move of a version-1 file of 100 000
            keywords to the newest format, and the file's
            size per 100 000 keywords
+  analysis 100 000 keywords cut into words, their root words counted and a title built, against
+           python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -27,6 +29,7 @@ import argparse
 import json
 import os
 import platform
+import random
 import re
 import shutil
 import statistics
@@ -696,6 +699,105 @@ def recording(build, work, runs):
         f"{size / 2**20:.1f} MiB")
 
 
+# Debian's python3-jieba is a module of the system's Python, which may not be the first python3.
+JIEBA_PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else "python3"
+# Cuts the keywords of a file with jieba.lcut; with a second file, writes there each keyword's
+# words (white space and punctuation left out), separated by spaces, a keyword a line.
+JIEBA_CUT = """import sys, jieba
+jieba.setLogLevel(60)
+with open(sys.argv[1], encoding="utf-8") as f:
+    keywords = f.read().split("\\n")
+cuts = [jieba.lcut(keyword) for keyword in keywords if keyword]
+if len(sys.argv) > 2:
+    with open(sys.argv[2], "w", encoding="utf-8") as out:
+        for words in cuts:
+            out.write(" ".join(w for w in words if any(c.isalnum() for c in w)) + "\\n")
+"""
+
+
+def jieba_dictionary():
+    code = "import jieba, os; print(os.path.join(os.path.dirname(jieba.__file__), 'dict.txt'))"
+    return subprocess.run([JIEBA_PYTHON, "-c", code], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def analysis_keywords(path, count):
+    """count keywords made from a fixed word list (words of two to four ideographs of the
+    jieba dictionary, a fixed choice), some 12 ideographs each on average, a tenth of them with a
+    space between two words and one in twenty with a weight such as 500g. Returns the mean
+    number of ideographs."""
+    words = []
+    with open(jieba_dictionary(), encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if (len(parts) >= 2 and 2 <= len(parts[0]) <= 4 and int(parts[1]) >= 100
+                    and all("\u4e00" <= ch <= "\u9fd5" for ch in parts[0])):
+                words.append(parts[0])
+    rng = random.Random(20261214)
+    words = rng.sample(sorted(words), 3000)
+    total = 0
+    with open(path, "w", encoding="utf-8") as out:
+        for _ in range(count):
+            target = rng.randint(8, 14)
+            pieces = []
+            length = 0
+            while length < target:
+                word = rng.choice(words)
+                pieces.append(word)
+                length += len(word)
+            total += length
+            if len(pieces) > 1 and rng.random() < 0.1:
+                pieces[0] += " "
+            if rng.random() < 0.05:
+                pieces.append(f"{rng.randint(1, 20) * 50}g")
+            out.write("".join(pieces) + "\n")
+    return total / count
+
+
+def analysis(build, work, runs):
+    print("analysis: 100 000 keywords, roots and a title, against jieba.lcut", flush=True)
+    # The cache jieba loads its dictionary from is made now, not in the timing.
+    subprocess.run([JIEBA_PYTHON, "-c", "import jieba; jieba.setLogLevel(60); jieba.initialize()"],
+                   check=True)
+    program = os.path.join(build, "bench", "queyu_analysis_bench")
+    keywords = os.path.join(work, "analysis-keywords.txt")
+    count = 100_000
+    mean = analysis_keywords(keywords, count)
+    row("analysis", "ideographs per keyword, mean", f"{mean:.1f}")
+    load = subprocess.run([program, keywords, "--load-time"], check=True, capture_output=True,
+                          text=True).stdout.split()
+    row("analysis", "dictionary and word lists: load time, size",
+        f"{int(load[0]) / 1000:.2f} ms, {int(load[1]) / 2**20:.2f} MiB")
+    commands = {
+        "ours": [program, keywords],
+        "jieba": [JIEBA_PYTHON, "-c", JIEBA_CUT, keywords],
+    }
+    samples = side_by_side(commands, runs)
+    (ours_s, _, ours_kib), (jieba_s, _, _) = medians(samples["ours"]), medians(samples["jieba"])
+    row("analysis", "cut, count, roots and title of 100 000 keywords: ours / jieba.lcut, wall",
+        f"{ours_s:.3f} / {jieba_s:.3f} s = {ours_s / jieba_s:.3f}", "(goal <= 0.2)",
+        ours_s / jieba_s <= 0.2)
+    row("analysis", "peak memory, MiB", f"{ours_kib / 1024:.1f}", "(goal <= 100)",
+        ours_kib <= 100 * 1024)
+
+    words_file = os.path.join(work, "analysis-words.txt")
+    jieba_file = os.path.join(work, "analysis-jieba.txt")
+    subprocess.run([program, keywords, "--words", words_file], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run([JIEBA_PYTHON, "-c", JIEBA_CUT, keywords, jieba_file], check=True)
+    compared = alike = 0
+    with open(words_file, encoding="utf-8") as wf, open(jieba_file, encoding="utf-8") as jf:
+        for line, theirs in zip(wf, jf):
+            touched, ours = line.rstrip("\n").split("\t", 1)
+            if touched == "1":
+                continue
+            compared += 1
+            alike += theirs.rstrip("\n") == ours
+    share = alike / compared if compared else 0
+    row("analysis", f"same words as jieba.lcut, of {compared} keywords no lexicon word touches",
+        f"{100 * share:.2f} %", "(goal >= 98 %)", share >= 0.98)
+
+
 def machine():
     cpu = "unknown"
     try:
@@ -731,7 +833,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history", "pacing"])
+                                 "soak", "page", "history", "pacing", "analysis"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -763,6 +865,8 @@ def main():
             recording(args.build, work, args.runs)
         if "pacing" in args.only:
             pacing(args.build, work, args.runs)
+        if "analysis" in args.only:
+            analysis(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

@@ -74,13 +74,10 @@ QStringList cleanNames(const QStringList &arguments)
 HistorySettingsReading readHistorySettings(const CommandInput &input)
 {
     HistorySettingsReading reading;
-    const std::optional<QStringList> arguments = decodeArguments(input.arguments, &reading.error);
-    if (!arguments)
-        return reading;
     const OptionTable table;
     QCommandLineParser parser;
     table.addTo(parser);
-    if (!parseOptions(parser, *arguments, &reading.error))
+    if (!decodeAndParse(parser, input.arguments, &reading.error))
         return reading;
     HistorySettings settings;
     if (parser.isSet(table.help)) {

@@ -137,7 +137,9 @@ struct OptionTable
             "Commands (the first argument; put -- before a name that is a command word):\n"
             "  history NAME...  list the runs kept in the history that queried the names\n"
             "  diff NAME...     what changed between the last two runs of the names\n"
-            "See \"history --help\" and \"diff --help\"."));
+            "  roots NAME...    the root words (词根) of the last run's keywords, hottest first\n"
+            "  title NAME...    a listing title of at most 60 units from those root words\n"
+            "See \"history --help\", \"diff --help\", \"roots --help\" and \"title --help\"."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option : all())
             parser.addOption(*option);
@@ -522,6 +524,8 @@ Examples:
   %1 --expand letters --separator " " --print-url 枸杞
   %1 --expand letters --depth 1 枸杞 --resume
   %1 diff 枸杞 --since 2026-12-07 --format tsv
+  %1 roots 枸杞 --top 20
+  %1 title 枸杞 --must 宁夏
 )")
               .arg(programName);
 }

@@ -36,6 +36,12 @@ bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, QStr
     return false;
 }
 
+bool decodeAndParse(QCommandLineParser &parser, const QList<QByteArray> &arguments, QString *error)
+{
+    const std::optional<QStringList> decoded = decodeArguments(arguments, error);
+    return decoded && parseOptions(parser, *decoded, error);
+}
+
 std::optional<QString> databaseValue(const QString &value, QString *error)
 {
     if (value.isEmpty()) {

@@ -26,6 +26,10 @@ std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, Q
 // text when they do not parse.
 bool parseOptions(QCommandLineParser &parser, const QStringList &arguments, QString *error);
 
+// The arguments decoded (decodeArguments()) and parsed (parseOptions()); false and error when
+// either fails.
+bool decodeAndParse(QCommandLineParser &parser, const QList<QByteArray> &arguments, QString *error);
+
 // The file given to --database; nullopt and error when the value is empty.
 std::optional<QString> databaseValue(const QString &value, QString *error);
 

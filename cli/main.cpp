@@ -5,7 +5,9 @@
 #include "Messages.h"
 #include "MineCommand.h"
 #include "MineSettings.h"
+#include "RootsCommand.h"
 #include "Terminal.h"
+#include "TitleCommand.h"
 
 #include <QCoreApplication>
 
@@ -26,6 +28,19 @@ int main(int argc, char *argv[])
     // A command word comes first; anything else (also "--" before a name that is a command
     // word) is mining.
     const QByteArray command = input.arguments.value(1);
+    if (command == "roots" || command == "title") {
+        input.arguments.removeAt(1);
+        if (command == "roots") {
+            const RootsSettingsReading reading = readRootsSettings(input);
+            if (!reading.settings)
+                return usageError(reading.error, QStringLiteral("roots"));
+            return RootsCommand(*reading.settings).execute();
+        }
+        const TitleSettingsReading reading = readTitleSettings(input);
+        if (!reading.settings)
+            return usageError(reading.error, QStringLiteral("title"));
+        return TitleCommand(*reading.settings).execute();
+    }
     if (command == "history" || command == "diff") {
         input.arguments.removeAt(1);
         if (command == "history") {

@@ -84,6 +84,7 @@ private slots:
     void resumeRefused_data();
     void resumeRefused();
     void commandWordAsName();
+    void recordThenAnalyse();
 
 private:
     // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
@@ -733,9 +734,9 @@ void TestCommandLine::helpAndVersion()
              "--max-interval", "--max-queries", "Pace:", "--timeout", "--retries", "--format",
              "--output", "--input", "--host", "--print-url", "--progress", "--no-progress",
              "--version", "--csv-safe", "--database", "--no-history", "--resume", "history NAME",
-             "diff NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
+             "diff NAME", "roots NAME", "title NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
-    for (const char *command : {"history", "diff"}) {
+    for (const char *command : {"history", "diff", "roots", "title"}) {
         const CliRun commandHelp = runCli({command, "--help"});
         QCOMPARE(commandHelp.exitCode, 0);
         QVERIFY2(commandHelp.out.startsWith(QByteArray("Usage: queyuxingpan-cli ") + command),
@@ -993,6 +994,66 @@ void TestCommandLine::commandWordAsName()
     const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
     QCOMPARE(named.exitCode, 0);
     QCOMPARE(named.out, QByteArray("diff lock\n"));
+}
+
+void TestCommandLine::recordThenAnalyse()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    const QString rows = dir.filePath("rows.tsv");
+    LoopbackServer server(serve({
+        {"枸杞", {"枸杞子", "枸杞 宁夏 特级", "黑枸杞"}},
+        {"枸杞子", {"枸杞子 宁夏", "枸杞子"}},
+        {"黑枸杞", {"黑枸杞 特级"}},
+    }));
+    const CliRun mined = runCli({"--host", server.host(), "--database", database, "--interval", "0",
+        "--depth", "1", "-f", "tsv", "-o", rows, "枸杞"});
+    QCOMPARE(mined.exitCode, 0);
+
+    // From the history every answer counts: 枸杞子 is first for 枸杞 and second for 枸杞子
+    // (heat 1.5), and 枸杞子 宁夏 first for 枸杞子 (1); the counts are the keywords' lengths.
+    const CliRun roots = runCli({"roots", "--database", database, "-f", "tsv", "枸杞"});
+    QCOMPARE(roots.exitCode, 0);
+    QCOMPARE(roots.err, QByteArray());
+    QCOMPARE(roots.out,
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\n"
+             "枸杞子\t2\t2.5000\t9\t1\t\n"
+             "宁夏\t2\t1.5000\t14\t1\t\n"
+             "特级\t2\t1.5000\t14\t1\t\n"
+             "黑枸杞\t2\t1.3333\t9\t1\t\n"
+             "枸杞\t1\t0.5000\t8\t2\t\n"));
+
+    // The file holds each keyword once, with the place of the answer that found it first.
+    const CliRun fromFile = runCli({"roots", "--from", rows, "-f", "tsv", "--top", "2"});
+    QCOMPARE(fromFile.exitCode, 0);
+    QCOMPARE(fromFile.out,
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\n"
+             "枸杞子\t2\t2.0000\t9\t1\t\n"
+             "宁夏\t2\t1.5000\t14\t1\t\n"));
+
+    const CliRun title = runCli({"title", "--database", database, "枸杞"});
+    QCOMPARE(title.exitCode, 0);
+    const QList<QByteArray> lines = title.out.split('\n');
+    // 枸杞 is in the title already, inside 枸杞子.
+    QCOMPARE(lines.value(0), utf8("枸杞子宁夏黑枸杞特级"));
+    QVERIFY2(lines.value(1).startsWith("20 of 60 units, coverage 100.0% of the heat of 5 keywords"),
+        lines.value(1));
+    QVERIFY2(title.out.contains("    2.5000  枸杞子\n"), title.out);
+    const CliRun shortTitle = runCli({"title", "--run", "1", "--database", database, "--budget",
+        "10", "--must", "特级", "--avoid", "枸杞"});
+    QCOMPARE(shortTitle.exitCode, 0);
+    QVERIFY2(shortTitle.out.startsWith(utf8("宁夏特级\n8 of 10 units")), shortTitle.out);
+
+    const CliRun noRun = runCli({"roots", "--database", database, "连衣裙"});
+    QCOMPARE(noRun.exitCode, 2);
+    QVERIFY2(noRun.err.contains("no run of these names answered a query"), noRun.err);
+    const CliRun noFile = runCli({"roots", "--from", dir.filePath("missing.tsv")});
+    QCOMPARE(noFile.exitCode, 2);
+    QVERIFY2(noFile.err.contains("missing.tsv"), noFile.err);
+    const CliRun clash
+        = runCli({"title", "--database", database, "--must", "枸杞子", "--avoid", "枸杞", "枸杞"});
+    QCOMPARE(clash.exitCode, 2);
+    QVERIFY2(clash.err.contains("both a word to use and one to avoid"), clash.err);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

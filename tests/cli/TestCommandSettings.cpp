@@ -1,5 +1,7 @@
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
+#include "RootsCommand.h"
+#include "TitleCommand.h"
 
 #include <QTest>
 
@@ -20,7 +22,8 @@ using RunPair = std::pair<qint64, qint64>;
 
 } // namespace
 
-// Reading the command lines of "history" and "diff" (what follows the command word).
+// Reading the command lines of "history", "diff", "roots" and "title" (what follows the
+// command word).
 class TestCommandSettings : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,10 @@ private slots:
     void diffErrors();
     void diffOptions();
     void historyNames();
+    void analysisErrors_data();
+    void analysisErrors();
+    void rootsOptions();
+    void titleOptions();
 };
 
 void TestCommandSettings::sinceDates_data()
@@ -144,6 +151,88 @@ void TestCommandSettings::historyNames()
     QVERIFY(!none.settings);
     QVERIFY2(none.error.contains(u"names"), qPrintable(none.error));
     QVERIFY(!readHistorySettings(inputOf({"--format", "tsv", "a"})).settings);
+}
+
+void TestCommandSettings::analysisErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no source") << QStringList{}
+                               << "needs the names of a run, --run ID or --from FILE";
+    QTest::newRow("--from and names")
+        << QStringList{"--from", "a.tsv", "枸杞"} << "--from reads a file";
+    QTest::newRow("--from and --run")
+        << QStringList{"--from", "a.tsv", "--run", "3"} << "--from reads a file";
+    QTest::newRow("--from and --database")
+        << QStringList{"--from", "a.tsv", "--database", "h.db"} << "--from reads a file";
+    QTest::newRow("--run and names") << QStringList{"--run", "3", "枸杞"} << "give no names";
+    QTest::newRow("--run zero") << QStringList{"--run", "0"} << "--run takes a run id";
+    QTest::newRow("--run words") << QStringList{"--run", "last"} << "--run takes a run id";
+    QTest::newRow("empty --from") << QStringList{"--from", ""} << "--from takes a file name";
+    QTest::newRow("empty --user-dict")
+        << QStringList{"--user-dict", "", "a"} << "--user-dict takes a file name";
+    QTest::newRow("mining option") << QStringList{"--depth", "2", "a"} << "depth";
+}
+
+void TestCommandSettings::analysisErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const RootsSettingsReading roots = readRootsSettings(inputOf(arguments));
+    QVERIFY(!roots.settings);
+    QVERIFY2(roots.error.contains(error), qPrintable(roots.error));
+    const TitleSettingsReading title = readTitleSettings(inputOf(arguments));
+    QVERIFY(!title.settings);
+    QVERIFY2(title.error.contains(error), qPrintable(title.error));
+}
+
+void TestCommandSettings::rootsOptions()
+{
+    const RootsSettingsReading all = readRootsSettings(
+        inputOf({"枸杞", "--top", "20", "-f", "csv", "--csv-safe", "--user-dict", "brands.txt",
+            "--stop-words", "stop.txt", "--database", "/tmp/h.db", " 枸杞 ", "枸杞子"}));
+    QVERIFY2(all.settings, qPrintable(all.error));
+    QCOMPARE(all.settings->input.names, (QStringList{"枸杞", "枸杞子"}));
+    QCOMPARE(all.settings->top, 20);
+    QCOMPARE(all.settings->format, RootWordFormat::Csv);
+    QVERIFY(all.settings->csvSafe);
+    QCOMPARE(all.settings->input.userDictPath, QStringLiteral("brands.txt"));
+    QCOMPARE(all.settings->input.stopWordsPath, QStringLiteral("stop.txt"));
+    QCOMPARE(all.settings->input.databasePath, QStringLiteral("/tmp/h.db"));
+
+    const RootsSettingsReading from = readRootsSettings(inputOf({"--from", "枸杞.tsv"}));
+    QVERIFY2(from.settings, qPrintable(from.error));
+    QCOMPARE(from.settings->input.fromPath, QStringLiteral("枸杞.tsv"));
+    QCOMPARE(from.settings->top, 0);
+    QCOMPARE(from.settings->format, RootWordFormat::Text);
+
+    const RootsSettingsReading run = readRootsSettings(inputOf({"--run", "7"}));
+    QVERIFY2(run.settings, qPrintable(run.error));
+    QCOMPARE(run.settings->input.runId, 7);
+
+    QVERIFY(!readRootsSettings(inputOf({"-f", "dot", "a"})).settings);
+    QVERIFY(!readRootsSettings(inputOf({"--top", "0", "a"})).settings);
+    const RootsSettingsReading help = readRootsSettings(inputOf({"--top", "x", "--help"}));
+    QVERIFY(help.settings && help.settings->help);
+}
+
+void TestCommandSettings::titleOptions()
+{
+    const TitleSettingsReading all = readTitleSettings(
+        inputOf({"枸杞", "--budget", "40", "--must", "宁夏", "--must", "特级", "--avoid", "黑"}));
+    QVERIFY2(all.settings, qPrintable(all.error));
+    QCOMPARE(all.settings->budget, 40);
+    QCOMPARE(all.settings->must, (QStringList{"宁夏", "特级"}));
+    QCOMPARE(all.settings->avoid, (QStringList{"黑"}));
+
+    const TitleSettingsReading plain = readTitleSettings(inputOf({"枸杞"}));
+    QVERIFY2(plain.settings, qPrintable(plain.error));
+    QCOMPARE(plain.settings->budget, 60);
+
+    const TitleSettingsReading blank = readTitleSettings(inputOf({"枸杞", "--must", "  "}));
+    QVERIFY(!blank.settings);
+    QVERIFY2(blank.error.contains("--must takes a word"), qPrintable(blank.error));
+    QVERIFY(!readTitleSettings(inputOf({"枸杞", "--budget", "0"})).settings);
 }
 
 QTEST_GUILESS_MAIN(TestCommandSettings)

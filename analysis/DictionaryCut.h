@@ -1,0 +1,28 @@
+#pragma once
+
+#include "WordDictionary.h"
+
+#include <QStringList>
+#include <QStringView>
+
+namespace queyu {
+
+// Whether c is one of the ideographs that the dictionary cut works on (U+4E00..U+9FD5).
+inline bool isDictionaryIdeograph(char16_t c)
+{
+    return c >= 0x4E00 && c <= 0x9FD5;
+}
+
+// Cuts a run of ideographs (each isDictionaryIdeograph()) into words and appends them to *words:
+// of all the ways to cut the run into dictionary words and single characters, the one with the
+// highest total log-frequency (found from the end by dynamic programming; of equal ones, the one
+// whose words start longer); then each stretch of two or more single characters that is no
+// dictionary word is cut again by the unknown-word model (unknownWordCut()).
+void dictionaryCut(const WordDictionary &dictionary, QStringView run, QStringList *words);
+
+// Cuts a run of ideographs with the dictionary's hidden Markov model alone: the likeliest
+// sequence of states B, M, E, S (Viterbi), each word running from a B to the next E, an S a word
+// of its own. Appends the words to *words.
+void unknownWordCut(const WordDictionary &dictionary, QStringView run, QStringList *words);
+
+} // namespace queyu

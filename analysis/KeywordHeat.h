@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace queyu {
+
+// One keyword as an answer of the service listed it.
+struct KeywordListing
+{
+    QString keyword;  // as the service wrote it
+    int position = 0; // its place in the answer, from 1
+    QString count;    // the service's count (次数) as text; empty when it gave none
+    // The count as a whole number, for sums; 0 when it is none.
+    qint64 countValue = 0;
+};
+
+// The keywords of one answered query, in the service's order.
+using ListingAnswer = QList<KeywordListing>;
+
+// What the answers say of one keyword. The service lists suggestions in its own order of
+// importance, so a keyword listed often and high is one that many searches lead to:
+//  - appearances: how many answers listed it;
+//  - bestPosition: its best (lowest) place in them;
+//  - heat: the sum, over the listings, of 1 / position (first place counts 1, second 0.5...).
+// The count is the service's number, shown as it gave it; what it measures is not documented, so
+// it is never taken for search volume.
+struct KeywordHeat
+{
+    QString keyword; // the first spelling listed
+    QString normal;  // its normal form, which identifies the keyword
+    int appearances = 0;
+    int bestPosition = 0;
+    double heat = 0;
+    QString count;         // the count given with its first listing that has one
+    qint64 countValue = 0; // that count as a whole number; 0 when none
+};
+
+// The keywords that the answers list, each once, in the order they were first listed. Keywords
+// with the same normal form are one keyword: their heat adds up and the first spelling is kept;
+// an answer that lists it twice counts once in its appearances. Listings with a position below 1
+// or a keyword blank in normal form are left out.
+QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers);
+
+} // namespace queyu

@@ -1,0 +1,94 @@
+#include "WordList.h"
+
+#include "LineList.h"
+#include "NormalForm.h"
+
+#include <QFile>
+
+namespace queyu {
+
+WordList::WordList(const QStringList &words)
+{
+    for (const QString &word : words) {
+        QString normal = normalForm(word);
+        if (normal.isEmpty() || m_set.contains(normal))
+            continue;
+        m_set.insert(normal);
+        m_words.append(std::move(normal));
+    }
+}
+
+QString WordList::firstMatch(QStringView normalText) const
+{
+    for (const QString &word : m_words) {
+        if (normalText.contains(word))
+            return word;
+    }
+    return {};
+}
+
+WordList WordList::united(const WordList &other) const
+{
+    return WordList(m_words + other.m_words);
+}
+
+WordListReading parseWordList(QByteArrayView bytes)
+{
+    WordListReading reading;
+    const LineList lines = readLineListUtf8OrGbk(bytes);
+    switch (lines.problem) {
+    case LineListProblem::None:
+        break;
+    case LineListProblem::NotUtf8:
+        reading.error
+            = QStringLiteral("line %1 is neither UTF-8 nor GBK text").arg(lines.problemLine);
+        return reading;
+    case LineListProblem::Nul:
+        reading.error = QStringLiteral("line %1 holds a NUL character").arg(lines.problemLine);
+        return reading;
+    }
+    QStringList words;
+    for (const QString &line : lines.lines) {
+        if (!line.startsWith(u'#'))
+            words.append(line);
+    }
+    reading.list = WordList(words);
+    return reading;
+}
+
+WordListReading readWordListFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        WordListReading reading;
+        reading.error
+            = QStringLiteral("cannot read word list \"%1\": %2").arg(path, file.errorString());
+        return reading;
+    }
+    WordListReading reading = parseWordList(file.readAll());
+    if (!reading.list)
+        reading.error = QStringLiteral("word list \"%1\": %2").arg(path, reading.error);
+    return reading;
+}
+
+QString shippedWordListPath(ShippedWordList which)
+{
+    switch (which) {
+    case ShippedWordList::Banned:
+        return QStringLiteral(":/analysis/banned-words.txt");
+    case ShippedWordList::StopWords:
+        return QStringLiteral(":/analysis/stop-words.txt");
+    case ShippedWordList::ShopLexicon:
+        break;
+    }
+    return QStringLiteral(":/analysis/shop-lexicon.txt");
+}
+
+WordList shippedWordList(ShippedWordList which)
+{
+    // The shipped files are part of the program and checked by its tests: they always read.
+    const WordListReading reading = readWordListFile(shippedWordListPath(which));
+    return reading.list.value_or(WordList());
+}
+
+} // namespace queyu

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "HistoryStore.h"
+#include "KeywordHeat.h"
+#include "MineSettings.h"
+#include "OptionReading.h"
+#include "RootWords.h"
+#include "WordCutter.h"
+#include "WordList.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What "roots" and "title" analyse: the keywords of a run kept in the history, or of a file that
+// queyuxingpan-cli wrote, with the word lists they are cut and counted with.
+struct AnalysisInputSettings
+{
+    QStringList names; // the run's names (cleaned as mining names are); empty with run or fromPath
+    qint64 runId = 0;  // --run: this run instead of the latest of the names
+    QString fromPath;  // --from: a tsv, csv or jsonl file of ours instead of the history
+    QString databasePath;  // --database; empty: HistoryStore::defaultPath()
+    QString userDictPath;  // --user-dict: more words to keep whole
+    QString stopWordsPath; // --stop-words: instead of the shipped stop words
+};
+
+// The options both commands take, added to their parser and read back from it.
+struct AnalysisOptionTable
+{
+    AnalysisOptionTable();
+    void addTo(QCommandLineParser &parser) const;
+    // Reads the options and the names from parser after parsing. Returns false with *error when
+    // a value is wrong or the keywords' source is missing or given twice. Reads no file.
+    bool read(const QCommandLineParser &parser, const QString &command,
+        AnalysisInputSettings *settings, QString *error) const;
+
+    QCommandLineOption run;
+    QCommandLineOption from;
+    QCommandLineOption database;
+    QCommandLineOption userDict;
+    QCommandLineOption stopWords;
+};
+
+// Reads what "roots" and "title" share into *settings: table (with addTo(), help and input, an
+// AnalysisOptionTable) is added to parser and the arguments parsed; then settings->help is set
+// or the input options read. Returns false with *error when the arguments are wrong.
+template<typename Table, typename Settings>
+bool readAnalysisCommandLine(const CommandInput &input, const Table &table,
+    QCommandLineParser &parser, const QString &command, Settings *settings, QString *error)
+{
+    table.addTo(parser);
+    if (!decodeAndParse(parser, input.arguments, error))
+        return false;
+    settings->help = parser.isSet(table.help);
+    return settings->help || table.input.read(parser, command, &settings->input, error);
+}
+
+// The help lines that both commands share: where the keywords come from and what heat is.
+QString analysisInputHelp();
+
+// The keywords and word lists, loaded.
+struct AnalysisInput
+{
+    QString source; // what was read, for the user: "run 7 of 2026-12-14 09:41" or the file's path
+    QList<queyu::KeywordHeat> keywords;
+    queyu::WordCutter cutter{queyu::WordDictionary()};
+    queyu::WordList stopWords;
+    queyu::WordList banned;
+};
+
+// Reads the history or the file and the word lists. On failure says why on standard error and
+// returns nullopt.
+std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &settings);
+
+// The root words of the input's keywords.
+queyu::RootWordTable rootWordsOf(const AnalysisInput &input);
+
+// The run "roots" and "title" read for names: the newest run that planned every one of them and
+// answered at least one query; runId, when not 0, instead. nullopt with *error when there is none.
+std::optional<queyu::RunInfo> chooseAnalysisRun(
+    queyu::HistoryStore &store, const QStringList &names, qint64 runId, QString *error);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "AnalysisInput.h"
+#include "MineSettings.h"
+#include "TitleBuilder.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// "title NAME...": a listing title made of the hottest root words of a run's keywords.
+struct TitleSettings
+{
+    bool help = false;
+    AnalysisInputSettings input;
+    int budget = queyu::kDefaultTitleBudget;
+    QStringList must;
+    QStringList avoid;
+};
+
+struct TitleSettingsReading
+{
+    std::optional<TitleSettings> settings;
+    QString error;
+};
+
+// Reads the command's arguments: input.arguments holds the program's name and then what follows
+// the command word. Reads no file.
+TitleSettingsReading readTitleSettings(const CommandInput &input);
+
+class TitleCommand
+{
+public:
+    explicit TitleCommand(const TitleSettings &settings);
+
+    // Prints the title, its length in units and its coverage, then the words used with their
+    // heat. Returns 0; 2 when the keywords or a word list cannot be read or no title can be made
+    // (the must words do not fit...); 4 when standard output cannot be written (141 when its
+    // reader went away).
+    int execute();
+
+    static QString helpText();
+
+private:
+    TitleSettings m_settings;
+};

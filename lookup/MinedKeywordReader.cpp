@@ -1,0 +1,252 @@
+#include "MinedKeywordReader.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <utility>
+
+namespace queyu {
+
+namespace {
+
+const QString kTsvHeader = QStringLiteral("seed\tquery\tlevel\tposition\tkeyword\tcount");
+const QString kCsvHeader = QStringLiteral("seed,query,level,position,keyword,count");
+
+QString lineError(int line, const QString &why)
+{
+    return QStringLiteral("line %1: %2").arg(line).arg(why);
+}
+
+// Lines ending at LF or CRLF, each with its number from 1.
+QList<std::pair<int, QStringView>> splitLines(QStringView text)
+{
+    QList<std::pair<int, QStringView>> lines;
+    int number = 0;
+    for (QStringView line : text.split(u'\n')) {
+        ++number;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        lines.append({number, line});
+    }
+    return lines;
+}
+
+QString tsvValue(QStringView field)
+{
+    QString value;
+    value.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != u'\\' || i + 1 == field.size()) {
+            value += field[i];
+            continue;
+        }
+        const QChar next = field[++i];
+        switch (next.unicode()) {
+        case '\\':
+            value += u'\\';
+            break;
+        case 't':
+            value += u'\t';
+            break;
+        case 'r':
+            value += u'\r';
+            break;
+        case 'n':
+            value += u'\n';
+            break;
+        default:
+            value += u'\\';
+            value += next;
+            break;
+        }
+    }
+    return value;
+}
+
+// The cell without the ' that guards a formula.
+QString unguarded(QString cell)
+{
+    static const QString guarded = QStringLiteral("=+-@\t\r");
+    if (cell.size() >= 2 && cell.front() == u'\'' && guarded.contains(cell[1]))
+        cell.remove(0, 1);
+    return cell;
+}
+
+// Splits RFC 4180 text into records of cells; the record's first line number beside it.
+std::optional<QList<std::pair<int, QStringList>>> csvRecords(QStringView text, QString *error)
+{
+    QList<std::pair<int, QStringList>> records;
+    QStringList cells;
+    QString cell;
+    int line = 1;
+    int recordLine = 1;
+    bool quoted = false;
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    cell += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == u'\n')
+                    ++line;
+                cell += c;
+            }
+            continue;
+        }
+        if (c == u'"' && cell.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else if (c == u',') {
+            cells.append(std::exchange(cell, {}));
+            wasQuoted = false;
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            continue;
+        } else if (c == u'\n') {
+            cells.append(std::exchange(cell, {}));
+            records.append({recordLine, std::exchange(cells, {})});
+            wasQuoted = false;
+            recordLine = ++line;
+        } else {
+            cell += c;
+        }
+    }
+    if (quoted) {
+        *error = lineError(recordLine, QStringLiteral("a quoted cell does not end"));
+        return std::nullopt;
+    }
+    if (!cell.isEmpty() || !cells.isEmpty()) {
+        cells.append(cell);
+        records.append({recordLine, cells});
+    }
+    return records;
+}
+
+// A row from its six fields; nullopt and *error when a number is wrong.
+std::optional<MinedKeyword> rowOf(const QStringList &fields, int line, QString *error)
+{
+    if (fields.size() != 6) {
+        *error
+            = lineError(line, QStringLiteral("%1 fields, not the 6 of a row").arg(fields.size()));
+        return std::nullopt;
+    }
+    MinedKeyword row;
+    bool levelOk = false;
+    bool positionOk = false;
+    row.seed = fields[0];
+    row.query = fields[1];
+    row.level = fields[2].toInt(&levelOk);
+    row.position = fields[3].toInt(&positionOk);
+    row.keyword = fields[4];
+    row.count = fields[5];
+    if (!levelOk || row.level < 0 || !positionOk || row.position < 1) {
+        *error = lineError(line, QStringLiteral("the level or position is no number of a row"));
+        return std::nullopt;
+    }
+    return row;
+}
+
+MinedKeywordReading readJsonl(QStringView text)
+{
+    MinedKeywordReading reading;
+    MinedKeywordList rows;
+    // The writer puts a count that is a whole number first, as a JSON number of any length.
+    static const QRegularExpression wholeCount(QStringLiteral("^\\{\"count\":(-?[0-9]+),"));
+    for (const auto &[number, line] : splitLines(text)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &parseError);
+        if (!document.isObject()) {
+            reading.error = lineError(number, QStringLiteral("not a JSON object"));
+            return reading;
+        }
+        const QJsonObject object = document.object();
+        const QJsonValue count = object.value(QStringLiteral("count"));
+        QString countText = count.isString() ? count.toString() : QString();
+        if (count.isDouble()) {
+            const QRegularExpressionMatch match = wholeCount.match(line.toString());
+            countText = match.hasMatch() ? match.captured(1) : QString::number(count.toDouble());
+        }
+        const QStringList fields{object.value(QStringLiteral("seed")).toString(),
+            object.value(QStringLiteral("query")).toString(),
+            QString::number(object.value(QStringLiteral("level")).toInt(-1)),
+            QString::number(object.value(QStringLiteral("position")).toInt(-1)),
+            object.value(QStringLiteral("keyword")).toString(), countText};
+        const std::optional<MinedKeyword> row = rowOf(fields, number, &reading.error);
+        if (!row || !object.value(QStringLiteral("keyword")).isString()) {
+            if (row)
+                reading.error = lineError(number, QStringLiteral("no keyword"));
+            return reading;
+        }
+        rows.append(*row);
+    }
+    reading.rows = std::move(rows);
+    return reading;
+}
+
+} // namespace
+
+MinedKeywordReading readMinedKeywords(QByteArrayView bytes)
+{
+    MinedKeywordReading reading;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        reading.error = QStringLiteral("the file is not UTF-8 text");
+        return reading;
+    }
+    const QStringView start = QStringView(text).trimmed();
+    if (start.startsWith(u'{'))
+        return readJsonl(text);
+    const QStringView firstLine = QStringView(text).left(text.indexOf(u'\n')).trimmed();
+    MinedKeywordList rows;
+    if (firstLine == kTsvHeader) {
+        for (const auto &[number, line] : splitLines(text)) {
+            if (number == 1 || line.isEmpty())
+                continue;
+            QStringList fields;
+            for (QStringView field : line.split(u'\t'))
+                fields.append(tsvValue(field));
+            const std::optional<MinedKeyword> row = rowOf(fields, number, &reading.error);
+            if (!row)
+                return reading;
+            rows.append(*row);
+        }
+    } else if (firstLine == kCsvHeader) {
+        const auto records = csvRecords(text, &reading.error);
+        if (!records)
+            return reading;
+        for (const auto &[number, cells] : *records) {
+            if (number == 1 || (cells.size() == 1 && cells[0].isEmpty()))
+                continue;
+            QStringList fields;
+            for (const QString &cell : cells)
+                fields.append(unguarded(cell));
+            const std::optional<MinedKeyword> row = rowOf(fields, number, &reading.error);
+            if (!row)
+                return reading;
+            rows.append(*row);
+        }
+    } else if (!start.isEmpty()) {
+        reading.error
+            = QStringLiteral("not a tsv, csv or jsonl file of queyuxingpan-cli (it starts "
+                             "with no header line of one: seed, query, level, position, "
+                             "keyword, count)");
+        return reading;
+    }
+    reading.rows = std::move(rows);
+    return reading;
+}
+
+} // namespace queyu

@@ -1,0 +1,160 @@
+#include "KeywordHeat.h"
+#include "RootWords.h"
+#include "WordList.h"
+
+#include <QTest>
+
+using namespace queyu;
+using namespace Qt::StringLiterals;
+
+class TestRootWords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void heatOfListings();
+    void sameNormalFormIsOneKeyword();
+    void listingsLeftOut();
+    void rootWords();
+    void rootWordTiesByWord();
+};
+
+namespace {
+
+ListingAnswer answer(const QList<std::pair<QString, QString>> &keywords)
+{
+    ListingAnswer listings;
+    for (const auto &[keyword, count] : keywords) {
+        KeywordListing listing;
+        listing.keyword = keyword;
+        listing.position = int(listings.size()) + 1;
+        listing.count = count;
+        listing.countValue = count.toLongLong();
+        listings.append(listing);
+    }
+    return listings;
+}
+
+const KeywordHeat *findKeyword(const QList<KeywordHeat> &keywords, const QString &normal)
+{
+    for (const KeywordHeat &keyword : keywords) {
+        if (keyword.normal == normal)
+            return &keyword;
+    }
+    return nullptr;
+}
+
+WordCutter shopCutter()
+{
+    return WordCutter(WordDictionary::builtIn(), shippedWordList(ShippedWordList::ShopLexicon));
+}
+
+} // namespace
+
+void TestRootWords::heatOfListings()
+{
+    const QList<KeywordHeat> keywords = tallyKeywordHeat({
+        answer(
+            {{u"枸杞子"_s, u"5731"_s}, {u"枸杞 宁夏 特级"_s, u"2210"_s}, {u"黑枸杞"_s, u"1874"_s}}),
+        answer({{u"枸杞子 宁夏"_s, u"980"_s}, {u"枸杞子"_s, u"5800"_s}}),
+        answer({{u"黑枸杞"_s, u""_s}, {u"枸杞子 宁夏"_s, u"980"_s}, {u"黑枸杞 特级"_s, u"12"_s},
+            {u"枸杞子"_s, u"5800"_s}}),
+    });
+    // First listed first.
+    QCOMPARE(keywords.size(), 5);
+    QCOMPARE(keywords[0].keyword, u"枸杞子"_s);
+    QCOMPARE(keywords[3].keyword, u"枸杞子 宁夏"_s);
+
+    const KeywordHeat *top = findKeyword(keywords, u"枸杞子"_s);
+    QVERIFY(top);
+    QCOMPARE(top->appearances, 3);
+    QCOMPARE(top->bestPosition, 1);
+    QCOMPARE(top->heat, 1.0 + 1.0 / 2 + 1.0 / 4);
+    QCOMPARE(top->count, u"5731"_s); // as its first listing gave it
+    QCOMPARE(top->countValue, 5731);
+
+    const KeywordHeat *black = findKeyword(keywords, u"黑枸杞"_s);
+    QCOMPARE(black->appearances, 2);
+    QCOMPARE(black->bestPosition, 1);
+    QCOMPARE(black->heat, 1.0 / 3 + 1.0);
+    QCOMPARE(black->count, u"1874"_s);
+
+    const KeywordHeat *ningxia = findKeyword(keywords, u"枸杞子 宁夏"_s);
+    QCOMPARE(ningxia->bestPosition, 1);
+    QCOMPARE(ningxia->heat, 1.0 + 1.0 / 2);
+}
+
+void TestRootWords::sameNormalFormIsOneKeyword()
+{
+    const QList<KeywordHeat> keywords = tallyKeywordHeat({
+        answer({{u"ＸＬ连衣裙"_s, u"7"_s}, {u"xl连衣裙"_s, u"9"_s}, {u"XL  连衣裙"_s, u""_s}}),
+        answer({{u"Xl连衣裙"_s, u"8"_s}}),
+    });
+    QCOMPARE(keywords.size(), 2);
+    QCOMPARE(keywords[0].keyword, u"ＸＬ连衣裙"_s); // the first spelling is shown
+    QCOMPARE(keywords[0].normal, u"xl连衣裙"_s);
+    QCOMPARE(keywords[0].appearances, 2); // the first answer lists it twice: one appearance
+    QCOMPARE(keywords[0].heat, 1.0 + 1.0 / 2 + 1.0);
+    QCOMPARE(keywords[0].count, u"7"_s);
+    QCOMPARE(keywords[1].normal, u"xl 连衣裙"_s);
+}
+
+void TestRootWords::listingsLeftOut()
+{
+    ListingAnswer odd = answer({{u"  "_s, u"1"_s}, {u"枸杞"_s, u"2"_s}});
+    odd[1].position = 0;
+    QVERIFY(tallyKeywordHeat({odd}).isEmpty());
+    QVERIFY(tallyKeywordHeat({}).isEmpty());
+}
+
+void TestRootWords::rootWords()
+{
+    const QList<KeywordHeat> keywords = tallyKeywordHeat({
+        answer({{u"枸杞子 宁夏 特级"_s, u"100"_s}, {u"黑枸杞 特级"_s, u"50"_s},
+            {u"宁夏的枸杞子"_s, u"n/a"_s}, {u"最好的枸杞子"_s, u"10"_s}}),
+    });
+    const WordList stop{{u"的"_s}};
+    const WordList banned{{u"最"_s}};
+    const RootWordTable table = findRootWords(keywords, shopCutter(), stop, banned);
+
+    QCOMPARE(table.keywords.size(), 4);
+    QCOMPARE(table.keywords[2].words, (QStringList{u"宁夏"_s, u"枸杞子"_s}));
+    QCOMPARE(table.totalHeat, 1.0 + 1.0 / 2 + 1.0 / 3 + 1.0 / 4);
+
+    QStringList order;
+    for (const RootWord &root : table.roots)
+        order.append(root.word);
+    // 枸杞子: 1 + 1/3 + 1/4; 宁夏: 1 + 1/3; 特级: 1 + 1/2; 黑枸杞: 1/2; 最好: 1/4.
+    QCOMPARE(order, (QStringList{u"枸杞子"_s, u"特级"_s, u"宁夏"_s, u"黑枸杞"_s, u"最好"_s}));
+
+    const RootWord *goji = table.find(u"枸杞子"_s);
+    QVERIFY(goji);
+    QCOMPARE(goji->keywords, 3);
+    QCOMPARE(goji->heat, 1.0 + 1.0 / 3 + 1.0 / 4);
+    QCOMPARE(goji->count, 110); // "n/a" adds nothing
+    QCOMPARE(goji->bestPosition, 1);
+    QVERIFY(!goji->isBanned());
+    // Drill-down: its keywords, hottest first.
+    QCOMPARE(goji->keywordIndexes, (QList<qsizetype>{0, 2, 3}));
+
+    const RootWord *best = table.find(u"最好"_s);
+    QVERIFY(best);
+    QCOMPARE(best->bannedWord, u"最"_s);
+    QCOMPARE(best->bestPosition, 4);
+    QVERIFY(!table.find(u"的"_s)); // a stop word is no root word
+}
+
+void TestRootWords::rootWordTiesByWord()
+{
+    // Every word has the same heat: the words' order decides, whatever order they came in.
+    const QList<KeywordHeat> keywords
+        = tallyKeywordHeat({answer({{u"c b a"_s, u""_s}}), answer({{u"a c b"_s, u""_s}})});
+    const RootWordTable table = findRootWords(keywords, shopCutter(), {}, {});
+    QStringList order;
+    for (const RootWord &root : table.roots)
+        order.append(root.word);
+    QCOMPARE(order, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+}
+
+QTEST_GUILESS_MAIN(TestRootWords)
+#include "TestRootWords.moc"
