@@ -1,11 +1,12 @@
 #include "AnalysisInput.h"
 
 #include "HistoryCommand.h"
-#include "HistoryStore.h"
+#include "HistoryReader.h"
 #include "KeywordTableExport.h"
 #include "Messages.h"
 #include "MinedKeywordReader.h"
 #include "OptionReading.h"
+#include "RunSelector.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ KeywordListing listing(const QString &keyword, int position, const QString &coun
 std::optional<QList<ListingAnswer>> historyAnswers(
     const AnalysisInputSettings &settings, QString *source)
 {
-    const std::unique_ptr<HistoryStore> store = openHistoryToRead(settings.databasePath);
+    const std::unique_ptr<HistoryReader> store = openHistoryToRead(settings.databasePath);
     if (!store)
         return std::nullopt;
     QString error;
@@ -40,7 +41,7 @@ std::optional<QList<ListingAnswer>> historyAnswers(
         reportLine(store->lastError().isEmpty() ? error : store->lastError());
         return std::nullopt;
     }
-    const QList<RecordedAnswer> recorded = store->answers(run->id);
+    const QList<RecordedAnswer> recorded = store->answers(run->id, settings.names);
     if (!store->lastError().isEmpty()) {
         reportLine(store->lastError());
         return std::nullopt;
@@ -105,7 +106,7 @@ AnalysisOptionTable::AnalysisOptionTable()
           QStringLiteral("file"))
     , database(QStringLiteral("database"),
           QStringLiteral("Read the history from FILE instead of %1.")
-              .arg(QDir::toNativeSeparators(HistoryStore::defaultPath())),
+              .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
           QStringLiteral("file"))
     , userDict(QStringLiteral("user-dict"),
           QStringLiteral("Keep the words of FILE (one a line: brands, model numbers) whole."),
@@ -228,7 +229,7 @@ RootWordTable rootWordsOf(const AnalysisInput &input)
 }
 
 std::optional<RunInfo> chooseAnalysisRun(
-    HistoryStore &store, const QStringList &names, qint64 runId, QString *error)
+    HistoryReader &store, const QStringList &names, qint64 runId, QString *error)
 {
     const QString file = quoted(QDir::toNativeSeparators(store.path()));
     if (runId) {
@@ -237,12 +238,8 @@ std::optional<RunInfo> chooseAnalysisRun(
             *error = QStringLiteral("there is no run %1 in %2").arg(runId).arg(file);
         return run;
     }
-    for (const RunInfo &run : store.runsFor(names)) {
-        const bool all = std::all_of(names.begin(), names.end(),
-            [&](const QString &name) { return run.names.contains(name); });
-        if (all && run.answered > 0)
-            return run;
-    }
-    *error = QStringLiteral("no run of these names answered a query in %1").arg(file);
-    return std::nullopt;
+    std::optional<RunInfo> run = RunSelector(store).pairOf(names).newer;
+    if (!run)
+        *error = QStringLiteral("no run of these names answered a query in %1").arg(file);
+    return run;
 }

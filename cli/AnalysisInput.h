@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryStore.h"
+#include "HistoryReader.h"
 #include "KeywordHeat.h"
 #include "MineSettings.h"
 #include "OptionReading.h"
@@ -22,7 +22,7 @@ struct AnalysisInputSettings
     QStringList names; // the run's names (cleaned as mining names are); empty with run or fromPath
     qint64 runId = 0;  // --run: this run instead of the latest of the names
     QString fromPath;  // --from: a tsv, csv or jsonl file of ours instead of the history
-    QString databasePath;  // --database; empty: HistoryStore::defaultPath()
+    QString databasePath;  // --database; empty: HistoryFile::defaultPath()
     QString userDictPath;  // --user-dict: more words to keep whole
     QString stopWordsPath; // --stop-words: instead of the shipped stop words
 };
@@ -78,7 +78,8 @@ std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &sett
 // The root words of the input's keywords.
 queyu::RootWordTable rootWordsOf(const AnalysisInput &input);
 
-// The run "roots" and "title" read for names: the newest run that planned every one of them and
-// answered at least one query; runId, when not 0, instead. nullopt with *error when there is none.
+// The run "roots" and "title" read for names, by the history's one rule (RunSelector): the newest
+// run that planned every one of them and answered a query of them; runId, when not 0, instead.
+// nullopt with *error when there is none.
 std::optional<queyu::RunInfo> chooseAnalysisRun(
-    queyu::HistoryStore &store, const QStringList &names, qint64 runId, QString *error);
+    queyu::HistoryReader &store, const QStringList &names, qint64 runId, QString *error);
