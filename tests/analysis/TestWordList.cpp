@@ -78,9 +78,9 @@ void TestWordList::refusesBytesThatAreNoText_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
     QTest::newRow("NUL") << QByteArray("最\n第\0一\n", 11) << u"line 2 holds a NUL character"_s;
-    // 0x80 is no GBK lead byte, and the text is no UTF-8 either.
+    // 0xFF is no GBK lead byte (0x80 is one to Windows, which reads it as €), and no UTF-8.
     QTest::newRow("neither UTF-8 nor GBK")
-        << QByteArray("ok\nok\n\x80\x80\x80\n") << u"line 3 is neither UTF-8 nor GBK text"_s;
+        << QByteArray("ok\nok\n\xFF\xFF\xFF\n") << u"line 3 is neither UTF-8 nor GBK text"_s;
 }
 
 void TestWordList::refusesBytesThatAreNoText()

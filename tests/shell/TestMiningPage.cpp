@@ -540,8 +540,8 @@ void TestMiningPage::exports()
 
     // What the table shows is what is exported.
     page->filterEdit()->setText(u"红枣"_s);
+    csv.close(); // Windows replaces no file that is open
     QVERIFY(page->exportCsv(csvPath));
-    csv.close(); // the export replaced the file
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll(), queyu::keywordTableCsv({rows[3], rows[5]}));
 
