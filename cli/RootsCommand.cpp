@@ -78,6 +78,9 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
         if (!reading.error.isEmpty())
             return reading;
         settings.outputPath = parser.value(table.output);
+        reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
+        if (!reading.error.isEmpty())
+            return reading;
     }
     reading.settings = std::move(settings);
     return reading;

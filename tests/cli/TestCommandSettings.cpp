@@ -3,6 +3,7 @@
 #include "RootsCommand.h"
 #include "TitleCommand.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace queyu;
@@ -209,6 +210,15 @@ void TestCommandSettings::rootsOptions()
     const RootsSettingsReading run = readRootsSettings(inputOf({"--run", "7"}));
     QVERIFY2(run.settings, qPrintable(run.error));
     QCOMPARE(run.settings->input.runId, 7);
+
+    // Root words read from the history are never written over it.
+    QTemporaryDir dir;
+    const QString history = dir.filePath(QStringLiteral("h.sqlite3"));
+    const RootsSettingsReading overHistory
+        = readRootsSettings(inputOf({"--database", history, "-o", history + "-wal", "a"}));
+    QVERIFY(!overHistory.settings);
+    QVERIFY2(
+        overHistory.error.contains("would destroy the history"), qPrintable(overHistory.error));
 
     QVERIFY(!readRootsSettings(inputOf({"-f", "dot", "a"})).settings);
     QVERIFY(!readRootsSettings(inputOf({"--top", "0", "a"})).settings);
