@@ -17,21 +17,21 @@ QString cliProgram()
 #endif
 }
 
-CliRun runCli(const QStringList &arguments, const QByteArray &input,
+CliRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input,
     const QProcessEnvironment &environment, std::chrono::milliseconds timeout)
 {
     QProcess process;
     if (!environment.isEmpty())
         process.setProcessEnvironment(environment);
-    process.start(cliProgram(), arguments);
+    process.start(program, arguments);
     if (!process.waitForStarted())
-        qFatal("cannot start %s", qPrintable(cliProgram()));
+        qFatal("cannot start %s", qPrintable(program));
     process.write(input);
     process.closeWriteChannel();
     CliRun run;
     if (!process.waitForFinished(int(timeout.count()))) {
         if (timeout >= std::chrono::minutes(2))
-            qFatal("queyuxingpan-cli did not finish");
+            qFatal("%s did not finish", qPrintable(program));
         process.kill(); // a run given a short time that blocks counts as failed
         process.waitForFinished();
         run.err = process.readAllStandardError();
@@ -41,6 +41,12 @@ CliRun runCli(const QStringList &arguments, const QByteArray &input,
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+CliRun runCli(const QStringList &arguments, const QByteArray &input,
+    const QProcessEnvironment &environment, std::chrono::milliseconds timeout)
+{
+    return runProgram(cliProgram(), arguments, input, environment, timeout);
 }
 
 QString queryOf(const ReceivedRequest &request)

@@ -23,6 +23,11 @@ struct CliRun
 // The queyuxingpan-cli under test: the one built beside the test program.
 QString cliProgram();
 
+// Runs program to its end as runCli() runs queyuxingpan-cli.
+CliRun runProgram(const QString &program, const QStringList &arguments,
+    const QByteArray &input = {}, const QProcessEnvironment &environment = {},
+    std::chrono::milliseconds timeout = std::chrono::minutes(2));
+
 // Runs queyuxingpan-cli to its end with these arguments and standard input, in the test's
 // environment or in environment when it is not empty. A run that takes longer than timeout is
 // killed and counts as failed (exitCode -1); at the default, two minutes, the test stops.

@@ -30,18 +30,8 @@ mode_t typeOf(const QString &path)
 // Runs a shell command line, in which "$0" is queyuxingpan-cli and "$@" the arguments.
 CliRun runShell(const QString &script, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral("/bin/bash"), QStringList{"-c", script, cliProgram()} + arguments);
-    if (!process.waitForStarted())
-        qFatal("cannot start /bin/bash");
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120'000))
-        qFatal("the shell did not finish");
-    CliRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runProgram(
+        QStringLiteral("/bin/bash"), QStringList{"-c", script, cliProgram()} + arguments);
 }
 
 } // namespace
