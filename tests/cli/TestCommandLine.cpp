@@ -820,7 +820,7 @@ void TestCommandLine::recordsIntoTheDefaultHistory()
     const QList<QByteArray> lines = listed.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 2); // header and the one recorded run
     QVERIFY2(lines[1].simplified().startsWith("1 "), lines[1]);
-    QVERIFY2(lines[1].simplified().endsWith("mining finished 1 1 2 q"), lines[1]);
+    QVERIFY2(lines[1].simplified().endsWith("mining finished 1 1 2 0 q"), lines[1]);
 }
 
 void TestCommandLine::historyThatCannotBeOpened_data()
