@@ -59,6 +59,7 @@ private slots:
     void outputFile();
     void interruptedRunLeavesNoFile();
     void allFailedLeavesOutputAlone();
+    void workbookOfTheWindow();
     void someFailed();
     void retryAfterIsHonoured();
     void serviceRefusingStopsTheRun_data();
@@ -470,6 +471,36 @@ void TestCommandLine::allFailedLeavesOutputAlone()
             && run.err.contains("connection-refused"),
         run.err);
     QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+}
+
+// -f xlsx writes the workbook the window exports, made whole once the run has ended; a run
+// with no answers leaves the file as it was.
+void TestCommandLine::workbookOfTheWindow()
+{
+    LoopbackServer server(serve(smallGraph()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("枸杞.xlsx");
+    const CliRun run = runCli({"--host", server.host(), "--no-history", "--interval", "0",
+        "--depth", "1", "-f", "xlsx", "-o", path, "a"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(xlsxCells(path),
+        (QList<QStringList>{{"关键词", "次数", "层级", "来源"}, {"ab", "2", "0", "a"},
+            {"ac", "2", "0", "a"}, {"a", "1", "0", "a"}, {"abc", "3", "1", "ab"},
+            {"abd", "3", "1", "ab"}, {"acd", "3", "1", "ac"}}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"枸杞.xlsx"});
+
+    RefusingPort refusing;
+    QVERIFY(writeOldContents(path));
+    const CliRun failed = runCli({"--host", refusing.host(), "--no-history", "--retries", "0", "-f",
+        "xlsx", "-o", path, "a"});
+    QCOMPARE(failed.exitCode, 3);
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+
+    const CliRun toPipe = runCli({"--host", server.host(), "--no-history", "-f", "xlsx", "a"});
+    QCOMPARE(toPipe.exitCode, 2);
+    QVERIFY2(toPipe.err.contains("add --output FILE.xlsx"), toPipe.err);
+    QCOMPARE(server.requestCount(), 3); // a, ab, ac: nothing for the refused command line
 }
 
 void TestCommandLine::someFailed()
