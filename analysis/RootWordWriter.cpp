@@ -103,6 +103,54 @@ QByteArray keywordTextLine(const KeywordHeat &keyword, const MinedKeywordWriterO
         .toUtf8();
 }
 
+// How the text formats write a table of items: the columns of tsv, csv and jsonl, the header
+// line of text, and an item's fields, JSON line and text line.
+template<typename Item> struct TableFormat
+{
+    QStringList columns;
+    QString textHeader;
+    QStringList (*fields)(const Item &);
+    QByteArray (*jsonLine)(const Item &, const MinedKeywordWriterOptions &);
+    QByteArray (*textLine)(const Item &, const MinedKeywordWriterOptions &);
+};
+
+template<typename Item>
+QByteArray writeTable(const TableFormat<Item> &table, const QList<const Item *> &items,
+    RootWordFormat format, const MinedKeywordWriterOptions &options)
+{
+    QByteArray out;
+    switch (format) {
+    case RootWordFormat::Text:
+        out += table.textHeader.toUtf8();
+        break;
+    case RootWordFormat::Tsv:
+        out += tsvRow(table.columns, options);
+        break;
+    case RootWordFormat::Csv:
+        out += csvRow(table.columns, options);
+        break;
+    case RootWordFormat::Jsonl:
+        break;
+    }
+    for (const Item *item : items) {
+        switch (format) {
+        case RootWordFormat::Text:
+            out += table.textLine(*item, options);
+            break;
+        case RootWordFormat::Tsv:
+            out += tsvRow(table.fields(*item), options);
+            break;
+        case RootWordFormat::Csv:
+            out += csvRow(table.fields(*item), options);
+            break;
+        case RootWordFormat::Jsonl:
+            out += table.jsonLine(*item, options);
+            break;
+        }
+    }
+    return out;
+}
+
 XlsxCell numberCell(double number)
 {
     return XlsxCell{{}, number};
@@ -140,88 +188,34 @@ QString heatText(double heat)
 QByteArray writeRootWords(const RootWordTable &table, qsizetype top, RootWordFormat format,
     const MinedKeywordWriterOptions &options)
 {
-    const qsizetype count = shown(table.roots.size(), top);
-    QByteArray out;
-    switch (format) {
-    case RootWordFormat::Text:
-        out += QStringLiteral("%1  %2  %3  %4  %5\n")
-                   .arg(QStringLiteral("heat"), 10)
-                   .arg(QStringLiteral("keywords"), 8)
-                   .arg(QStringLiteral("count"), 12)
-                   .arg(QStringLiteral("best"), 4)
-                   .arg(QStringLiteral("word"))
-                   .toUtf8();
-        break;
-    case RootWordFormat::Tsv:
-        out += tsvRow(kColumns, options);
-        break;
-    case RootWordFormat::Csv:
-        out += csvRow(kColumns, options);
-        break;
-    case RootWordFormat::Jsonl:
-        break;
-    }
-    for (qsizetype i = 0; i < count; ++i) {
-        const RootWord &root = table.roots[i];
-        switch (format) {
-        case RootWordFormat::Text:
-            out += textLine(root, options);
-            break;
-        case RootWordFormat::Tsv:
-            out += tsvRow(fields(root), options);
-            break;
-        case RootWordFormat::Csv:
-            out += csvRow(fields(root), options);
-            break;
-        case RootWordFormat::Jsonl:
-            out += jsonLine(root, options);
-            break;
-        }
-    }
-    return out;
+    const TableFormat<RootWord> rootTable{kColumns,
+        QStringLiteral("%1  %2  %3  %4  %5\n")
+            .arg(QStringLiteral("heat"), 10)
+            .arg(QStringLiteral("keywords"), 8)
+            .arg(QStringLiteral("count"), 12)
+            .arg(QStringLiteral("best"), 4)
+            .arg(QStringLiteral("word")),
+        fields, jsonLine, textLine};
+    QList<const RootWord *> roots;
+    for (qsizetype i = 0; i < shown(table.roots.size(), top); ++i)
+        roots.append(&table.roots[i]);
+    return writeTable(rootTable, roots, format, options);
 }
 
 QByteArray writeRootWordKeywords(const RootWordTable &table, const RootWord &root, qsizetype top,
     RootWordFormat format, const MinedKeywordWriterOptions &options)
 {
-    QByteArray out;
-    switch (format) {
-    case RootWordFormat::Text:
-        out += QStringLiteral("%1  %2  %3  %4\n")
-                   .arg(QStringLiteral("heat"), 10)
-                   .arg(QStringLiteral("count"), 12)
-                   .arg(QStringLiteral("best"), 4)
-                   .arg(QStringLiteral("keyword"))
-                   .toUtf8();
-        break;
-    case RootWordFormat::Tsv:
-        out += tsvRow(kKeywordColumns, options);
-        break;
-    case RootWordFormat::Csv:
-        out += csvRow(kKeywordColumns, options);
-        break;
-    case RootWordFormat::Jsonl:
-        break;
-    }
-    const qsizetype count = shown(root.keywordIndexes.size(), top);
-    for (qsizetype i = 0; i < count; ++i) {
-        const KeywordHeat &keyword = table.keywords[root.keywordIndexes[i]].keyword;
-        switch (format) {
-        case RootWordFormat::Text:
-            out += keywordTextLine(keyword, options);
-            break;
-        case RootWordFormat::Tsv:
-            out += tsvRow(keywordFields(keyword), options);
-            break;
-        case RootWordFormat::Csv:
-            out += csvRow(keywordFields(keyword), options);
-            break;
-        case RootWordFormat::Jsonl:
-            out += keywordJsonLine(keyword, options);
-            break;
-        }
-    }
-    return out;
+    const TableFormat<KeywordHeat> keywordTable{kKeywordColumns,
+        QStringLiteral("%1  %2  %3  %4\n")
+            .arg(QStringLiteral("heat"), 10)
+            .arg(QStringLiteral("count"), 12)
+            .arg(QStringLiteral("best"), 4)
+            .arg(QStringLiteral("keyword")),
+        keywordFields, keywordJsonLine, keywordTextLine};
+    QList<const KeywordHeat *> keywords;
+    for (qsizetype i = 0; i < shown(root.keywordIndexes.size(), top); ++i)
+        keywords.append(&table.keywords[root.keywordIndexes[i]].keyword);
+    return writeTable(keywordTable, keywords, format, options);
 }
 
 XlsxTable rootWordXlsxTable(const RootWordTable &table, qsizetype top)
