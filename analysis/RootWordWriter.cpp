@@ -1,5 +1,7 @@
 #include "RootWordWriter.h"
 
+#include "KeywordTableExport.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -24,6 +26,15 @@ constexpr FormatName kFormatNames[] = {
 const QStringList kColumns{QStringLiteral("word"), QStringLiteral("keywords"),
     QStringLiteral("heat"), QStringLiteral("count"), QStringLiteral("best_position"),
     QStringLiteral("banned")};
+
+const QStringList kKeywordColumns{QStringLiteral("keyword"), QStringLiteral("heat"),
+    QStringLiteral("count"), QStringLiteral("best_position"), QStringLiteral("appearances")};
+
+// How many of rows a table of the first top shows (all when top is 0).
+qsizetype shown(qsizetype rows, qsizetype top)
+{
+    return top > 0 ? qMin(top, rows) : rows;
+}
 
 QStringList fields(const RootWord &root)
 {
@@ -59,6 +70,97 @@ QByteArray textLine(const RootWord &root, const MinedKeywordWriterOptions &optio
     return (line + u'\n').toUtf8();
 }
 
+QStringList keywordFields(const KeywordHeat &keyword)
+{
+    return {keyword.keyword, heatText(keyword.heat), keyword.count,
+        QString::number(keyword.bestPosition), QString::number(keyword.appearances)};
+}
+
+QByteArray keywordJsonLine(const KeywordHeat &keyword, const MinedKeywordWriterOptions &options)
+{
+    QJsonValue count(QJsonValue::Null);
+    if (const std::optional<qint64> number = keywordCountNumber(keyword.count))
+        count = *number;
+    else if (!keyword.count.isEmpty())
+        count = wellFormedText(keyword.count);
+    const QJsonObject object{
+        {QStringLiteral("keyword"), wellFormedText(keyword.keyword)},
+        {QStringLiteral("heat"), heatText(keyword.heat).toDouble()},
+        {QStringLiteral("count"), count},
+        {QStringLiteral("best_position"), keyword.bestPosition},
+        {QStringLiteral("appearances"), keyword.appearances},
+    };
+    return jsonlRow(QJsonDocument(object).toJson(QJsonDocument::Compact), options);
+}
+
+QByteArray keywordTextLine(const KeywordHeat &keyword, const MinedKeywordWriterOptions &options)
+{
+    return QStringLiteral("%1  %2  %3  %4\n")
+        .arg(heatText(keyword.heat), 10)
+        .arg(oneLineText(keyword.count, options.escapeControls), 12)
+        .arg(keyword.bestPosition, 4)
+        .arg(oneLineText(keyword.keyword, options.escapeControls))
+        .toUtf8();
+}
+
+// How the text formats write a table of items: the columns of tsv, csv and jsonl, the header
+// line of text, and an item's fields, JSON line and text line.
+template<typename Item> struct TableFormat
+{
+    QStringList columns;
+    QString textHeader;
+    QStringList (*fields)(const Item &);
+    QByteArray (*jsonLine)(const Item &, const MinedKeywordWriterOptions &);
+    QByteArray (*textLine)(const Item &, const MinedKeywordWriterOptions &);
+};
+
+template<typename Item>
+QByteArray writeTable(const TableFormat<Item> &table, const QList<const Item *> &items,
+    RootWordFormat format, const MinedKeywordWriterOptions &options)
+{
+    QByteArray out;
+    switch (format) {
+    case RootWordFormat::Text:
+        out += table.textHeader.toUtf8();
+        break;
+    case RootWordFormat::Tsv:
+        out += tsvRow(table.columns, options);
+        break;
+    case RootWordFormat::Csv:
+        out += csvRow(table.columns, options);
+        break;
+    case RootWordFormat::Jsonl:
+        break;
+    }
+    for (const Item *item : items) {
+        switch (format) {
+        case RootWordFormat::Text:
+            out += table.textLine(*item, options);
+            break;
+        case RootWordFormat::Tsv:
+            out += tsvRow(table.fields(*item), options);
+            break;
+        case RootWordFormat::Csv:
+            out += csvRow(table.fields(*item), options);
+            break;
+        case RootWordFormat::Jsonl:
+            out += table.jsonLine(*item, options);
+            break;
+        }
+    }
+    return out;
+}
+
+XlsxCell numberCell(double number)
+{
+    return XlsxCell{{}, number};
+}
+
+XlsxCell textCell(const QString &text)
+{
+    return XlsxCell{text, std::nullopt};
+}
+
 } // namespace
 
 std::optional<RootWordFormat> rootWordFormatFromName(QStringView name)
@@ -86,45 +188,90 @@ QString heatText(double heat)
 QByteArray writeRootWords(const RootWordTable &table, qsizetype top, RootWordFormat format,
     const MinedKeywordWriterOptions &options)
 {
-    const qsizetype count = top > 0 ? qMin(top, table.roots.size()) : table.roots.size();
-    QByteArray out;
-    switch (format) {
-    case RootWordFormat::Text:
-        out += QStringLiteral("%1  %2  %3  %4  %5\n")
-                   .arg(QStringLiteral("heat"), 10)
-                   .arg(QStringLiteral("keywords"), 8)
-                   .arg(QStringLiteral("count"), 12)
-                   .arg(QStringLiteral("best"), 4)
-                   .arg(QStringLiteral("word"))
-                   .toUtf8();
-        break;
-    case RootWordFormat::Tsv:
-        out += tsvRow(kColumns, options);
-        break;
-    case RootWordFormat::Csv:
-        out += csvRow(kColumns, options);
-        break;
-    case RootWordFormat::Jsonl:
-        break;
-    }
-    for (qsizetype i = 0; i < count; ++i) {
-        const RootWord &root = table.roots[i];
-        switch (format) {
-        case RootWordFormat::Text:
-            out += textLine(root, options);
-            break;
-        case RootWordFormat::Tsv:
-            out += tsvRow(fields(root), options);
-            break;
-        case RootWordFormat::Csv:
-            out += csvRow(fields(root), options);
-            break;
-        case RootWordFormat::Jsonl:
-            out += jsonLine(root, options);
-            break;
+    const TableFormat<RootWord> rootTable{kColumns,
+        QStringLiteral("%1  %2  %3  %4  %5\n")
+            .arg(QStringLiteral("heat"), 10)
+            .arg(QStringLiteral("keywords"), 8)
+            .arg(QStringLiteral("count"), 12)
+            .arg(QStringLiteral("best"), 4)
+            .arg(QStringLiteral("word")),
+        fields, jsonLine, textLine};
+    QList<const RootWord *> roots;
+    for (qsizetype i = 0; i < shown(table.roots.size(), top); ++i)
+        roots.append(&table.roots[i]);
+    return writeTable(rootTable, roots, format, options);
+}
+
+QByteArray writeRootWordKeywords(const RootWordTable &table, const RootWord &root, qsizetype top,
+    RootWordFormat format, const MinedKeywordWriterOptions &options)
+{
+    const TableFormat<KeywordHeat> keywordTable{kKeywordColumns,
+        QStringLiteral("%1  %2  %3  %4\n")
+            .arg(QStringLiteral("heat"), 10)
+            .arg(QStringLiteral("count"), 12)
+            .arg(QStringLiteral("best"), 4)
+            .arg(QStringLiteral("keyword")),
+        keywordFields, keywordJsonLine, keywordTextLine};
+    QList<const KeywordHeat *> keywords;
+    for (qsizetype i = 0; i < shown(root.keywordIndexes.size(), top); ++i)
+        keywords.append(&table.keywords[root.keywordIndexes[i]].keyword);
+    return writeTable(keywordTable, keywords, format, options);
+}
+
+XlsxTable rootWordXlsxTable(const RootWordTable &table, qsizetype top)
+{
+    XlsxTable sheet;
+    sheet.sheetName = QStringLiteral("词根");
+    sheet.columns = {{QStringLiteral("词根"), 16}, {QStringLiteral("关键词数"), 10},
+        {QStringLiteral("热度"), 10}, {QStringLiteral("次数"), 12},
+        {QStringLiteral("最佳位置"), 10}, {QStringLiteral("违禁词"), 10}};
+    sheet.rowCount = shown(table.roots.size(), top);
+    sheet.cell = [&table](qsizetype row, int column) {
+        const RootWord &root = table.roots[row];
+        switch (column) {
+        case 0:
+            return textCell(root.word);
+        case 1:
+            return numberCell(root.keywords);
+        case 2:
+            return numberCell(heatText(root.heat).toDouble());
+        case 3:
+            return numberCell(double(root.count));
+        case 4:
+            return numberCell(root.bestPosition);
+        default:
+            return textCell(root.bannedWord);
         }
-    }
-    return out;
+    };
+    return sheet;
+}
+
+XlsxTable rootWordKeywordsXlsxTable(const RootWordTable &table, const RootWord &root, qsizetype top)
+{
+    XlsxTable sheet;
+    sheet.sheetName = QStringLiteral("关键词");
+    sheet.columns = {{QStringLiteral("关键词"), 36}, {QStringLiteral("热度"), 10},
+        {QStringLiteral("次数"), 12}, {QStringLiteral("最佳位置"), 10},
+        {QStringLiteral("出现次数"), 10}};
+    sheet.rowCount = shown(root.keywordIndexes.size(), top);
+    sheet.cell = [&table, &root](qsizetype row, int column) {
+        const KeywordHeat &keyword = table.keywords[root.keywordIndexes[row]].keyword;
+        switch (column) {
+        case 0:
+            return textCell(keyword.keyword);
+        case 1:
+            return numberCell(heatText(keyword.heat).toDouble());
+        case 2:
+            if (const std::optional<qint64> number = keywordCountNumber(keyword.count))
+                return numberCell(double(*number));
+            return textCell(keyword.count);
+        case 3:
+            return numberCell(keyword.bestPosition);
+        default:
+            return numberCell(keyword.appearances);
+        }
+    };
+    return sheet;
 }
 
 } // namespace queyu

@@ -2,6 +2,7 @@
 
 #include "MinedKeywordWriter.h"
 #include "RootWords.h"
+#include "XlsxTable.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -28,6 +29,22 @@ QStringList rootWordFormatNames();
 // a terminal. Cannot fail.
 QByteArray writeRootWords(const RootWordTable &table, qsizetype top, RootWordFormat format,
     const MinedKeywordWriterOptions &options = {});
+
+// The keywords holding root (a root word of table), hottest first: the first top of them (all
+// when top is 0 or more than there are), as UTF-8 text in format. The tables have the columns
+// keyword (as the service wrote it), heat (four decimals), count (as the service gave it; in
+// jsonl a number when it is a whole one, null when none), best_position, appearances; text shows
+// heat, count, best position and keyword. Cannot fail.
+QByteArray writeRootWordKeywords(const RootWordTable &table, const RootWord &root, qsizetype top,
+    RootWordFormat format, const MinedKeywordWriterOptions &options = {});
+
+// The same rows as workbook tables, for the seller's spreadsheet: the root words under 词根,
+// 关键词数, 热度, 次数, 最佳位置, 违禁词; a root word's keywords under 关键词, 热度, 次数,
+// 最佳位置, 出现次数. Numbers are numbers; a count that is no whole number stays text. The tables
+// refer to table and root, which must outlive them.
+XlsxTable rootWordXlsxTable(const RootWordTable &table, qsizetype top);
+XlsxTable rootWordKeywordsXlsxTable(
+    const RootWordTable &table, const RootWord &root, qsizetype top);
 
 // Heat as the tables write it: four decimals.
 QString heatText(double heat);

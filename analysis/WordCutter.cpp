@@ -114,7 +114,7 @@ void WordCutter::cutIdeographs(QStringView run, QStringList *words) const
     QList<std::pair<qsizetype, qsizetype>> broken;
     for (const auto &[start, length] : std::as_const(found)) {
         const bool cutInside = std::any_of(boundaries.begin(), boundaries.end(),
-            [&](qsizetype b) { return b > start && b < start + length; });
+            [start = start, end = start + length](qsizetype b) { return b > start && b < end; });
         if (cutInside)
             broken.append({start, length});
     }

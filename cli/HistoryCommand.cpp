@@ -123,7 +123,7 @@ int HistoryCommand::execute()
         return kUsageError;
     }
     const bool escape = Terminal::stdoutIsTerminal();
-    QStringList lines{QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8")
+    QStringList lines{QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
                           .arg(QStringLiteral("run"), 6)
                           .arg(QStringLiteral("started"), -16)
                           .arg(QStringLiteral("kind"), -6)
@@ -131,12 +131,13 @@ int HistoryCommand::execute()
                           .arg(QStringLiteral("queries"), 7)
                           .arg(QStringLiteral("answered"), 8)
                           .arg(QStringLiteral("keywords"), 8)
+                          .arg(QStringLiteral("refused"), 7)
                           .arg(QStringLiteral("names"))};
     for (const RunInfo &run : runs) {
         QStringList names;
         for (const QString &name : run.names)
             names.append(oneLineText(name, escape));
-        lines.append(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8")
+        lines.append(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
                          .arg(run.id, 6)
                          .arg(localTime(run.started), -16)
                          .arg(runKindName(run.kind), -6)
@@ -144,6 +145,7 @@ int HistoryCommand::execute()
                          .arg(run.queries, 7)
                          .arg(run.answered, 8)
                          .arg(run.keywords, 8)
+                         .arg(run.refusals, 7)
                          .arg(names.join(QStringLiteral(", "))));
     }
     return writeWholeOutput({}, (lines.join(u'\n') + u'\n').toUtf8());
@@ -161,7 +163,8 @@ QString HistoryCommand::helpText()
 Lists the runs kept in the history that planned every one of the names as a seed,
 newest first: run id, start (local time), kind (mining, or the window's lookup),
 status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords and the run's
+killed is interrupted), queries recorded, queries answered, keywords, the times
+the service refused a query (each was asked again, more slowly) and the run's
 names. The file is only read.
 )TEXT");
 }

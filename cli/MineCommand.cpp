@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "HistoryStore.h"
 #include "KeywordMiner.h"
+#include "KeywordTableXlsx.h"
 #include "Messages.h"
 #include "MiningDigest.h"
 #include "OptionReading.h"
@@ -234,8 +235,14 @@ int MineCommand::mine()
     };
 
     QObject::connect(watcher.get(), &SignalWatcher::interrupted, [&] { halt(Stop::Interrupted); });
-    QObject::connect(&miner, &KeywordMiner::keywordsFound,
-        [&](const MinedKeywordList &rows) { emitOutput(writer.write(rows)); });
+    // A workbook is made whole once the run has ended: its rows wait until then.
+    MinedKeywordList workbookRows;
+    QObject::connect(&miner, &KeywordMiner::keywordsFound, [&](const MinedKeywordList &rows) {
+        if (!m_settings.workbook)
+            emitOutput(writer.write(rows));
+        else if (stop == Stop::None)
+            workbookRows += rows;
+    });
     QObject::connect(&miner, &KeywordMiner::queryFailed,
         [&](const MinedQuery &query, const QueryResult &result) {
             if (stop != Stop::None)
@@ -275,8 +282,21 @@ int MineCommand::mine()
         flush.stop();
         redraw.stop();
     }
-    if (stop == Stop::None)
+    if (stop == Stop::None && m_settings.workbook) {
+        QString why;
+        if (const std::optional<QByteArray> workbook = keywordTableXlsx(workbookRows, &why)) {
+            emitOutput(*workbook);
+        } else {
+            progress.clear();
+            sink.discard();
+            endRecording(RunStatus::OutputFailed);
+            report(QStringLiteral("cannot write the workbook %1: %2")
+                       .arg(quoted(m_settings.outputPath), why));
+            return OutputFailed;
+        }
+    } else if (stop == Stop::None) {
         emitOutput(writer.end());
+    }
 
     switch (stop) {
     case Stop::Interrupted:

@@ -31,9 +31,10 @@ constexpr double kMaxTimeoutSeconds = 3600;
 struct OptionTable
 {
     QCommandLineOption expand{{QStringLiteral("e"), QStringLiteral("expand")},
-        QStringLiteral("Also query each name followed by each suffix of SET: letters (a to z), "
-                       "digits (0 to 9) or a UTF-8 file of suffixes, one a line, read as the "
-                       "names are. Repeatable; the suffixes apply to the names only."),
+        QStringLiteral(
+            "Also query each name followed by each suffix of SET: letters (a to z), "
+            "digits (0 to 9) or a file of suffixes, one a line (UTF-8 or GBK), read as the "
+            "names are. Repeatable; the suffixes apply to the names only."),
         QStringLiteral("set")};
     QCommandLineOption separator{{QStringLiteral("s"), QStringLiteral("separator")},
         QStringLiteral("Put TEXT between a name and a suffix (default: nothing)."),
@@ -73,8 +74,8 @@ struct OptionTable
                        "long instead."),
         QStringLiteral("ms")};
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
-        QStringLiteral("Output format: lines, tsv, csv, jsonl or dot (default lines); see "
-                       "Formats below."),
+        QStringLiteral("Output format: lines, tsv, csv, jsonl, dot or xlsx (default lines); "
+                       "see Formats below."),
         QStringLiteral("format")};
     QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
         QStringLiteral("With --format csv: write a ' before a cell that starts with =, +, -, @, "
@@ -130,9 +131,10 @@ struct OptionTable
             "first query that found it, with the service's count.\n"
             "\n"
             "Names come from the arguments or, when none is given, from --input FILE or\n"
-            "standard input, one a line (UTF-8; lines end at LF, CRLF or CR). Arguments and\n"
-            "lines alike: white space and byte-order marks around a name are removed, blank\n"
-            "names are skipped, and text that is not UTF-8 or holds a NUL is refused.\n"
+            "standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;\n"
+            "lines end at LF, CRLF or CR). Arguments and lines alike: white space and\n"
+            "byte-order marks around a name are removed, blank names are skipped, and text\n"
+            "that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.\n"
             "\n"
             "Commands (the first argument; put -- before a name that is a command word):\n"
             "  history NAME...  list the runs kept in the history that queried the names\n"
@@ -206,12 +208,15 @@ std::optional<QStringList> readListFile(const QString &path, const QString &what
         }
         source = QStringLiteral("%1 file %2").arg(what, quoted(path));
     }
-    LineList list = readLineList(bytes, maxDistinct);
+    // The window's import reads the same files by the same rule.
+    LineList list = readLineListUtf8OrGbk(bytes, maxDistinct);
     switch (list.problem) {
     case LineListProblem::None:
         return std::move(list.lines);
     case LineListProblem::NotUtf8:
-        *error = QStringLiteral("%1, line %2: not UTF-8 text").arg(source).arg(list.problemLine);
+        *error = QStringLiteral("%1, line %2: neither UTF-8 nor GBK text")
+                     .arg(source)
+                     .arg(list.problemLine);
         break;
     case LineListProblem::Nul:
         *error = QStringLiteral("%1, line %2: holds a NUL character")
@@ -237,6 +242,11 @@ std::optional<QStringList> readSuffixes(
     }
     if (std::optional<QStringList> builtin = builtinExpansionSet(set))
         return builtin;
+    const QString like = expansionSetNameLike(set);
+    if (!like.isEmpty() && !QFileInfo::exists(set)) {
+        *error = QStringLiteral("no file named %1; did you mean %2?").arg(set, like);
+        return std::nullopt;
+    }
     std::optional<QStringList> suffixes = readListFile(set, QStringLiteral("suffix"), input, error);
     if (suffixes && suffixes->isEmpty()) {
         *error = QStringLiteral("suffix file %1 holds no suffixes").arg(quoted(set));
@@ -343,13 +353,15 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             settings.query.stallTimeout = std::min(kDefaultStallTimeout, total);
         } else if (name == u"format") {
             const auto format = minedKeywordFormatFromName(value);
-            if (!format) {
-                error
-                    = QStringLiteral("--format takes one of %1, not %2")
-                          .arg(minedKeywordFormatNames().join(QStringLiteral(", ")), quoted(value));
+            settings.workbook = value == workbookFormatName();
+            if (!format && !settings.workbook) {
+                error = QStringLiteral("--format takes one of %1, not %2")
+                            .arg((minedKeywordFormatNames() << workbookFormatName())
+                                     .join(QStringLiteral(", ")),
+                                quoted(value));
                 return reading;
             }
-            settings.format = *format;
+            settings.format = format.value_or(MinedKeywordFormat::Lines);
         } else if (name == u"output") {
             error = outputPathProblem(value);
             if (!error.isEmpty())
@@ -409,6 +421,11 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     if (settings.csvSafe && settings.format != MinedKeywordFormat::Csv) {
         error = QStringLiteral("--csv-safe applies to --format csv only");
         return reading;
+    }
+    if (settings.workbook && settings.action == MineSettings::Action::Mine) {
+        error = workbookOutputProblem(settings.outputPath);
+        if (!error.isEmpty())
+            return reading;
     }
     // Also with --no-history or --print-url: the file is the history all the same.
     if (settings.action == MineSettings::Action::Mine
@@ -474,6 +491,8 @@ Formats:
   dot    a Graphviz graph of query -> keyword edges, labelled with the counts; the
          names' expansions hang off their names by dashed edges; &, < and > in a label
          are written as HTML entities, which Graphviz shows as they were
+  xlsx   the window's Excel workbook (关键词, 次数, 层级, 来源; counts and levels as
+         numbers), written when the run ends; needs --output FILE, a regular file
 On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
 (\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
 
@@ -519,6 +538,7 @@ Exit status:
 Examples:
   %1 枸杞子
   %1 --expand letters --expand digits 枸杞 --format csv --output 枸杞.csv
+  %1 --expand letters --depth 1 枸杞 --format xlsx --output 枸杞.xlsx
   %1 --expand letters --depth 2 --concurrency 8 --interval 200 --input names.txt
   %1 --expand digits --depth 1 --format dot 连衣裙 | dot -Tsvg -o 连衣裙.svg
   %1 --expand letters --separator " " --print-url 枸杞

@@ -24,6 +24,7 @@ struct MineSettings
     queyu::MiningOptions mining; // names and suffixes cleaned and checked, never empty of names
     queyu::QueryOptions query;
     queyu::MinedKeywordFormat format = queyu::MinedKeywordFormat::Lines;
+    bool workbook = false; // --format xlsx: the window's workbook instead of format (to a file)
     bool csvSafe = false;
     QString outputPath; // empty: standard output
     bool progress = false;

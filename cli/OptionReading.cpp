@@ -86,3 +86,20 @@ QString outputOverHistoryProblem(const QString &outputPath, const QString &datab
                           "writing there would destroy the history")
         .arg(quoted(outputPath), quoted(QDir::toNativeSeparators(history)));
 }
+
+QString workbookFormatName()
+{
+    return QStringLiteral("xlsx");
+}
+
+QString workbookOutputProblem(const QString &outputPath)
+{
+    if (outputPath.isEmpty())
+        return QStringLiteral("--format xlsx writes an Excel workbook, which needs a file: add "
+                              "--output FILE.xlsx");
+    if (inspectOutput(outputPath).kind != OutputTarget::Kind::File)
+        return QStringLiteral("--format xlsx writes an Excel workbook, which needs a regular "
+                              "file, and %1 is not one: name a file with --output")
+            .arg(quoted(outputPath));
+    return {};
+}

@@ -39,3 +39,12 @@ QString outputPathProblem(const QString &path);
 // Checks that --output does not name the history file at databasePath (empty: the default one)
 // or one of its companions; empty when it does not, else the error saying so.
 QString outputOverHistoryProblem(const QString &outputPath, const QString &databasePath);
+
+// The --format name of an Excel workbook ("xlsx"), which the table commands take beside their
+// text formats.
+QString workbookFormatName();
+
+// Checks that an Excel workbook (--format xlsx) can go where --output says: a workbook is written
+// whole into a file, never to a terminal or pipe. Empty when outputPath (empty: standard output)
+// names a regular file or none yet, else the error with a hint.
+QString workbookOutputProblem(const QString &outputPath);

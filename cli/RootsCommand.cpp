@@ -1,6 +1,7 @@
 #include "RootsCommand.h"
 
 #include "Messages.h"
+#include "NormalForm.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
 #include "RootWords.h"
@@ -16,10 +17,15 @@ struct OptionTable
 {
     AnalysisOptionTable input;
     QCommandLineOption top{{QStringLiteral("n"), QStringLiteral("top")},
-        QStringLiteral("List only the N hottest root words (default: all)."), QStringLiteral("n")};
+        QStringLiteral(
+            "List only the N hottest root words, or keywords with --word (default: all)."),
+        QStringLiteral("n")};
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
-        QStringLiteral("Output format: text, tsv, csv or jsonl (default text)."),
+        QStringLiteral("Output format: text, tsv, csv, jsonl or xlsx (default text)."),
         QStringLiteral("format")};
+    QCommandLineOption word{{QStringLiteral("w"), QStringLiteral("word")},
+        QStringLiteral("List the keywords holding this root word instead of the root words."),
+        QStringLiteral("word")};
     QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
         QStringLiteral("Put a ' before csv cells that a spreadsheet would take for a formula.")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
@@ -32,7 +38,7 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
-        for (const QCommandLineOption *option : {&top, &format, &csvSafe, &output, &help})
+        for (const QCommandLineOption *option : {&top, &format, &word, &csvSafe, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             QStringLiteral("The names of the run whose keywords to analyse."),
@@ -63,14 +69,24 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
         settings.top = *top;
     }
     if (parser.isSet(table.format)) {
-        const auto format = rootWordFormatFromName(parser.value(table.format));
-        if (!format) {
+        const QString name = parser.value(table.format);
+        const auto format = rootWordFormatFromName(name);
+        settings.workbook = name == workbookFormatName();
+        if (!format && !settings.workbook) {
             reading.error = QStringLiteral("--format takes one of %1, not %2")
-                                .arg(rootWordFormatNames().join(QStringLiteral(", ")),
-                                    quoted(parser.value(table.format)));
+                                .arg((rootWordFormatNames() << workbookFormatName())
+                                         .join(QStringLiteral(", ")),
+                                    quoted(name));
             return reading;
         }
-        settings.format = *format;
+        settings.format = format.value_or(RootWordFormat::Text);
+    }
+    if (parser.isSet(table.word)) {
+        settings.word = normalForm(parser.value(table.word));
+        if (settings.word.isEmpty()) {
+            reading.error = QStringLiteral("--word takes a word, not an empty text");
+            return reading;
+        }
     }
     settings.csvSafe = parser.isSet(table.csvSafe);
     if (parser.isSet(table.output)) {
@@ -79,6 +95,11 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
             return reading;
         settings.outputPath = parser.value(table.output);
         reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
+        if (!reading.error.isEmpty())
+            return reading;
+    }
+    if (settings.workbook) {
+        reading.error = workbookOutputProblem(settings.outputPath);
         if (!reading.error.isEmpty())
             return reading;
     }
@@ -98,18 +119,49 @@ int RootsCommand::execute()
     if (!input)
         return kUsageError;
     const RootWordTable table = rootWordsOf(*input);
+    const RootWord *root = nullptr;
+    if (!m_settings.word.isEmpty()) {
+        root = table.find(m_settings.word);
+        if (!root) {
+            reportLine(QStringLiteral("no keyword of %1 holds the root word %2")
+                           .arg(input->source, quoted(m_settings.word)));
+            return kUsageError;
+        }
+    }
+    if (m_settings.workbook) {
+        QString error;
+        const std::optional<QByteArray> workbook
+            = xlsxWorkbook(root ? rootWordKeywordsXlsxTable(table, *root, m_settings.top)
+                                : rootWordXlsxTable(table, m_settings.top),
+                &error);
+        if (!workbook) {
+            reportLine(QStringLiteral("cannot write the workbook %1: %2")
+                           .arg(quoted(m_settings.outputPath), error));
+            return kOutputFailed;
+        }
+        return writeWholeOutput(m_settings.outputPath, *workbook);
+    }
     MinedKeywordWriterOptions options;
     options.guardFormulas = m_settings.csvSafe;
     options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
     QByteArray out;
-    if (m_settings.format == RootWordFormat::Text)
+    if (m_settings.format == RootWordFormat::Text && root)
+        out = QStringLiteral("%1: %2 of %3 keywords hold %4, heat %5 of %6\n\n")
+                  .arg(oneLineText(input->source, options.escapeControls))
+                  .arg(root->keywords)
+                  .arg(table.keywords.size())
+                  .arg(oneLineText(root->word, options.escapeControls), heatText(root->heat),
+                      heatText(table.totalHeat))
+                  .toUtf8();
+    else if (m_settings.format == RootWordFormat::Text)
         out = QStringLiteral("%1: %2 keywords, %3 root words, heat %4\n\n")
                   .arg(oneLineText(input->source, options.escapeControls))
                   .arg(table.keywords.size())
                   .arg(table.roots.size())
                   .arg(heatText(table.totalHeat))
                   .toUtf8();
-    out += writeRootWords(table, m_settings.top, m_settings.format, options);
+    out += root ? writeRootWordKeywords(table, *root, m_settings.top, m_settings.format, options)
+                : writeRootWords(table, m_settings.top, m_settings.format, options);
     return writeWholeOutput(m_settings.outputPath, out);
 }
 
@@ -120,12 +172,14 @@ QString RootsCommand::helpText()
     table.addTo(parser);
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
-        QStringLiteral("Usage: %1 roots [options] NAME... | --run ID | --from FILE")
+        QStringLiteral("Usage: %1 roots [options] [--word WORD] NAME... | --run ID | --from FILE")
             .arg(programName()));
     return text + QStringLiteral(R"TEXT(
 Lists the root words (词根) of the keywords: each word with the number of keywords
 holding it, the sum of their heat, the sum of their counts, the best place any of them
-had, and the banned word it holds, hottest first (ties by the word).
+had, and the banned word it holds, hottest first (ties by the word). With --word,
+the keywords holding that root word instead, hottest first: each with its heat, its
+count as the service gave it, its best place and how many answers listed it.
 )TEXT") + analysisInputHelp()
         + QStringLiteral(R"TEXT(
 Formats:
@@ -133,13 +187,18 @@ Formats:
   tsv    columns word, keywords, heat, count, best_position, banned
   csv    the same columns, as RFC 4180 says
   jsonl  one JSON object a line with the same keys; banned is null when none
+  xlsx   an Excel workbook with the same columns under Chinese titles (needs --output)
+With --word: text shows heat, count, best, keyword; tsv, csv and jsonl have the
+columns keyword, heat, count, best_position, appearances.
 
-Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, or no
-such run; 4 the output could not be written.
+Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, no
+such run, or no keyword holding the --word; 4 the output could not be written.
 
 Examples:
   %1 roots 枸杞 --top 20
   %1 roots --from 枸杞.tsv --format csv --output 枸杞-词根.csv
+  %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
+  %1 roots 枸杞 --word 宁夏
 )TEXT")
               .arg(programName());
 }

@@ -7,14 +7,17 @@
 #include <QString>
 #include <optional>
 
-// "roots NAME...": the root words (词根) of a run's keywords, hottest first.
+// "roots NAME...": the root words (词根) of a run's keywords, hottest first; with --word, the
+// keywords holding one of them.
 struct RootsSettings
 {
     bool help = false;
     AnalysisInputSettings input;
     qsizetype top = 0; // 0: every root word
     queyu::RootWordFormat format = queyu::RootWordFormat::Text;
+    bool workbook = false; // --format xlsx: an Excel workbook instead of format (needs outputPath)
     bool csvSafe = false;
+    QString word;       // --word: the keywords holding this root word instead of the root words
     QString outputPath; // empty: standard output
 };
 
@@ -33,8 +36,9 @@ class RootsCommand
 public:
     explicit RootsCommand(const RootsSettings &settings);
 
-    // Writes the root words. Returns 0; 2 when the keywords or a word list cannot be read; 4 when
-    // the output cannot be written (141 when the reader of standard output went away).
+    // Writes the root words, or the keywords of the --word. Returns 0; 2 when the keywords or a
+    // word list cannot be read or no keyword holds the --word; 4 when the output cannot be
+    // written (141 when the reader of standard output went away).
     int execute();
 
     static QString helpText();

@@ -1,7 +1,7 @@
 // Reading our own output files back: any bytes give rows or a refusal naming a line, never a
 // crash; and a keyword of any units written in tsv, csv or jsonl reads back as written (lone
 // surrogates as the U+FFFD the writer puts in their place; a text starting with ' is left out, as
-// csv cannot tell it from a guarded one).
+// csv cannot tell it from a guarded one), the byte-order mark and the noncharacters included.
 #include "MinedKeywordReader.h"
 #include "MinedKeywordWriter.h"
 
@@ -48,12 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A csv cell that starts with ' before a formula sign reads as a guarded one: not ours.
     if (units.startsWith(u'\''))
         units[0] = u'x';
-    // Known gap, left for the reader's next change: a keyword holding the byte-order mark or the
-    // noncharacters U+FFFE and U+FFFF does not read back as written yet.
-    for (qsizetype i = 0; i < units.size(); ++i) {
-        if (units[i] == QChar(0xFEFF) || units[i] == QChar(0xFFFE) || units[i] == QChar(0xFFFF))
-            units[i] = u'x';
-    }
     const MinedKeyword row{QStringLiteral("s"), QStringLiteral("q"), 1, 2, units, units.left(3)};
     for (const MinedKeywordFormat format :
         {MinedKeywordFormat::Tsv, MinedKeywordFormat::Csv, MinedKeywordFormat::Jsonl}) {

@@ -135,6 +135,11 @@ CREATE TABLE listings (
 ) WITHOUT ROWID;
 )sql",
         moveKeywordsToTexts},
+    // 2 -> 3: how many times the service refused each query before its outcome (the query went
+    // back in line each time). Queries recorded before this format count none.
+    {R"sql(
+ALTER TABLE queries ADD COLUMN refusals INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 constexpr int kSchemaVersion = int(std::size(kMigrations));
 static_assert(kApplicationId == 1364809808);

@@ -15,7 +15,8 @@ SELECT r.id, r.kind, r.status, r.started, r.ended, r.names, r.options, r.digest,
         WHERE q.run_id = r.id AND q.outcome = 'answered'),
     (SELECT count(*) FROM listings k WHERE k.query_id IN
         (SELECT max(q.id) FROM queries q WHERE q.run_id = r.id AND q.outcome = 'answered'
-         GROUP BY q.text))
+         GROUP BY q.text)),
+    (SELECT ifnull(sum(q.refusals), 0) FROM queries q WHERE q.run_id = r.id)
 FROM runs r
 )sql";
 
@@ -79,6 +80,7 @@ std::optional<RunInfo> HistoryReader::Private::readRun(SqliteStatement &statemen
     run.queries = int(statement.columnInt64(8));
     run.answered = int(statement.columnInt64(9));
     run.keywords = statement.columnInt64(10);
+    run.refusals = statement.columnInt64(11);
     // A run still marked running whose lock nobody holds was killed.
     if (run.status == RunStatus::Running && !RunLock::isTaken(error.path(), run.id))
         run.status = RunStatus::Interrupted;

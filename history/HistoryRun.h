@@ -38,6 +38,7 @@ struct RunInfo
     int queries = 0;     // distinct query texts recorded
     int answered = 0;    // of those, the ones answered at least once
     qint64 keywords = 0; // keywords listed by the answers (per text, its latest answer)
+    qint64 refusals = 0; // times the service refused one of its queries (each went back in line)
 };
 
 // What the latest earlier run that asked a query text listed for it.

@@ -115,10 +115,10 @@ qint64 HistoryWriter::beginRun(RunKind kind, const QStringList &names, const QSt
     return id;
 }
 
-bool HistoryWriter::recordQuery(
-    qint64 runId, const MinedQuery &query, const QueryResult &result, const QDateTime &sent)
+bool HistoryWriter::recordQuery(qint64 runId, const MinedQuery &query, const QueryResult &result,
+    const QDateTime &sent, int refusals)
 {
-    return recordQueries(runId, {QueryRecord{query, result, sent}});
+    return recordQueries(runId, {QueryRecord{query, result, sent, refusals}});
 }
 
 bool HistoryWriter::recordQueries(qint64 runId, const QList<QueryRecord> &queries)
@@ -147,8 +147,8 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
     if (!transaction.status().ok())
         return transaction.status();
     SqliteStatement insertQuery = db->prepare(QStringLiteral(
-        "INSERT INTO queries (run_id, plan_index, seed, level, text, sent, outcome, http_status)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        "INSERT INTO queries (run_id, plan_index, seed, level, text, sent, outcome, http_status,"
+        " refusals) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     SqliteStatement insertKeyword = db->prepare(QStringLiteral(
         "INSERT INTO listings (query_id, position, text_id, count) VALUES (?, ?, ?, ?)"));
     if (!insertQuery.isValid())
@@ -169,6 +169,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
             insertQuery.bind(8, qint64(record.result.httpStatus));
         else
             insertQuery.bindNull(8);
+        insertQuery.bind(9, qint64(record.refusals));
         SqliteStatus status = insertQuery.run();
         if (!status.ok())
             return status;

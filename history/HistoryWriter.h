@@ -20,6 +20,7 @@ struct QueryRecord
     MinedQuery query;
     QueryResult result; // answered with every suggestion of the reply, or failed
     QDateTime sent;     // invalid: when recorded
+    int refusals = 0;   // times the service refused the query before this outcome
 };
 
 // Writes runs into the keyword history; reads nothing back. Several processes may record into
@@ -56,7 +57,7 @@ public:
     // id that is not in the file fails ("there is no run N").
     bool recordQueries(qint64 runId, const QList<QueryRecord> &queries);
     bool recordQuery(qint64 runId, const MinedQuery &query, const QueryResult &result,
-        const QDateTime &sent = {});
+        const QDateTime &sent = {}, int refusals = 0);
     // Marks the run ended with status (not Running) at ended (default now).
     bool endRun(qint64 runId, RunStatus status, const QDateTime &ended = {});
     // Marks an ended run Running again, with no end time, so that a resumed run records into

@@ -147,17 +147,23 @@ void RunRecorder::attach(KeywordMiner *miner)
     // slower query ahead of them to report.
     connect(miner, &KeywordMiner::queryReceived, this, &RunRecorder::record);
     connect(miner, &KeywordMiner::queryFailed, this, &RunRecorder::record);
+    connect(miner, &KeywordMiner::queryRefused, this, &RunRecorder::countRefusal);
+}
+
+void RunRecorder::countRefusal(const MinedQuery &query)
+{
+    if (isRecording())
+        ++m_refusals[query.index];
 }
 
 void RunRecorder::record(const MinedQuery &query, const QueryResult &result)
 {
     if (!isRecording())
         return;
+    QueryRecord record{
+        query, result, QDateTime::currentDateTimeUtc(), m_refusals.take(query.index)};
     QMetaObject::invokeMethod(
-        m_worker,
-        [worker = m_worker, record = QueryRecord{query, result, QDateTime::currentDateTimeUtc()}] {
-            worker->take(record);
-        },
+        m_worker, [worker = m_worker, record = std::move(record)] { worker->take(record); },
         Qt::QueuedConnection);
 }
 

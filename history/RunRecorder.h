@@ -5,6 +5,7 @@
 #include "QueryResult.h"
 #include "RunLock.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -43,9 +44,12 @@ public:
     // another process ("run N is still running in another process"), with error() saying why.
     bool begin(const MiningOptions &mining, const QueryOptions &query, qint64 resumeRunId = 0);
     // Records what miner reports from now on: each answer as it arrives, each failure as it
-    // reports. Call after begin() and before the miner starts.
+    // reports, each with the times the service refused it before. Call after begin() and before
+    // the miner starts.
     void attach(KeywordMiner *miner);
-    // Records one query's outcome (what attach() connects).
+    // Counts a refusal of query, recorded with its outcome (what attach() connects).
+    void countRefusal(const MinedQuery &query);
+    // Records one query's outcome with the refusals counted for it (what attach() connects).
     void record(const MinedQuery &query, const QueryResult &result);
     // Waits until what was handed over is committed; false when the recording failed.
     bool waitForCommits();
@@ -70,6 +74,7 @@ private:
     RunLock m_lock;
     qint64 m_runId = 0;
     QString m_error;
+    QHash<int, int> m_refusals; // by plan index, for the queries not recorded yet
 };
 
 } // namespace queyu

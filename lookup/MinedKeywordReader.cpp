@@ -163,8 +163,12 @@ MinedKeywordReading readJsonl(QStringView text)
     for (const auto &[number, line] : splitLines(text)) {
         if (line.trimmed().isEmpty())
             continue;
+        // Qt's JSON reader drops a U+FEFF that starts a string; written as an escape, it stays.
+        // Outside a string it is no JSON either way.
+        QByteArray json = line.toUtf8();
+        json.replace("\xEF\xBB\xBF", "\\ufeff");
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
         if (!document.isObject()) {
             reading.error = lineError(number, QStringLiteral("not a JSON object"));
             return reading;

@@ -16,8 +16,10 @@ struct MinedKeywordReading
 
 // Reads back the rows that MinedKeywordWriter wrote as tsv, csv or jsonl, telling the format from
 // the text: a jsonl line starts with '{', tsv and csv start with their header line (seed, query,
-// level, position, keyword, count). A byte-order mark at the start is skipped; blank lines are
-// skipped. tsv escapes (\\ \t \r \n) are undone; a csv cell that --csv-safe guarded (a ' before
+// level, position, keyword, count). A byte-order mark at the very start of the text is skipped
+// (anywhere else, U+FEFF is text like any other); blank lines are skipped. Every text reads back
+// as the writer wrote it, noncharacters such as U+FFFE and U+FFFF included. tsv escapes (\\ \t \r
+// \n) are undone; a csv cell that --csv-safe guarded (a ' before
 // =, +, -, @, tab or CR) is read without the '; jsonl counts are kept digit for digit. Refuses
 // text that is not UTF-8, the lines format and the dot format (they hold no positions), a row
 // with fields missing, a level below 0 or a position below 1, naming the first such line. Reads

@@ -2,6 +2,7 @@
 #include "CliTestSupport.h"
 #include "LoopbackServer.h"
 #include "RequestAddress.h"
+#include "XlsxCells.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -58,6 +59,7 @@ private slots:
     void outputFile();
     void interruptedRunLeavesNoFile();
     void allFailedLeavesOutputAlone();
+    void workbookOfTheWindow();
     void someFailed();
     void retryAfterIsHonoured();
     void serviceRefusingStopsTheRun_data();
@@ -471,6 +473,36 @@ void TestCommandLine::allFailedLeavesOutputAlone()
     QCOMPARE(contentsOf(path), QByteArray(kOldContents));
 }
 
+// -f xlsx writes the workbook the window exports, made whole once the run has ended; a run
+// with no answers leaves the file as it was.
+void TestCommandLine::workbookOfTheWindow()
+{
+    LoopbackServer server(serve(smallGraph()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("枸杞.xlsx");
+    const CliRun run = runCli({"--host", server.host(), "--no-history", "--interval", "0",
+        "--depth", "1", "-f", "xlsx", "-o", path, "a"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(xlsxCells(path),
+        (QList<QStringList>{{"关键词", "次数", "层级", "来源"}, {"ab", "2", "0", "a"},
+            {"ac", "2", "0", "a"}, {"a", "1", "0", "a"}, {"abc", "3", "1", "ab"},
+            {"abd", "3", "1", "ab"}, {"acd", "3", "1", "ac"}}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"枸杞.xlsx"});
+
+    RefusingPort refusing;
+    QVERIFY(writeOldContents(path));
+    const CliRun failed = runCli({"--host", refusing.host(), "--no-history", "--retries", "0", "-f",
+        "xlsx", "-o", path, "a"});
+    QCOMPARE(failed.exitCode, 3);
+    QCOMPARE(contentsOf(path), QByteArray(kOldContents));
+
+    const CliRun toPipe = runCli({"--host", server.host(), "--no-history", "-f", "xlsx", "a"});
+    QCOMPARE(toPipe.exitCode, 2);
+    QVERIFY2(toPipe.err.contains("add --output FILE.xlsx"), toPipe.err);
+    QCOMPARE(server.requestCount(), 3); // a, ab, ac: nothing for the refused command line
+}
+
 void TestCommandLine::someFailed()
 {
     const Graph graph = smallGraph();
@@ -820,7 +852,7 @@ void TestCommandLine::recordsIntoTheDefaultHistory()
     const QList<QByteArray> lines = listed.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 2); // header and the one recorded run
     QVERIFY2(lines[1].simplified().startsWith("1 "), lines[1]);
-    QVERIFY2(lines[1].simplified().endsWith("mining finished 1 1 2 q"), lines[1]);
+    QVERIFY2(lines[1].simplified().endsWith("mining finished 1 1 2 0 q"), lines[1]);
 }
 
 void TestCommandLine::historyThatCannotBeOpened_data()
@@ -1031,6 +1063,40 @@ void TestCommandLine::recordThenAnalyse()
              "枸杞子\t2\t2.0000\t9\t1\t\n"
              "宁夏\t2\t1.5000\t14\t1\t\n"));
 
+    // From a root word to its keywords, hottest first, with the counts the service gave.
+    const CliRun word
+        = runCli({"roots", "--database", database, "-f", "tsv", "--word", "宁夏", "枸杞"});
+    QCOMPARE(word.exitCode, 0);
+    QCOMPARE(word.out,
+        utf8("keyword\theat\tcount\tbest_position\tappearances\n"
+             "枸杞子 宁夏\t1.0000\t6\t1\t1\n"
+             "枸杞 宁夏 特级\t0.5000\t8\t2\t1\n"));
+    const CliRun wordText = runCli({"roots", "--from", rows, "-w", "枸杞子"});
+    QCOMPARE(wordText.exitCode, 0);
+    QVERIFY2(wordText.out.startsWith(rows.toUtf8()
+                 + utf8(": 2 of 5 keywords hold 枸杞子, heat 2.0000 of 3.8333\n\n"
+                        "      heat         count  best  keyword\n"
+                        "    1.0000             3     1  枸杞子\n")),
+        wordText.out);
+    const CliRun noSuchWord = runCli({"roots", "--from", rows, "--word", "连衣裙"});
+    QCOMPARE(noSuchWord.exitCode, 2);
+    QVERIFY2(noSuchWord.err.contains(utf8("holds the root word \"连衣裙\"")), noSuchWord.err);
+
+    // The root words and a word's keywords as workbooks, for Excel and WPS.
+    const QString book = dir.filePath("词根.xlsx");
+    QCOMPARE(runCli({"roots", "--from", rows, "-f", "xlsx", "-o", book, "--top", "2"}).exitCode, 0);
+    QCOMPARE(xlsxCells(book),
+        (QList<QStringList>{{"词根", "关键词数", "热度", "次数", "最佳位置", "违禁词"},
+            {"枸杞子", "2", "2", "9", "1"}, {"宁夏", "2", "1.5", "14", "1"}}));
+    QCOMPARE(
+        runCli({"roots", "--from", rows, "-f", "xlsx", "-o", book, "--word", "宁夏"}).exitCode, 0);
+    QCOMPARE(xlsxCells(book),
+        (QList<QStringList>{{"关键词", "热度", "次数", "最佳位置", "出现次数"},
+            {"枸杞子 宁夏", "1", "6", "1", "1"}, {"枸杞 宁夏 特级", "0.5", "8", "2", "1"}}));
+    const CliRun noFile = runCli({"roots", "--from", rows, "-f", "xlsx"});
+    QCOMPARE(noFile.exitCode, 2);
+    QVERIFY2(noFile.err.contains("add --output FILE.xlsx"), noFile.err);
+
     const CliRun title = runCli({"title", "--database", database, "枸杞"});
     QCOMPARE(title.exitCode, 0);
     const QList<QByteArray> lines = title.out.split('\n');
@@ -1047,9 +1113,9 @@ void TestCommandLine::recordThenAnalyse()
     const CliRun noRun = runCli({"roots", "--database", database, "连衣裙"});
     QCOMPARE(noRun.exitCode, 2);
     QVERIFY2(noRun.err.contains("no run of these names answered a query"), noRun.err);
-    const CliRun noFile = runCli({"roots", "--from", dir.filePath("missing.tsv")});
-    QCOMPARE(noFile.exitCode, 2);
-    QVERIFY2(noFile.err.contains("missing.tsv"), noFile.err);
+    const CliRun missing = runCli({"roots", "--from", dir.filePath("missing.tsv")});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(missing.err.contains("missing.tsv"), missing.err);
     const CliRun clash
         = runCli({"title", "--database", database, "--must", "枸杞子", "--avoid", "枸杞", "枸杞"});
     QCOMPARE(clash.exitCode, 2);

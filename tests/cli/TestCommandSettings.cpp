@@ -220,6 +220,26 @@ void TestCommandSettings::rootsOptions()
     QVERIFY2(
         overHistory.error.contains("would destroy the history"), qPrintable(overHistory.error));
 
+    // A word is looked for in normal form; a workbook goes to a file, never to a terminal or pipe.
+    const RootsSettingsReading word
+        = readRootsSettings(inputOf({"--word", " ＸＬ ", "-f", "xlsx", "-o", "词根.xlsx", "a"}));
+    QVERIFY2(word.settings, qPrintable(word.error));
+    QCOMPARE(word.settings->word, QStringLiteral("xl"));
+    QVERIFY(word.settings->workbook);
+    QCOMPARE(word.settings->outputPath, QStringLiteral("词根.xlsx"));
+    const RootsSettingsReading noWord = readRootsSettings(inputOf({"--word", " ", "a"}));
+    QVERIFY2(noWord.error.contains("--word takes a word"), qPrintable(noWord.error));
+    const RootsSettingsReading toTerminal = readRootsSettings(inputOf({"-f", "xlsx", "a"}));
+    QVERIFY(!toTerminal.settings);
+    QVERIFY2(toTerminal.error.contains("add --output FILE.xlsx"), qPrintable(toTerminal.error));
+#ifdef Q_OS_UNIX
+    const RootsSettingsReading toDevice
+        = readRootsSettings(inputOf({"-f", "xlsx", "-o", "/dev/null", "a"}));
+    QVERIFY(!toDevice.settings);
+    QVERIFY2(toDevice.error.contains("\"/dev/null\" is not one"), qPrintable(toDevice.error));
+#endif
+    QVERIFY2(readRootsSettings(inputOf({"-f", "dot", "a"})).error.contains("jsonl, xlsx"),
+        qPrintable(readRootsSettings(inputOf({"-f", "dot", "a"})).error));
     QVERIFY(!readRootsSettings(inputOf({"-f", "dot", "a"})).settings);
     QVERIFY(!readRootsSettings(inputOf({"--top", "0", "a"})).settings);
     const RootsSettingsReading help = readRootsSettings(inputOf({"--top", "x", "--help"}));

@@ -47,7 +47,7 @@ private:
 };
 
 // The run lines of "history", each simplified: id, day, time, kind, status, queries, answered,
-// keywords, names.
+// keywords, refused, names.
 QList<QByteArray> runLines(const CliRun &listed)
 {
     QList<QByteArray> lines = listed.out.trimmed().split('\n');
@@ -67,6 +67,7 @@ private slots:
     void outputOverTheHistoryIsRefused();
     void diffComparesWhatBothRunsAnswered();
     void runsOfANameAreTheSameEverywhere();
+    void historyCountsRefusals();
     void diffGuardsFormulas();
     void resumesAcrossALoneSurrogate();
     void readsWithoutChangingTheFile_data();
@@ -215,6 +216,32 @@ void TestHistoryCommands::runsOfANameAreTheSameEverywhere()
     const CliRun diffYi = runCli({"diff", "--database", database, "乙"});
     QCOMPARE(diffYi.exitCode, 2);
     QVERIFY2(diffYi.err.contains("only one run of these names, run 1 of"), diffYi.err);
+}
+
+// The refusals of a run, each asked again until answered, are kept with their queries and
+// listed with the run.
+void TestHistoryCommands::historyCountsRefusals()
+{
+    auto refusalsLeft = std::make_shared<std::atomic<int>>(2);
+    LoopbackServer server([refusalsLeft](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        if (query == u"b" && refusalsLeft->fetch_sub(1) > 0)
+            return ScriptedReply::http(429, "text/plain", "slow down");
+        return graphReply(Graph{{query, {query + u'1'}}}, query);
+    });
+    const QString database = path("refusals.sqlite3");
+    const QStringList base{"--host", server.host(), "--database", database, "-i", "0"};
+    QCOMPARE(runCli(base + QStringList{"a", "b"}).exitCode, 0);
+    QCOMPARE(runCli(base + QStringList{"a"}).exitCode, 0);
+    const CliRun listed = runCli({"history", "--database", database, "a"});
+    QCOMPARE(listed.exitCode, 0);
+    QVERIFY2(listed.out.startsWith("   run  started"), listed.out);
+    QVERIFY2(
+        listed.out.left(listed.out.indexOf('\n')).endsWith("keywords  refused  names"), listed.out);
+    const QList<QByteArray> runs = runLines(listed);
+    QCOMPARE(runs.size(), 2);
+    QVERIFY2(runs[0].startsWith("2 ") && runs[0].endsWith(" finished 1 1 1 0 a"), runs[0]);
+    QVERIFY2(runs[1].startsWith("1 ") && runs[1].endsWith(" finished 2 2 2 2 a, b"), runs[1]);
 }
 
 void TestHistoryCommands::diffGuardsFormulas()

@@ -36,6 +36,8 @@ private slots:
     void names();
     void everyOption();
     void standardInputReadOnlyForNames();
+    void gbkSuffixFile();
+    void workbookToAFile();
     void helpWinsOverBadValues();
     void historyOptions_data();
     void historyOptions();
@@ -62,6 +64,9 @@ void TestMineSettings::initTestCase()
     write("suffixes.txt", "x\ry\n");
     write("latin1.txt", "ok\nalso ok\ncaf\xE9\n");
     write("nul-byte.txt", QByteArray("a\0b", 3));
+    // As Notepad on a Chinese Windows saves it: 枸杞子, 红枣 宁夏.
+    write("gbk.txt", "\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6 \xC4\xFE\xCF\xC4\r\n");
+    write("gbk-suffixes.txt", "\xB4\xF3\xC2\xEB\n\xD0\xC2\xBF\xEE\n"); // 大码, 新款
     QVERIFY(QDir(m_dir.path()).mkdir("folder"));
 }
 
@@ -111,7 +116,7 @@ void TestMineSettings::errors_data()
         "--retry-delay takes a whole number from 0 to 600000, not \"-1\"");
     row("timeout not a number", {"--timeout", "nan", "a"}, "--timeout");
     row("bad format", {"--format", "xml", "a"},
-        "--format takes one of lines, tsv, csv, jsonl, dot");
+        "--format takes one of lines, tsv, csv, jsonl, dot, xlsx, not \"xml\"");
     row("bad host", {"--host", "a/b", "a"}, "--host");
 
     // Suffix sets.
@@ -124,17 +129,22 @@ void TestMineSettings::errors_data()
     row("suffix file in a missing folder", {"-e", "@/none/s.txt", "a"},
         "the folder \"@/none\" does not exist");
     row("suffix file is a folder", {"-e", "@/folder", "a"}, "\"@/folder\": it is a folder");
-    row("suffix file not UTF-8", {"-e", "@/latin1.txt", "a"},
-        "suffix file \"@/latin1.txt\", line 3: not UTF-8 text");
+    row("suffix file neither UTF-8 nor GBK", {"-e", "@/latin1.txt", "a"},
+        "suffix file \"@/latin1.txt\", line 3: neither UTF-8 nor GBK text");
+    // A built-in set's name mistyped, and no file of that name.
+    row("letter", {"-e", "letter", "a"}, "no file named letter; did you mean letters?");
+    row("digit", {"-e", "digits", "-e", "digit", "a"}, "no file named digit; did you mean digits?");
+    row("Letters", {"-e", "Letters", "a"}, "no file named Letters; did you mean letters?");
     row("suffix file with NUL", {"-e", "@/nul-byte.txt", "a"},
         "suffix file \"@/nul-byte.txt\", line 1: holds a NUL character");
 
     // Names, checked alike wherever they come from.
-    row("names file not UTF-8", {"--input", "@/latin1.txt"},
-        "name file \"@/latin1.txt\", line 3: not UTF-8 text");
+    row("names file neither UTF-8 nor GBK", {"--input", "@/latin1.txt"},
+        "name file \"@/latin1.txt\", line 3: neither UTF-8 nor GBK text");
     row("names file with NUL", {"--input", "@/nul-byte.txt"}, "line 1: holds a NUL character");
     row("names file missing", {"--input", "@/missing.txt"}, "there is no such file");
-    row("standard input not UTF-8", {}, "standard input, line 2: not UTF-8 text", "a\r\xC3\x28\r");
+    row("standard input neither UTF-8 nor GBK", {},
+        "standard input, line 2: neither UTF-8 nor GBK text", "a\r\xC3\x28\r");
     row("standard input with NUL", {}, "standard input, line 3: holds a NUL character",
         QByteArray("a\n\nb\0\n", 6));
     row("names twice", {"--input", "-", "a"}, "--input");
@@ -156,6 +166,14 @@ void TestMineSettings::errors_data()
         "the folder \"@/none\" does not exist");
     row("progress both ways", {"--progress", "--no-progress", "a"}, "contradict");
     row("csv-safe without csv", {"--csv-safe", "-f", "tsv", "a"}, "--csv-safe");
+    // A workbook is written whole into a file, never to a terminal or pipe.
+    row("workbook to standard output", {"-f", "xlsx", "a"},
+        "--format xlsx writes an Excel workbook, which needs a file: add --output FILE.xlsx");
+#ifdef Q_OS_UNIX
+    row("workbook to a device", {"-f", "xlsx", "-o", "/dev/stdout", "a"},
+        "which needs a regular file, and \"/dev/stdout\" is not one");
+#endif
+    row("workbook, csv-safe", {"--csv-safe", "-f", "xlsx", "-o", "@/k.xlsx", "a"}, "--csv-safe");
 
     // The history.
     row("resume without history", {"--resume", "--no-history", "a"},
@@ -201,6 +219,12 @@ void TestMineSettings::names_data()
         "枸杞", "手机壳😀", "𠮷野家"} << QByteArray() << QStringList{"枸杞", "手机壳😀", "𠮷野家"};
     QTest::newRow("--input file with a Chinese name")
         << QStringList{"--input", "@/名单.txt"} << QByteArray() << QStringList{"枸杞子", "红枣"};
+    // What is not UTF-8 is read as GBK, as the window's import reads it.
+    QTest::newRow("--input file in GBK") << QStringList{"--input", "@/gbk.txt"} << QByteArray()
+                                         << QStringList{"枸杞子", "红枣 宁夏"};
+    QTest::newRow("standard input in GB18030, outside the BMP")
+        << QStringList{} << QByteArray("\x95\x34\xB2\x35\xD2\xB0\xBC\xD2\n")
+        << QStringList{"𠮷野家"};
 }
 
 void TestMineSettings::names()
@@ -267,6 +291,25 @@ void TestMineSettings::standardInputReadOnlyForNames()
     QVERIFY(piped.settings);
     QCOMPARE(piped.settings->mining.names, QStringList{"b"});
     QCOMPARE(reads, 1);
+}
+
+void TestMineSettings::gbkSuffixFile()
+{
+    const MineSettingsReading reading = read({"-e", "@/gbk-suffixes.txt", "-e", "digits", "a"});
+    QVERIFY2(reading.settings, qPrintable(reading.error));
+    QCOMPARE(reading.settings->mining.suffixes.mid(0, 3), (QStringList{"大码", "新款", "0"}));
+}
+
+void TestMineSettings::workbookToAFile()
+{
+    const MineSettingsReading reading = read({"-f", "xlsx", "-o", "@/枸杞.xlsx", "a"});
+    QVERIFY2(reading.settings, qPrintable(reading.error));
+    QVERIFY(reading.settings->workbook);
+    QCOMPARE(reading.settings->outputPath, m_dir.filePath(QStringLiteral("枸杞.xlsx")));
+    QVERIFY(!read({"-f", "tsv", "-o", "@/枸杞.tsv", "a"}).settings->workbook);
+    // Addresses are lines whatever the format.
+    const MineSettingsReading addresses = read({"-f", "xlsx", "--print-url", "a"});
+    QVERIFY2(addresses.settings, qPrintable(addresses.error));
 }
 
 void TestMineSettings::helpWinsOverBadValues()

@@ -95,7 +95,9 @@ private slots:
     void resumesUnfinishedRun();
     void previousKeywords();
     void diffsStoredRuns();
-    void readsVersionOneFile();
+    void recordsRefusals();
+    void readsOlderFormat_data();
+    void readsOlderFormat();
     void bringsLargeVersionOneFileUpToDate();
     void committedBatchesSurviveKill();
     void twoProcessesRecordAtOnce();
@@ -182,7 +184,7 @@ void TestHistoryStore::refusesFileUntouched_data()
                                   << QByteArray()
                                   << "was written by a newer version of the program";
     QTest::newRow("newer format, WAL")
-        << "PRAGMA journal_mode = WAL; PRAGMA user_version = 3; CREATE TABLE future (x);"
+        << "PRAGMA journal_mode = WAL; PRAGMA user_version = 9; CREATE TABLE future (x);"
         << QByteArray() << "was written by a newer version of the program";
     QTest::newRow("another program's database")
         << "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('a');" << QByteArray()
@@ -746,9 +748,45 @@ void TestHistoryStore::diffsStoredRuns()
     QVERIFY(reader.lastError().contains(QStringLiteral("no run 999")));
 }
 
-void TestHistoryStore::readsVersionOneFile()
+// Each query keeps how many times the service refused it before its outcome; a run adds them up.
+void TestHistoryStore::recordsRefusals()
 {
-    QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/history-v1.sql"));
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    HistoryWriter &writer = store->writer();
+    const qint64 run = writer.beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
+    QVERIFY(writer.recordQueries(run,
+        {QueryRecord{{"a", "a", 0, 0}, answered({{"k", "1"}}), {}, 2},
+            QueryRecord{{"a", "a1", 0, 1}, answered({}), {}},
+            QueryRecord{{"a", "a2", 0, 2}, failed(QueryFailure::HttpStatus), {}, 5}}));
+    QVERIFY(writer.recordQuery(run, {"a", "a3", 0, 3}, answered({}), {}, 1));
+    QVERIFY(writer.endRun(run, RunStatus::Refused));
+    QCOMPARE(scalar(filePath(),
+                 QStringLiteral("SELECT group_concat(text || '=' || refusals, ' ') FROM"
+                                " (SELECT text, refusals FROM queries ORDER BY plan_index)")),
+        QStringLiteral("a=2 a1=0 a2=5 a3=1"));
+    QCOMPARE(store->reader().runById(run)->refusals, 8);
+    const qint64 calm = writer.beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
+    QVERIFY(writer.recordQuery(calm, {"a", "a", 0, 0}, answered({})));
+    QCOMPARE(store->reader().runById(calm)->refusals, 0);
+    // A run of no queries yet counts none either.
+    const qint64 empty = writer.beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
+    QCOMPARE(store->reader().runById(empty)->refusals, 0);
+}
+
+// The files earlier versions wrote are brought up to date when opened, and read as they were
+// written; their queries count no refusals.
+void TestHistoryStore::readsOlderFormat_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("format 1") << "history-v1.sql";
+    QTest::newRow("format 2") << "history-v2.sql";
+}
+
+void TestHistoryStore::readsOlderFormat()
+{
+    QFETCH(QString, fixture);
+    QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/") + fixture);
     QVERIFY(script.open(QIODevice::ReadOnly));
     {
         SqliteDatabase db;
@@ -767,6 +805,7 @@ void TestHistoryStore::readsVersionOneFile()
     QCOMPARE(runs[1].queries, 2);
     QCOMPARE(runs[1].answered, 1);
     QCOMPARE(runs[1].keywords, 3);
+    QCOMPARE(runs[1].refusals, 0);
     QCOMPARE(store->reader().unfinishedRun(QStringLiteral("aa11"))->id, 2);
     QCOMPARE(RunSelector(store->reader()).pairOf({name}).older->id, 1);
 
@@ -797,9 +836,13 @@ void TestHistoryStore::readsVersionOneFile()
 
     // And it takes new runs.
     const qint64 run = store->writer().beginRun(RunKind::Lookup, {name}, {}, {});
-    QVERIFY(store->writer().recordQuery(run, {name, name, 0, 0}, answered({{"k", "1"}})));
+    QVERIFY(store->writer().recordQuery(
+        run, {name, name, 0, 0}, answered({{"枸杞子 宁夏", "1"}, {"k", "1"}}), {}, 3));
     QVERIFY(store->writer().endRun(run, RunStatus::Finished));
     QCOMPARE(RunSelector(store->reader()).runsOf({name}).size(), 3);
+    QCOMPARE(store->reader().runById(run)->refusals, 3);
+    // The texts the file held keep their ids: of the new answer, only the new text is stored.
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("5"));
 }
 
 void TestHistoryStore::bringsLargeVersionOneFileUpToDate()

@@ -32,25 +32,40 @@ void TestMinedKeywordReader::roundTrip_data()
 {
     QTest::addColumn<MinedKeywordFormat>("format");
     QTest::addColumn<bool>("guard");
-    QTest::newRow("tsv") << MinedKeywordFormat::Tsv << false;
-    QTest::newRow("csv") << MinedKeywordFormat::Csv << false;
-    QTest::newRow("csv guarded") << MinedKeywordFormat::Csv << true;
-    QTest::newRow("jsonl") << MinedKeywordFormat::Jsonl << false;
+    QTest::addColumn<MinedKeywordList>("more"); // rows after the usual ones
+    QTest::newRow("tsv") << MinedKeywordFormat::Tsv << false << MinedKeywordList{};
+    QTest::newRow("csv") << MinedKeywordFormat::Csv << false << MinedKeywordList{};
+    QTest::newRow("csv guarded") << MinedKeywordFormat::Csv << true << MinedKeywordList{};
+    QTest::newRow("jsonl") << MinedKeywordFormat::Jsonl << false << MinedKeywordList{};
+    // A byte-order mark is dropped only at the very start of the file: one inside a keyword, or
+    // at the start of a line (a seed that begins with one), and the noncharacters U+FFFE and
+    // U+FFFF, read back as written.
+    const MinedKeywordList marks{
+        row(u"\uFEFF枸杞"_s, 6, u"\uFEFF"_s),
+        row(u"枸杞\uFFFE\uFFFF"_s, 7, u"\uFFFF1"_s),
+        row(u"\uFEFF"_s, 8, u""_s),
+        MinedKeyword{u"\uFEFF枸杞"_s, u"\uFEFF\uFFFE"_s, 1, 9, u"\uFEFF\uFEFF"_s, u"1"_s},
+    };
+    QTest::newRow("tsv, marks") << MinedKeywordFormat::Tsv << false << marks;
+    QTest::newRow("csv, marks") << MinedKeywordFormat::Csv << false << marks;
+    QTest::newRow("csv guarded, marks") << MinedKeywordFormat::Csv << true << marks;
+    QTest::newRow("jsonl, marks") << MinedKeywordFormat::Jsonl << false << marks;
 }
 
 void TestMinedKeywordReader::roundTrip()
 {
     QFETCH(MinedKeywordFormat, format);
     QFETCH(bool, guard);
+    QFETCH(MinedKeywordList, more);
     // What a file of ours may hold: tabs, line breaks, quotes, commas and backslashes in a
     // keyword, formulas, counts of any length or none.
-    const MinedKeywordList rows{
+    const MinedKeywordList rows = MinedKeywordList{
         row(u"枸杞子"_s, 1, u"5731"_s),
         row(u"枸杞\t宁夏\n特级"_s, 2, u""_s),
         row(u"a,\"b\"\\n"_s, 3, u"123456789012345678901234567890"_s, 1),
         row(u"=1+2"_s, 4, u"-5"_s, 2),
         row(u"-枸杞"_s, 5, u"n/a"_s),
-    };
+    } + more;
     MinedKeywordWriterOptions options;
     options.guardFormulas = guard;
     MinedKeywordWriter writer(format, options);
