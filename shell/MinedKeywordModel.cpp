@@ -26,7 +26,7 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
     if (index.column() == NewColumn) {
         const bool fresh = m_fresh[index.row()];
         if (role == Qt::DisplayRole)
-            return fresh ? QStringLiteral("新") : QString();
+            return fresh ? keywordTableNewMark() : QString();
         if (role == Qt::ToolTipRole)
             return fresh ? QStringLiteral("上次查询“%1”时没有这个关键词").arg(row.query)
                          : QVariant();
@@ -59,7 +59,7 @@ QVariant MinedKeywordModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section > NewColumn)
         return {};
-    return section == NewColumn ? QStringLiteral("新") : keywordTableHeader().at(section);
+    return section == NewColumn ? keywordTableNewMark() : keywordTableHeader().at(section);
 }
 
 void MinedKeywordModel::appendRows(const MinedKeywordList &rows, const QList<bool> &fresh)
