@@ -374,7 +374,10 @@ void TestMainWindow::links()
 
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened](const QString &link) {
+        opened << link;
+        return true;
+    });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -388,7 +391,10 @@ void TestMainWindow::updatePageReadsVersionAtClick()
 {
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened](const QString &link) {
+        opened << link;
+        return true;
+    });
     form.Edit_SoftVer->setText(u"2.0.1"_s);
     form.Button2->click();
     QCOMPARE(opened,
@@ -400,7 +406,10 @@ void TestMainWindow::eachClickOpensAgain()
 {
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened](const QString &link) {
+        opened << link;
+        return true;
+    });
     form.Button2->click();
     form.Button2->click();
     form.Button4->click();
@@ -422,7 +431,10 @@ void TestMainWindow::closing()
 
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened](const QString &link) {
+        opened << link;
+        return true;
+    });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

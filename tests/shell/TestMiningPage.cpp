@@ -1,6 +1,7 @@
 #include "BlankWrappedText.h"
 #include "EventLoop.h"
 #include "KeywordTableExport.h"
+#include "KeywordTableXlsx.h"
 #include "LoopbackServer.h"
 #include "MinedKeywordModel.h"
 #include "MiningPage.h"
@@ -80,6 +81,12 @@ const MinedKeywordList kMined{
     {u"红枣"_s, u"红枣片"_s, 1, 2, u"红枣干片"_s, u"10"_s},
 };
 
+// What the page says, whole: its status line shows two lines of it at most.
+QString said(const MiningPage *page)
+{
+    return page->statusLabel()->toolTip().section(u'\n', 0, 0);
+}
+
 QStringList keywordsOf(const MinedKeywordList &rows)
 {
     QStringList keywords;
@@ -98,7 +105,7 @@ public:
         options.host = host;
         options.stallTimeout = 2s;
         setQueryOptions(options);
-        setLinkOpener([](const QString &) {});
+        setLinkOpener([](const QString &) { return true; });
         page()->setPoliteness(4, 0ms, 1000);
     }
 
@@ -312,7 +319,7 @@ void TestMiningPage::sortsAndFilters()
     const QStringList minerOrder{u"九"_s, u"一百"_s, u"十"_s, u"无"_s, u"茶十一"_s};
     QCOMPARE(keywordsOf(page->shownRows()), minerOrder);
 
-    // Clicks on 次数: ascending, descending, then the miner's order again.
+    // Clicks on 次数: the largest first, then the smallest, then the miner's order again.
     form.show();
     form.PageControl1->setCurrentWidget(page);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -325,7 +332,7 @@ void TestMiningPage::sortsAndFilters()
         orders << keywordsOf(page->shownRows()).join(u',');
     }
     QCOMPARE(orders,
-        (QStringList{u"无,九,十,茶十一,一百"_s, u"一百,茶十一,十,九,无"_s, minerOrder.join(u',')}));
+        (QStringList{u"一百,茶十一,十,九,无"_s, u"无,九,十,茶十一,一百"_s, minerOrder.join(u',')}));
 }
 
 void TestMiningPage::expansionsAndPoliteness()
@@ -472,8 +479,7 @@ void TestMiningPage::showsTheSlowedPace()
     QSignalSpy ended(page, &MiningPage::runEnded);
     page->startButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(
-        page->statusLabel()->text().contains(u"已放慢至 每 0.1 秒 1 次，同时 2 个（服务限速）"_s),
-        10'000);
+        said(page).contains(u"已放慢至 每 0.1 秒 1 次，同时 2 个（服务限速）"_s), 10'000);
     QVERIFY(ended.wait(20'000));
     // Asked again, not failed.
     QCOMPARE(page->model()->rowCount(), 4);
@@ -521,9 +527,10 @@ void TestMiningPage::exports()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(bytes, queyu::keywordTableCsv(rows));
+    QCOMPARE(bytes, queyu::keywordTableCsv(rows, page->model()->marks()));
+    // With the 新 column, empty here: the history is off.
     QVERIFY(bytes.contains(
-        QString::fromUtf8("\"枸杞,宁夏 \"\"特级\"\"\",约 5 千,0,枸杞\r\n").toUtf8()));
+        QString::fromUtf8("\"枸杞,宁夏 \"\"特级\"\"\",约 5 千,0,枸杞,\r\n").toUtf8()));
     QCOMPARE(bytes.count("\r\n"), 7);
     QCOMPARE(page->statusLabel()->text(), u"已导出 6 行到 枸杞.csv"_s);
 
@@ -531,7 +538,7 @@ void TestMiningPage::exports()
     QVERIFY(page->exportXlsx(xlsxPath));
     const QList<QStringList> cells = queyu::test::xlsxCells(xlsxPath);
     QCOMPARE(cells.size(), 7);
-    QCOMPARE(cells.first(), queyu::keywordTableHeader());
+    QCOMPARE(cells.first(), queyu::keywordTableHeader() << u"新"_s);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const MinedKeyword &row = rows[i];
         QCOMPARE(cells[i + 1],
@@ -543,7 +550,8 @@ void TestMiningPage::exports()
     csv.close(); // Windows replaces no file that is open
     QVERIFY(page->exportCsv(csvPath));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QCOMPARE(csv.readAll(), queyu::keywordTableCsv({rows[3], rows[5]}));
+    QCOMPARE(csv.readAll(), queyu::keywordTableCsv({rows[3], rows[5]}, {false, false}));
+    QCOMPARE(page->statusLabel()->text(), u"已导出 2 行（已筛选）到 枸杞.csv"_s);
 
     // A file that cannot be written is reported, and the table stays.
     QVERIFY(!page->exportCsv(dir.filePath(u"no/such/folder.csv"_s)));
@@ -661,36 +669,67 @@ void TestMiningPage::settingsComeBack()
 
 void TestMiningPage::importsNames_data()
 {
+    QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("names"); // the names box afterwards
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("UTF-8") << QString::fromUtf8("枸杞子\r\n\r\n 红枣\n").toUtf8()
-                           << u"枸杞子\n红枣"_s << true;
-    QTest::newRow("GBK") << QByteArray("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6\r\n")
-                         << u"枸杞子\n红枣"_s << true;
-    QTest::newRow("neither") << QByteArray("\xFF\xFE\xFF") << u"原来的"_s << false;
+    QTest::addColumn<QString>("names"); // the names box afterwards, which held 原来的 and 红枣
+    QTest::addColumn<QString>("status");
+    const QString kept = u"原来的\n红枣"_s;
+    QTest::newRow("UTF-8") << u"names.txt"_s << QString::fromUtf8("枸杞子\r\n\r\n 红枣\n").toUtf8()
+                           << u"原来的\n红枣\n枸杞子"_s
+                           << u"已导入 1 个名称（1 个已有，未重复添加）"_s;
+    QTest::newRow("GBK") << u"names.txt"_s
+                         << QByteArray("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6\r\n")
+                         << u"原来的\n红枣\n枸杞子"_s
+                         << u"已导入 1 个名称（1 个已有，未重复添加）"_s;
+    QTest::newRow("repeated in the file") << u"names.txt"_s << QByteArray("a\nb\na\n")
+                                          << u"原来的\n红枣\na\nb"_s << u"已导入 2 个名称"_s;
+    QTest::newRow("neither") << u"names.txt"_s << QByteArray("ok\n\xFF\xFE\xFF") << kept
+                             << u"names.txt 不是 UTF-8 或 GBK 文本（第 2 行）"_s;
+    // Excel saves CSV in GBK on Chinese Windows; the first column only, quotes undone.
+    QTest::newRow("csv, GBK")
+        << u"names.CSV"_s
+        << QByteArray("\xE8\xDB\xE8\xBD\xD7\xD3,12\r\n\"\xBA\xEC\xD4\xE6, \xB8\xC9\",3\r\n,4\r\n")
+        << u"原来的\n红枣\n枸杞子\n红枣, 干"_s << u"已导入 2 个名称"_s;
+    QTest::newRow("csv, exported table")
+        << u"keywords.csv"_s
+        << queyu::keywordTableCsv({{u"枸杞"_s, u"枸杞"_s, 0, 1, u"枸杞茶"_s, u"120"_s}})
+        << u"原来的\n红枣\n枸杞茶"_s << u"已导入 1 个名称"_s;
+    QTest::newRow("csv, quote never ends") << u"names.csv"_s << QByteArray("a,1\n\"b,2\n")
+                                           << u"原来的\n红枣\na\n\"b"_s << u"已导入 2 个名称"_s;
+
+    // A workbook as the export writes it: its first column, without the header.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(u"book.xlsx"_s);
+    QString error;
+    QVERIFY(queyu::writeKeywordTableXlsx(book, kMined, &error));
+    QFile file(book);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::newRow("xlsx") << u"names.xlsx"_s << file.readAll()
+                          << kept + u'\n' + keywordsOf(kMined).join(u'\n') << u"已导入 5 个名称"_s;
+    QTest::newRow("xlsx that is none") << u"names.xlsx"_s << QByteArray("PK\x03\x04 no zip") << kept
+                                       << u"names.xlsx 不是能读取的 Excel 工作簿（no worksheet）"_s;
 }
 
 void TestMiningPage::importsNames()
 {
+    QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, names);
-    QFETCH(bool, ok);
+    QFETCH(QString, status);
     QTemporaryDir dir;
-    QFile file(dir.filePath(u"names.txt"_s));
+    QFile file(dir.filePath(fileName));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
 
     MiningPage page;
-    page.namesEdit()->setPlainText(u"原来的"_s);
-    QCOMPARE(page.importNames(file.fileName()), ok);
+    page.namesEdit()->setPlainText(u"原来的\n红枣"_s);
+    QCOMPARE(page.importNames(file.fileName()), status.startsWith(u"已导入"_s));
     QCOMPARE(page.namesEdit()->toPlainText(), names);
-    QCOMPARE(page.statusLabel()->text(),
-        ok ? u"已导入 2 个名称"_s : u"names.txt 不是 UTF-8 或 GBK 文本"_s);
+    QCOMPARE(said(&page), status);
     QVERIFY(!page.importNames(dir.filePath(u"missing.txt"_s)));
     QCOMPARE(page.namesEdit()->toPlainText(), names);
-    QVERIFY(page.statusLabel()->text().startsWith(u"无法读取 missing.txt"_s));
+    QVERIFY(said(&page).startsWith(u"无法读取 missing.txt"_s));
 }
 
 void TestMiningPage::rowsArriveInBatches()

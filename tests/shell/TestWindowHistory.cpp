@@ -64,7 +64,7 @@ public:
         queyu::QueryOptions options;
         options.host = host;
         setQueryOptions(options);
-        setLinkOpener([](const QString &) {});
+        setLinkOpener([](const QString &) { return true; });
         TabSheet3->setPoliteness(2, 0ms, 1000);
     }
 
