@@ -287,7 +287,7 @@ void MiningPage::createInputs(Controls &c)
     c.suffixEdit = new QLineEdit(this);
     named(c.suffixEdit, "c.suffixEdit");
     c.suffixEdit->setGeometry(230, 51, 122, 21);
-    c.suffixEdit->setPlaceholderText(QStringLiteral("后缀，空格或逗号隔开"));
+    c.suffixEdit->setPlaceholderText(QStringLiteral("自填后缀"));
     c.suffixEdit->setClearButtonEnabled(true);
 
     c.suffixButton = new QPushButton(QStringLiteral("后缀文件…"), this);
