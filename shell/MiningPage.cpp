@@ -93,7 +93,7 @@ std::optional<QStringList> readListFile(const QString &path, QString *error)
 // Suffixes typed into one box: separated by blanks or commas, full-width ones too.
 QStringList typedSuffixes(const QString &text)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s,，、]+"));
+    static const QRegularExpression separators(QStringLiteral("[\\s\\x{3000},，、]+"));
     return text.split(separators, Qt::SkipEmptyParts);
 }
 
@@ -163,7 +163,7 @@ const MinedKeywordModel *MiningPage::model() const
 void MiningPage::placeTable()
 {
     // The rest of the page, below the status line.
-    m_controls.keywordTable->setGeometry(6, 141, width() - 12, std::max(height() - 145, 60));
+    m_controls.keywordTable->setGeometry(6, 146, width() - 12, std::max(height() - 150, 60));
 }
 
 void MiningPage::resizeEvent(QResizeEvent *event)
@@ -211,7 +211,7 @@ void MiningPage::createControls(Controls &c)
 
     c.progressBar = new QProgressBar(this);
     named(c.progressBar, "c.progressBar");
-    c.progressBar->setGeometry(6, 117, 180, 18);
+    c.progressBar->setGeometry(6, 119, 180, 18);
     c.progressBar->setRange(0, 1);
     c.progressBar->setValue(0);
     // Nothing until a run starts; then queries done of planned.
@@ -220,7 +220,7 @@ void MiningPage::createControls(Controls &c)
 
     c.statusLabel = new QLabel(this);
     named(c.statusLabel, "c.statusLabel");
-    c.statusLabel->setGeometry(196, 112, 315, 27);
+    c.statusLabel->setGeometry(196, 112, 315, 32);
     c.statusLabel->setTextFormat(Qt::PlainText);
     c.statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -1,5 +1,7 @@
 #include "BlankWrappedText.h"
 #include "EventLoop.h"
+#include "FittedText.h"
+#include "KeywordTable.h"
 #include "KeywordTableExport.h"
 #include "KeywordTableXlsx.h"
 #include "LoopbackServer.h"
@@ -9,12 +11,14 @@
 #include "ScratchSettings.h"
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "WordList.h"
 #include "XlsxCells.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -183,6 +188,11 @@ private slots:
     void closingDuringRunEndsCleanly();
     void aboutTextBreaksAtBlanks();
     void itemNameOfAnyLength();
+    void ctrlEnterStarts();
+    void statusLineFits_data();
+    void statusLineFits();
+    void everyControlExplainsItself();
+    void typedSuffixesAndModifiers();
 
 private:
     queyu::test::ScratchSettings m_settings;
@@ -224,6 +234,16 @@ void TestMiningPage::pageAndLayout()
                 qPrintable(u"%1: %2 > %3"_s.arg(name)
                                .arg(control->sizeHint().width())
                                .arg(control->width())));
+    }
+    // So do those of the keyword table, and they keep inside it.
+    const QRect table = page->keywordTable()->rect();
+    for (QWidget *control : std::initializer_list<QWidget *>{page->filterLabel(),
+             page->filterEdit(), page->bannedBox(), page->shownLabel(), page->copyButton(),
+             page->csvButton(), page->xlsxButton(), page->table()}) {
+        QVERIFY2(table.contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY2(control->sizeHint().width() <= control->width() || control == page->table()
+                || control == page->filterEdit(),
+            qPrintable(control->objectName()));
     }
     // No two controls overlap.
     const QList<QWidget *> controls = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -643,6 +663,8 @@ void TestMiningPage::settingsComeBack()
         MiningWindow form(server.host());
         MiningPage *page = form.page();
         page->lettersBox()->setChecked(true);
+        page->modifiersBox()->setChecked(true);
+        page->suffixEdit()->setText(u"春款"_s);
         QVERIFY(page->loadSuffixes(suffixes.fileName()));
         page->setPoliteness(8, 0ms, 3);
         QVERIFY(form.mine(u"枸杞\n红枣"_s, 2));
@@ -660,8 +682,12 @@ void TestMiningPage::settingsComeBack()
     QCOMPARE(page->depthBox()->value(), 2);
     const queyu::MiningOptions options = page->miningOptions();
     QCOMPARE(options.names, (QStringList{u"枸杞"_s, u"红枣"_s}));
-    QCOMPARE(options.suffixes.size(), 28);
-    QCOMPARE(options.suffixes.mid(26), (QStringList{u"x"_s, u"y"_s}));
+    QVERIFY(page->modifiersBox()->isChecked());
+    QCOMPARE(page->suffixEdit()->text(), u"春款"_s);
+    const QStringList modifiers = queyu::shippedWordList(queyu::ShippedWordList::Modifiers).words();
+    QCOMPARE(options.suffixes.size(), 26 + modifiers.size() + 3);
+    QCOMPARE(options.suffixes.mid(26, modifiers.size()), modifiers);
+    QCOMPARE(options.suffixes.mid(26 + modifiers.size()), (QStringList{u"x"_s, u"y"_s, u"春款"_s}));
     QCOMPARE(options.depth, 2);
     // Politeness is not a setting: the defaults again.
     QCOMPARE(options.maxQueries, 1000);
@@ -811,6 +837,121 @@ void TestMiningPage::itemNameOfAnyLength()
     const QString longName(100'000, u'枸');
     form.Edit_Url->setText(longName);
     QCOMPARE(form.Edit_Url->text().size(), 100'000);
+}
+
+void TestMiningPage::ctrlEnterStarts()
+{
+    const Replies replies{{u"ab"_s, {{u"ab1"_s, u"1"_s}}}, {u"cd"_s, {{u"cd1"_s, u"1"_s}}}};
+    LoopbackServer server(answering(replies));
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    form.PageControl1->setCurrentWidget(page);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    page->namesEdit()->setFocus();
+    QTest::keyClicks(page->namesEdit(), u"ab"_s);
+    // Enter alone starts a new line; Ctrl+Enter (either key) starts mining.
+    QTest::keyClick(page->namesEdit(), Qt::Key_Return);
+    QVERIFY(!page->isRunning());
+    QTest::keyClicks(page->namesEdit(), u"cd"_s);
+    QCOMPARE(page->namesEdit()->toPlainText(), u"ab\ncd"_s);
+    QSignalSpy ended(page, &MiningPage::runEnded);
+    QTest::keyClick(page->namesEdit(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QVERIFY(ended.wait(20'000));
+    QCOMPARE(page->model()->rowCount(), 2);
+    QCOMPARE(page->namesEdit()->toPlainText(), u"ab\ncd"_s);
+    QTest::keyClick(page->namesEdit(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(ended.wait(20'000));
+}
+
+void TestMiningPage::statusLineFits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("whole"); // all of it shows
+    QTest::newRow("short") << u"已复制 3 行"_s << 1 << true;
+    QTest::newRow("two lines")
+        << u"完成：关键词 447 个，用时 2 分 15 秒，失败 3 次；已达 1000 次上限，其余未查询"_s << 2
+        << true;
+    QTest::newRow("too long")
+        << u"完成：关键词 447 个，用时 2 分 15 秒；已达 1000 次上限，其余未查询；"
+           "历史未能记录：无法写入 C:\\Users\\卖家\\AppData\\Local\\queyuxingpan\\"
+           "history.sqlite3：磁盘已满，请清理后再试"_s
+        << 2 << false;
+}
+
+void TestMiningPage::statusLineFits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(bool, whole);
+    TForm1 form;
+    QLabel *label = form.TabSheet3->statusLabel();
+    const QString shown = queyu::fittedText(text, label->font(), label->width(), 2);
+    const QStringList parts = shown.split(u'\n');
+    QCOMPARE(parts.size(), lines);
+    const QFontMetrics metrics(label->font());
+    for (const QString &part : parts)
+        QVERIFY2(metrics.horizontalAdvance(part) <= label->width(), qPrintable(part));
+    QVERIFY2(metrics.lineSpacing() * lines <= label->height(),
+        qPrintable(
+            u"%1 lines of %2 > %3"_s.arg(lines).arg(metrics.lineSpacing()).arg(label->height())));
+    // Lines break at blanks where they can, and the blank goes.
+    if (whole)
+        QCOMPARE(QString(shown).remove(u'\n').remove(u' '), QString(text).remove(u' '));
+    QCOMPARE(shown.endsWith(u'…'), !whole);
+}
+
+void TestMiningPage::everyControlExplainsItself()
+{
+    TForm1 form;
+    MiningPage *page = form.TabSheet3;
+    const QList<QWidget *> controls{page->namesEdit(), page->importButton(), page->lettersBox(),
+        page->digitsBox(), page->modifiersBox(), page->suffixEdit(), page->suffixButton(),
+        page->depthBox(), page->politenessLabel(), page->startButton(), page->stopButton(),
+        page->progressBar(), page->filterEdit(), page->bannedBox(), page->copyButton(),
+        page->csvButton(), page->xlsxButton()};
+    static const QRegularExpression han(u"\\p{Han}"_s);
+    for (QWidget *control : controls)
+        QVERIFY2(control->toolTip().contains(han), qPrintable(control->objectName()));
+    // The defaults explained: depth in rounds, the politeness, what 次数 is.
+    QVERIFY(page->depthBox()->toolTip().contains(u"几轮"_s));
+    QVERIFY(page->politenessLabel()->toolTip().contains(u"同时"_s));
+    QVERIFY(page->startButton()->toolTip().contains(u"Ctrl+Enter"_s));
+    QVERIFY(page->modifiersBox()->toolTip().contains(u"common-modifiers.txt"_s));
+
+    // Idle, the bar shows nothing; "enter names first" goes once names are typed.
+    QCOMPARE(page->progressBar()->text(), QString());
+    page->start();
+    QCOMPARE(said(page), u"请先输入宝贝名称，每行一个"_s);
+    page->namesEdit()->setPlainText(u"枸杞"_s);
+    QCOMPARE(page->statusLabel()->text(), QString());
+}
+
+void TestMiningPage::typedSuffixesAndModifiers()
+{
+    const QString modifiers
+        = QDir(m_settings.path()).filePath(u"queyuxingpan/common-modifiers.txt"_s);
+    QFile::remove(modifiers);
+    TForm1 form;
+    MiningPage *page = form.TabSheet3;
+    page->namesEdit()->setPlainText(u"枸杞"_s);
+    page->suffixEdit()->setText(u"春款, 夏款　秋款，冬款"_s);
+    const QStringList typed{u"春款"_s, u"夏款"_s, u"秋款"_s, u"冬款"_s};
+    QCOMPARE(page->miningOptions().suffixes, typed);
+    // The shipped modifiers, copied beside the settings for the user to edit.
+    page->modifiersBox()->setChecked(true);
+    const QStringList suffixes = page->miningOptions().suffixes;
+    QVERIFY(QFile::exists(modifiers));
+    QCOMPARE(suffixes.first(), u"推荐"_s);
+    QVERIFY(suffixes.contains(u"哪个好"_s));
+    QCOMPARE(suffixes.mid(suffixes.size() - 4), typed);
+    // An edit of the user's list counts at once, in GBK too.
+    QFile file(modifiers);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("# mine\n\xD5\xFD\xC6\xB7\n"); // 正品
+    file.close();
+    QCOMPARE(page->miningOptions().suffixes, QStringList{u"正品"_s} + typed);
 }
 
 QTEST_MAIN(TestMiningPage)
