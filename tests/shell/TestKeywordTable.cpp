@@ -227,8 +227,7 @@ void TestKeywordTable::exportDialog()
             open = button;
     }
     QVERIFY2(open, qPrintable(buttons.join(u',')));
-    QVERIFY2(buttons.contains(u"关闭(&C)"_s) || buttons.contains(u"关闭"_s),
-        qPrintable(buttons.join(u',')));
+    QVERIFY2(buttons.contains(u"关闭"_s), qPrintable(buttons.join(u',')));
     open->click();
     QCOMPARE(opened, QStringList{QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded)});
 

@@ -484,7 +484,7 @@ void TestMainWindow::qtTextsInChinese()
         qPrintable(texts.join(u',')));
     QMessageBox box(
         QMessageBox::Information, u"t"_s, u"t"_s, QMessageBox::Close | QMessageBox::Open);
-    QCOMPARE(box.button(QMessageBox::Close)->text(), u"关闭(&C)"_s);
+    QCOMPARE(box.button(QMessageBox::Close)->text(), u"关闭"_s);
 }
 
 QTEST_MAIN(TestMainWindow)
