@@ -8,13 +8,10 @@
 #include "KeywordTableExport.h"
 #include "LineList.h"
 #include "MinedKeywordModel.h"
-#include "MinedKeywordWriter.h"
 #include "MiningDigest.h"
-#include "MiningTimeLeft.h"
+#include "MiningRun.h"
 #include "NameListFile.h"
-#include "QueryFailureReason.h"
 #include "QueryWarmUp.h"
-#include "RunRecorder.h"
 #include "RunResumption.h"
 #include "RunnerQuerySource.h"
 #include "WindowHistory.h"
@@ -38,28 +35,6 @@
 namespace queyu {
 
 namespace {
-
-// Failed queries listed by name in the status tooltip; the rest are counted.
-constexpr int kListedFailures = 20;
-
-QString durationText(std::chrono::seconds duration)
-{
-    const qint64 s = duration.count();
-    if (s < 60)
-        return QStringLiteral("%1 秒").arg(s);
-    if (s < 3600)
-        return QStringLiteral("%1 分 %2 秒").arg(s / 60).arg(s % 60);
-    return QStringLiteral("%1 小时 %2 分").arg(s / 3600).arg(s % 3600 / 60);
-}
-
-// "已放慢至 每 2 秒 1 次（服务限速）" while the service makes the run slow down; empty at the pace
-// asked for.
-QString paceText(const MiningPace &pace)
-{
-    const QString words = pace.describe(
-        QStringLiteral("每 %1 秒 1 次"), QStringLiteral("同时 %1 个"), QStringLiteral("，"));
-    return words.isEmpty() ? QString() : QStringLiteral("已放慢至 %1（服务限速）").arg(words);
-}
 
 // The names or suffixes of a file (readNameListFile()); nullopt with *error set, in Chinese, when
 // it cannot be read.
@@ -122,15 +97,9 @@ MiningPage::MiningPage(QWidget *parent)
     connect(&m_resumeCheck, &QTimer::timeout, this, &MiningPage::checkResumable);
 }
 
-MiningPage::~MiningPage()
-{
-    // The miner goes before the source it asks. A run cut short by the window closing is kept
-    // in the history as interrupted, to be continued.
-    m_miner.reset();
-    if (m_running && m_recorder)
-        m_recorder->end(RunStatus::Interrupted);
-    m_source.reset();
-}
+// A run cut short by the window closing goes with the page, and is kept in the history as
+// interrupted, to be continued.
+MiningPage::~MiningPage() = default;
 
 const MiningPage::Controls &MiningPage::controls() const
 {
@@ -451,51 +420,24 @@ void MiningPage::resume()
 
 void MiningPage::startRun(const MiningOptions &options, std::optional<RunResumption> resumption)
 {
-    // A run that is to be continued is taken from another process only once it has ended there.
-    std::unique_ptr<RunRecorder> recorder;
-    if (HistoryStore *store = m_history ? m_history->store() : nullptr) {
-        recorder = std::make_unique<RunRecorder>(store->path());
-        if (!recorder->begin(options, m_queryOptions, resumption ? resumption->run.id : 0)) {
-            if (resumption) {
-                say(QStringLiteral("无法继续上次的挖掘：它还在另一个窗口或命令行里进行"),
-                    recorder->error());
-                return;
-            }
-            recorder.reset();
-        }
+    auto run = std::make_unique<MiningRun>(
+        options, m_makeSource(m_queryOptions), m_history ? m_history->store() : nullptr);
+    QString error;
+    if (!run->begin(m_queryOptions, std::move(resumption), &error)) {
+        say(QStringLiteral("无法继续上次的挖掘：它还在另一个窗口或命令行里进行"), error);
+        return;
     }
     saveSettings();
-
-    m_miner.reset();
-    m_source.reset();
+    m_run = std::move(run);
     m_controls.keywordTable->model()->clear();
     m_controls.keywordTable->setExportName(options.names.first());
-    m_pending.clear();
-    m_failures.clear();
-    m_lastProgress = {};
     m_resumable = 0;
     m_resumeCheck.stop();
-
-    m_source = m_makeSource(m_queryOptions);
-    m_miner = std::make_unique<KeywordMiner>(options, m_source.get());
-    if (resumption)
-        m_miner->setPriorAnswers(std::move(resumption->priorAnswers));
-    m_recorder = std::move(recorder);
-    if (m_recorder)
-        m_recorder->attach(m_miner.get());
-    m_previousKeywords.clear();
-    connect(m_miner.get(), &KeywordMiner::keywordsFound, this,
-        [this](const MinedKeywordList &rows) { m_pending += rows; });
-    connect(m_miner.get(), &KeywordMiner::queryFailed, this,
-        [this](const MinedQuery &query, const QueryResult &result) {
-            m_failures.append(Failure{query.query, queryFailureReason(result)});
-        });
-    connect(m_miner.get(), &KeywordMiner::finished, this, &MiningPage::onFinished);
+    connect(m_run.get(), &MiningRun::finished, this, &MiningPage::endRun);
 
     m_running = true;
-    m_elapsed.start();
     controls().progressBar->setFormat(QStringLiteral("%v/%m"));
-    m_miner->start();
+    m_run->start();
     m_refresh.start();
     updateControls();
     showProgress();
@@ -544,61 +486,23 @@ void MiningPage::stop()
     // answers that only waited for an earlier query are reported.
     m_stopping = true;
     updateControls();
-    m_miner->stop();
+    m_run->stop();
 }
 
-void MiningPage::onFinished()
-{
-    // Called from inside the miner: it stays until the next run.
-    m_lastProgress = m_miner->progress();
-    endRun(m_stopping);
-}
-
-void MiningPage::endRun(bool stopped)
+void MiningPage::endRun()
 {
     m_running = false;
     m_stopping = false;
     m_refresh.stop();
     flushRows();
     updateControls();
-    QString historyProblem;
-    if (m_recorder) {
-        const RunStatus status = m_miner && m_miner->isBlocked() ? RunStatus::Refused
-            : stopped                                            ? RunStatus::Interrupted
-                                                                 : RunStatus::Finished;
-        if (!m_recorder->end(status))
-            historyProblem = m_recorder->error();
-    } else if (m_history && !m_history->store()) {
-        historyProblem = m_history->error();
-    }
-
-    const MiningProgress &p = m_lastProgress;
+    const MiningProgress p = m_run->progress();
     controls().progressBar->setRange(0, std::max(1, p.planned));
     controls().progressBar->setValue(p.done);
-    const QString took = durationText(std::chrono::seconds((m_elapsed.elapsed() + 500) / 1000));
-    QString text;
-    if (m_miner && m_miner->isBlocked()) {
-        text = QStringLiteral("服务拒绝了查询，已停止：查询 %1 次，关键词 %2 个；请稍后再试")
-                   .arg(p.done)
-                   .arg(p.keywords);
-    } else if (stopped) {
-        text = QStringLiteral("已停止：查询 %1 次，关键词 %2 个").arg(p.done).arg(p.keywords);
-    } else if (p.failed > 0 && p.answered == 0) {
-        QString why = m_failures.isEmpty() ? QString() : m_failures.first().reason;
-        const QString prefix = QStringLiteral("查询失败：");
-        if (why.startsWith(prefix))
-            why.remove(0, prefix.size());
-        text = QStringLiteral("全部 %1 次查询都失败了（%2）").arg(p.failed).arg(why);
-    } else {
-        text = QStringLiteral("完成：关键词 %1 个，用时 %2").arg(p.keywords).arg(took);
-        if (p.failed > 0)
-            text += QStringLiteral("，失败 %1 次").arg(p.failed);
-    }
-    if (!stopped && p.skipped > 0)
-        text += QStringLiteral("；已达 %1 次上限，其余未查询").arg(m_maxQueries);
-    if (!historyProblem.isEmpty())
-        text += QStringLiteral("；历史未能记录：%1").arg(historyProblem);
-    say(text, failureList());
+    QString text = m_run->endText(m_maxQueries);
+    if (m_history && !m_history->store() && !m_history->error().isEmpty())
+        text += QStringLiteral("；历史未能记录：%1").arg(m_history->error());
+    say(text, m_run->failureList());
     checkResumable();
     emit runEnded();
 }
@@ -611,60 +515,20 @@ void MiningPage::refresh()
 
 void MiningPage::flushRows()
 {
-    if (m_pending.isEmpty())
-        return;
-    MinedKeywordList batch;
-    batch.swap(m_pending);
-    m_model->appendRows(batch, newMarks(batch));
-}
-
-QList<bool> MiningPage::newMarks(const MinedKeywordList &rows)
-{
-    HistoryStore *store = m_history ? m_history->store() : nullptr;
-    if (!store)
-        return {};
-    // Runs begun after this one are not "previous"; without a run of its own every run is.
-    const qint64 before = m_recorder ? m_recorder->runId() : std::numeric_limits<qint64>::max();
     QList<bool> marks;
-    marks.reserve(rows.size());
-    for (const MinedKeyword &row : rows) {
-        auto known = m_previousKeywords.find(row.query);
-        if (known == m_previousKeywords.end()) {
-            PreviousKeywords previous = store->reader().previousKeywords(row.query, before);
-            known = m_previousKeywords.insert(row.query,
-                previous.asked ? std::optional(std::move(previous.keywords)) : std::nullopt);
-        }
-        // The history keeps a lone surrogate as U+FFFD, as the exports write it.
-        marks.append(known->has_value() && !(*known)->contains(wellFormedText(row.keyword)));
-    }
-    return marks;
+    const MinedKeywordList rows = m_run->takeRows(&marks);
+    if (!rows.isEmpty())
+        m_model->appendRows(rows, marks);
 }
 
 void MiningPage::showProgress()
 {
-    if (!m_running || !m_miner)
+    if (!m_running)
         return;
-    const MiningProgress p = m_miner->progress();
+    const MiningProgress p = m_run->progress();
     controls().progressBar->setRange(0, std::max(1, p.planned));
     controls().progressBar->setValue(p.done);
-    QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
-    if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
-        text += QStringLiteral(" · ") + pace;
-    if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
-        text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
-    say(text, failureList());
-}
-
-QString MiningPage::failureList() const
-{
-    if (m_failures.isEmpty())
-        return {};
-    QStringList lines{QStringLiteral("失败的查询：")};
-    for (qsizetype i = 0; i < std::min<qsizetype>(m_failures.size(), kListedFailures); ++i)
-        lines << QStringLiteral("“%1” %2").arg(m_failures[i].query, m_failures[i].reason);
-    if (m_failures.size() > kListedFailures)
-        lines << QStringLiteral("……另有 %1 个").arg(m_failures.size() - kListedFailures);
-    return lines.join(u'\n');
+    say(m_run->progressText(), m_run->failureList());
 }
 
 void MiningPage::say(const QString &text, const QString &details)

@@ -5,9 +5,6 @@
 #include "MiningOptions.h"
 #include "QueryOptions.h"
 
-#include <QElapsedTimer>
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -29,8 +26,8 @@ namespace queyu {
 
 class KeywordTable;
 class MinedKeywordModel;
+class MiningRun;
 class QuerySource;
-class RunRecorder;
 class WindowHistory;
 struct RunResumption;
 
@@ -156,12 +153,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Failure
-    {
-        QString query;
-        QString reason;
-    };
-
     // The page's controls; made by controls() on first use.
     struct Controls
     {
@@ -198,14 +189,11 @@ private:
     void optionsChanged();
     void refresh();
     void flushRows();
-    QList<bool> newMarks(const MinedKeywordList &rows);
     void showProgress();
-    void onFinished();
-    void endRun(bool stopped);
+    void endRun();
     void updateControls();
     void updateSuffixText();
     void say(const QString &text, const QString &details = {});
-    QString failureList() const;
 
     QueryOptions m_queryOptions;
     QuerySourceFactory m_makeSource;
@@ -226,21 +214,12 @@ private:
     qint64 m_resumable = 0;
     QTimer m_resumeCheck;
 
-    // The run; kept after it ends, until the next one starts.
-    std::unique_ptr<QuerySource> m_source;
-    std::unique_ptr<KeywordMiner> m_miner;
     WindowHistory *m_history = nullptr;
-    std::unique_ptr<RunRecorder> m_recorder; // the run's, while the history records
-    // Per query text: the keywords of its previous answer, or nullopt when it had none; read once
-    // a run.
-    QHash<QString, std::optional<QSet<QString>>> m_previousKeywords;
+    // The run; kept after it ends, until the next one starts.
+    std::unique_ptr<MiningRun> m_run;
     bool m_running = false;
     bool m_shown = false;
     bool m_stopping = false;
-    MinedKeywordList m_pending; // found, not in the table yet
-    QList<Failure> m_failures;
-    MiningProgress m_lastProgress;
-    QElapsedTimer m_elapsed;
     QTimer m_refresh;
 };
 
