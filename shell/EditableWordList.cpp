@@ -8,11 +8,25 @@
 
 namespace queyu {
 
+namespace {
+
+QString copyPath(const QString &fileName)
+{
+    return QFileInfo(openWindowSettings()->fileName()).dir().filePath(fileName);
+}
+
+} // namespace
+
+QString editableWordListPath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(copyPath(fileName));
+}
+
 EditableWordList editableWordList(ShippedWordList which, const QString &fileName)
 {
     EditableWordList list;
-    const QString folder = QFileInfo(openWindowSettings()->fileName()).absolutePath();
-    const QString path = QDir(folder).filePath(fileName);
+    const QString path = copyPath(fileName);
+    const QString folder = QFileInfo(path).absolutePath();
     list.path = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path)) {
         // The copy is the user's from now on: writable, whatever the resource's rights.

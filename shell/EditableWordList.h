@@ -18,5 +18,7 @@ struct EditableWordList
 
 // The user's copy of which, kept as fileName ("banned-words.txt").
 EditableWordList editableWordList(ShippedWordList which, const QString &fileName);
+// Where that copy is, or will be once used, with the system's separators; makes nothing.
+QString editableWordListPath(const QString &fileName);
 
 } // namespace queyu

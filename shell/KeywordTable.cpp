@@ -83,8 +83,9 @@ void KeywordTable::createControls()
     named(m_bannedBox, "bannedBox");
     m_bannedBox->setToolTip(
         QStringLiteral("不显示含有广告法禁用词（最、第一、国家级、顶级、极品、绝对……）的关键词。\n"
-                       "词表是程序设置文件夹里的 banned-words.txt，一行一个词，可用记事本增删。"));
-    connect(m_bannedBox, &QCheckBox::toggled, this, &KeywordTable::updateFilter);
+                       "词表：%1\n一行一个词，可用记事本增删")
+            .arg(editableWordListPath(QStringLiteral("banned-words.txt"))));
+    connect(m_bannedBox, &QCheckBox::toggled, this, &KeywordTable::loadBannedWords);
 
     m_shownLabel = new QLabel(this);
     named(m_shownLabel, "shownLabel");
@@ -182,22 +183,23 @@ void KeywordTable::setLinkOpener(LinkOpener opener)
     m_openLink = std::move(opener);
 }
 
-void KeywordTable::updateFilter()
+void KeywordTable::loadBannedWords()
 {
-    WordList banned;
+    // Read each time the box is ticked, so that an edit of the list counts from then on.
+    m_banned = WordList();
     if (m_bannedBox->isChecked()) {
-        // Read each time it is ticked, so that an edit of the list shows at once.
         const EditableWordList list
             = editableWordList(ShippedWordList::Banned, QStringLiteral("banned-words.txt"));
-        banned = list.words;
-        m_bannedBox->setToolTip(QStringLiteral(
-            "不显示含有广告法禁用词（最、第一、国家级、顶级、极品、绝对……）的关键词。\n"
-            "词表：%1\n一行一个词，可用记事本增删。")
-                                    .arg(list.path));
+        m_banned = list.words;
         if (!list.problem.isEmpty())
             emit said(list.problem);
     }
-    m_proxy->setFilter(KeywordFilter(m_filterEdit->text(), banned));
+    updateFilter();
+}
+
+void KeywordTable::updateFilter()
+{
+    m_proxy->setFilter(KeywordFilter(m_filterEdit->text(), m_banned));
     updateControls();
 }
 

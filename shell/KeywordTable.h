@@ -2,6 +2,7 @@
 
 #include "LinkOpener.h"
 #include "MinedKeyword.h"
+#include "WordList.h"
 
 #include <QWidget>
 
@@ -72,6 +73,7 @@ protected:
 
 private:
     void createControls();
+    void loadBannedWords();
     void updateFilter();
     void updateControls();
     // Exports; "已导出 N 行", with "（已筛选）" when rows were filtered out, or empty on failure.
@@ -82,7 +84,7 @@ private:
     KeywordFilterModel *m_proxy = nullptr;
     LinkOpener m_openLink = openWithDesktop;
     QString m_exportName;
-    QString m_bannedProblem; // why the user's banned words could not be read
+    WordList m_banned; // the user's banned words while 隐藏违禁词 is ticked
 
     QLabel *m_filterLabel = nullptr;
     QLineEdit *m_filterEdit = nullptr;
