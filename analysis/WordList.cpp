@@ -78,6 +78,8 @@ QString shippedWordListPath(ShippedWordList which)
         return QStringLiteral(":/analysis/banned-words.txt");
     case ShippedWordList::StopWords:
         return QStringLiteral(":/analysis/stop-words.txt");
+    case ShippedWordList::Modifiers:
+        return QStringLiteral(":/analysis/common-modifiers.txt");
     case ShippedWordList::ShopLexicon:
         break;
     }

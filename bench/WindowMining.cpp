@@ -13,6 +13,7 @@
 #include "MinedKeywordModel.h"
 #include "MiningPage.h"
 #include "ProgramIcon.h"
+#include "QtChineseTranslation.h"
 #include "QuerySource.h"
 #include "StyleManager.h"
 #include "Unit1.h"
@@ -75,6 +76,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    queyu::installQtChineseTranslation(app);
     QApplication::setApplicationName(QStringLiteral("queyu_window_mining"));
     QApplication::setWindowIcon(queyu::programIcon());
     queyu::StyleManager::trySetStyle(QStringLiteral("Emerald Light Slate"), false);

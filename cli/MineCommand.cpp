@@ -11,6 +11,7 @@
 #include "ProgressLine.h"
 #include "RequestAddress.h"
 #include "RunRecorder.h"
+#include "RunResumption.h"
 #include "RunSelector.h"
 #include "RunnerQuerySource.h"
 #include "SignalWatcher.h"
@@ -134,25 +135,15 @@ MineCommand::History MineCommand::openHistory()
     qint64 resumed = 0;
     if (m_settings.resume) {
         const QString digest = miningDigest(m_settings.mining, m_settings.query);
-        const std::optional<RunInfo> run = reader.unfinishedRun(digest);
-        if (!run) {
+        std::optional<RunResumption> resumption = findRunToResume(reader, digest);
+        if (!resumption) {
             history.error = reader.lastError().isEmpty()
                 ? nothingToResume(reader, m_settings.mining.names, digest)
                 : reader.lastError();
             return history;
         }
-        const QList<RecordedAnswer> answers = reader.answers(run->id);
-        if (!reader.lastError().isEmpty()) {
-            history.error = reader.lastError();
-            return history;
-        }
-        for (const RecordedAnswer &answer : answers) {
-            QueryResult result;
-            result.httpStatus = answer.httpStatus;
-            result.suggestions = answer.suggestions;
-            history.priorAnswers.insert(answer.query.query, std::move(result));
-        }
-        resumed = run->id;
+        history.priorAnswers = std::move(resumption->priorAnswers);
+        resumed = resumption->run.id;
     }
     history.recorder = std::make_unique<RunRecorder>(path);
     if (!history.recorder->begin(m_settings.mining, m_settings.query, resumed)) {

@@ -36,6 +36,11 @@ QStringList keywordTableHeader()
         QStringLiteral("来源")};
 }
 
+QString keywordTableNewMark()
+{
+    return QStringLiteral("新");
+}
+
 QString keywordTableText(const MinedKeyword &row, KeywordTableColumn column)
 {
     switch (column) {
@@ -60,8 +65,9 @@ std::optional<qint64> keywordCountNumber(const QString &count)
     return number;
 }
 
-QByteArray keywordTableCsv(const MinedKeywordList &rows)
+QByteArray keywordTableCsv(const MinedKeywordList &rows, const QList<bool> &marks)
 {
+    const bool marked = !marks.isEmpty() && marks.size() == rows.size();
     QString out;
     out.reserve(64 * (rows.size() + 1));
     const auto line = [&out](const QStringList &values, bool data) {
@@ -70,17 +76,20 @@ QByteArray keywordTableCsv(const MinedKeywordList &rows)
                 out += u',';
             // Counts and levels are numbers; a negative one is no formula.
             const bool text = !data || i == int(KeywordTableColumn::Keyword)
-                || i == int(KeywordTableColumn::Query)
+                || i == int(KeywordTableColumn::Query) || i == kKeywordTableColumns
                 || (i == int(KeywordTableColumn::Count) && !keywordCountNumber(values[i]));
             out += csvField(values[i], text);
         }
         out += QStringLiteral("\r\n");
     };
-    line(keywordTableHeader(), false);
-    for (const MinedKeyword &row : rows) {
+    line(keywordTableHeader() + (marked ? QStringList{keywordTableNewMark()} : QStringList()),
+        false);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
         QStringList values;
         for (int c = 0; c < kKeywordTableColumns; ++c)
-            values.append(keywordTableText(row, KeywordTableColumn(c)));
+            values.append(keywordTableText(rows[r], KeywordTableColumn(c)));
+        if (marked)
+            values.append(marks[r] ? keywordTableNewMark() : QString());
         line(values, true);
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();

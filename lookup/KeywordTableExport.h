@@ -16,6 +16,11 @@ inline constexpr int kKeywordTableColumns = 4;
 // The column titles: 关键词, 次数, 层级, 来源 (the query that found the keyword).
 QStringList keywordTableHeader();
 
+// The 新 column, after those: its title, and the text of a keyword marked as new, are both "新".
+// An export given marks (one a row: whether the previous answer to the row's query lacked its
+// keyword) holds it; one given none does not.
+QString keywordTableNewMark();
+
 // The text of one cell.
 QString keywordTableText(const MinedKeyword &row, KeywordTableColumn column);
 
@@ -27,7 +32,8 @@ std::optional<qint64> keywordCountNumber(const QString &count);
 // mark, the header line, fields quoted as RFC 4180 says, every line ended by CRLF. A text field
 // that a spreadsheet would take for a formula (it starts with = + - @, a tab or a CR) gets a
 // leading apostrophe, so that opening the file never runs what a keyword says.
-QByteArray keywordTableCsv(const MinedKeywordList &rows);
+// With marks, one a row, the 新 column comes last.
+QByteArray keywordTableCsv(const MinedKeywordList &rows, const QList<bool> &marks = {});
 
 // The rows as tab-separated text for the clipboard, one line each, no header; tabs and line
 // breaks inside a value become blanks, so that every row pastes into one spreadsheet row.

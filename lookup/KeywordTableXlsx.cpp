@@ -7,7 +7,7 @@ namespace queyu {
 
 namespace {
 
-XlsxTable keywordTable(const MinedKeywordList &rows)
+XlsxTable keywordTable(const MinedKeywordList &rows, const QList<bool> &marks)
 {
     XlsxTable table;
     table.sheetName = QStringLiteral("关键词");
@@ -15,9 +15,14 @@ XlsxTable keywordTable(const MinedKeywordList &rows)
     const double widths[kKeywordTableColumns] = {36, 10, 6, 28};
     for (int c = 0; c < kKeywordTableColumns; ++c)
         table.columns.append({header[c], widths[c]});
+    const bool marked = !marks.isEmpty() && marks.size() == rows.size();
+    if (marked)
+        table.columns.append({keywordTableNewMark(), 5});
     table.rowCount = rows.size();
-    table.cell = [&rows](qsizetype r, int c) {
+    table.cell = [&rows, &marks](qsizetype r, int c) {
         const MinedKeyword &row = rows[r];
+        if (c == kKeywordTableColumns)
+            return XlsxCell{marks[r] ? keywordTableNewMark() : QString(), std::nullopt};
         const auto column = KeywordTableColumn(c);
         if (column == KeywordTableColumn::Count) {
             if (const std::optional<qint64> count = keywordCountNumber(row.count))
@@ -32,14 +37,16 @@ XlsxTable keywordTable(const MinedKeywordList &rows)
 
 } // namespace
 
-std::optional<QByteArray> keywordTableXlsx(const MinedKeywordList &rows, QString *error)
+std::optional<QByteArray> keywordTableXlsx(
+    const MinedKeywordList &rows, QString *error, const QList<bool> &marks)
 {
-    return xlsxWorkbook(keywordTable(rows), error);
+    return xlsxWorkbook(keywordTable(rows, marks), error);
 }
 
-bool writeKeywordTableXlsx(const QString &path, const MinedKeywordList &rows, QString *error)
+bool writeKeywordTableXlsx(
+    const QString &path, const MinedKeywordList &rows, QString *error, const QList<bool> &marks)
 {
-    return writeXlsxFile(path, keywordTable(rows), error);
+    return writeXlsxFile(path, keywordTable(rows, marks), error);
 }
 
 } // namespace queyu

@@ -52,22 +52,40 @@ QString cleanListEntry(QStringView entry)
     return entry.toString();
 }
 
+namespace {
+
+// Bytes in GB18030 (which holds GBK, code page 936); nullopt when they are not.
+std::optional<QString> decodeGb18030(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
+    if (decoder.isValid()) {
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+        return text;
+    }
+    // Without a decoder of Qt's own (Qt built without ICU, as on Windows) the system's code page
+    // decodes, refusing what it cannot decode.
+    return decodeWithCodePage("GB18030", bytes.toByteArray(), true);
+}
+
+} // namespace
+
+std::optional<QString> decodeUtf8OrGbk(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeGb18030(bytes);
+}
+
 LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct)
 {
     LineList list = readLineList(bytes, maxDistinct);
     if (list.problem != LineListProblem::NotUtf8)
         return list;
-    // GB18030 decodes every GBK text the same way and more besides.
-    QStringDecoder decoder("GB18030", QStringDecoder::Flag::Stateless);
-    if (decoder.isValid()) {
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError())
-            return list;
-        return readLineList(text.toUtf8(), maxDistinct);
-    }
-    // Without a decoder of Qt's own (Qt built without ICU, as on Windows) the system's code page
-    // decodes, refusing what it cannot decode.
-    const std::optional<QString> text = decodeWithCodePage("GB18030", bytes.toByteArray(), true);
+    const std::optional<QString> text = decodeGb18030(bytes);
     if (!text)
         return list;
     return readLineList(text->toUtf8(), maxDistinct);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace queyu {
 
@@ -40,5 +41,9 @@ QString cleanListEntry(QStringView entry);
 // code page 936) first. When they are neither, the problem is NotUtf8 at the first line that is
 // not UTF-8.
 LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct = -1);
+
+// The text of bytes by the same rule: UTF-8 when they are valid UTF-8, else GB18030; nullopt
+// when they are neither. A byte-order mark is kept as U+FEFF.
+std::optional<QString> decodeUtf8OrGbk(QByteArrayView bytes);
 
 } // namespace queyu

@@ -1,5 +1,7 @@
 #include "MinedKeywordReader.h"
 
+#include "CsvRecords.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -74,60 +76,6 @@ QString unguarded(QString cell)
     if (cell.size() >= 2 && cell.front() == u'\'' && guarded.contains(cell[1]))
         cell.remove(0, 1);
     return cell;
-}
-
-// Splits RFC 4180 text into records of cells; the record's first line number beside it.
-std::optional<QList<std::pair<int, QStringList>>> csvRecords(QStringView text, QString *error)
-{
-    QList<std::pair<int, QStringList>> records;
-    QStringList cells;
-    QString cell;
-    int line = 1;
-    int recordLine = 1;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    cell += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                cell += c;
-            }
-            continue;
-        }
-        if (c == u'"' && cell.isEmpty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else if (c == u',') {
-            cells.append(std::exchange(cell, {}));
-            wasQuoted = false;
-        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            continue;
-        } else if (c == u'\n') {
-            cells.append(std::exchange(cell, {}));
-            records.append({recordLine, std::exchange(cells, {})});
-            wasQuoted = false;
-            recordLine = ++line;
-        } else {
-            cell += c;
-        }
-    }
-    if (quoted) {
-        *error = lineError(recordLine, QStringLiteral("a quoted cell does not end"));
-        return std::nullopt;
-    }
-    if (!cell.isEmpty() || !cells.isEmpty()) {
-        cells.append(cell);
-        records.append({recordLine, cells});
-    }
-    return records;
 }
 
 // A row from its six fields; nullopt and *error when a number is wrong.
@@ -228,9 +176,12 @@ MinedKeywordReading readMinedKeywords(QByteArrayView bytes)
             rows.append(*row);
         }
     } else if (firstLine == kCsvHeader) {
-        const auto records = csvRecords(text, &reading.error);
-        if (!records)
+        int unended = 0;
+        const std::optional<CsvRecords> records = readCsvRecords(text, &unended);
+        if (!records) {
+            reading.error = lineError(unended, QStringLiteral("a quoted cell does not end"));
             return reading;
+        }
         for (const auto &[number, cells] : *records) {
             if (number == 1 || (cells.size() == 1 && cells[0].isEmpty()))
                 continue;

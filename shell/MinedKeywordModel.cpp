@@ -26,7 +26,7 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
     if (index.column() == NewColumn) {
         const bool fresh = m_fresh[index.row()];
         if (role == Qt::DisplayRole)
-            return fresh ? QStringLiteral("新") : QString();
+            return fresh ? keywordTableNewMark() : QString();
         if (role == Qt::ToolTipRole)
             return fresh ? QStringLiteral("上次查询“%1”时没有这个关键词").arg(row.query)
                          : QVariant();
@@ -56,10 +56,23 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
 
 QVariant MinedKeywordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section > NewColumn)
+    if (orientation != Qt::Horizontal || section < 0 || section > NewColumn)
         return {};
-    return section == NewColumn ? QStringLiteral("新") : keywordTableHeader().at(section);
+    if (role == Qt::InitialSortOrderRole) {
+        const bool largestFirst = section == int(KeywordTableColumn::Count) || section == NewColumn;
+        return QVariant::fromValue(largestFirst ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    if (role == Qt::ToolTipRole) {
+        static const QStringList tips{QStringLiteral("服务推荐的搜索词"),
+            QStringLiteral("服务随每个推荐词给出的数字，不是搜索量；点一下从大到小排"),
+            QStringLiteral("0 是查询名称（和后缀）找到的，1 是再查询这些词找到的，依此类推"),
+            QStringLiteral("找到这个关键词的那次查询"),
+            QStringLiteral("上次查询同一个词时还没有的关键词")};
+        return tips.at(section);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    return section == NewColumn ? keywordTableNewMark() : keywordTableHeader().at(section);
 }
 
 void MinedKeywordModel::appendRows(const MinedKeywordList &rows, const QList<bool> &fresh)

@@ -10,7 +10,8 @@ namespace queyu {
 // exported table) and 新 (marked for a keyword the previous answer to its query did not list), in
 // the order they were added. SortRole gives each cell's value to sort by: the count and the level
 // as numbers (a count that is no whole number sorts below every number), the mark as true or
-// false, the texts as they are.
+// false, the texts as they are. A first click on 次数 or 新 sorts the largest or the new first
+// (Qt::InitialSortOrderRole), on the others from the smallest.
 class MinedKeywordModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     void clear();
 
     const MinedKeywordList &rows() const { return m_rows; }
+    // The 新 marks, one a row.
+    const QList<bool> &marks() const { return m_fresh; }
 
 private:
     MinedKeywordList m_rows;

@@ -1,38 +1,34 @@
 #include "MiningPage.h"
 
+#include "EditableWordList.h"
 #include "ExpansionSet.h"
+#include "FittedText.h"
 #include "HistoryStore.h"
+#include "KeywordTable.h"
 #include "KeywordTableExport.h"
-#include "KeywordTableXlsx.h"
 #include "LineList.h"
 #include "MinedKeywordModel.h"
-#include "MinedKeywordWriter.h"
-#include "MiningTimeLeft.h"
-#include "QueryFailureReason.h"
+#include "MiningDigest.h"
+#include "MiningRun.h"
+#include "NameListFile.h"
 #include "QueryWarmUp.h"
-#include "RunRecorder.h"
+#include "RunResumption.h"
 #include "RunnerQuerySource.h"
 #include "WindowHistory.h"
 #include "WindowSettings.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QSortFilterProxyModel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
-#include <QTableView>
 #include <algorithm>
 #include <limits>
 
@@ -40,56 +36,47 @@ namespace queyu {
 
 namespace {
 
-// A text file of names or suffixes larger than this is no list typed by a person.
-constexpr qint64 kMaxListFileBytes = 16 * 1024 * 1024;
-// Failed queries listed by name in the status tooltip; the rest are counted.
-constexpr int kListedFailures = 20;
-
-QString durationText(std::chrono::seconds duration)
-{
-    const qint64 s = duration.count();
-    if (s < 60)
-        return QStringLiteral("%1 秒").arg(s);
-    if (s < 3600)
-        return QStringLiteral("%1 分 %2 秒").arg(s / 60).arg(s % 60);
-    return QStringLiteral("%1 小时 %2 分").arg(s / 3600).arg(s % 3600 / 60);
-}
-
-// "已放慢至 每 2 秒 1 次（服务限速）" while the service makes the run slow down; empty at the pace
-// asked for.
-QString paceText(const MiningPace &pace)
-{
-    const QString words = pace.describe(
-        QStringLiteral("每 %1 秒 1 次"), QStringLiteral("同时 %1 个"), QStringLiteral("，"));
-    return words.isEmpty() ? QString() : QStringLiteral("已放慢至 %1（服务限速）").arg(words);
-}
-
-// The lines of a text file of names or suffixes; nullopt with *error set when it cannot be read.
+// The names or suffixes of a file (readNameListFile()); nullopt with *error set, in Chinese, when
+// it cannot be read.
 std::optional<QStringList> readListFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error
-            = QStringLiteral("无法读取 %1：%2").arg(QFileInfo(path).fileName(), file.errorString());
-        return std::nullopt;
-    }
-    if (file.size() > kMaxListFileBytes) {
-        *error = QStringLiteral("%1 太大，不是名称列表").arg(QFileInfo(path).fileName());
-        return std::nullopt;
-    }
-    const LineList list = readLineListUtf8OrGbk(file.readAll());
-    switch (list.problem) {
-    case LineListProblem::None:
-        return list.lines;
-    case LineListProblem::NotUtf8:
-        *error = QStringLiteral("%1 不是 UTF-8 或 GBK 文本").arg(QFileInfo(path).fileName());
+    const NameListReading reading = readNameListFile(path);
+    const QString name = QFileInfo(path).fileName();
+    switch (reading.problem) {
+    case NameListProblem::None:
+        return reading.names;
+    case NameListProblem::Unreadable:
+        *error = QStringLiteral("无法读取 %1：%2").arg(name, reading.detail);
         break;
-    case LineListProblem::Nul:
-        *error = QStringLiteral("%1 不是文本文件").arg(QFileInfo(path).fileName());
+    case NameListProblem::TooLarge:
+        *error = QStringLiteral("%1 太大，不是名称列表").arg(name);
+        break;
+    case NameListProblem::NotText:
+        *error
+            = QStringLiteral("%1 不是 UTF-8 或 GBK 文本（第 %2 行）").arg(name).arg(reading.line);
+        break;
+    case NameListProblem::HoldsNul:
+        *error = QStringLiteral("%1 不是文本文件").arg(name);
+        break;
+    case NameListProblem::NotWorkbook:
+        *error = QStringLiteral("%1 不是能读取的 Excel 工作簿（%2）").arg(name, reading.detail);
         break;
     }
     return std::nullopt;
 }
+
+// Suffixes typed into one box: separated by blanks or commas, full-width ones too.
+QStringList typedSuffixes(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s\\x{3000},，、]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+// What the status line says when there are no names to mine.
+const QString kNoNames = QStringLiteral("请先输入宝贝名称，每行一个");
+
+// How long after a change of the names or options the page looks for a run to continue.
+constexpr std::chrono::milliseconds kResumeCheckDelay{300};
 
 } // namespace
 
@@ -100,20 +87,19 @@ MiningPage::MiningPage(QWidget *parent)
     m_makeSource = [](const QueryOptions &options) -> std::unique_ptr<QuerySource> {
         return std::make_unique<RunnerQuerySource>(options);
     };
-    m_model = new MinedKeywordModel(this);
-    // The controls, and the sorted and filtered view of the rows that their table shows, wait
-    // until the page first shows: the window starts without their cost.
+    // The controls, with the keyword table, wait until the page first shows: the window starts
+    // without their cost.
 
     m_refresh.setInterval(kRefreshInterval);
     connect(&m_refresh, &QTimer::timeout, this, &MiningPage::refresh);
+    m_resumeCheck.setInterval(kResumeCheckDelay);
+    m_resumeCheck.setSingleShot(true);
+    connect(&m_resumeCheck, &QTimer::timeout, this, &MiningPage::checkResumable);
 }
 
-MiningPage::~MiningPage()
-{
-    // The miner goes before the source it asks.
-    m_miner.reset();
-    m_source.reset();
-}
+// A run cut short by the window closing goes with the page, and is kept in the history as
+// interrupted, to be continued.
+MiningPage::~MiningPage() = default;
 
 const MiningPage::Controls &MiningPage::controls() const
 {
@@ -127,7 +113,7 @@ const MiningPage::Controls &MiningPage::controls() const
             for (QWidget *inner : child->findChildren<QWidget *>())
                 inner->setFont(font());
             // Children made while the page is already visible show only when told to.
-            if (self->isVisible())
+            if (self->isVisible() && child != m_controls.resumeButton)
                 child->show();
         }
         self->loadSettings();
@@ -137,6 +123,25 @@ const MiningPage::Controls &MiningPage::controls() const
     return m_controls;
 }
 
+const MinedKeywordModel *MiningPage::model() const
+{
+    controls();
+    return m_model;
+}
+
+void MiningPage::placeTable()
+{
+    // The rest of the page, below the status line.
+    m_controls.keywordTable->setGeometry(6, 146, width() - 12, std::max(height() - 150, 60));
+}
+
+void MiningPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_built)
+        placeTable();
+}
+
 void MiningPage::showEvent(QShowEvent *event)
 {
     controls();
@@ -144,6 +149,7 @@ void MiningPage::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    m_resumeCheck.start();
     // Loading libcurl and the libraries it pulls in takes a while; a run started from this page
     // would otherwise wait for it on the window's thread, with the window standing still.
     warmUpQueries();
@@ -151,16 +157,65 @@ void MiningPage::showEvent(QShowEvent *event)
 
 void MiningPage::createControls(Controls &c)
 {
+    createInputs(c);
     const auto named = [](QWidget *widget, const char *name) {
         widget->setObjectName(QString::fromLatin1(name));
     };
 
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(MinedKeywordModel::SortRole);
-    m_proxy->setSortLocaleAware(true);
-    m_proxy->setFilterKeyColumn(int(KeywordTableColumn::Keyword));
-    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    c.startButton = new QPushButton(QStringLiteral("开始"), this);
+    named(c.startButton, "c.startButton");
+    c.startButton->setGeometry(436, 6, 75, 25);
+    connect(c.startButton, &QPushButton::clicked, this, &MiningPage::start);
+
+    c.stopButton = new QPushButton(QStringLiteral("停止"), this);
+    named(c.stopButton, "c.stopButton");
+    c.stopButton->setGeometry(436, 36, 75, 25);
+    connect(c.stopButton, &QPushButton::clicked, this, &MiningPage::stop);
+
+    c.resumeButton = new QPushButton(QStringLiteral("继续上次的挖掘"), this);
+    named(c.resumeButton, "c.resumeButton");
+    c.resumeButton->setGeometry(300, 75, 132, 23);
+    c.resumeButton->hide();
+    connect(c.resumeButton, &QPushButton::clicked, this, &MiningPage::resume);
+
+    c.progressBar = new QProgressBar(this);
+    named(c.progressBar, "c.progressBar");
+    c.progressBar->setGeometry(6, 119, 180, 18);
+    c.progressBar->setRange(0, 1);
+    c.progressBar->setValue(0);
+    // Nothing until a run starts; then queries done of planned.
+    c.progressBar->setFormat(QString());
+    c.progressBar->setAlignment(Qt::AlignCenter);
+
+    c.statusLabel = new QLabel(this);
+    named(c.statusLabel, "c.statusLabel");
+    c.statusLabel->setGeometry(196, 112, 315, 32);
+    c.statusLabel->setTextFormat(Qt::PlainText);
+    c.statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    c.keywordTable = new KeywordTable(this);
+    named(c.keywordTable, "c.keywordTable");
+    placeTable();
+    c.keywordTable->setLinkOpener(m_openLink);
+    m_model = c.keywordTable->model();
+    connect(c.keywordTable, &KeywordTable::keywordChosen, this, &MiningPage::keywordChosen);
+    connect(c.keywordTable, &KeywordTable::said, this, [this](const QString &text) { say(text); });
+
+    setToolTips(c);
+    // Ctrl+Enter in the names box starts mining.
+    c.namesEdit->installEventFilter(this);
+    for (QCheckBox *box : {c.lettersBox, c.digitsBox, c.modifiersBox, c.suffixBox})
+        connect(box, &QCheckBox::toggled, this, &MiningPage::optionsChanged);
+    connect(c.namesEdit, &QPlainTextEdit::textChanged, this, &MiningPage::optionsChanged);
+    connect(c.suffixEdit, &QLineEdit::textChanged, this, &MiningPage::optionsChanged);
+    connect(c.depthBox, &QSpinBox::valueChanged, this, &MiningPage::optionsChanged);
+}
+
+void MiningPage::createInputs(Controls &c)
+{
+    const auto named = [](QWidget *widget, const char *name) {
+        widget->setObjectName(QString::fromLatin1(name));
+    };
 
     c.namesLabel = new QLabel(QStringLiteral("宝贝名称（每行一个）"), this);
     named(c.namesLabel, "c.namesLabel");
@@ -190,127 +245,82 @@ void MiningPage::createControls(Controls &c)
     named(c.digitsBox, "c.digitsBox");
     c.digitsBox->setGeometry(310, 6, 75, 18);
 
+    c.modifiersBox = new QCheckBox(QStringLiteral("常用修饰词"), this);
+    named(c.modifiersBox, "c.modifiersBox");
+    c.modifiersBox->setGeometry(230, 29, 84, 18);
+
     c.suffixBox = new QCheckBox(this);
     named(c.suffixBox, "c.suffixBox");
-    c.suffixBox->setGeometry(230, 31, 122, 18);
+    c.suffixBox->setGeometry(318, 29, 114, 18);
+
+    c.suffixEdit = new QLineEdit(this);
+    named(c.suffixEdit, "c.suffixEdit");
+    c.suffixEdit->setGeometry(230, 51, 122, 21);
+    c.suffixEdit->setPlaceholderText(QStringLiteral("自填后缀"));
+    c.suffixEdit->setClearButtonEnabled(true);
 
     c.suffixButton = new QPushButton(QStringLiteral("后缀文件…"), this);
     named(c.suffixButton, "c.suffixButton");
-    c.suffixButton->setGeometry(356, 29, 76, 23);
+    c.suffixButton->setGeometry(356, 50, 76, 23);
     connect(c.suffixButton, &QPushButton::clicked, this, &MiningPage::chooseSuffixFile);
 
     c.depthLabel = new QLabel(QStringLiteral("深度"), this);
     named(c.depthLabel, "c.depthLabel");
-    c.depthLabel->setGeometry(196, 61, 30, 14);
+    c.depthLabel->setGeometry(196, 80, 30, 14);
 
     c.depthBox = new QSpinBox(this);
     named(c.depthBox, "c.depthBox");
-    c.depthBox->setGeometry(230, 58, 44, 20);
+    c.depthBox->setGeometry(230, 77, 44, 20);
     c.depthBox->setRange(0, kMaxDepth);
-    c.depthBox->setToolTip(QStringLiteral("再查询找到的关键词几层"));
 
     c.politenessLabel = new QLabel(this);
     named(c.politenessLabel, "c.politenessLabel");
-    c.politenessLabel->setGeometry(196, 92, 240, 14);
+    c.politenessLabel->setGeometry(196, 98, 240, 14);
     setPoliteness(m_concurrency, m_interval, m_maxQueries);
+}
 
-    c.startButton = new QPushButton(QStringLiteral("开始"), this);
-    named(c.startButton, "c.startButton");
-    c.startButton->setGeometry(436, 6, 75, 25);
-    connect(c.startButton, &QPushButton::clicked, this, &MiningPage::start);
-
-    c.stopButton = new QPushButton(QStringLiteral("停止"), this);
-    named(c.stopButton, "c.stopButton");
-    c.stopButton->setGeometry(436, 36, 75, 25);
-    connect(c.stopButton, &QPushButton::clicked, this, &MiningPage::stop);
-
-    c.progressBar = new QProgressBar(this);
-    named(c.progressBar, "c.progressBar");
-    c.progressBar->setGeometry(6, 117, 180, 18);
-    c.progressBar->setRange(0, 1);
-    c.progressBar->setValue(0);
-    c.progressBar->setFormat(QStringLiteral("%v/%m"));
-    c.progressBar->setAlignment(Qt::AlignCenter);
-
-    c.statusLabel = new QLabel(this);
-    named(c.statusLabel, "c.statusLabel");
-    c.statusLabel->setGeometry(196, 117, 315, 18);
-    c.statusLabel->setTextFormat(Qt::PlainText);
-
-    c.filterLabel = new QLabel(QStringLiteral("筛选"), this);
-    named(c.filterLabel, "c.filterLabel");
-    c.filterLabel->setGeometry(6, 145, 30, 14);
-
-    c.filterEdit = new QLineEdit(this);
-    named(c.filterEdit, "c.filterEdit");
-    c.filterEdit->setGeometry(40, 141, 146, 21);
-    c.filterEdit->setClearButtonEnabled(true);
-    c.filterEdit->setPlaceholderText(QStringLiteral("关键词含…"));
-
-    c.copyButton = new QPushButton(QStringLiteral("复制"), this);
-    named(c.copyButton, "c.copyButton");
-    c.copyButton->setGeometry(296, 140, 55, 23);
-    connect(c.copyButton, &QPushButton::clicked, this, &MiningPage::copySelection);
-
-    c.csvButton = new QPushButton(QStringLiteral("导出 CSV"), this);
-    named(c.csvButton, "c.csvButton");
-    c.csvButton->setGeometry(356, 140, 75, 23);
-    connect(c.csvButton, &QPushButton::clicked, this, [this] { chooseExport(false); });
-
-    c.xlsxButton = new QPushButton(QStringLiteral("导出 Excel"), this);
-    named(c.xlsxButton, "c.xlsxButton");
-    c.xlsxButton->setGeometry(436, 140, 75, 23);
-    connect(c.xlsxButton, &QPushButton::clicked, this, [this] { chooseExport(true); });
-
-    connect(c.filterEdit, &QLineEdit::textChanged, m_proxy,
-        &QSortFilterProxyModel::setFilterFixedString);
-
-    c.table = new QTableView(this);
-    named(c.table, "c.table");
-    c.table->setGeometry(6, 167, 505, 151);
-    c.table->setModel(m_proxy);
-    c.table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    c.table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    c.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    c.table->setWordWrap(false);
-    c.table->setAlternatingRowColors(true);
-    c.table->verticalHeader()->hide();
-    // Every row as high as a line of text, so the view need not measure each one.
-    c.table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    c.table->verticalHeader()->setDefaultSectionSize(18);
-    QHeaderView *header = c.table->horizontalHeader();
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->resizeSection(int(KeywordTableColumn::Keyword), 230);
-    header->resizeSection(int(KeywordTableColumn::Count), 70);
-    header->resizeSection(int(KeywordTableColumn::Level), 40);
-    header->resizeSection(MinedKeywordModel::NewColumn, 30);
-    header->setStretchLastSection(true);
-    // The miner's order until a column is chosen; a third click on a column goes back to it.
-    header->setSortIndicatorClearable(true);
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    c.table->setSortingEnabled(true);
-    connect(c.table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        const QModelIndex source = m_proxy->mapToSource(index);
-        if (source.isValid())
-            emit keywordChosen(m_model->rows().at(source.row()).keyword);
-    });
-    // Ctrl+C copies the selected rows, not only the current cell as the view would.
-    c.table->installEventFilter(this);
-
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &MiningPage::updateControls);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &MiningPage::updateControls);
+void MiningPage::setToolTips(Controls &c)
+{
+    const auto tip
+        = [](QWidget *widget, const char *text) { widget->setToolTip(QString::fromUtf8(text)); };
+    tip(c.namesLabel, "要挖掘的宝贝名称，每行一个");
+    tip(c.namesEdit, "要挖掘的宝贝名称，每行一个。按 Ctrl+Enter 开始挖掘");
+    tip(c.importButton,
+        "从文件添加名称：文本文件每行一个，CSV 或 Excel 工作簿（.xlsx）取第一列；\n"
+        "已有的名称不会重复添加");
+    tip(c.expandLabel, "除了名称本身，再查询名称后面加上这些后缀的词");
+    tip(c.lettersBox, "再查询“名称+a”到“名称+z”，共 26 次");
+    tip(c.digitsBox, "再查询“名称+0”到“名称+9”，共 10 次");
+    tip(c.suffixEdit, "自己填的后缀，用空格或逗号隔开：每个名称后面各加一个再查询");
+    tip(c.suffixButton, "从文本文件、CSV 或 Excel 工作簿载入后缀，每行一个");
+    tip(c.depthLabel,
+        "把找到的关键词再拿去查询几轮：0 只查名称（和后缀），1 再查一轮找到的词，最多 3 轮；\n"
+        "每多一轮，查询次数会多很多");
+    c.depthBox->setToolTip(c.depthLabel->toolTip());
+    tip(c.politenessLabel,
+        "为了不被服务限制，同时最多发出这么多个查询，两次查询之间至少隔这么久，一次挖掘最多查询这么"
+        "多次；\n"
+        "服务拒绝查询时会自动放慢，之后再慢慢恢复");
+    tip(c.startButton, "开始挖掘（Ctrl+Enter）");
+    tip(c.stopButton, "停止挖掘，已找到的关键词保留在表中；以后可以继续");
+    tip(c.progressBar, "已完成的查询 / 计划的查询");
+    c.modifiersBox->setToolTip(QStringLiteral(
+        "再查询名称后面加上买家常用的修饰词：推荐、哪个好、怎么样、新款、正品、包邮……\n"
+        "词表：%1\n一行一个词，可用记事本增删")
+                                   .arg(editableWordList(ShippedWordList::Modifiers,
+                                       QStringLiteral("common-modifiers.txt"))
+                                            .path));
 }
 
 bool MiningPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_controls.table
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
-        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
-        if (event->type() == QEvent::KeyPress)
-            copySelection();
-        event->accept();
-        return true;
+    if (watched == m_controls.namesEdit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && key->modifiers().testFlag(Qt::ControlModifier)) {
+            start();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -347,8 +357,13 @@ MiningOptions MiningPage::miningOptions() const
         options.suffixes += builtinExpansionSet(u"letters").value_or(QStringList());
     if (controls().digitsBox->isChecked())
         options.suffixes += builtinExpansionSet(u"digits").value_or(QStringList());
+    if (controls().modifiersBox->isChecked())
+        options.suffixes
+            += editableWordList(ShippedWordList::Modifiers, QStringLiteral("common-modifiers.txt"))
+                   .words.words();
     if (controls().suffixBox->isChecked())
         options.suffixes += m_suffixes;
+    options.suffixes += typedSuffixes(controls().suffixEdit->text());
     options.depth = controls().depthBox->value();
     options.concurrency = m_concurrency;
     options.interval = m_interval;
@@ -362,6 +377,13 @@ void MiningPage::setHistory(WindowHistory *history)
     m_history = history;
 }
 
+void MiningPage::setLinkOpener(LinkOpener opener)
+{
+    m_openLink = std::move(opener);
+    if (m_built)
+        m_controls.keywordTable->setLinkOpener(m_openLink);
+}
+
 bool MiningPage::isRunning() const
 {
     return m_running;
@@ -373,43 +395,87 @@ void MiningPage::start()
         return;
     const MiningOptions options = miningOptions();
     if (options.names.isEmpty()) {
-        say(QStringLiteral("请先输入宝贝名称，每行一个"));
+        say(kNoNames);
+        return;
+    }
+    startRun(options, std::nullopt);
+}
+
+void MiningPage::resume()
+{
+    if (m_running)
+        return;
+    const MiningOptions options = miningOptions();
+    HistoryStore *store = m_history ? m_history->store() : nullptr;
+    std::optional<RunResumption> resumption;
+    if (store && !options.names.isEmpty())
+        resumption = findRunToResume(store->reader(), miningDigest(options, m_queryOptions));
+    if (!resumption) {
+        say(QStringLiteral("没有这些名称和选项的未完成的挖掘"));
+        checkResumable();
+        return;
+    }
+    startRun(options, std::move(resumption));
+}
+
+void MiningPage::startRun(const MiningOptions &options, std::optional<RunResumption> resumption)
+{
+    auto run = std::make_unique<MiningRun>(
+        options, m_makeSource(m_queryOptions), m_history ? m_history->store() : nullptr);
+    QString error;
+    if (!run->begin(m_queryOptions, std::move(resumption), &error)) {
+        say(QStringLiteral("无法继续上次的挖掘：它还在另一个窗口或命令行里进行"), error);
         return;
     }
     saveSettings();
-
-    m_miner.reset();
-    m_source.reset();
-    m_model->clear();
-    m_pending.clear();
-    m_failures.clear();
-    m_lastProgress = {};
-
-    m_source = m_makeSource(m_queryOptions);
-    m_miner = std::make_unique<KeywordMiner>(options, m_source.get());
-    m_recorder.reset();
-    m_previousKeywords.clear();
-    if (HistoryStore *store = m_history ? m_history->store() : nullptr) {
-        auto recorder = std::make_unique<RunRecorder>(store->path());
-        if (recorder->begin(options, m_queryOptions)) {
-            recorder->attach(m_miner.get());
-            m_recorder = std::move(recorder);
-        }
-    }
-    connect(m_miner.get(), &KeywordMiner::keywordsFound, this,
-        [this](const MinedKeywordList &rows) { m_pending += rows; });
-    connect(m_miner.get(), &KeywordMiner::queryFailed, this,
-        [this](const MinedQuery &query, const QueryResult &result) {
-            m_failures.append(Failure{query.query, queryFailureReason(result)});
-        });
-    connect(m_miner.get(), &KeywordMiner::finished, this, &MiningPage::onFinished);
+    m_run = std::move(run);
+    m_controls.keywordTable->model()->clear();
+    m_controls.keywordTable->setExportName(options.names.first());
+    m_resumable = 0;
+    m_resumeCheck.stop();
+    connect(m_run.get(), &MiningRun::finished, this, &MiningPage::endRun);
 
     m_running = true;
-    m_elapsed.start();
-    m_miner->start();
+    controls().progressBar->setFormat(QStringLiteral("%v/%m"));
+    m_run->start();
     m_refresh.start();
     updateControls();
     showProgress();
+}
+
+bool MiningPage::canResume() const
+{
+    return m_resumable != 0;
+}
+
+void MiningPage::checkResumable()
+{
+    m_resumeCheck.stop();
+    m_resumable = 0;
+    std::optional<RunInfo> run;
+    HistoryStore *store = m_history && !m_running ? m_history->store() : nullptr;
+    const MiningOptions options = miningOptions();
+    if (store && !options.names.isEmpty())
+        run = store->reader().unfinishedRun(miningDigest(options, m_queryOptions));
+    if (run) {
+        m_resumable = run->id;
+        controls().resumeButton->setToolTip(
+            QStringLiteral("%1 开始的这次挖掘（同样的名称和选项）没有做完：已回答 %2 次查询。\n"
+                           "继续时已回答的查询不再发送，表格和一口气挖完的一样")
+                .arg(run->started.toLocalTime().toString(QStringLiteral("M月d日 HH:mm")))
+                .arg(run->answered));
+    }
+    controls().resumeButton->setVisible(m_resumable != 0);
+}
+
+void MiningPage::optionsChanged()
+{
+    if (!m_built)
+        return;
+    if (m_said == kNoNames && !controls().namesEdit->toPlainText().trimmed().isEmpty())
+        say(QString());
+    if (m_history && !m_running)
+        m_resumeCheck.start();
 }
 
 void MiningPage::stop()
@@ -420,61 +486,24 @@ void MiningPage::stop()
     // answers that only waited for an earlier query are reported.
     m_stopping = true;
     updateControls();
-    m_miner->stop();
+    m_run->stop();
 }
 
-void MiningPage::onFinished()
-{
-    // Called from inside the miner: it stays until the next run.
-    m_lastProgress = m_miner->progress();
-    endRun(m_stopping);
-}
-
-void MiningPage::endRun(bool stopped)
+void MiningPage::endRun()
 {
     m_running = false;
     m_stopping = false;
     m_refresh.stop();
     flushRows();
     updateControls();
-    QString historyProblem;
-    if (m_recorder) {
-        const RunStatus status = m_miner && m_miner->isBlocked() ? RunStatus::Refused
-            : stopped                                            ? RunStatus::Interrupted
-                                                                 : RunStatus::Finished;
-        if (!m_recorder->end(status))
-            historyProblem = m_recorder->error();
-    } else if (m_history && !m_history->store()) {
-        historyProblem = m_history->error();
-    }
-
-    const MiningProgress &p = m_lastProgress;
+    const MiningProgress p = m_run->progress();
     controls().progressBar->setRange(0, std::max(1, p.planned));
     controls().progressBar->setValue(p.done);
-    const QString took = durationText(std::chrono::seconds((m_elapsed.elapsed() + 500) / 1000));
-    QString text;
-    if (m_miner && m_miner->isBlocked()) {
-        text = QStringLiteral("服务拒绝了查询，已停止：查询 %1 次，关键词 %2 个；请稍后再试")
-                   .arg(p.done)
-                   .arg(p.keywords);
-    } else if (stopped) {
-        text = QStringLiteral("已停止：查询 %1 次，关键词 %2 个").arg(p.done).arg(p.keywords);
-    } else if (p.failed > 0 && p.answered == 0) {
-        QString why = m_failures.isEmpty() ? QString() : m_failures.first().reason;
-        const QString prefix = QStringLiteral("查询失败：");
-        if (why.startsWith(prefix))
-            why.remove(0, prefix.size());
-        text = QStringLiteral("全部 %1 次查询都失败了（%2）").arg(p.failed).arg(why);
-    } else {
-        text = QStringLiteral("完成：关键词 %1 个，用时 %2").arg(p.keywords).arg(took);
-        if (p.failed > 0)
-            text += QStringLiteral("，失败 %1 次").arg(p.failed);
-    }
-    if (!stopped && p.skipped > 0)
-        text += QStringLiteral("；已达 %1 次上限，其余未查询").arg(m_maxQueries);
-    if (!historyProblem.isEmpty())
-        text += QStringLiteral("；历史未能记录：%1").arg(historyProblem);
-    say(text, failureList());
+    QString text = m_run->endText(m_maxQueries);
+    if (m_history && !m_history->store() && !m_history->error().isEmpty())
+        text += QStringLiteral("；历史未能记录：%1").arg(m_history->error());
+    say(text, m_run->failureList());
+    checkResumable();
     emit runEnded();
 }
 
@@ -486,81 +515,42 @@ void MiningPage::refresh()
 
 void MiningPage::flushRows()
 {
-    if (m_pending.isEmpty())
-        return;
-    MinedKeywordList batch;
-    batch.swap(m_pending);
-    m_model->appendRows(batch, newMarks(batch));
-}
-
-QList<bool> MiningPage::newMarks(const MinedKeywordList &rows)
-{
-    HistoryStore *store = m_history ? m_history->store() : nullptr;
-    if (!store)
-        return {};
-    // Runs begun after this one are not "previous"; without a run of its own every run is.
-    const qint64 before = m_recorder ? m_recorder->runId() : std::numeric_limits<qint64>::max();
     QList<bool> marks;
-    marks.reserve(rows.size());
-    for (const MinedKeyword &row : rows) {
-        auto known = m_previousKeywords.find(row.query);
-        if (known == m_previousKeywords.end()) {
-            PreviousKeywords previous = store->reader().previousKeywords(row.query, before);
-            known = m_previousKeywords.insert(row.query,
-                previous.asked ? std::optional(std::move(previous.keywords)) : std::nullopt);
-        }
-        // The history keeps a lone surrogate as U+FFFD, as the exports write it.
-        marks.append(known->has_value() && !(*known)->contains(wellFormedText(row.keyword)));
-    }
-    return marks;
+    const MinedKeywordList rows = m_run->takeRows(&marks);
+    if (!rows.isEmpty())
+        m_model->appendRows(rows, marks);
 }
 
 void MiningPage::showProgress()
 {
-    if (!m_running || !m_miner)
+    if (!m_running)
         return;
-    const MiningProgress p = m_miner->progress();
+    const MiningProgress p = m_run->progress();
     controls().progressBar->setRange(0, std::max(1, p.planned));
     controls().progressBar->setValue(p.done);
-    QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
-    if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
-        text += QStringLiteral(" · ") + pace;
-    if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
-        text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
-    say(text, failureList());
-}
-
-QString MiningPage::failureList() const
-{
-    if (m_failures.isEmpty())
-        return {};
-    QStringList lines{QStringLiteral("失败的查询：")};
-    for (qsizetype i = 0; i < std::min<qsizetype>(m_failures.size(), kListedFailures); ++i)
-        lines << QStringLiteral("“%1” %2").arg(m_failures[i].query, m_failures[i].reason);
-    if (m_failures.size() > kListedFailures)
-        lines << QStringLiteral("……另有 %1 个").arg(m_failures.size() - kListedFailures);
-    return lines.join(u'\n');
+    say(m_run->progressText(), m_run->failureList());
 }
 
 void MiningPage::say(const QString &text, const QString &details)
 {
-    controls().statusLabel->setText(text);
-    controls().statusLabel->setToolTip(details.isEmpty() ? text : text + u'\n' + details);
+    m_said = text;
+    QLabel *label = controls().statusLabel;
+    // Two lines of the label at most; what does not fit is in the tooltip, which is always whole.
+    label->setText(fittedText(text, label->font(), label->width(), 2));
+    label->setToolTip(details.isEmpty() ? text : text + u'\n' + details);
 }
 
 void MiningPage::updateControls()
 {
     controls().startButton->setEnabled(!m_running);
     controls().stopButton->setEnabled(m_running && !m_stopping);
-    for (QWidget *input : std::initializer_list<QWidget *>{controls().namesEdit,
-             controls().importButton, controls().lettersBox, controls().digitsBox,
-             controls().suffixButton, controls().depthBox})
+    controls().resumeButton->setEnabled(!m_running);
+    for (QWidget *input :
+        std::initializer_list<QWidget *>{controls().namesEdit, controls().importButton,
+            controls().lettersBox, controls().digitsBox, controls().modifiersBox,
+            controls().suffixEdit, controls().suffixButton, controls().depthBox})
         input->setEnabled(!m_running);
     controls().suffixBox->setEnabled(!m_running && !m_suffixes.isEmpty());
-    const bool rows = m_model->rowCount() > 0;
-    controls().copyButton->setEnabled(rows);
-    controls().csvButton->setEnabled(rows);
-    controls().xlsxButton->setEnabled(rows);
 }
 
 void MiningPage::updateSuffixText()
@@ -578,6 +568,9 @@ void MiningPage::loadSettings()
     controls().namesEdit->setPlainText(settings->value(QStringLiteral("names")).toString());
     controls().lettersBox->setChecked(settings->value(QStringLiteral("letters"), false).toBool());
     controls().digitsBox->setChecked(settings->value(QStringLiteral("digits"), false).toBool());
+    controls().modifiersBox->setChecked(
+        settings->value(QStringLiteral("modifiers"), false).toBool());
+    controls().suffixEdit->setText(settings->value(QStringLiteral("typedSuffixes")).toString());
     m_suffixes = settings->value(QStringLiteral("suffixes")).toStringList();
     m_suffixFile = settings->value(QStringLiteral("suffixFile")).toString();
     controls().suffixBox->setChecked(
@@ -595,6 +588,8 @@ void MiningPage::saveSettings() const
     settings->setValue(QStringLiteral("names"), controls().namesEdit->toPlainText());
     settings->setValue(QStringLiteral("letters"), controls().lettersBox->isChecked());
     settings->setValue(QStringLiteral("digits"), controls().digitsBox->isChecked());
+    settings->setValue(QStringLiteral("modifiers"), controls().modifiersBox->isChecked());
+    settings->setValue(QStringLiteral("typedSuffixes"), controls().suffixEdit->text());
     settings->setValue(QStringLiteral("suffixes"), m_suffixes);
     settings->setValue(QStringLiteral("suffixFile"), m_suffixFile);
     settings->setValue(QStringLiteral("useSuffixes"), controls().suffixBox->isChecked());
@@ -610,8 +605,21 @@ bool MiningPage::importNames(const QString &path)
         say(error);
         return false;
     }
-    controls().namesEdit->setPlainText(names->join(u'\n'));
-    say(QStringLiteral("已导入 %1 个名称").arg(names->size()));
+    // Added to the names typed, each once.
+    QStringList all = readLineList(controls().namesEdit->toPlainText().toUtf8()).lines;
+    const QSet<QString> known(all.cbegin(), all.cend());
+    qsizetype added = 0;
+    for (const QString &name : *names) {
+        if (!known.contains(name)) {
+            all.append(name);
+            ++added;
+        }
+    }
+    controls().namesEdit->setPlainText(all.join(u'\n'));
+    say(added == names->size() ? QStringLiteral("已导入 %1 个名称").arg(added)
+                               : QStringLiteral("已导入 %1 个名称（%2 个已有，未重复添加）")
+                                     .arg(added)
+                                     .arg(names->size() - added));
     return true;
 }
 
@@ -638,58 +646,70 @@ bool MiningPage::loadSuffixes(const QString &path)
 
 MinedKeywordList MiningPage::shownRows() const
 {
-    // The rows as the table shows them, which takes its view of them.
-    controls();
-    MinedKeywordList rows;
-    rows.reserve(m_proxy->rowCount());
-    for (int r = 0; r < m_proxy->rowCount(); ++r)
-        rows.append(m_model->rows().at(m_proxy->mapToSource(m_proxy->index(r, 0)).row()));
-    return rows;
+    return controls().keywordTable->shownRows();
 }
 
 bool MiningPage::exportCsv(const QString &path)
 {
-    const MinedKeywordList rows = shownRows();
-    const QByteArray bytes = keywordTableCsv(rows);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        say(QStringLiteral("导出失败：%1").arg(file.errorString()));
-        return false;
-    }
-    say(QStringLiteral("已导出 %1 行到 %2").arg(rows.size()).arg(QFileInfo(path).fileName()));
-    return true;
+    return controls().keywordTable->exportCsv(path);
 }
 
 bool MiningPage::exportXlsx(const QString &path)
 {
-    const MinedKeywordList rows = shownRows();
-    QString error;
-    if (!writeKeywordTableXlsx(path, rows, &error)) {
-        say(QStringLiteral("导出失败：%1").arg(error));
-        return false;
-    }
-    say(QStringLiteral("已导出 %1 行到 %2").arg(rows.size()).arg(QFileInfo(path).fileName()));
-    return true;
+    return controls().keywordTable->exportXlsx(path);
 }
 
 void MiningPage::copySelection()
 {
-    QModelIndexList selected = controls().table->selectionModel()->selectedRows();
-    std::sort(selected.begin(), selected.end(),
-        [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    MinedKeywordList rows;
-    for (const QModelIndex &index : selected)
-        rows.append(m_model->rows().at(m_proxy->mapToSource(index).row()));
-    if (rows.isEmpty())
-        return;
-    QApplication::clipboard()->setText(keywordTableTsv(rows));
-    say(QStringLiteral("已复制 %1 行").arg(rows.size()));
+    controls().keywordTable->copySelection();
+}
+
+QLabel *MiningPage::filterLabel() const
+{
+    return controls().keywordTable->filterLabel();
+}
+
+QLineEdit *MiningPage::filterEdit() const
+{
+    return controls().keywordTable->filterEdit();
+}
+
+QCheckBox *MiningPage::bannedBox() const
+{
+    return controls().keywordTable->bannedBox();
+}
+
+QLabel *MiningPage::shownLabel() const
+{
+    return controls().keywordTable->shownLabel();
+}
+
+QPushButton *MiningPage::copyButton() const
+{
+    return controls().keywordTable->copyButton();
+}
+
+QPushButton *MiningPage::csvButton() const
+{
+    return controls().keywordTable->csvButton();
+}
+
+QPushButton *MiningPage::xlsxButton() const
+{
+    return controls().keywordTable->xlsxButton();
+}
+
+QTableView *MiningPage::table() const
+{
+    return controls().keywordTable->table();
 }
 
 void MiningPage::chooseNamesFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("导入宝贝名称"),
-        QString(), QStringLiteral("文本文件 (*.txt *.csv);;所有文件 (*)"));
+    const QString path
+        = QFileDialog::getOpenFileName(this, QStringLiteral("导入宝贝名称"), QString(),
+            QStringLiteral("名称列表 (*.txt *.csv *.xlsx);;文本文件 (*.txt);;CSV 文件 (*.csv);;"
+                           "Excel 工作簿 (*.xlsx);;所有文件 (*)"));
     if (!path.isEmpty())
         importNames(path);
 }
@@ -697,29 +717,9 @@ void MiningPage::chooseNamesFile()
 void MiningPage::chooseSuffixFile()
 {
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("载入后缀"), QString(),
-        QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+        QStringLiteral("后缀列表 (*.txt *.csv *.xlsx);;所有文件 (*)"));
     if (!path.isEmpty())
         loadSuffixes(path);
-}
-
-void MiningPage::chooseExport(bool xlsx)
-{
-    QString suggested = readLineList(controls().namesEdit->toPlainText().toUtf8())
-                            .lines.value(0, QStringLiteral("关键词"));
-    // A name as a file name: no folder separators or characters Windows forbids.
-    for (QChar &c : suggested) {
-        if (QStringView(u"/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)
-            c = u'_';
-    }
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出关键词"),
-        suggested + (xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv")),
-        xlsx ? QStringLiteral("Excel 工作簿 (*.xlsx)") : QStringLiteral("CSV 文件 (*.csv)"));
-    if (path.isEmpty())
-        return;
-    if (xlsx)
-        exportXlsx(path);
-    else
-        exportCsv(path);
 }
 
 } // namespace queyu

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "KeywordMiner.h"
+#include "LinkOpener.h"
 #include "MiningOptions.h"
 #include "QueryOptions.h"
 
-#include <QElapsedTimer>
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -21,22 +19,24 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSortFilterProxyModel;
 class QSpinBox;
 class QTableView;
 
 namespace queyu {
 
+class KeywordTable;
 class MinedKeywordModel;
+class MiningRun;
 class QuerySource;
-class RunRecorder;
 class WindowHistory;
+struct RunResumption;
 
 // The 长尾挖掘 page: mines the long tail of keywords for the names typed on it, with
-// KeywordMiner, and shows the keywords in a table while the run goes on. The names, the expansion
-// and the depth of the last run are kept in the user's settings and come back with the next page.
-// Nothing on the page blocks the window: queries run in the background, rows reach the table in
-// batches a few times a second.
+// KeywordMiner, and shows the keywords in a KeywordTable while the run goes on. The names, the
+// expansion and the depth of the last run are kept in the user's settings and come back with the
+// next page. When the history holds an unfinished run of the same names and options, the page
+// offers to continue it. Nothing on the page blocks the window: queries run in the background,
+// rows reach the table in batches a few times a second.
 class MiningPage : public QWidget
 {
     Q_OBJECT
@@ -68,6 +68,8 @@ public:
     // Where runs are recorded and what marks a keyword as new; none by default. The history must
     // outlive the page.
     void setHistory(WindowHistory *history);
+    // Opens the folder of an export; the desktop's by default.
+    void setLinkOpener(LinkOpener opener);
 
     // What the next run would mine, read from the controls.
     MiningOptions miningOptions() const;
@@ -79,11 +81,22 @@ public:
     // 停止: ends the run; queries in flight are cancelled, what was found stays. The run ends
     // (runEnded()) from the event loop, once.
     void stop();
+    // 继续上次的挖掘: continues the last unfinished run of the names and options on the page, as
+    // the command line's --resume does: what it was answered is not asked again, and the table
+    // ends as that of a run never stopped. Does nothing while a run goes on; says why when there
+    // is no such run or it goes on in another process.
+    void resume();
+    // Whether the page offers resume(): the history holds an unfinished run of these names and
+    // options. Looked up again a moment after they change, and when a run ends.
+    bool canResume() const;
+    // Looks it up now rather than a moment later.
+    void checkResumable();
 
-    // Replaces the names with those of a text file, one a line (UTF-8 or GBK). On failure the
-    // names stay as they were, the page says why, and false is returned.
+    // Adds the names of a file to those typed, leaving out those already there: a text file one
+    // a line, the first column of a .csv, or of the first sheet of an .xlsx (UTF-8 or GBK for
+    // text). On failure the names stay as they were, the page says why, and false is returned.
     bool importNames(const QString &path);
-    // Loads suffixes from a text file, one a line (UTF-8 or GBK), and turns them on.
+    // Loads suffixes from a file read as importNames() reads it, and turns them on.
     bool loadSuffixes(const QString &path);
     // Write the table's rows, as it shows them (filtered and sorted), to path as CSV (UTF-8 with
     // a byte-order mark) or as an Excel workbook. The page tells how it went.
@@ -94,7 +107,8 @@ public:
 
     // The rows the table shows, in its order.
     MinedKeywordList shownRows() const;
-    const MinedKeywordModel *model() const { return m_model; }
+    const MinedKeywordModel *model() const;
+    KeywordTable *keywordTable() const { return controls().keywordTable; }
 
     // The controls, made when the page first shows or one of them is asked for; their object
     // names are their function names.
@@ -104,21 +118,28 @@ public:
     QLabel *expandLabel() const { return controls().expandLabel; }
     QCheckBox *lettersBox() const { return controls().lettersBox; }
     QCheckBox *digitsBox() const { return controls().digitsBox; }
+    QCheckBox *modifiersBox() const { return controls().modifiersBox; }
     QCheckBox *suffixBox() const { return controls().suffixBox; }
+    QLineEdit *suffixEdit() const { return controls().suffixEdit; }
     QPushButton *suffixButton() const { return controls().suffixButton; }
     QLabel *depthLabel() const { return controls().depthLabel; }
     QSpinBox *depthBox() const { return controls().depthBox; }
     QLabel *politenessLabel() const { return controls().politenessLabel; }
     QPushButton *startButton() const { return controls().startButton; }
     QPushButton *stopButton() const { return controls().stopButton; }
+    QPushButton *resumeButton() const { return controls().resumeButton; }
     QProgressBar *progressBar() const { return controls().progressBar; }
+    // Shows what the page says, in two lines at most; the whole text is its tooltip.
     QLabel *statusLabel() const { return controls().statusLabel; }
-    QLabel *filterLabel() const { return controls().filterLabel; }
-    QLineEdit *filterEdit() const { return controls().filterEdit; }
-    QPushButton *copyButton() const { return controls().copyButton; }
-    QPushButton *csvButton() const { return controls().csvButton; }
-    QPushButton *xlsxButton() const { return controls().xlsxButton; }
-    QTableView *table() const { return controls().table; }
+    // The keyword table's controls.
+    QLabel *filterLabel() const;
+    QLineEdit *filterEdit() const;
+    QCheckBox *bannedBox() const;
+    QLabel *shownLabel() const;
+    QPushButton *copyButton() const;
+    QPushButton *csvButton() const;
+    QPushButton *xlsxButton() const;
+    QTableView *table() const;
 
 signals:
     // A keyword of the table was double-clicked.
@@ -128,15 +149,10 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    struct Failure
-    {
-        QString query;
-        QString reason;
-    };
-
     // The page's controls; made by controls() on first use.
     struct Controls
     {
@@ -146,39 +162,38 @@ private:
         QLabel *expandLabel = nullptr;
         QCheckBox *lettersBox = nullptr;
         QCheckBox *digitsBox = nullptr;
+        QCheckBox *modifiersBox = nullptr;
         QCheckBox *suffixBox = nullptr;
+        QLineEdit *suffixEdit = nullptr;
         QPushButton *suffixButton = nullptr;
         QLabel *depthLabel = nullptr;
         QSpinBox *depthBox = nullptr;
         QLabel *politenessLabel = nullptr;
         QPushButton *startButton = nullptr;
         QPushButton *stopButton = nullptr;
+        QPushButton *resumeButton = nullptr;
         QProgressBar *progressBar = nullptr;
         QLabel *statusLabel = nullptr;
-        QLabel *filterLabel = nullptr;
-        QLineEdit *filterEdit = nullptr;
-        QPushButton *copyButton = nullptr;
-        QPushButton *csvButton = nullptr;
-        QPushButton *xlsxButton = nullptr;
-        QTableView *table = nullptr;
+        KeywordTable *keywordTable = nullptr;
     };
     const Controls &controls() const;
     void createControls(Controls &c);
     void loadSettings();
     void saveSettings() const;
+    void createInputs(Controls &c);
+    void placeTable();
+    void setToolTips(Controls &c);
     void chooseNamesFile();
     void chooseSuffixFile();
-    void chooseExport(bool xlsx);
+    void startRun(const MiningOptions &options, std::optional<RunResumption> resumption);
+    void optionsChanged();
     void refresh();
     void flushRows();
-    QList<bool> newMarks(const MinedKeywordList &rows);
     void showProgress();
-    void onFinished();
-    void endRun(bool stopped);
+    void endRun();
     void updateControls();
     void updateSuffixText();
     void say(const QString &text, const QString &details = {});
-    QString failureList() const;
 
     QueryOptions m_queryOptions;
     QuerySourceFactory m_makeSource;
@@ -188,27 +203,23 @@ private:
     std::chrono::milliseconds m_maxInterval = kDefaultMaxMiningInterval;
     QStringList m_suffixes; // loaded from a file
     QString m_suffixFile;   // its name, to show
+    LinkOpener m_openLink = openWithDesktop;
 
     mutable Controls m_controls;
     mutable bool m_built = false;
-    MinedKeywordModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy = nullptr; // made with the controls
+    MinedKeywordModel *m_model = nullptr; // the keyword table's, made with the controls
+    QString m_said;                       // what the status line says, whole
+    QString m_saidDetails;
+    // The unfinished run resume() would continue; 0 when none.
+    qint64 m_resumable = 0;
+    QTimer m_resumeCheck;
 
-    // The run; kept after it ends, until the next one starts.
-    std::unique_ptr<QuerySource> m_source;
-    std::unique_ptr<KeywordMiner> m_miner;
     WindowHistory *m_history = nullptr;
-    std::unique_ptr<RunRecorder> m_recorder; // the run's, while the history records
-    // Per query text: the keywords of its previous answer, or nullopt when it had none; read once
-    // a run.
-    QHash<QString, std::optional<QSet<QString>>> m_previousKeywords;
+    // The run; kept after it ends, until the next one starts.
+    std::unique_ptr<MiningRun> m_run;
     bool m_running = false;
     bool m_shown = false;
     bool m_stopping = false;
-    MinedKeywordList m_pending; // found, not in the table yet
-    QList<Failure> m_failures;
-    MiningProgress m_lastProgress;
-    QElapsedTimer m_elapsed;
     QTimer m_refresh;
 };
 

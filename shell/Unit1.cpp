@@ -151,6 +151,7 @@ void TForm1::setQueryOptions(const queyu::QueryOptions &options)
 void TForm1::setLinkOpener(queyu::LinkOpener opener)
 {
     m_openLink = std::move(opener);
+    TabSheet3->setLinkOpener(m_openLink);
 }
 
 QLabel *TForm1::statusPanel(int index) const
@@ -279,8 +280,22 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    m_openLink(QString::fromUtf8(queyu::kPublisherSite) + QStringLiteral("?qq=") + ProductCode
+    openLink(QString::fromUtf8(queyu::kPublisherSite) + QStringLiteral("?qq=") + ProductCode
         + Edit_SoftVer->text());
+}
+
+void TForm1::openLink(const QString &address)
+{
+    if (m_openLink(address))
+        return;
+    // The panel's text can be selected and copied (right-click: 全选, 复制), however much of it
+    // shows.
+    QLabel *panel = m_statusPanels[0];
+    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    panel->setFocusPolicy(Qt::NoFocus); // the status bar takes no focus
+    panel->setText(QStringLiteral("无法打开浏览器，请复制地址：%1").arg(address));
+    panel->setToolTip(
+        QStringLiteral("无法打开浏览器。请把这个地址复制到浏览器里打开：\n%1").arg(address));
 }
 
 void TForm1::Button3Click()
@@ -292,8 +307,11 @@ void TForm1::Button3Click()
     const QScopedValueRollback querying(m_querying, true);
 
     Memo1->clear();
-    for (QLabel *panel : m_statusPanels)
+    for (QLabel *panel : m_statusPanels) {
         panel->clear();
+        panel->setToolTip(QString());
+        panel->setTextInteractionFlags(Qt::NoTextInteraction);
+    }
 
     queyu::QueryResult result;
     {
@@ -332,7 +350,7 @@ void TForm1::showNewKeywords(const QString &name, const queyu::QueryResult &resu
 
 void TForm1::Button4Click()
 {
-    m_openLink(QString::fromUtf8(queyu::kCommunityPage));
+    openLink(QString::fromUtf8(queyu::kCommunityPage));
 }
 
 void TForm1::queryKeyword(const QString &keyword)

@@ -46,7 +46,8 @@ public:
     // Where queries go, those of the first page and of mining; by default the built-in
     // suggestion service.
     void setQueryOptions(const queyu::QueryOptions &options);
-    // What opens the update and community pages; by default the desktop's browser.
+    // What opens the update and community pages, and the mining page's export folders; by
+    // default the desktop's browser and file manager.
     void setLinkOpener(queyu::LinkOpener opener);
 
     // The status bar's panels, 0 (300 pixels wide) and 1 (50 pixels wide).
@@ -80,13 +81,14 @@ private slots:
     void FormCreate();
     // 退出: closes the window, as the title bar's close button does.
     void Button1Click();
-    // 软件更新: opens the publisher's update page with the product code and version.
+    // 软件更新: opens the publisher's update page with the product code and version. When no
+    // browser can be started, the status bar says so with the address to copy.
     void Button2Click();
     // 查询: lists the suggested keywords for the item name; shows why when the query fails. The
     // lookup is recorded in the keyword history, and the second panel of the status bar shows how
     // many keywords the previous answer for the name did not list ("新 3").
     void Button3Click();
-    // 淘宝卖家QQ群: opens the sellers' group page.
+    // 淘宝卖家QQ群: opens the sellers' group page, as 软件更新 does.
     void Button4Click();
     // A keyword chosen on the mining page: queried on the first page, as 查询 would.
     void queryKeyword(const QString &keyword);
@@ -96,6 +98,8 @@ private:
     void appendKeyword(const QString &keyword, bool firstLine);
 
     void showNewKeywords(const QString &name, const queyu::QueryResult &result);
+    // Opens address; says in the status bar when that failed.
+    void openLink(const QString &address);
 
     std::array<QLabel *, 2> m_statusPanels{};
     // Where queries are recorded; the first page's lookups and the mining page's runs.

@@ -137,8 +137,8 @@ void TestWordList::missingFileIsNamed()
 void TestWordList::shippedListsRead()
 {
     // Each shipped list reads without error, and holds the words others rely on.
-    for (const ShippedWordList which :
-        {ShippedWordList::Banned, ShippedWordList::StopWords, ShippedWordList::ShopLexicon}) {
+    for (const ShippedWordList which : {ShippedWordList::Banned, ShippedWordList::StopWords,
+             ShippedWordList::ShopLexicon, ShippedWordList::Modifiers}) {
         const WordListReading reading = readWordListFile(shippedWordListPath(which));
         QVERIFY2(reading.list, qPrintable(reading.error));
         QVERIFY(!reading.list->isEmpty());
@@ -155,6 +155,9 @@ void TestWordList::shippedListsRead()
     for (const QString &word : {u"手机壳"_s, u"双十一"_s, u"t恤"_s, u"连衣裙"_s})
         QVERIFY2(lexicon.contains(word), qPrintable(word));
     QVERIFY(lexicon.words().size() >= 300);
+    const WordList modifiers = shippedWordList(ShippedWordList::Modifiers);
+    for (const QString &word : {u"推荐"_s, u"哪个好"_s, u"包邮"_s, u"大码"_s, u"同款"_s})
+        QVERIFY2(modifiers.contains(word), qPrintable(word));
 }
 
 QTEST_GUILESS_MAIN(TestWordList)

@@ -9,7 +9,6 @@
 
 using namespace queyu;
 using queyu::test::xlsxCells;
-using queyu::test::zipMember;
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
@@ -103,7 +102,7 @@ void TestKeywordTableExport::xlsxReadsBack()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(2) == "PK");
-    const QByteArray sheet = zipMember(path, "xl/worksheets/sheet1.xml");
+    const QByteArray sheet = queyu::test::zipMember(path, "xl/worksheets/sheet1.xml");
     QVERIFY(!sheet.isEmpty());
     QVERIFY(!sheet.contains("<f>")); // no formulas, whatever the text says
     const QList<QStringList> cells = xlsxCells(path);
@@ -118,7 +117,8 @@ void TestKeywordTableExport::xlsxReadsBack()
     // The counts that are numbers are numbers; the others text.
     QVERIFY(sheet.contains("<v>120</v>"));
     QVERIFY(!sheet.contains("<v>7</v>"));
-    QVERIFY(zipMember(path, "xl/workbook.xml").contains(QString::fromUtf8("关键词").toUtf8()));
+    QVERIFY(queyu::test::zipMember(path, "xl/workbook.xml")
+                .contains(QString::fromUtf8("关键词").toUtf8()));
 }
 
 void TestKeywordTableExport::xlsxKeepsEveryKeyword_data()

@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 #include "EventLoop.h"
 #include "ProgramIcon.h"
+#include "QtChineseTranslation.h"
 #include "ScratchSettings.h"
 #include "StyleManager.h"
 #include "Unit1.h"
@@ -10,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -79,6 +83,7 @@ private slots:
     void eachClickOpensAgain();
     void closing_data();
     void closing();
+    void qtTextsInChinese();
 
 private:
     queyu::test::ScratchSettings m_settings;
@@ -360,21 +365,29 @@ void TestMainWindow::links_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens"); // whether a browser could be started
 
-    QTest::newRow("软件更新") << u"Button2"_s
-                              << QString::fromUtf8(queyu::kPublisherSite)
-            + u"?qq=QUEYUXINGPANAPP1.0.20140402"_s;
-    QTest::newRow("淘宝卖家QQ群") << u"Button4"_s << QString::fromUtf8(queyu::kCommunityPage);
+    const QString update
+        = QString::fromUtf8(queyu::kPublisherSite) + u"?qq=QUEYUXINGPANAPP1.0.20140402"_s;
+    const QString community = QString::fromUtf8(queyu::kCommunityPage);
+    QTest::newRow("软件更新") << u"Button2"_s << update << true;
+    QTest::newRow("淘宝卖家QQ群") << u"Button4"_s << community << true;
+    QTest::newRow("软件更新, no browser") << u"Button2"_s << update << false;
+    QTest::newRow("淘宝卖家QQ群, no browser") << u"Button4"_s << community << false;
 }
 
 void TestMainWindow::links()
 {
     QFETCH(QString, button);
     QFETCH(QString, address);
+    QFETCH(bool, opens);
 
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened, opens](const QString &link) {
+        opened << link;
+        return opens;
+    });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -382,13 +395,26 @@ void TestMainWindow::links()
     QCOMPARE(opened, QStringList{address});
     QVERIFY(form.isVisible());
     QVERIFY(form.Memo1->toPlainText().isEmpty());
+    // A page opened says nothing; one that could not be says so, with the address to copy.
+    QLabel *panel = form.statusPanel(0);
+    if (opens) {
+        QCOMPARE(panel->text(), QString());
+        return;
+    }
+    QCOMPARE(panel->text(), u"无法打开浏览器，请复制地址：%1"_s.arg(address));
+    QVERIFY(panel->toolTip().endsWith(address));
+    QVERIFY(panel->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
 }
 
 void TestMainWindow::updatePageReadsVersionAtClick()
 {
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened](const QString &link) {
+        opened << link;
+        return true;
+    });
     form.Edit_SoftVer->setText(u"2.0.1"_s);
     form.Button2->click();
     QCOMPARE(opened,
@@ -400,7 +426,10 @@ void TestMainWindow::eachClickOpensAgain()
 {
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened](const QString &link) {
+        opened << link;
+        return true;
+    });
     form.Button2->click();
     form.Button2->click();
     form.Button4->click();
@@ -422,7 +451,10 @@ void TestMainWindow::closing()
 
     TForm1 form;
     QStringList opened;
-    form.setLinkOpener([&opened](const QString &link) { opened << link; });
+    form.setLinkOpener([&opened](const QString &link) {
+        opened << link;
+        return true;
+    });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -436,6 +468,23 @@ void TestMainWindow::closing()
     QCOMPARE(exitCode, 0);
     QVERIFY(!form.isVisible());
     QVERIFY(opened.isEmpty());
+}
+
+void TestMainWindow::qtTextsInChinese()
+{
+    // The program's own Chinese translation of Qt, from its resources, in any locale.
+    QVERIFY(queyu::installQtChineseTranslation(*qApp));
+    TForm1 form;
+    const std::unique_ptr<QMenu> menu(form.Edit_Url->createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text().section(u'\t', 0, 0);
+    QVERIFY2(
+        texts.contains(u"撤消(&U)"_s) && texts.contains(u"粘贴(&P)"_s) && texts.contains(u"全选"_s),
+        qPrintable(texts.join(u',')));
+    QMessageBox box(
+        QMessageBox::Information, u"t"_s, u"t"_s, QMessageBox::Close | QMessageBox::Open);
+    QCOMPARE(box.button(QMessageBox::Close)->text(), u"关闭"_s);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -57,7 +57,7 @@ public:
     explicit QueryWindow(const QString &host)
     {
         setQueryOptions(optionsFor(host));
-        setLinkOpener([](const QString &) {});
+        setLinkOpener([](const QString &) { return true; });
     }
 
     void query() { QTest::mouseClick(Button3, Qt::LeftButton); }

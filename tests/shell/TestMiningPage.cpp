@@ -1,6 +1,9 @@
 #include "BlankWrappedText.h"
 #include "EventLoop.h"
+#include "FittedText.h"
+#include "KeywordTable.h"
 #include "KeywordTableExport.h"
+#include "KeywordTableXlsx.h"
 #include "LoopbackServer.h"
 #include "MinedKeywordModel.h"
 #include "MiningPage.h"
@@ -8,12 +11,14 @@
 #include "ScratchSettings.h"
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "WordList.h"
 #include "XlsxCells.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -80,6 +86,12 @@ const MinedKeywordList kMined{
     {u"红枣"_s, u"红枣片"_s, 1, 2, u"红枣干片"_s, u"10"_s},
 };
 
+// What the page says, whole: its status line shows two lines of it at most.
+QString said(const MiningPage *page)
+{
+    return page->statusLabel()->toolTip().section(u'\n', 0, 0);
+}
+
 QStringList keywordsOf(const MinedKeywordList &rows)
 {
     QStringList keywords;
@@ -98,7 +110,7 @@ public:
         options.host = host;
         options.stallTimeout = 2s;
         setQueryOptions(options);
-        setLinkOpener([](const QString &) {});
+        setLinkOpener([](const QString &) { return true; });
         page()->setPoliteness(4, 0ms, 1000);
     }
 
@@ -176,6 +188,11 @@ private slots:
     void closingDuringRunEndsCleanly();
     void aboutTextBreaksAtBlanks();
     void itemNameOfAnyLength();
+    void ctrlEnterStarts();
+    void statusLineFits_data();
+    void statusLineFits();
+    void everyControlExplainsItself();
+    void typedSuffixesAndModifiers();
 
 private:
     queyu::test::ScratchSettings m_settings;
@@ -217,6 +234,16 @@ void TestMiningPage::pageAndLayout()
                 qPrintable(u"%1: %2 > %3"_s.arg(name)
                                .arg(control->sizeHint().width())
                                .arg(control->width())));
+    }
+    // So do those of the keyword table, and they keep inside it.
+    const QRect table = page->keywordTable()->rect();
+    for (QWidget *control : std::initializer_list<QWidget *>{page->filterLabel(),
+             page->filterEdit(), page->bannedBox(), page->shownLabel(), page->copyButton(),
+             page->csvButton(), page->xlsxButton(), page->table()}) {
+        QVERIFY2(table.contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY2(control->sizeHint().width() <= control->width() || control == page->table()
+                || control == page->filterEdit(),
+            qPrintable(control->objectName()));
     }
     // No two controls overlap.
     const QList<QWidget *> controls = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -312,7 +339,7 @@ void TestMiningPage::sortsAndFilters()
     const QStringList minerOrder{u"九"_s, u"一百"_s, u"十"_s, u"无"_s, u"茶十一"_s};
     QCOMPARE(keywordsOf(page->shownRows()), minerOrder);
 
-    // Clicks on 次数: ascending, descending, then the miner's order again.
+    // Clicks on 次数: the largest first, then the smallest, then the miner's order again.
     form.show();
     form.PageControl1->setCurrentWidget(page);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -325,7 +352,7 @@ void TestMiningPage::sortsAndFilters()
         orders << keywordsOf(page->shownRows()).join(u',');
     }
     QCOMPARE(orders,
-        (QStringList{u"无,九,十,茶十一,一百"_s, u"一百,茶十一,十,九,无"_s, minerOrder.join(u',')}));
+        (QStringList{u"一百,茶十一,十,九,无"_s, u"无,九,十,茶十一,一百"_s, minerOrder.join(u',')}));
 }
 
 void TestMiningPage::expansionsAndPoliteness()
@@ -472,8 +499,7 @@ void TestMiningPage::showsTheSlowedPace()
     QSignalSpy ended(page, &MiningPage::runEnded);
     page->startButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(
-        page->statusLabel()->text().contains(u"已放慢至 每 0.1 秒 1 次，同时 2 个（服务限速）"_s),
-        10'000);
+        said(page).contains(u"已放慢至 每 0.1 秒 1 次，同时 2 个（服务限速）"_s), 10'000);
     QVERIFY(ended.wait(20'000));
     // Asked again, not failed.
     QCOMPARE(page->model()->rowCount(), 4);
@@ -521,9 +547,10 @@ void TestMiningPage::exports()
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-    QCOMPARE(bytes, queyu::keywordTableCsv(rows));
+    QCOMPARE(bytes, queyu::keywordTableCsv(rows, page->model()->marks()));
+    // With the 新 column, empty here: the history is off.
     QVERIFY(bytes.contains(
-        QString::fromUtf8("\"枸杞,宁夏 \"\"特级\"\"\",约 5 千,0,枸杞\r\n").toUtf8()));
+        QString::fromUtf8("\"枸杞,宁夏 \"\"特级\"\"\",约 5 千,0,枸杞,\r\n").toUtf8()));
     QCOMPARE(bytes.count("\r\n"), 7);
     QCOMPARE(page->statusLabel()->text(), u"已导出 6 行到 枸杞.csv"_s);
 
@@ -531,7 +558,7 @@ void TestMiningPage::exports()
     QVERIFY(page->exportXlsx(xlsxPath));
     const QList<QStringList> cells = queyu::test::xlsxCells(xlsxPath);
     QCOMPARE(cells.size(), 7);
-    QCOMPARE(cells.first(), queyu::keywordTableHeader());
+    QCOMPARE(cells.first(), queyu::keywordTableHeader() << u"新"_s);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const MinedKeyword &row = rows[i];
         QCOMPARE(cells[i + 1],
@@ -543,7 +570,8 @@ void TestMiningPage::exports()
     csv.close(); // Windows replaces no file that is open
     QVERIFY(page->exportCsv(csvPath));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QCOMPARE(csv.readAll(), queyu::keywordTableCsv({rows[3], rows[5]}));
+    QCOMPARE(csv.readAll(), queyu::keywordTableCsv({rows[3], rows[5]}, {false, false}));
+    QCOMPARE(page->statusLabel()->text(), u"已导出 2 行（已筛选）到 枸杞.csv"_s);
 
     // A file that cannot be written is reported, and the table stays.
     QVERIFY(!page->exportCsv(dir.filePath(u"no/such/folder.csv"_s)));
@@ -635,6 +663,8 @@ void TestMiningPage::settingsComeBack()
         MiningWindow form(server.host());
         MiningPage *page = form.page();
         page->lettersBox()->setChecked(true);
+        page->modifiersBox()->setChecked(true);
+        page->suffixEdit()->setText(u"春款"_s);
         QVERIFY(page->loadSuffixes(suffixes.fileName()));
         page->setPoliteness(8, 0ms, 3);
         QVERIFY(form.mine(u"枸杞\n红枣"_s, 2));
@@ -652,8 +682,12 @@ void TestMiningPage::settingsComeBack()
     QCOMPARE(page->depthBox()->value(), 2);
     const queyu::MiningOptions options = page->miningOptions();
     QCOMPARE(options.names, (QStringList{u"枸杞"_s, u"红枣"_s}));
-    QCOMPARE(options.suffixes.size(), 28);
-    QCOMPARE(options.suffixes.mid(26), (QStringList{u"x"_s, u"y"_s}));
+    QVERIFY(page->modifiersBox()->isChecked());
+    QCOMPARE(page->suffixEdit()->text(), u"春款"_s);
+    const QStringList modifiers = queyu::shippedWordList(queyu::ShippedWordList::Modifiers).words();
+    QCOMPARE(options.suffixes.size(), 26 + modifiers.size() + 3);
+    QCOMPARE(options.suffixes.mid(26, modifiers.size()), modifiers);
+    QCOMPARE(options.suffixes.mid(26 + modifiers.size()), (QStringList{u"x"_s, u"y"_s, u"春款"_s}));
     QCOMPARE(options.depth, 2);
     // Politeness is not a setting: the defaults again.
     QCOMPARE(options.maxQueries, 1000);
@@ -661,36 +695,67 @@ void TestMiningPage::settingsComeBack()
 
 void TestMiningPage::importsNames_data()
 {
+    QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("names"); // the names box afterwards
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("UTF-8") << QString::fromUtf8("枸杞子\r\n\r\n 红枣\n").toUtf8()
-                           << u"枸杞子\n红枣"_s << true;
-    QTest::newRow("GBK") << QByteArray("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6\r\n")
-                         << u"枸杞子\n红枣"_s << true;
-    QTest::newRow("neither") << QByteArray("\xFF\xFE\xFF") << u"原来的"_s << false;
+    QTest::addColumn<QString>("names"); // the names box afterwards, which held 原来的 and 红枣
+    QTest::addColumn<QString>("status");
+    const QString kept = u"原来的\n红枣"_s;
+    QTest::newRow("UTF-8") << u"names.txt"_s << QString::fromUtf8("枸杞子\r\n\r\n 红枣\n").toUtf8()
+                           << u"原来的\n红枣\n枸杞子"_s
+                           << u"已导入 1 个名称（1 个已有，未重复添加）"_s;
+    QTest::newRow("GBK") << u"names.txt"_s
+                         << QByteArray("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6\r\n")
+                         << u"原来的\n红枣\n枸杞子"_s
+                         << u"已导入 1 个名称（1 个已有，未重复添加）"_s;
+    QTest::newRow("repeated in the file") << u"names.txt"_s << QByteArray("a\nb\na\n")
+                                          << u"原来的\n红枣\na\nb"_s << u"已导入 2 个名称"_s;
+    QTest::newRow("neither") << u"names.txt"_s << QByteArray("ok\n\xFF\xFE\xFF") << kept
+                             << u"names.txt 不是 UTF-8 或 GBK 文本（第 2 行）"_s;
+    // Excel saves CSV in GBK on Chinese Windows; the first column only, quotes undone.
+    QTest::newRow("csv, GBK")
+        << u"names.CSV"_s
+        << QByteArray("\xE8\xDB\xE8\xBD\xD7\xD3,12\r\n\"\xBA\xEC\xD4\xE6, \xB8\xC9\",3\r\n,4\r\n")
+        << u"原来的\n红枣\n枸杞子\n红枣, 干"_s << u"已导入 2 个名称"_s;
+    QTest::newRow("csv, exported table")
+        << u"keywords.csv"_s
+        << queyu::keywordTableCsv({{u"枸杞"_s, u"枸杞"_s, 0, 1, u"枸杞茶"_s, u"120"_s}})
+        << u"原来的\n红枣\n枸杞茶"_s << u"已导入 1 个名称"_s;
+    QTest::newRow("csv, quote never ends") << u"names.csv"_s << QByteArray("a,1\n\"b,2\n")
+                                           << u"原来的\n红枣\na\n\"b"_s << u"已导入 2 个名称"_s;
+
+    // A workbook as the export writes it: its first column, without the header.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(u"book.xlsx"_s);
+    QString error;
+    QVERIFY(queyu::writeKeywordTableXlsx(book, kMined, &error));
+    QFile file(book);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTest::newRow("xlsx") << u"names.xlsx"_s << file.readAll()
+                          << kept + u'\n' + keywordsOf(kMined).join(u'\n') << u"已导入 5 个名称"_s;
+    QTest::newRow("xlsx that is none") << u"names.xlsx"_s << QByteArray("PK\x03\x04 no zip") << kept
+                                       << u"names.xlsx 不是能读取的 Excel 工作簿（no worksheet）"_s;
 }
 
 void TestMiningPage::importsNames()
 {
+    QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, names);
-    QFETCH(bool, ok);
+    QFETCH(QString, status);
     QTemporaryDir dir;
-    QFile file(dir.filePath(u"names.txt"_s));
+    QFile file(dir.filePath(fileName));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
 
     MiningPage page;
-    page.namesEdit()->setPlainText(u"原来的"_s);
-    QCOMPARE(page.importNames(file.fileName()), ok);
+    page.namesEdit()->setPlainText(u"原来的\n红枣"_s);
+    QCOMPARE(page.importNames(file.fileName()), status.startsWith(u"已导入"_s));
     QCOMPARE(page.namesEdit()->toPlainText(), names);
-    QCOMPARE(page.statusLabel()->text(),
-        ok ? u"已导入 2 个名称"_s : u"names.txt 不是 UTF-8 或 GBK 文本"_s);
+    QCOMPARE(said(&page), status);
     QVERIFY(!page.importNames(dir.filePath(u"missing.txt"_s)));
     QCOMPARE(page.namesEdit()->toPlainText(), names);
-    QVERIFY(page.statusLabel()->text().startsWith(u"无法读取 missing.txt"_s));
+    QVERIFY(said(&page).startsWith(u"无法读取 missing.txt"_s));
 }
 
 void TestMiningPage::rowsArriveInBatches()
@@ -772,6 +837,121 @@ void TestMiningPage::itemNameOfAnyLength()
     const QString longName(100'000, u'枸');
     form.Edit_Url->setText(longName);
     QCOMPARE(form.Edit_Url->text().size(), 100'000);
+}
+
+void TestMiningPage::ctrlEnterStarts()
+{
+    const Replies replies{{u"ab"_s, {{u"ab1"_s, u"1"_s}}}, {u"cd"_s, {{u"cd1"_s, u"1"_s}}}};
+    LoopbackServer server(answering(replies));
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    form.PageControl1->setCurrentWidget(page);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    page->namesEdit()->setFocus();
+    QTest::keyClicks(page->namesEdit(), u"ab"_s);
+    // Enter alone starts a new line; Ctrl+Enter (either key) starts mining.
+    QTest::keyClick(page->namesEdit(), Qt::Key_Return);
+    QVERIFY(!page->isRunning());
+    QTest::keyClicks(page->namesEdit(), u"cd"_s);
+    QCOMPARE(page->namesEdit()->toPlainText(), u"ab\ncd"_s);
+    QSignalSpy ended(page, &MiningPage::runEnded);
+    QTest::keyClick(page->namesEdit(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QVERIFY(ended.wait(20'000));
+    QCOMPARE(page->model()->rowCount(), 2);
+    QCOMPARE(page->namesEdit()->toPlainText(), u"ab\ncd"_s);
+    QTest::keyClick(page->namesEdit(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(ended.wait(20'000));
+}
+
+void TestMiningPage::statusLineFits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("whole"); // all of it shows
+    QTest::newRow("short") << u"已复制 3 行"_s << 1 << true;
+    QTest::newRow("two lines")
+        << u"完成：关键词 447 个，用时 2 分 15 秒，失败 3 次；已达 1000 次上限，其余未查询"_s << 2
+        << true;
+    QTest::newRow("too long")
+        << u"完成：关键词 447 个，用时 2 分 15 秒；已达 1000 次上限，其余未查询；"
+           "历史未能记录：无法写入 C:\\Users\\卖家\\AppData\\Local\\queyuxingpan\\"
+           "history.sqlite3：磁盘已满，请清理后再试"_s
+        << 2 << false;
+}
+
+void TestMiningPage::statusLineFits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(bool, whole);
+    TForm1 form;
+    QLabel *label = form.TabSheet3->statusLabel();
+    const QString shown = queyu::fittedText(text, label->font(), label->width(), 2);
+    const QStringList parts = shown.split(u'\n');
+    QCOMPARE(parts.size(), lines);
+    const QFontMetrics metrics(label->font());
+    for (const QString &part : parts)
+        QVERIFY2(metrics.horizontalAdvance(part) <= label->width(), qPrintable(part));
+    QVERIFY2(metrics.lineSpacing() * lines <= label->height(),
+        qPrintable(
+            u"%1 lines of %2 > %3"_s.arg(lines).arg(metrics.lineSpacing()).arg(label->height())));
+    // Lines break at blanks where they can, and the blank goes.
+    if (whole)
+        QCOMPARE(QString(shown).remove(u'\n').remove(u' '), QString(text).remove(u' '));
+    QCOMPARE(shown.endsWith(u'…'), !whole);
+}
+
+void TestMiningPage::everyControlExplainsItself()
+{
+    TForm1 form;
+    MiningPage *page = form.TabSheet3;
+    const QList<QWidget *> controls{page->namesEdit(), page->importButton(), page->lettersBox(),
+        page->digitsBox(), page->modifiersBox(), page->suffixEdit(), page->suffixButton(),
+        page->depthBox(), page->politenessLabel(), page->startButton(), page->stopButton(),
+        page->progressBar(), page->filterEdit(), page->bannedBox(), page->copyButton(),
+        page->csvButton(), page->xlsxButton()};
+    static const QRegularExpression han(u"\\p{Han}"_s);
+    for (QWidget *control : controls)
+        QVERIFY2(control->toolTip().contains(han), qPrintable(control->objectName()));
+    // The defaults explained: depth in rounds, the politeness, what 次数 is.
+    QVERIFY(page->depthBox()->toolTip().contains(u"几轮"_s));
+    QVERIFY(page->politenessLabel()->toolTip().contains(u"同时"_s));
+    QVERIFY(page->startButton()->toolTip().contains(u"Ctrl+Enter"_s));
+    QVERIFY(page->modifiersBox()->toolTip().contains(u"common-modifiers.txt"_s));
+
+    // Idle, the bar shows nothing; "enter names first" goes once names are typed.
+    QCOMPARE(page->progressBar()->text(), QString());
+    page->start();
+    QCOMPARE(said(page), u"请先输入宝贝名称，每行一个"_s);
+    page->namesEdit()->setPlainText(u"枸杞"_s);
+    QCOMPARE(page->statusLabel()->text(), QString());
+}
+
+void TestMiningPage::typedSuffixesAndModifiers()
+{
+    const QString modifiers
+        = QDir(m_settings.path()).filePath(u"queyuxingpan/common-modifiers.txt"_s);
+    QFile::remove(modifiers);
+    TForm1 form;
+    MiningPage *page = form.TabSheet3;
+    page->namesEdit()->setPlainText(u"枸杞"_s);
+    page->suffixEdit()->setText(u"春款, 夏款　秋款，冬款"_s);
+    const QStringList typed{u"春款"_s, u"夏款"_s, u"秋款"_s, u"冬款"_s};
+    QCOMPARE(page->miningOptions().suffixes, typed);
+    // The shipped modifiers, copied beside the settings for the user to edit.
+    page->modifiersBox()->setChecked(true);
+    const QStringList suffixes = page->miningOptions().suffixes;
+    QVERIFY(QFile::exists(modifiers));
+    QCOMPARE(suffixes.first(), u"推荐"_s);
+    QVERIFY(suffixes.contains(u"哪个好"_s));
+    QCOMPARE(suffixes.mid(suffixes.size() - 4), typed);
+    // An edit of the user's list counts at once, in GBK too.
+    QFile file(modifiers);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("# mine\n\xD5\xFD\xC6\xB7\n"); // 正品
+    file.close();
+    QCOMPARE(page->miningOptions().suffixes, QStringList{u"正品"_s} + typed);
 }
 
 QTEST_MAIN(TestMiningPage)

@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -64,7 +66,7 @@ public:
         queyu::QueryOptions options;
         options.host = host;
         setQueryOptions(options);
-        setLinkOpener([](const QString &) {});
+        setLinkOpener([](const QString &) { return true; });
         TabSheet3->setPoliteness(2, 0ms, 1000);
     }
 
@@ -107,6 +109,7 @@ private slots:
     void lookupWithoutHistory_data();
     void lookupWithoutHistory();
     void miningMarksNewKeywords();
+    void unfinishedRunIsContinued();
 
 private:
     void setHistory(const QVariant &record, const QString &database);
@@ -218,6 +221,73 @@ void TestWindowHistory::miningMarksNewKeywords()
     QVERIFY(latest);
     QCOMPARE(latest->status, queyu::RunStatus::Finished);
     QCOMPARE(latest->answered, 2);
+}
+
+void TestWindowHistory::unfinishedRunIsContinued()
+{
+    // a and b are answered; c only once the first window is gone.
+    auto cAnswers = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([cAnswers](const ReceivedRequest &request) {
+        const QString name = itemNameOf(request);
+        if (name == u"c" && !cAnswers->load())
+            return ScriptedReply::silence();
+        return ScriptedReply::suggestions({{name + u"1"_s, u"1"_s}, {name + u"2"_s, u"2"_s}});
+    });
+    const auto asked = [&server](const QString &name) {
+        int count = 0;
+        for (const ReceivedRequest &request : server.requests())
+            count += itemNameOf(request) == name ? 1 : 0;
+        return count;
+    };
+    {
+        HistoryWindow form(server.host());
+        queyu::MiningPage *page = form.TabSheet3;
+        page->namesEdit()->setPlainText(u"a\nb\nc"_s);
+        page->start();
+        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 4, 10'000);
+        QVERIFY(page->isRunning());
+        // The window goes while c is asked, as when it is closed.
+    }
+    cAnswers->store(true);
+    {
+        const auto store = queyu::HistoryStore::open(databasePath());
+        QVERIFY(store);
+        const std::optional<queyu::RunInfo> run
+            = queyu::RunSelector(store->reader()).latestOf({u"a"_s}, queyu::RunKind::Mining);
+        QVERIFY(run);
+        QCOMPARE(run->status, queyu::RunStatus::Interrupted);
+    }
+
+    HistoryWindow form(server.host());
+    queyu::MiningPage *page = form.TabSheet3;
+    QPushButton *resume = page->resumeButton();
+    // Other names or options: nothing to continue.
+    page->namesEdit()->setPlainText(u"a\nb"_s);
+    page->checkResumable();
+    QVERIFY(!page->canResume());
+    page->namesEdit()->setPlainText(u"a\nb\nc"_s);
+    page->depthBox()->setValue(1);
+    page->checkResumable();
+    QVERIFY(!page->canResume());
+    page->depthBox()->setValue(0);
+    // A moment after the names and options match, the page offers the run.
+    QTRY_VERIFY(page->canResume());
+    QVERIFY(resume->isVisibleTo(page));
+    QVERIFY2(resume->toolTip().contains(u"已回答 2 次查询"_s), qPrintable(resume->toolTip()));
+
+    QSignalSpy ended(page, &queyu::MiningPage::runEnded);
+    resume->click();
+    QVERIFY(ended.wait(20'000));
+    QStringList keywords;
+    for (const queyu::MinedKeyword &row : page->model()->rows())
+        keywords << row.keyword;
+    // The table of a run never stopped; what was answered was not asked again.
+    QCOMPARE(keywords, (QStringList{u"a1"_s, u"a2"_s, u"b1"_s, u"b2"_s, u"c1"_s, u"c2"_s}));
+    QCOMPARE(asked(u"a"_s), 1);
+    QCOMPARE(asked(u"b"_s), 1);
+    QCOMPARE(asked(u"c"_s), 2);
+    QVERIFY(!page->canResume());
+    QVERIFY(!resume->isVisibleTo(page));
 }
 
 QTEST_MAIN(TestWindowHistory)

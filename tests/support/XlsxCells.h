@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XlsxReader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,13 +10,19 @@
 namespace queyu::test {
 
 // One member of a zip file (an .xlsx workbook is one); empty when the file or member is missing.
-QByteArray zipMember(const QString &path, const char *member);
+inline QByteArray zipMember(const QString &path, const char *member)
+{
+    return queyu::zipMember(path, member).value_or(QByteArray());
+}
 
-// The cells of the workbook's first sheet, row by row, as text: inline and shared strings as
-// their text with the format's "_xHHHH_" escapes decoded, as a spreadsheet program shows them;
-// numbers as written. A missing cell before the last one of its row is empty. The sheet and the
-// shared strings must be well-formed XML holding only characters XML allows: else error (when
-// given) says where it is not, and the cells read so far are returned.
-QList<QStringList> xlsxCells(const QString &path, QString *error = nullptr);
+// The cells of the workbook's first sheet, as the program reads them (readXlsxFirstSheet()):
+// error (when given) says where the workbook is not well-formed.
+inline QList<QStringList> xlsxCells(const QString &path, QString *error = nullptr)
+{
+    XlsxSheet sheet = readXlsxFirstSheet(path);
+    if (error)
+        *error = sheet.error;
+    return std::move(sheet.rows);
+}
 
 } // namespace queyu::test

@@ -1,0 +1,210 @@
+#include "XlsxReader.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <string>
+#include <unzip.h>
+#ifdef Q_OS_WIN
+#include <iowin32.h>
+#endif
+
+namespace queyu {
+
+std::optional<QByteArray> zipMember(const QString &path, const char *member, qint64 maxBytes)
+{
+#ifdef Q_OS_WIN
+    // The C library's fopen takes names in the ANSI code page; the wide file functions take any.
+    zlib_filefunc64_def wide;
+    fill_win32_filefunc64W(&wide);
+    const std::wstring name = path.toStdWString();
+    unzFile zip = unzOpen2_64(name.c_str(), &wide);
+#else
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+#endif
+    if (!zip)
+        return std::nullopt;
+    std::optional<QByteArray> out;
+    if (unzLocateFile(zip, member, 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        QByteArray bytes;
+        char buffer[16384];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0 && bytes.size() <= maxBytes)
+            bytes.append(buffer, n);
+        // A damaged member fails its check when closed.
+        if (unzCloseCurrentFile(zip) == UNZ_OK && n == 0 && bytes.size() <= maxBytes)
+            out = std::move(bytes);
+    }
+    unzClose(zip);
+    return out;
+}
+
+namespace {
+
+// Why xml is not a document XML allows: a byte sequence that is not UTF-8, or a character
+// outside XML's Char production (C0 controls other than tab, LF and CR; surrogates; U+FFFE,
+// U+FFFF). Empty when it is allowed.
+QString characterProblem(const QByteArray &xml)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(xml);
+    if (decoder.hasError())
+        return QStringLiteral("not UTF-8");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+            || (c >= 0xE000 && c <= 0xFFFD);
+        if (!allowed)
+            return QStringLiteral("character U+%1 at %2, which XML does not allow")
+                .arg(int(c), 4, 16, QLatin1Char('0'))
+                .arg(i);
+    }
+    return {};
+}
+
+bool isHex(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The text of a string cell as shown: each "_xHHHH_" is the UTF-16 unit HHHH.
+QString unescaped(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'_' && i + 7 <= text.size() && text.at(i + 1) == u'x'
+            && text.at(i + 6) == u'_' && isHex(text.at(i + 2)) && isHex(text.at(i + 3))
+            && isHex(text.at(i + 4)) && isHex(text.at(i + 5))) {
+            out += QChar(char16_t(text.mid(i + 2, 4).toUShort(nullptr, 16)));
+            i += 6;
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out;
+}
+
+// Sets error, once, when member is not a document XML allows; reader has read it to its end.
+void check(
+    const QXmlStreamReader &reader, const QByteArray &xml, const QString &member, QString &error)
+{
+    if (!error.isEmpty())
+        return;
+    QString problem = characterProblem(xml);
+    if (problem.isEmpty() && reader.hasError())
+        problem = reader.errorString();
+    if (!problem.isEmpty())
+        error = QStringLiteral("%1: %2").arg(member, problem);
+}
+
+// The column of a cell reference, from 0: "A1" is 0, "AB7" 27; 0 when there is none.
+int columnOf(QStringView reference)
+{
+    int column = 0;
+    for (const QChar c : reference) {
+        if (c < u'A' || c > u'Z')
+            break;
+        column = column * 26 + (c.unicode() - 'A' + 1);
+        if (column > 16384) // the last column a workbook has, XFD
+            return 16383;
+    }
+    return std::max(column - 1, 0);
+}
+
+// The zip member of the workbook's first sheet, from xl/workbook.xml and its relationships;
+// empty when they do not say.
+QString firstSheetMember(const QString &path)
+{
+    const QByteArray workbook = zipMember(path, "xl/workbook.xml").value_or(QByteArray());
+    QString id;
+    QXmlStreamReader xml(workbook);
+    while (id.isEmpty() && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"sheet") {
+            for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+                if (attribute.name() == u"id")
+                    id = attribute.value().toString();
+            }
+        }
+    }
+    if (id.isEmpty())
+        return {};
+    const QByteArray rels = zipMember(path, "xl/_rels/workbook.xml.rels").value_or(QByteArray());
+    QXmlStreamReader relations(rels);
+    while (!relations.atEnd()) {
+        relations.readNext();
+        if (relations.isStartElement() && relations.name() == u"Relationship"
+            && relations.attributes().value(QLatin1String("Id")) == id) {
+            const QString target = relations.attributes().value(QLatin1String("Target")).toString();
+            return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+XlsxSheet readXlsxFirstSheet(const QString &path)
+{
+    XlsxSheet sheet;
+    QString member = firstSheetMember(path);
+    std::optional<QByteArray> sheetXml;
+    if (!member.isEmpty())
+        sheetXml = zipMember(path, member.toUtf8().constData());
+    if (!sheetXml) {
+        member = QStringLiteral("xl/worksheets/sheet1.xml");
+        sheetXml = zipMember(path, "xl/worksheets/sheet1.xml");
+    }
+    if (!sheetXml) {
+        sheet.error = QStringLiteral("no worksheet");
+        return sheet;
+    }
+
+    QStringList shared;
+    const QByteArray sharedXml = zipMember(path, "xl/sharedStrings.xml").value_or(QByteArray());
+    QXmlStreamReader strings(sharedXml);
+    while (!strings.atEnd()) {
+        strings.readNext();
+        if (strings.isStartElement() && strings.name() == u"si")
+            shared.append(QString());
+        else if (strings.isStartElement() && strings.name() == u"t" && !shared.isEmpty())
+            shared.last() += unescaped(strings.readElementText());
+    }
+    if (!sharedXml.isEmpty())
+        check(strings, sharedXml, QStringLiteral("xl/sharedStrings.xml"), sheet.error);
+
+    QList<QStringList> &rows = sheet.rows;
+    QXmlStreamReader xml(*sheetXml);
+    QString type;
+    qsizetype cell = -1; // the column of the cell being read in the last row
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"row") {
+            rows.append(QStringList());
+            cell = -1;
+        } else if (xml.name() == u"c" && !rows.isEmpty()) {
+            type = xml.attributes().value(QLatin1String("t")).toString();
+            // A cell without a reference follows the one before it.
+            const QStringView reference = xml.attributes().value(QLatin1String("r"));
+            cell = reference.isEmpty() ? cell + 1 : columnOf(reference);
+            while (rows.last().size() <= cell)
+                rows.last().append(QString());
+        } else if (xml.name() == u"v" && cell >= 0) {
+            const QString value = xml.readElementText();
+            rows.last()[cell] = type == u"s" ? shared.value(value.toInt()) : value;
+        } else if (xml.name() == u"t" && cell >= 0) {
+            rows.last()[cell] += unescaped(xml.readElementText());
+        }
+    }
+    check(xml, *sheetXml, member, sheet.error);
+    return sheet;
+}
+
+} // namespace queyu

@@ -1,0 +1,187 @@
+#include "MiningRun.h"
+
+#include "HistoryStore.h"
+#include "MinedKeywordWriter.h"
+#include "MiningTimeLeft.h"
+#include "QueryFailureReason.h"
+#include "QuerySource.h"
+#include "RunRecorder.h"
+#include "RunResumption.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <limits>
+
+namespace queyu {
+
+namespace {
+
+// Failed queries listed by name in the status tooltip; the rest are counted.
+constexpr int kListedFailures = 20;
+
+QString durationText(std::chrono::seconds duration)
+{
+    const qint64 s = duration.count();
+    if (s < 60)
+        return QStringLiteral("%1 秒").arg(s);
+    if (s < 3600)
+        return QStringLiteral("%1 分 %2 秒").arg(s / 60).arg(s % 60);
+    return QStringLiteral("%1 小时 %2 分").arg(s / 3600).arg(s % 3600 / 60);
+}
+
+// "已放慢至 每 2 秒 1 次（服务限速）" while the service makes the run slow down; empty at the pace
+// asked for.
+QString paceText(const MiningPace &pace)
+{
+    const QString words = pace.describe(
+        QStringLiteral("每 %1 秒 1 次"), QStringLiteral("同时 %1 个"), QStringLiteral("，"));
+    return words.isEmpty() ? QString() : QStringLiteral("已放慢至 %1（服务限速）").arg(words);
+}
+
+} // namespace
+
+MiningRun::MiningRun(const MiningOptions &options, std::unique_ptr<QuerySource> source,
+    HistoryStore *store, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_source(std::move(source))
+    , m_miner(std::make_unique<KeywordMiner>(m_options, m_source.get()))
+    , m_store(store)
+{
+    connect(m_miner.get(), &KeywordMiner::keywordsFound, this,
+        [this](const MinedKeywordList &rows) { m_pending += rows; });
+    connect(m_miner.get(), &KeywordMiner::queryFailed, this,
+        [this](const MinedQuery &query, const QueryResult &result) {
+            m_failures.append(Failure{query.query, queryFailureReason(result)});
+        });
+    connect(m_miner.get(), &KeywordMiner::finished, this, &MiningRun::onFinished);
+}
+
+MiningRun::~MiningRun()
+{
+    m_miner.reset();
+    if (!m_ended && m_recorder)
+        m_recorder->end(RunStatus::Interrupted);
+}
+
+bool MiningRun::begin(
+    const QueryOptions &query, std::optional<RunResumption> resumption, QString *error)
+{
+    if (!m_store)
+        return true;
+    auto recorder = std::make_unique<RunRecorder>(m_store->path());
+    if (!recorder->begin(m_options, query, resumption ? resumption->run.id : 0)) {
+        if (resumption) {
+            *error = recorder->error();
+            return false;
+        }
+        return true;
+    }
+    if (resumption)
+        m_miner->setPriorAnswers(std::move(resumption->priorAnswers));
+    m_recorder = std::move(recorder);
+    m_recorder->attach(m_miner.get());
+    return true;
+}
+
+void MiningRun::start()
+{
+    m_elapsed.start();
+    m_miner->start();
+}
+
+void MiningRun::stop()
+{
+    m_stopped = true;
+    m_miner->stop();
+}
+
+void MiningRun::onFinished()
+{
+    m_ended = true;
+    if (m_recorder) {
+        const RunStatus status = m_miner->isBlocked() ? RunStatus::Refused
+            : m_stopped                               ? RunStatus::Interrupted
+                                                      : RunStatus::Finished;
+        if (!m_recorder->end(status))
+            m_historyProblem = m_recorder->error();
+    }
+    emit finished();
+}
+
+MinedKeywordList MiningRun::takeRows(QList<bool> *marks)
+{
+    MinedKeywordList rows;
+    rows.swap(m_pending);
+    marks->clear();
+    if (!m_store)
+        return rows;
+    // Runs begun after this one are not "previous"; without a run of its own every run is.
+    const qint64 before = m_recorder ? m_recorder->runId() : std::numeric_limits<qint64>::max();
+    marks->reserve(rows.size());
+    for (const MinedKeyword &row : rows) {
+        auto known = m_previousKeywords.find(row.query);
+        if (known == m_previousKeywords.end()) {
+            PreviousKeywords previous = m_store->reader().previousKeywords(row.query, before);
+            known = m_previousKeywords.insert(row.query,
+                previous.asked ? std::optional(std::move(previous.keywords)) : std::nullopt);
+        }
+        // The history keeps a lone surrogate as U+FFFD, as the exports write it.
+        marks->append(known->has_value() && !(*known)->contains(wellFormedText(row.keyword)));
+    }
+    return rows;
+}
+
+QString MiningRun::progressText() const
+{
+    const MiningProgress p = m_miner->progress();
+    QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
+    if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
+        text += QStringLiteral(" · ") + pace;
+    if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
+        text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
+    return text;
+}
+
+QString MiningRun::endText(int maxQueries) const
+{
+    const MiningProgress p = m_miner->progress();
+    const QString took = durationText(std::chrono::seconds((m_elapsed.elapsed() + 500) / 1000));
+    QString text;
+    if (m_miner->isBlocked()) {
+        text = QStringLiteral("服务拒绝了查询，已停止：查询 %1 次，关键词 %2 个；请稍后再试")
+                   .arg(p.done)
+                   .arg(p.keywords);
+    } else if (m_stopped) {
+        text = QStringLiteral("已停止：查询 %1 次，关键词 %2 个").arg(p.done).arg(p.keywords);
+    } else if (p.failed > 0 && p.answered == 0) {
+        QString why = m_failures.isEmpty() ? QString() : m_failures.first().reason;
+        const QString prefix = QStringLiteral("查询失败：");
+        if (why.startsWith(prefix))
+            why.remove(0, prefix.size());
+        text = QStringLiteral("全部 %1 次查询都失败了（%2）").arg(p.failed).arg(why);
+    } else {
+        text = QStringLiteral("完成：关键词 %1 个，用时 %2").arg(p.keywords).arg(took);
+        if (p.failed > 0)
+            text += QStringLiteral("，失败 %1 次").arg(p.failed);
+    }
+    if (!m_stopped && p.skipped > 0)
+        text += QStringLiteral("；已达 %1 次上限，其余未查询").arg(maxQueries);
+    if (!m_historyProblem.isEmpty())
+        text += QStringLiteral("；历史未能记录：%1").arg(m_historyProblem);
+    return text;
+}
+
+QString MiningRun::failureList() const
+{
+    if (m_failures.isEmpty())
+        return {};
+    QStringList lines{QStringLiteral("失败的查询：")};
+    for (qsizetype i = 0; i < std::min<qsizetype>(m_failures.size(), kListedFailures); ++i)
+        lines << QStringLiteral("“%1” %2").arg(m_failures[i].query, m_failures[i].reason);
+    if (m_failures.size() > kListedFailures)
+        lines << QStringLiteral("……另有 %1 个").arg(m_failures.size() - kListedFailures);
+    return lines.join(u'\n');
+}
+
+} // namespace queyu

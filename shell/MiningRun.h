@@ -1,0 +1,84 @@
+#pragma once
+
+#include "KeywordMiner.h"
+#include "MiningOptions.h"
+#include "QueryOptions.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace queyu {
+
+class HistoryStore;
+class QuerySource;
+class RunRecorder;
+struct RunResumption;
+
+// One run of the 长尾挖掘 page: the miner and the source it asks, the recorder that keeps the run
+// in the keyword history, the rows found since the page last took them with their 新 marks, the
+// failures, and what the page says of the run in Chinese. Lives until the next run begins, so
+// that what it found can still be read after it ended.
+class MiningRun : public QObject
+{
+    Q_OBJECT
+public:
+    // A run of options asking source; store, when given, records it and marks what is new.
+    MiningRun(const MiningOptions &options, std::unique_ptr<QuerySource> source,
+        HistoryStore *store, QObject *parent = nullptr);
+    // Cancels what is in flight; a run that did not end stays in the history as interrupted.
+    ~MiningRun() override;
+
+    // Begins recording, as a new run or continuing resumption's run, whose answers are not asked
+    // again. False only when the run to continue cannot be taken (another process goes on with
+    // it), with *error saying why; a new run that cannot be recorded is mined all the same.
+    bool begin(const QueryOptions &query, std::optional<RunResumption> resumption, QString *error);
+    void start();
+    // Cancels the queries in flight; finished() follows from the event loop.
+    void stop();
+
+    // The rows found since the last call, in the miner's order, and whether each is new (one flag
+    // a row; none without a history).
+    MinedKeywordList takeRows(QList<bool> *marks);
+    MiningProgress progress() const { return m_miner->progress(); }
+
+    // What the page says while the run goes on: "关键词 159 · 失败 0 · 剩余约 15 秒", with the pace
+    // when the service slowed it down.
+    QString progressText() const;
+    // What the page says when it has ended; maxQueries is the limit the run had.
+    QString endText(int maxQueries) const;
+    // The failed queries with their reasons, for a tooltip; empty when none failed.
+    QString failureList() const;
+
+signals:
+    // Every query reported, or the run was stopped.
+    void finished();
+
+private:
+    struct Failure
+    {
+        QString query;
+        QString reason;
+    };
+    void onFinished();
+
+    MiningOptions m_options;
+    std::unique_ptr<QuerySource> m_source;
+    std::unique_ptr<KeywordMiner> m_miner; // asks m_source, so goes before it
+    HistoryStore *m_store;
+    std::unique_ptr<RunRecorder> m_recorder; // while the history records
+    // Per query text: the keywords of its previous answer, or nullopt when it had none.
+    QHash<QString, std::optional<QSet<QString>>> m_previousKeywords;
+    MinedKeywordList m_pending;
+    QList<Failure> m_failures;
+    QElapsedTimer m_elapsed;
+    bool m_stopped = false;
+    bool m_ended = false;
+    QString m_historyProblem; // why the end could not be recorded
+};
+
+} // namespace queyu
