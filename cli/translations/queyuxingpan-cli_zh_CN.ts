@@ -386,6 +386,104 @@ no changes
     </message>
 </context>
 <context>
+    <name>HistoryFile</name>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>无法写入（%1）</translation>
+    </message>
+    <message>
+        <source>cannot be read (%1)</source>
+        <translation>无法读取（%1）</translation>
+    </message>
+    <message>
+        <source>was written by a newer version of the program</source>
+        <translation>是新版本的程序写的</translation>
+    </message>
+    <message>
+        <source>cannot be brought to format %1 (%2)</source>
+        <translation>无法升级到第 %1 版格式（%2）</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>是文件夹，不是文件</translation>
+    </message>
+    <message>
+        <source>is not a regular file (a FIFO, device or socket)</source>
+        <translation>不是普通文件（而是 FIFO、设备或套接字）</translation>
+    </message>
+    <message>
+        <source>history file %1: %2</source>
+        <translation>历史文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>no file name given</source>
+        <translation>没有给出文件名</translation>
+    </message>
+    <message>
+        <source>holds no history yet</source>
+        <translation>还没有历史</translation>
+    </message>
+    <message>
+        <source>is not a history database</source>
+        <translation>不是历史数据库</translation>
+    </message>
+    <message>
+        <source>does not exist yet: there is no history</source>
+        <translation>还不存在：没有历史</translation>
+    </message>
+    <message>
+        <source>its folder cannot be created</source>
+        <translation>无法创建它所在的文件夹</translation>
+    </message>
+    <message>
+        <source>cannot be opened (%1)</source>
+        <translation>无法打开（%1）</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>无法写入</translation>
+    </message>
+    <message>
+        <source>is not a history database (%1)</source>
+        <translation>不是历史数据库（%1）</translation>
+    </message>
+    <message>
+        <source>was written by a newer version of the program (format %1; this version reads up to %2)</source>
+        <translation>是新版本的程序写的（第 %1 版格式；本版本最多能读第 %2 版）</translation>
+    </message>
+    <message>
+        <source>is not a history database (another program&apos;s tables)</source>
+        <translation>不是历史数据库（是别的程序的表）</translation>
+    </message>
+    <message>
+        <source>%1 (the file is of an older format)</source>
+        <translation>%1（文件是旧版格式）</translation>
+    </message>
+    <message>
+        <source>cannot be set up (%1)</source>
+        <translation>无法建立（%1）</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryReader</name>
+    <message>
+        <source>could not read the runs</source>
+        <translation>无法读取运行记录</translation>
+    </message>
+    <message>
+        <source>could not read the answers of run %1</source>
+        <translation>无法读取运行 %1 的回复</translation>
+    </message>
+    <message>
+        <source>could not read earlier answers</source>
+        <translation>无法读取之前的回复</translation>
+    </message>
+    <message>
+        <source>there is no run %1</source>
+        <translation>没有运行 %1</translation>
+    </message>
+</context>
+<context>
     <name>HistoryRun</name>
     <message>
         <source>lookup</source>
@@ -421,6 +519,161 @@ no changes
         <source>output-failed</source>
         <comment>run status</comment>
         <translation>输出失败</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryValues</name>
+    <message>
+        <source>history %1: %2: %3</source>
+        <translation>历史 %1：%2：%3</translation>
+    </message>
+    <message>
+        <source>history %1: %2</source>
+        <translation>历史 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWriter</name>
+    <message>
+        <source>%1: the file was removed or moved away</source>
+        <translation>%1：文件已被删除或移走</translation>
+    </message>
+    <message>
+        <source>could not record the run</source>
+        <translation>无法记录这次运行</translation>
+    </message>
+    <message>
+        <source>could not record %1 queries</source>
+        <translation>无法记录 %1 次查询</translation>
+    </message>
+    <message>
+        <source>there is no run %1; its %2 queries were dropped</source>
+        <translation>没有运行 %1；它的 %2 次查询已丢弃</translation>
+    </message>
+    <message>
+        <source>a run cannot end as running</source>
+        <translation>运行不能以“运行中”结束</translation>
+    </message>
+    <message>
+        <source>could not end run %1</source>
+        <translation>无法结束运行 %1</translation>
+    </message>
+    <message>
+        <source>could not reopen run %1</source>
+        <translation>无法重新打开运行 %1</translation>
+    </message>
+    <message>
+        <source>there is no run %1</source>
+        <translation>没有运行 %1</translation>
+    </message>
+</context>
+<context>
+    <name>HttpTransfer</name>
+    <message>
+        <source>invalid Content-Length &quot;%1&quot;</source>
+        <translation>Content-Length 无效：&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>conflicting Content-Length headers</source>
+        <translation>Content-Length 头互相矛盾</translation>
+    </message>
+    <message>
+        <source>Content-Encoding &quot;%1&quot; where identity was asked for</source>
+        <translation>要求 identity 编码，却收到 Content-Encoding &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Transfer-Encoding &quot;%1&quot;</source>
+        <translation>Transfer-Encoding &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>libcurl could not be loaded</source>
+        <translation>无法载入 libcurl</translation>
+    </message>
+    <message>
+        <source>name too long (%1 characters: &quot;%2&quot;)</source>
+        <translation>名称过长（%1 个字符：&quot;%2&quot;）</translation>
+    </message>
+    <message>
+        <source>could not start the transfer (%1)</source>
+        <translation>无法开始传输（%1）</translation>
+    </message>
+    <message>
+        <source>redirect (HTTP status %1)</source>
+        <translation>转向（HTTP 状态 %1）</translation>
+    </message>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP 状态 %1</translation>
+    </message>
+    <message>
+        <source>bad reply (%1)</source>
+        <translation>回复有误（%1）</translation>
+    </message>
+    <message>
+        <source>connection lost (closed before the end of the reply head)</source>
+        <translation>连接中断（回复头还没结束就关闭了）</translation>
+    </message>
+    <message>
+        <source>no progress for %1 ms</source>
+        <translation>%1 毫秒没有进展</translation>
+    </message>
+    <message>
+        <source>could not resolve host %1</source>
+        <translation>找不到服务器 %1</translation>
+    </message>
+    <message>
+        <source>connection refused by %1</source>
+        <translation>%1 拒绝连接</translation>
+    </message>
+    <message>
+        <source>could not connect to %1 (%2)</source>
+        <translation>无法连接 %1（%2）</translation>
+    </message>
+    <message>
+        <source>could not connect to %1 within %2 ms</source>
+        <translation>%2 毫秒内无法连接 %1</translation>
+    </message>
+    <message>
+        <source>no complete reply within %1 ms</source>
+        <translation>%1 毫秒内没有收到完整回复</translation>
+    </message>
+    <message>
+        <source>reply larger than %1 bytes</source>
+        <translation>回复超过 %1 字节</translation>
+    </message>
+    <message>
+        <source>connection lost (%1)</source>
+        <translation>连接中断（%1）</translation>
+    </message>
+    <message>
+        <source>bad reply (head too large, or out of memory)</source>
+        <translation>回复有误（回复头过大，或内存不足）</translation>
+    </message>
+</context>
+<context>
+    <name>KeywordQuery</name>
+    <message>
+        <source>query interrupted</source>
+        <translation>查询被中断</translation>
+    </message>
+</context>
+<context>
+    <name>KeywordTableXlsx</name>
+    <message>
+        <source>cannot create the workbook</source>
+        <translation>无法创建工作簿</translation>
+    </message>
+    <message>
+        <source>cannot create the worksheet</source>
+        <translation>无法创建工作表</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder: %1</source>
+        <translation>无法创建临时文件夹：%1</translation>
+    </message>
+    <message>
+        <source>libxlsxwriter cannot be loaded</source>
+        <translation>无法载入 libxlsxwriter</translation>
     </message>
 </context>
 <context>
@@ -867,6 +1120,41 @@ Examples:
     </message>
 </context>
 <context>
+    <name>MinedKeywordReader</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>a quoted cell does not end</source>
+        <translation>带引号的单元格没有结束</translation>
+    </message>
+    <message>
+        <source>%1 fields, not the 6 of a row</source>
+        <translation>有 %1 个字段，而一行应有 6 个</translation>
+    </message>
+    <message>
+        <source>the level or position is no number of a row</source>
+        <translation>层级或名次不是数字</translation>
+    </message>
+    <message>
+        <source>not a JSON object</source>
+        <translation>不是 JSON 对象</translation>
+    </message>
+    <message>
+        <source>no keyword</source>
+        <translation>没有关键词</translation>
+    </message>
+    <message>
+        <source>the file is not UTF-8 text</source>
+        <translation>文件不是 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>not a tsv, csv or jsonl file of queyuxingpan-cli (it starts with no header line of one: seed, query, level, position, keyword, count)</source>
+        <translation>不是 queyuxingpan-cli 写出的 tsv、csv 或 jsonl 文件（开头没有这样的列名行：seed, query, level, position, keyword, count）</translation>
+    </message>
+</context>
+<context>
     <name>OptionReading</name>
     <message>
         <source>--%1 takes a whole number from %2 to %3, not %4</source>
@@ -976,6 +1264,32 @@ Examples:
     <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
         <translation>“%1”后面不应有值。</translation>
+    </message>
+</context>
+<context>
+    <name>QueryRunner</name>
+    <message>
+        <source>%1 failed (%2)</source>
+        <translation>%1 失败（%2）</translation>
+    </message>
+    <message>
+        <source>libcurl could not be loaded</source>
+        <translation>无法载入 libcurl</translation>
+    </message>
+    <message>
+        <source>curl_multi_init failed</source>
+        <translation>curl_multi_init 失败</translation>
+    </message>
+</context>
+<context>
+    <name>ReceivedReply</name>
+    <message>
+        <source>unexpected reply (%1, not a JSON object with a &quot;result&quot; array)</source>
+        <translation>回复不是推荐词列表（%1，不是带 &quot;result&quot; 数组的 JSON 对象）</translation>
+    </message>
+    <message>
+        <source>no Content-Type</source>
+        <translation>没有 Content-Type</translation>
     </message>
 </context>
 <context>
@@ -1095,6 +1409,50 @@ Examples:
     </message>
 </context>
 <context>
+    <name>RunLock</name>
+    <message>
+        <source>cannot lock run %1 in %2: %3</source>
+        <translation>无法锁定 %2 中的运行 %1：%3</translation>
+    </message>
+    <message>
+        <source>error %1</source>
+        <translation>错误 %1</translation>
+    </message>
+</context>
+<context>
+    <name>RunRecorder</name>
+    <message>
+        <source>run %1 is still running in another process</source>
+        <translation>运行 %1 仍在另一个进程中进行</translation>
+    </message>
+    <message>
+        <source>run %1 is already locked by another process</source>
+        <translation>运行 %1 已被另一个进程锁定</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>无法写入 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SqliteDatabase</name>
+    <message>
+        <source>SQLite (libsqlite3.so.0) cannot be loaded</source>
+        <translation>无法载入 SQLite（libsqlite3.so.0）</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBuilder</name>
+    <message>
+        <source>the budget must be at least 1 unit, not %1</source>
+        <translation>预算至少要 1 个单位，而不是 %1</translation>
+    </message>
+    <message>
+        <source>the words that must be in take %1 units, more than the budget of %2</source>
+        <translation>必须放入的词要占 %1 个单位，超出了 %2 的预算</translation>
+    </message>
+</context>
+<context>
     <name>TitleCommand</name>
     <message>
         <source>The most units the title may take (default %1: a Han character counts 2, an ASCII character 1).</source>
@@ -1192,6 +1550,25 @@ Examples:
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
   %1 title --from 枸杞.tsv
 </translation>
+    </message>
+</context>
+<context>
+    <name>WordList</name>
+    <message>
+        <source>line %1 is neither UTF-8 nor GBK text</source>
+        <translation>第 %1 行既不是 UTF-8 也不是 GBK 文本</translation>
+    </message>
+    <message>
+        <source>line %1 holds a NUL character</source>
+        <translation>第 %1 行含有 NUL 字符</translation>
+    </message>
+    <message>
+        <source>cannot read word list &quot;%1&quot;: %2</source>
+        <translation>无法读取词表“%1”：%2</translation>
+    </message>
+    <message>
+        <source>word list &quot;%1&quot;: %2</source>
+        <translation>词表“%1”：%2</translation>
     </message>
 </context>
 </TS>
