@@ -237,9 +237,9 @@ int MineCommand::mine()
             if (stop != Stop::None)
                 return;
             const QString text = result.message.isEmpty()
-                ? tr("query \"%1\" failed: %2").arg(query.query, failureName(result.failure))
+                ? tr("query \"%1\" failed: %2").arg(query.query, failureText(result.failure))
                 : tr("query \"%1\" failed: %2: %3")
-                      .arg(query.query, failureName(result.failure), result.message);
+                      .arg(query.query, failureText(result.failure), result.message);
             progress.clear();
             report(text);
         });

@@ -1267,6 +1267,69 @@ Examples:
     </message>
 </context>
 <context>
+    <name>QueryResult</name>
+    <message>
+        <source>none</source>
+        <comment>failure kind</comment>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>name-lookup</source>
+        <comment>failure kind</comment>
+        <translation>找不到服务器</translation>
+    </message>
+    <message>
+        <source>connection-refused</source>
+        <comment>failure kind</comment>
+        <translation>无法连接服务器</translation>
+    </message>
+    <message>
+        <source>connection-lost</source>
+        <comment>failure kind</comment>
+        <translation>连接中断</translation>
+    </message>
+    <message>
+        <source>timeout</source>
+        <comment>failure kind</comment>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <source>http-status</source>
+        <comment>failure kind</comment>
+        <translation>服务器返回错误状态</translation>
+    </message>
+    <message>
+        <source>redirect</source>
+        <comment>failure kind</comment>
+        <translation>转向</translation>
+    </message>
+    <message>
+        <source>reply-too-large</source>
+        <comment>failure kind</comment>
+        <translation>回复过大</translation>
+    </message>
+    <message>
+        <source>bad-reply</source>
+        <comment>failure kind</comment>
+        <translation>回复无法识别</translation>
+    </message>
+    <message>
+        <source>unexpected-reply</source>
+        <comment>failure kind</comment>
+        <translation>回复不是推荐词列表</translation>
+    </message>
+    <message>
+        <source>name-too-long</source>
+        <comment>failure kind</comment>
+        <translation>名称过长</translation>
+    </message>
+    <message>
+        <source>other</source>
+        <comment>failure kind</comment>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
     <name>QueryRunner</name>
     <message>
         <source>%1 failed (%2)</source>
