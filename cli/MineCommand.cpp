@@ -279,8 +279,7 @@ int MineCommand::mine()
             progress.clear();
             sink.discard();
             endRecording(RunStatus::OutputFailed);
-            report(QStringLiteral("cannot write the workbook %1: %2")
-                       .arg(quoted(m_settings.outputPath), why));
+            report(tr("cannot write the workbook %1: %2").arg(quoted(m_settings.outputPath), why));
             return OutputFailed;
         }
     } else if (stop == Stop::None) {

@@ -103,11 +103,11 @@ QString workbookFormatName()
 QString workbookOutputProblem(const QString &outputPath)
 {
     if (outputPath.isEmpty())
-        return QStringLiteral("--format xlsx writes an Excel workbook, which needs a file: add "
-                              "--output FILE.xlsx");
+        return Tr::tr("--format xlsx writes an Excel workbook, which needs a file: add "
+                      "--output FILE.xlsx");
     if (inspectOutput(outputPath).kind != OutputTarget::Kind::File)
-        return QStringLiteral("--format xlsx writes an Excel workbook, which needs a regular "
-                              "file, and %1 is not one: name a file with --output")
+        return Tr::tr("--format xlsx writes an Excel workbook, which needs a regular "
+                      "file, and %1 is not one: name a file with --output")
             .arg(quoted(outputPath));
     return {};
 }

@@ -315,18 +315,24 @@ to compare; 4 the output could not be written.
         <translation>用法：%1 history [--database FILE] NAME...</translation>
     </message>
     <message>
+        <source>refused</source>
+        <comment>column heading</comment>
+        <translation>被拒绝</translation>
+    </message>
+    <message>
         <source>
 Lists the runs kept in the history that planned every one of the names as a seed,
 newest first: run id, start (local time), kind (mining, or the window&apos;s lookup),
 status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords and the run&apos;s
+killed is interrupted), queries recorded, queries answered, keywords, the times
+the service refused a query (each was asked again, more slowly) and the run&apos;s
 names. The file is only read.
 </source>
         <translation>
 列出历史中把其中每个名称都作为种子计划过的运行，最新的在前：运行编号、开始时间
 （本地时间）、类型（挖掘，或窗口的查询）、状态（运行中、已完成、已中断、被拒绝、
-输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词数
-和这次运行的名称。只读取文件，不作改动。
+输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词数、
+服务拒绝查询的次数（每次都放慢后重新查询）和这次运行的名称。只读取文件，不作改动。
 </translation>
     </message>
 </context>
@@ -658,25 +664,6 @@ no changes
     </message>
 </context>
 <context>
-    <name>KeywordTableXlsx</name>
-    <message>
-        <source>cannot create the workbook</source>
-        <translation>无法创建工作簿</translation>
-    </message>
-    <message>
-        <source>cannot create the worksheet</source>
-        <translation>无法创建工作表</translation>
-    </message>
-    <message>
-        <source>cannot make a temporary folder: %1</source>
-        <translation>无法创建临时文件夹：%1</translation>
-    </message>
-    <message>
-        <source>libxlsxwriter cannot be loaded</source>
-        <translation>无法载入 libxlsxwriter</translation>
-    </message>
-</context>
-<context>
     <name>Messages</name>
     <message>
         <source>try &quot;%1 --help&quot; for more information</source>
@@ -743,16 +730,13 @@ no changes
         <source>every query failed; &quot;%1&quot; was left as it was</source>
         <translation>全部查询都失败了；“%1”保持原样</translation>
     </message>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>MineSettings</name>
-    <message>
-        <source>Also query each name followed by each suffix of SET: letters (a to z), digits (0 to 9) or a UTF-8 file of suffixes, one a line, read as the names are. Repeatable; the suffixes apply to the names only.</source>
-        <translation>另外查询每个名称后接 SET 中每个后缀的词：
-letters（a 到 z）、digits（0 到 9），
-或一个 UTF-8 后缀文件，每行一个，读法与名称相同。
-可以多次给出；后缀只加在名称后面。</translation>
-    </message>
     <message>
         <source>Put TEXT between a name and a suffix (default: nothing).</source>
         <translation>在名称和后缀之间加上 TEXT（默认：什么都不加）。</translation>
@@ -797,11 +781,6 @@ letters（a 到 z）、digits（0 到 9），
 最多 30 秒（默认 500）；
 服务要求等待时（Retry-After），
 改为等待服务要求的时间。</translation>
-    </message>
-    <message>
-        <source>Output format: lines, tsv, csv, jsonl or dot (default lines); see Formats below.</source>
-        <translation>输出格式：lines、tsv、csv、
-jsonl 或 dot（默认 lines）；见下面的“格式”。</translation>
     </message>
     <message>
         <source>With --format csv: write a &apos; before a cell that starts with =, +, -, @, tab or CR (numbers aside), so that a spreadsheet cannot take it for a formula.</source>
@@ -859,38 +838,6 @@ jsonl 或 dot（默认 lines）；见下面的“格式”。</translation>
         <translation>显示程序版本并退出。</translation>
     </message>
     <message>
-        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
-and mines the long tail: each name followed by each letter or digit, then the
-keywords found, level after level. Each keyword is listed once, credited to the
-first query that found it, with the service&apos;s count.
-
-Names come from the arguments or, when none is given, from --input FILE or
-standard input, one a line (UTF-8; lines end at LF, CRLF or CR). Arguments and
-lines alike: white space and byte-order marks around a name are removed, blank
-names are skipped, and text that is not UTF-8 or holds a NUL is refused.
-
-Commands (the first argument; put -- before a name that is a command word):
-  history NAME...  list the runs kept in the history that queried the names
-  diff NAME...     what changed between the last two runs of the names
-  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
-  title NAME...    a listing title of at most 60 units from those root words
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
-        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
-每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
-它的查询名下，附上服务给出的次数。
-
-宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8；行以
-LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的空白和字节顺序标记，跳过空
-名称，拒绝不是 UTF-8 或含 NUL 的文本。
-
-命令（第一个参数；名称恰好是命令词时，在它前面加 --）：
-  history NAME...  列出历史中查询过这些名称的运行
-  diff NAME...     这些名称最近两次运行之间的变化
-  roots NAME...    上一次运行的关键词的词根，热度高的在前
-  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
-    </message>
-    <message>
         <source>Item names to query.</source>
         <translation>要查询的宝贝名称。</translation>
     </message>
@@ -925,10 +872,6 @@ LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的空白
     <message>
         <source>suffix file %1</source>
         <translation>后缀文件 %1</translation>
-    </message>
-    <message>
-        <source>%1, line %2: not UTF-8 text</source>
-        <translation>%1，第 %2 行：不是 UTF-8 文本</translation>
     </message>
     <message>
         <source>%1, line %2: holds a NUL character</source>
@@ -991,6 +934,59 @@ LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的空白
         <translation>没有要查询的宝贝名称</translation>
     </message>
     <message>
+        <source>Also query each name followed by each suffix of SET: letters (a to z), digits (0 to 9) or a file of suffixes, one a line (UTF-8 or GBK), read as the names are. Repeatable; the suffixes apply to the names only.</source>
+        <translation>另外查询每个名称后接 SET 中每个后缀的词：
+letters（a 到 z）、digits（0 到 9），
+或一个后缀文件，每行一个（UTF-8 或 GBK），
+读法与名称相同。可以多次给出；后缀只加在名称后面。</translation>
+    </message>
+    <message>
+        <source>Output format: lines, tsv, csv, jsonl, dot or xlsx (default lines); see Formats below.</source>
+        <translation>输出格式：lines、tsv、csv、jsonl、
+dot 或 xlsx（默认 lines）；见下面的“格式”。</translation>
+    </message>
+    <message>
+        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
+and mines the long tail: each name followed by each letter or digit, then the
+keywords found, level after level. Each keyword is listed once, credited to the
+first query that found it, with the service&apos;s count.
+
+Names come from the arguments or, when none is given, from --input FILE or
+standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
+lines end at LF, CRLF or CR). Arguments and lines alike: white space and
+byte-order marks around a name are removed, blank names are skipped, and text
+that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.
+
+Commands (the first argument; put -- before a name that is a command word):
+  history NAME...  list the runs kept in the history that queried the names
+  diff NAME...     what changed between the last two runs of the names
+  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
+  title NAME...    a listing title of at most 60 units from those root words
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
+        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
+每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
+它的查询名下，附上服务给出的次数。
+
+宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
+Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的
+空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL 的文本。
+
+命令（第一个参数；名称恰好是命令词时，在它前面加 --）：
+  history NAME...  列出历史中查询过这些名称的运行
+  diff NAME...     这些名称最近两次运行之间的变化
+  roots NAME...    上一次运行的关键词的词根，热度高的在前
+  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
+    </message>
+    <message>
+        <source>%1, line %2: neither UTF-8 nor GBK text</source>
+        <translation>%1，第 %2 行：既不是 UTF-8 也不是 GBK 文本</translation>
+    </message>
+    <message>
+        <source>no file named %1; did you mean %2?</source>
+        <translation>没有名为 %1 的文件；您是不是要用 %2？</translation>
+    </message>
+    <message>
         <source>
 Formats:
   lines  the keywords, one a line; a backslash, CR or LF inside a keyword is written
@@ -1004,6 +1000,8 @@ Formats:
   dot    a Graphviz graph of query -&gt; keyword edges, labelled with the counts; the
          names&apos; expansions hang off their names by dashed edges; &amp;, &lt; and &gt; in a label
          are written as HTML entities, which Graphviz shows as they were
+  xlsx   the window&apos;s Excel workbook (关键词, 次数, 层级, 来源; counts and levels as
+         numbers), written when the run ends; needs --output FILE, a regular file
 On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
 (\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
 
@@ -1049,6 +1047,7 @@ Exit status:
 Examples:
   %1 枸杞子
   %1 --expand letters --expand digits 枸杞 --format csv --output 枸杞.csv
+  %1 --expand letters --depth 1 枸杞 --format xlsx --output 枸杞.xlsx
   %1 --expand letters --depth 2 --concurrency 8 --interval 200 --input names.txt
   %1 --expand digits --depth 1 --format dot 连衣裙 | dot -Tsvg -o 连衣裙.svg
   %1 --expand letters --separator &quot; &quot; --print-url 枸杞
@@ -1069,6 +1068,8 @@ Examples:
          文本，没有给出时为 null
   dot    Graphviz 图，边从查询指向关键词，标上次数；名称的扩展用虚线挂在名称下；
          标签中的 &amp;、&lt; 和 &gt; 写作 HTML 实体，Graphviz 会按原样显示
+  xlsx   窗口导出的 Excel 工作簿（关键词、次数、层级、来源；次数和层级是数字），
+         运行结束时写出；需要 --output FILE，且必须是普通文件
 在终端上，关键词中的控制字符（如 ESC）转义显示为 \xHH（jsonl 中为 \u00HH）。
 不是有效 Unicode 的文本写作 U+FFFD。
 
@@ -1109,6 +1110,7 @@ Examples:
 示例：
   %1 枸杞子
   %1 --expand letters --expand digits 枸杞 --format csv --output 枸杞.csv
+  %1 --expand letters --depth 1 枸杞 --format xlsx --output 枸杞.xlsx
   %1 --expand letters --depth 2 --concurrency 8 --interval 200 --input names.txt
   %1 --expand digits --depth 1 --format dot 连衣裙 | dot -Tsvg -o 连衣裙.svg
   %1 --expand letters --separator &quot; &quot; --print-url 枸杞
@@ -1179,6 +1181,14 @@ Examples:
     <message>
         <source>--output %1 is the history file %2 (or one of its companions); writing there would destroy the history</source>
         <translation>--output %1 就是历史文件 %2（或它的附属文件）；写到那里会毁掉历史</translation>
+    </message>
+    <message>
+        <source>--format xlsx writes an Excel workbook, which needs a file: add --output FILE.xlsx</source>
+        <translation>--format xlsx 写出 Excel 工作簿，需要一个文件：请加上 --output FILE.xlsx</translation>
+    </message>
+    <message>
+        <source>--format xlsx writes an Excel workbook, which needs a regular file, and %1 is not one: name a file with --output</source>
+        <translation>--format xlsx 写出 Excel 工作簿，需要一个普通文件，而 %1 不是：请用 --output 指定一个文件</translation>
     </message>
 </context>
 <context>
@@ -1386,17 +1396,14 @@ Examples:
         <comment>column heading</comment>
         <translation>词</translation>
     </message>
+    <message>
+        <source>keyword</source>
+        <comment>column heading</comment>
+        <translation>关键词</translation>
+    </message>
 </context>
 <context>
     <name>RootsCommand</name>
-    <message>
-        <source>List only the N hottest root words (default: all).</source>
-        <translation>只列出热度最高的 N 个词根（默认：全部）。</translation>
-    </message>
-    <message>
-        <source>Output format: text, tsv, csv or jsonl (default text).</source>
-        <translation>输出格式：text、tsv、csv 或 jsonl（默认 text）。</translation>
-    </message>
     <message>
         <source>Put a &apos; before csv cells that a spreadsheet would take for a formula.</source>
         <translation>在表格软件会当作公式的 csv 单元格前加一个 &apos;。</translation>
@@ -1426,18 +1433,55 @@ Examples:
 </translation>
     </message>
     <message>
-        <source>Usage: %1 roots [options] NAME... | --run ID | --from FILE</source>
-        <translation>用法：%1 roots [选项] NAME... | --run ID | --from FILE</translation>
+        <source>List only the N hottest root words, or keywords with --word (default: all).</source>
+        <translation>只列出热度最高的 N 个词根，用 --word 时则是 N 个关
+键词（默认：全部）。</translation>
+    </message>
+    <message>
+        <source>Output format: text, tsv, csv, jsonl or xlsx (default text).</source>
+        <translation>输出格式：text、tsv、csv、jsonl 或 xlsx（默认 text）。</translation>
+    </message>
+    <message>
+        <source>List the keywords holding this root word instead of the root words.</source>
+        <translation>列出含有这个词根的关键词，而不是词根。</translation>
+    </message>
+    <message>
+        <source>--word takes a word, not an empty text</source>
+        <translation>--word 需要一个词，不能为空</translation>
+    </message>
+    <message>
+        <source>no keyword of %1 holds the root word %2</source>
+        <translation>%1 中没有含词根 %2 的关键词</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 keywords hold %4, heat %5 of %6
+
+</source>
+        <translation>%1：%3 个关键词中有 %2 个含有 %4，热度 %5（共 %6）
+
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 roots [options] [--word WORD] NAME... | --run ID | --from FILE</source>
+        <translation>用法：%1 roots [选项] [--word WORD] NAME... | --run ID | --from FILE</translation>
     </message>
     <message>
         <source>
 Lists the root words (词根) of the keywords: each word with the number of keywords
 holding it, the sum of their heat, the sum of their counts, the best place any of them
-had, and the banned word it holds, hottest first (ties by the word).
+had, and the banned word it holds, hottest first (ties by the word). With --word,
+the keywords holding that root word instead, hottest first: each with its heat, its
+count as the service gave it, its best place and how many answers listed it.
 </source>
         <translation>
 列出关键词的词根：每个词及含有它的关键词数、这些关键词的热度之和、次数之和、
-其中最好的名次，以及它含有的违禁词；热度高的在前（热度相同按词排列）。
+其中最好的名次，以及它含有的违禁词；热度高的在前（热度相同按词排列）。用 --word 时
+改为列出含有这个词根的关键词，热度高的在前：每个关键词的热度、服务给出的次数、
+最好的名次和列出它的回复数。
 </translation>
     </message>
     <message>
@@ -1447,13 +1491,18 @@ Formats:
   tsv    columns word, keywords, heat, count, best_position, banned
   csv    the same columns, as RFC 4180 says
   jsonl  one JSON object a line with the same keys; banned is null when none
+  xlsx   an Excel workbook with the same columns under Chinese titles (needs --output)
+With --word: text shows heat, count, best, keyword; tsv, csv and jsonl have the
+columns keyword, heat, count, best_position, appearances.
 
-Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, or no
-such run; 4 the output could not be written.
+Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, no
+such run, or no keyword holding the --word; 4 the output could not be written.
 
 Examples:
   %1 roots 枸杞 --top 20
   %1 roots --from 枸杞.tsv --format csv --output 枸杞-词根.csv
+  %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
+  %1 roots 枸杞 --word 宁夏
 </source>
         <translation>
 格式：
@@ -1461,13 +1510,18 @@ Examples:
   tsv    列 word、keywords、heat、count、best_position、banned
   csv    同样的列，按 RFC 4180 书写
   jsonl  每行一个 JSON 对象，键同上；没有违禁词时 banned 为 null
+  xlsx   Excel 工作簿，同样的列，列名为中文（需要 --output）
+用 --word 时：text 显示热度、次数、最佳、关键词；tsv、csv 和 jsonl 的列为
+keyword、heat、count、best_position、appearances。
 
-退出状态：0 已列出；2 命令行有误，历史、文件或词表无法读取，或没有这次运行；
-4 输出无法写入。
+退出状态：0 已列出；2 命令行有误，历史、文件或词表无法读取，没有这次运行，
+或没有含 --word 的关键词；4 输出无法写入。
 
 示例：
   %1 roots 枸杞 --top 20
   %1 roots --from 枸杞.tsv --format csv --output 枸杞-词根.csv
+  %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
+  %1 roots 枸杞 --word 宁夏
 </translation>
     </message>
 </context>
@@ -1632,6 +1686,25 @@ Examples:
     <message>
         <source>word list &quot;%1&quot;: %2</source>
         <translation>词表“%1”：%2</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxTable</name>
+    <message>
+        <source>cannot create the workbook</source>
+        <translation>无法创建工作簿</translation>
+    </message>
+    <message>
+        <source>cannot create the worksheet</source>
+        <translation>无法创建工作表</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder: %1</source>
+        <translation>无法创建临时文件夹：%1</translation>
+    </message>
+    <message>
+        <source>libxlsxwriter cannot be loaded</source>
+        <translation>无法载入 libxlsxwriter</translation>
     </message>
 </context>
 </TS>
