@@ -1,7 +1,9 @@
 #include "RootWordWriter.h"
 
 #include "KeywordTableExport.h"
+#include "TerminalColumns.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -9,6 +11,12 @@
 namespace queyu {
 
 namespace {
+
+// The text format is for people: it speaks the user's language. The other formats are data.
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(RootWordWriter)
+};
 
 struct FormatName
 {
@@ -65,8 +73,7 @@ QByteArray textLine(const RootWord &root, const MinedKeywordWriterOptions &optio
                        .arg(root.bestPosition, 4)
                        .arg(oneLineText(root.word, options.escapeControls));
     if (root.isBanned())
-        line += QStringLiteral("  (banned: %1)")
-                    .arg(oneLineText(root.bannedWord, options.escapeControls));
+        line += Tr::tr("  (banned: %1)").arg(oneLineText(root.bannedWord, options.escapeControls));
     return (line + u'\n').toUtf8();
 }
 
@@ -105,6 +112,17 @@ QByteArray keywordTextLine(const KeywordHeat &keyword, const MinedKeywordWriterO
 
 // How the text formats write a table of items: the columns of tsv, csv and jsonl, the header
 // line of text, and an item's fields, JSON line and text line.
+// The heading line of a text table: each heading right-aligned in its width of terminal columns
+// (so that Chinese headings line up too), then the last one, two spaces apart.
+QString headingLine(const QList<std::pair<QString, qsizetype>> &headings, const QString &last)
+{
+    QStringList cells;
+    for (const auto &[heading, width] : headings)
+        cells.append(alignedRight(heading, width));
+    cells.append(last);
+    return cells.join(QStringLiteral("  ")) + u'\n';
+}
+
 template<typename Item> struct TableFormat
 {
     QStringList columns;
@@ -189,12 +207,10 @@ QByteArray writeRootWords(const RootWordTable &table, qsizetype top, RootWordFor
     const MinedKeywordWriterOptions &options)
 {
     const TableFormat<RootWord> rootTable{kColumns,
-        QStringLiteral("%1  %2  %3  %4  %5\n")
-            .arg(QStringLiteral("heat"), 10)
-            .arg(QStringLiteral("keywords"), 8)
-            .arg(QStringLiteral("count"), 12)
-            .arg(QStringLiteral("best"), 4)
-            .arg(QStringLiteral("word")),
+        headingLine(
+            {{Tr::tr("heat", "column heading"), 10}, {Tr::tr("keywords", "column heading"), 8},
+                {Tr::tr("count", "column heading"), 12}, {Tr::tr("best", "column heading"), 4}},
+            Tr::tr("word", "column heading")),
         fields, jsonLine, textLine};
     QList<const RootWord *> roots;
     for (qsizetype i = 0; i < shown(table.roots.size(), top); ++i)
@@ -206,11 +222,10 @@ QByteArray writeRootWordKeywords(const RootWordTable &table, const RootWord &roo
     RootWordFormat format, const MinedKeywordWriterOptions &options)
 {
     const TableFormat<KeywordHeat> keywordTable{kKeywordColumns,
-        QStringLiteral("%1  %2  %3  %4\n")
-            .arg(QStringLiteral("heat"), 10)
-            .arg(QStringLiteral("count"), 12)
-            .arg(QStringLiteral("best"), 4)
-            .arg(QStringLiteral("keyword")),
+        headingLine(
+            {{Tr::tr("heat", "column heading"), 10}, {Tr::tr("count", "column heading"), 12},
+                {Tr::tr("best", "column heading"), 4}},
+            Tr::tr("keyword", "column heading")),
         keywordFields, keywordJsonLine, keywordTextLine};
     QList<const KeywordHeat *> keywords;
     for (qsizetype i = 0; i < shown(root.keywordIndexes.size(), top); ++i)

@@ -1,5 +1,6 @@
 #include "TitleBuilder.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -7,6 +8,14 @@
 #include <limits>
 #include <tuple>
 #include <utility>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(TitleBuilder)
+};
+} // namespace
 
 namespace queyu {
 
@@ -70,8 +79,7 @@ TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options
 {
     TitleBuilding building;
     if (options.budget < 1) {
-        building.error
-            = QStringLiteral("the budget must be at least 1 unit, not %1").arg(options.budget);
+        building.error = Tr::tr("the budget must be at least 1 unit, not %1").arg(options.budget);
         return building;
     }
     const WordList must(options.must);
@@ -115,8 +123,8 @@ TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options
     }
     const int mustUnits = titleUnits(joinWords(ordered(chosen)));
     if (mustUnits > options.budget) {
-        building.error = QStringLiteral("the words that must be in take %1 units, more than the "
-                                        "budget of %2")
+        building.error = Tr::tr("the words that must be in take %1 units, more than the "
+                                "budget of %2")
                              .arg(mustUnits)
                              .arg(options.budget);
         return building;

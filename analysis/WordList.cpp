@@ -3,7 +3,16 @@
 #include "LineList.h"
 #include "NormalForm.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(WordList)
+};
+} // namespace
 
 namespace queyu {
 
@@ -40,11 +49,10 @@ WordListReading parseWordList(QByteArrayView bytes)
     case LineListProblem::None:
         break;
     case LineListProblem::NotUtf8:
-        reading.error
-            = QStringLiteral("line %1 is neither UTF-8 nor GBK text").arg(lines.problemLine);
+        reading.error = Tr::tr("line %1 is neither UTF-8 nor GBK text").arg(lines.problemLine);
         return reading;
     case LineListProblem::Nul:
-        reading.error = QStringLiteral("line %1 holds a NUL character").arg(lines.problemLine);
+        reading.error = Tr::tr("line %1 holds a NUL character").arg(lines.problemLine);
         return reading;
     }
     QStringList words;
@@ -61,13 +69,12 @@ WordListReading readWordListFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         WordListReading reading;
-        reading.error
-            = QStringLiteral("cannot read word list \"%1\": %2").arg(path, file.errorString());
+        reading.error = Tr::tr("cannot read word list \"%1\": %2").arg(path, file.errorString());
         return reading;
     }
     WordListReading reading = parseWordList(file.readAll());
     if (!reading.list)
-        reading.error = QStringLiteral("word list \"%1\": %2").arg(path, reading.error);
+        reading.error = Tr::tr("word list \"%1\": %2").arg(path, reading.error);
     return reading;
 }
 

@@ -8,6 +8,7 @@
 #include "OptionReading.h"
 #include "RunSelector.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -16,6 +17,11 @@
 using namespace queyu;
 
 namespace {
+
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(AnalysisInput)
+};
 
 QString localTime(const QDateTime &moment)
 {
@@ -56,7 +62,7 @@ std::optional<QList<ListingAnswer>> historyAnswers(
                 listing(suggestion.keyword, int(listings.size()) + 1, suggestion.count));
         answers.append(std::move(listings));
     }
-    *source = QStringLiteral("run %1 of %2 (%3)")
+    *source = Tr::tr("run %1 of %2 (%3)")
                   .arg(run->id)
                   .arg(localTime(run->started), run->names.join(QStringLiteral(", ")));
     return answers;
@@ -68,7 +74,7 @@ std::optional<QList<ListingAnswer>> fileAnswers(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportLine(QStringLiteral("cannot read %1: %2")
+        reportLine(Tr::tr("cannot read %1: %2")
                        .arg(quoted(QDir::toNativeSeparators(path)), file.errorString()));
         return std::nullopt;
     }
@@ -97,23 +103,23 @@ std::optional<WordList> readWordListOption(const QString &path)
 
 AnalysisOptionTable::AnalysisOptionTable()
     : run(QStringLiteral("run"),
-        QStringLiteral("Analyse run ID (as \"history\" lists it) instead of the latest run of "
-                       "the names."),
+        Tr::tr("Analyse run ID (as \"history\" lists it) instead of the latest run of "
+               "the names."),
         QStringLiteral("id"))
     , from(QStringLiteral("from"),
-          QStringLiteral("Analyse the rows of FILE, a tsv, csv or jsonl file written by this "
-                         "program, instead of the history."),
+          Tr::tr("Analyse the rows of FILE, a tsv, csv or jsonl file written by this "
+                 "program, instead of the history."),
           QStringLiteral("file"))
     , database(QStringLiteral("database"),
-          QStringLiteral("Read the history from FILE instead of %1.")
+          Tr::tr("Read the history from FILE instead of %1.")
               .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
           QStringLiteral("file"))
     , userDict(QStringLiteral("user-dict"),
-          QStringLiteral("Keep the words of FILE (one a line: brands, model numbers) whole."),
+          Tr::tr("Keep the words of FILE (one a line: brands, model numbers) whole."),
           QStringLiteral("file"))
     , stopWords(QStringLiteral("stop-words"),
-          QStringLiteral("Leave out the words of FILE (one a line) instead of the shipped stop "
-                         "words."),
+          Tr::tr("Leave out the words of FILE (one a line) instead of the shipped stop "
+                 "words."),
           QStringLiteral("file"))
 { }
 
@@ -133,8 +139,8 @@ bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &
         *value = parser.value(option);
         if (!value->isEmpty())
             return true;
-        *error = QStringLiteral("--%1 takes a file name, not an empty text")
-                     .arg(option.names().constFirst());
+        *error
+            = Tr::tr("--%1 takes a file name, not an empty text").arg(option.names().constFirst());
         return false;
     };
     if (!fileValue(from, &settings->fromPath) || !fileValue(userDict, &settings->userDictPath)
@@ -150,24 +156,23 @@ bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &
         bool ok = false;
         settings->runId = parser.value(run).toLongLong(&ok);
         if (!ok || settings->runId < 1) {
-            *error = QStringLiteral("--run takes a run id as \"history\" lists it, not %1")
+            *error = Tr::tr("--run takes a run id as \"history\" lists it, not %1")
                          .arg(quoted(parser.value(run)));
             return false;
         }
     }
     const bool fromFile = !settings->fromPath.isEmpty();
     if (fromFile && (settings->runId || !settings->names.isEmpty() || parser.isSet(database))) {
-        *error = QStringLiteral("--from reads a file instead of the history; give no names, "
-                                "--run or --database with it");
+        *error = Tr::tr("--from reads a file instead of the history; give no names, "
+                        "--run or --database with it");
         return false;
     }
     if (settings->runId && !settings->names.isEmpty()) {
-        *error = QStringLiteral("--run chooses the run; give no names with it");
+        *error = Tr::tr("--run chooses the run; give no names with it");
         return false;
     }
     if (!fromFile && !settings->runId && settings->names.isEmpty()) {
-        *error
-            = QStringLiteral("%1 needs the names of a run, --run ID or --from FILE").arg(command);
+        *error = Tr::tr("%1 needs the names of a run, --run ID or --from FILE").arg(command);
         return false;
     }
     return true;
@@ -175,7 +180,7 @@ bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &
 
 QString analysisInputHelp()
 {
-    return QStringLiteral(R"TEXT(
+    return Tr::tr(R"TEXT(
 Keywords: those of the latest run kept in the history that planned every name given
 and answered a query (--run ID for another run), or the rows of a tsv, csv or jsonl
 file this program wrote (--from FILE). Keywords with the same normal form (full-width
@@ -235,11 +240,11 @@ std::optional<RunInfo> chooseAnalysisRun(
     if (runId) {
         std::optional<RunInfo> run = store.runById(runId);
         if (!run)
-            *error = QStringLiteral("there is no run %1 in %2").arg(runId).arg(file);
+            *error = Tr::tr("there is no run %1 in %2").arg(runId).arg(file);
         return run;
     }
     std::optional<RunInfo> run = RunSelector(store).pairOf(names).newer;
     if (!run)
-        *error = QStringLiteral("no run of these names answered a query in %1").arg(file);
+        *error = Tr::tr("no run of these names answered a query in %1").arg(file);
     return run;
 }

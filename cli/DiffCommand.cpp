@@ -20,34 +20,34 @@ namespace {
 struct OptionTable
 {
     QCommandLineOption database{QStringLiteral("database"),
-        QStringLiteral("Read the history from FILE instead of %1.")
+        DiffCommand::tr("Read the history from FILE instead of %1.")
             .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
         QStringLiteral("file")};
     QCommandLineOption since{QStringLiteral("since"),
-        QStringLiteral("Compare the latest run with the last one started before DATE: "
-                       "YYYY-MM-DD or an ISO date and time (local time)."),
+        DiffCommand::tr("Compare the latest run with the last one started before DATE: "
+                        "YYYY-MM-DD or an ISO date and time (local time)."),
         QStringLiteral("date")};
     // --runs takes two values; they are taken out of the arguments before parsing, and the
     // option is declared for the help and to name it in errors.
     QCommandLineOption runs{QStringLiteral("runs"),
-        QStringLiteral("Compare run OLD with run NEW (ids as \"history\" lists them); the names "
-                       "may then be left out."),
+        DiffCommand::tr("Compare run OLD with run NEW (ids as \"history\" lists them); the names "
+                        "may then be left out."),
         QStringLiteral("old new")};
     QCommandLineOption minChange{QStringLiteral("min-change"),
-        QStringLiteral("Leave out count changes smaller than N percent (default 0: every "
-                       "change)."),
+        DiffCommand::tr("Leave out count changes smaller than N percent (default 0: every "
+                        "change)."),
         QStringLiteral("n")};
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
-        QStringLiteral("Output format: text, tsv, csv or jsonl (default text)."),
+        DiffCommand::tr("Output format: text, tsv, csv or jsonl (default text)."),
         QStringLiteral("format")};
     QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
-        QStringLiteral("With --format csv: put a ' before cells that start with =, +, -, @, tab "
-                       "or CR (not numbers), so spreadsheets do not run them as formulas.")};
+        DiffCommand::tr("With --format csv: put a ' before cells that start with =, +, -, @, tab "
+                        "or CR (not numbers), so spreadsheets do not run them as formulas.")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE instead of standard output, replacing it when done."),
+        DiffCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
     QCommandLineOption help{
-        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+        {QStringLiteral("h"), QStringLiteral("help")}, DiffCommand::tr("Show this help and exit.")};
 
     void addTo(QCommandLineParser &parser) const
     {
@@ -56,8 +56,8 @@ struct OptionTable
             {&database, &since, &minChange, &format, &csvSafe, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
-            QStringLiteral("The names whose runs to compare: runs that planned every one of "
-                           "them, over their queries."),
+            DiffCommand::tr("The names whose runs to compare: runs that planned every one of "
+                            "them, over their queries."),
             QStringLiteral("NAME..."));
     }
 };
@@ -112,7 +112,7 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         if (arguments->at(i) != u"--runs")
             continue;
         if (settings.runs) {
-            error = QStringLiteral("--runs is given twice");
+            error = DiffCommand::tr("--runs is given twice");
             return reading;
         }
         const std::optional<qint64> oldRun
@@ -120,13 +120,13 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         const std::optional<qint64> newRun
             = i + 2 < arguments->size() ? runId(arguments->at(i + 2)) : std::nullopt;
         if (!oldRun || !newRun) {
-            error = QStringLiteral("--runs takes two run ids, OLD and NEW, as \"history\" lists "
-                                   "them");
+            error = DiffCommand::tr("--runs takes two run ids, OLD and NEW, as \"history\" lists "
+                                    "them");
             return reading;
         }
         if (*oldRun == *newRun) {
             error
-                = QStringLiteral("--runs takes two different runs, not run %1 twice").arg(*oldRun);
+                = DiffCommand::tr("--runs takes two different runs, not run %1 twice").arg(*oldRun);
             return reading;
         }
         settings.runs = std::pair(*oldRun, *newRun);
@@ -163,8 +163,8 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         } else if (option == &table.since) {
             settings.since = readSinceDate(value);
             if (!settings.since) {
-                error = QStringLiteral("--since takes a date, YYYY-MM-DD, or an ISO date and "
-                                       "time such as 2026-12-07T09:30, not %1")
+                error = DiffCommand::tr("--since takes a date, YYYY-MM-DD, or an ISO date and "
+                                        "time such as 2026-12-07T09:30, not %1")
                             .arg(quoted(value));
                 return reading;
             }
@@ -172,7 +172,7 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
             bool ok = false;
             const double percent = value.toDouble(&ok);
             if (!ok || !std::isfinite(percent) || percent < 0) {
-                error = QStringLiteral("--min-change takes a percentage of 0 or more, not %1")
+                error = DiffCommand::tr("--min-change takes a percentage of 0 or more, not %1")
                             .arg(quoted(value));
                 return reading;
             }
@@ -181,7 +181,7 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
             const auto format = historyDiffFormatFromName(value);
             if (!format) {
                 error
-                    = QStringLiteral("--format takes one of %1, not %2")
+                    = DiffCommand::tr("--format takes one of %1, not %2")
                           .arg(historyDiffFormatNames().join(QStringLiteral(", ")), quoted(value));
                 return reading;
             }
@@ -197,19 +197,19 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         Q_UNUSED(name);
     }
     if (settings.csvSafe && settings.format != HistoryDiffFormat::Csv) {
-        error = QStringLiteral("--csv-safe applies to --format csv only");
+        error = DiffCommand::tr("--csv-safe applies to --format csv only");
         return reading;
     }
     error = outputOverHistoryProblem(settings.outputPath, settings.databasePath);
     if (!error.isEmpty())
         return reading;
     if (settings.since && settings.runs) {
-        error = QStringLiteral("--since and --runs both choose the runs; give one of them");
+        error = DiffCommand::tr("--since and --runs both choose the runs; give one of them");
         return reading;
     }
     settings.names = cleanNames(parser.positionalArguments());
     if (settings.names.isEmpty() && !settings.runs) {
-        error = QStringLiteral("diff needs the names of the runs to compare, or --runs OLD NEW");
+        error = DiffCommand::tr("diff needs the names of the runs to compare, or --runs OLD NEW");
         return reading;
     }
     reading.settings = std::move(settings);
@@ -240,33 +240,33 @@ int DiffCommand::execute()
         oldRun = store->runById(m_settings.runs->first);
         if (!oldRun)
             return fail(
-                QStringLiteral("there is no run %1 in %2").arg(m_settings.runs->first).arg(file));
+                DiffCommand::tr("there is no run %1 in %2").arg(m_settings.runs->first).arg(file));
         newRun = store->runById(m_settings.runs->second);
         if (!newRun)
             return fail(
-                QStringLiteral("there is no run %1 in %2").arg(m_settings.runs->second).arg(file));
+                DiffCommand::tr("there is no run %1 in %2").arg(m_settings.runs->second).arg(file));
     } else {
         const RunPair pair
             = RunSelector(*store).pairOf(m_settings.names, m_settings.since.value_or(QDateTime()));
         newRun = pair.newer;
         oldRun = pair.older;
         if (!newRun)
-            return fail(QStringLiteral("no runs of these names in %1").arg(file));
+            return fail(DiffCommand::tr("no runs of these names in %1").arg(file));
         if (m_settings.since) {
             if (!oldRun)
-                return fail(QStringLiteral("no run of these names started before %1; the "
-                                           "latest is run %2 of %3")
+                return fail(DiffCommand::tr("no run of these names started before %1; the "
+                                            "latest is run %2 of %3")
                                 .arg(localTime(*m_settings.since))
                                 .arg(newRun->id)
                                 .arg(localTime(newRun->started)));
             if (oldRun->id == newRun->id)
-                return fail(QStringLiteral("nothing to compare: the latest run of these names, "
-                                           "run %1 of %2, started before %3")
+                return fail(DiffCommand::tr("nothing to compare: the latest run of these names, "
+                                            "run %1 of %2, started before %3")
                                 .arg(newRun->id)
                                 .arg(localTime(newRun->started), localTime(*m_settings.since)));
         } else if (!oldRun) {
-            return fail(QStringLiteral("nothing to compare: only one run of these names, run "
-                                       "%1 of %2")
+            return fail(DiffCommand::tr("nothing to compare: only one run of these names, run "
+                                        "%1 of %2")
                             .arg(newRun->id)
                             .arg(localTime(newRun->started)));
         }
@@ -278,7 +278,7 @@ int DiffCommand::execute()
         = store->diff(oldRun->id, newRun->id, m_settings.names, options);
     if (!diff)
         return fail(
-            QStringLiteral("cannot compare runs %1 and %2").arg(oldRun->id).arg(newRun->id));
+            DiffCommand::tr("cannot compare runs %1 and %2").arg(oldRun->id).arg(newRun->id));
     MinedKeywordWriterOptions writerOptions;
     writerOptions.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
     writerOptions.guardFormulas = m_settings.csvSafe;
@@ -294,9 +294,9 @@ QString DiffCommand::helpText()
     parser.addOption(table.runs);
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
-        QStringLiteral("Usage: %1 diff [options] NAME... [--since DATE | --runs OLD NEW]")
+        DiffCommand::tr("Usage: %1 diff [options] NAME... [--since DATE | --runs OLD NEW]")
             .arg(programName()));
-    return text + QStringLiteral(R"TEXT(
+    return text + DiffCommand::tr(R"TEXT(
 Compares two runs kept in the history. The runs of the names are those that planned
 every one of them as a seed; by default the latest two of one kind that answered their
 queries are compared, over those queries. For each query both runs answered it lists

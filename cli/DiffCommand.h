@@ -3,6 +3,7 @@
 #include "HistoryDiffWriter.h"
 #include "MineSettings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,8 @@ std::optional<QDateTime> readSinceDate(const QString &text);
 
 class DiffCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(DiffCommand)
+
 public:
     explicit DiffCommand(const DiffSettings &settings);
 

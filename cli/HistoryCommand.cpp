@@ -7,6 +7,7 @@
 #include "OptionReading.h"
 #include "RunSelector.h"
 #include "Terminal.h"
+#include "TerminalColumns.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -19,19 +20,20 @@ namespace {
 struct OptionTable
 {
     QCommandLineOption database{QStringLiteral("database"),
-        QStringLiteral("Read the history from FILE instead of %1.")
+        HistoryCommand::tr("Read the history from FILE instead of %1.")
             .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
         QStringLiteral("file")};
-    QCommandLineOption help{
-        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+        HistoryCommand::tr("Show this help and exit.")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.addOption(database);
         parser.addOption(help);
         parser.addPositionalArgument(QStringLiteral("NAME"),
-            QStringLiteral("Names whose runs to list; a run is listed when it planned every one "
-                           "of them."),
+            HistoryCommand::tr(
+                "Names whose runs to list; a run is listed when it planned every one "
+                "of them."),
             QStringLiteral("NAME..."));
     }
 };
@@ -52,7 +54,7 @@ std::unique_ptr<HistoryReader> openHistoryToRead(const QString &databasePath)
         return reader;
     // Reading creates nothing: a missing or empty file is a history with no runs yet.
     if (refusal.noHistory)
-        reportLine(QStringLiteral("there is no history in %1 yet")
+        reportLine(HistoryCommand::tr("there is no history in %1 yet")
                        .arg(quoted(QDir::toNativeSeparators(path))));
     else
         reportLine(refusal.message);
@@ -94,7 +96,7 @@ HistorySettingsReading readHistorySettings(const CommandInput &input)
     }
     settings.names = cleanNames(parser.positionalArguments());
     if (settings.names.isEmpty()) {
-        reading.error = QStringLiteral("history needs the names whose runs to list");
+        reading.error = HistoryCommand::tr("history needs the names whose runs to list");
         return reading;
     }
     reading.settings = settings;
@@ -118,35 +120,32 @@ int HistoryCommand::execute()
         return kUsageError;
     }
     if (runs.isEmpty()) {
-        reportLine(QStringLiteral("no runs of these names in %1")
+        reportLine(HistoryCommand::tr("no runs of these names in %1")
                        .arg(quoted(QDir::toNativeSeparators(store->path()))));
         return kUsageError;
     }
     const bool escape = Terminal::stdoutIsTerminal();
-    QStringList lines{QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
-                          .arg(QStringLiteral("run"), 6)
-                          .arg(QStringLiteral("started"), -16)
-                          .arg(QStringLiteral("kind"), -6)
-                          .arg(QStringLiteral("status"), -13)
-                          .arg(QStringLiteral("queries"), 7)
-                          .arg(QStringLiteral("answered"), 8)
-                          .arg(QStringLiteral("keywords"), 8)
-                          .arg(QStringLiteral("refused"), 7)
-                          .arg(QStringLiteral("names"))};
+    // Padded by terminal columns, so that the columns stay aligned in Chinese too.
+    const auto row = [](const QStringList &cells) {
+        return QStringList{alignedRight(cells[0], 6), alignedLeft(cells[1], 16),
+            alignedLeft(cells[2], 6), alignedLeft(cells[3], 13), alignedRight(cells[4], 7),
+            alignedRight(cells[5], 8), alignedRight(cells[6], 8), alignedRight(cells[7], 7),
+            cells[8]}
+            .join(QStringLiteral("  "));
+    };
+    QStringList lines{row(
+        {tr("run", "column heading"), tr("started", "column heading"), tr("kind", "column heading"),
+            tr("status", "column heading"), tr("queries", "column heading"),
+            tr("answered", "column heading"), tr("keywords", "column heading"),
+            tr("refused", "column heading"), tr("names", "column heading")})};
     for (const RunInfo &run : runs) {
         QStringList names;
         for (const QString &name : run.names)
             names.append(oneLineText(name, escape));
-        lines.append(QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
-                         .arg(run.id, 6)
-                         .arg(localTime(run.started), -16)
-                         .arg(runKindName(run.kind), -6)
-                         .arg(runStatusName(run.status), -13)
-                         .arg(run.queries, 7)
-                         .arg(run.answered, 8)
-                         .arg(run.keywords, 8)
-                         .arg(run.refusals, 7)
-                         .arg(names.join(QStringLiteral(", "))));
+        lines.append(row({QString::number(run.id), localTime(run.started), runKindText(run.kind),
+            runStatusText(run.status), QString::number(run.queries), QString::number(run.answered),
+            QString::number(run.keywords), QString::number(run.refusals),
+            names.join(QStringLiteral(", "))}));
     }
     return writeWholeOutput({}, (lines.join(u'\n') + u'\n').toUtf8());
 }
@@ -158,8 +157,8 @@ QString HistoryCommand::helpText()
     table.addTo(parser);
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
-        QStringLiteral("Usage: %1 history [--database FILE] NAME...").arg(programName()));
-    return text + QStringLiteral(R"TEXT(
+        HistoryCommand::tr("Usage: %1 history [--database FILE] NAME...").arg(programName()));
+    return text + HistoryCommand::tr(R"TEXT(
 Lists the runs kept in the history that planned every one of the names as a seed,
 newest first: run id, start (local time), kind (mining, or the window's lookup),
 status (running, finished, interrupted, refused, output-failed; a run that was

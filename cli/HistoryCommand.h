@@ -2,6 +2,7 @@
 
 #include "MineSettings.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -32,6 +33,8 @@ HistorySettingsReading readHistorySettings(const CommandInput &input);
 
 class HistoryCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(HistoryCommand)
+
 public:
     explicit HistoryCommand(const HistorySettings &settings);
 

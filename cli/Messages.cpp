@@ -5,6 +5,13 @@
 
 #include <QCoreApplication>
 
+namespace {
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(Messages)
+};
+} // namespace
+
 QString programName()
 {
     return QCoreApplication::applicationName();
@@ -49,15 +56,14 @@ int usageError(const QString &reason, const QString &command)
 {
     reportLine(reason);
     const QString program = command.isEmpty() ? programName() : programName() + u' ' + command;
-    reportLine(QStringLiteral("try \"%1 --help\" for more information").arg(program));
+    reportLine(Tr::tr("try \"%1 --help\" for more information").arg(program));
     return kUsageError;
 }
 
 QString outputProblem(const OutputSink &sink)
 {
-    return QStringLiteral("cannot write to %1: %2")
-        .arg(sink.displayName() == u"standard output" ? sink.displayName()
-                                                      : u'"' + sink.displayName() + u'"',
+    return Tr::tr("cannot write to %1: %2")
+        .arg(sink.isStandardOutput() ? sink.displayName() : u'"' + sink.displayName() + u'"',
             sink.errorString());
 }
 

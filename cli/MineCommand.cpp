@@ -39,23 +39,22 @@ QString localTime(const QDateTime &moment)
 // be read says that instead.
 QString nothingToResume(HistoryReader &reader, const QStringList &names, const QString &digest)
 {
-    QString text = QStringLiteral("no interrupted run with these names and options to resume");
     const std::optional<RunInfo> last = RunSelector(reader).latestOf(names, RunKind::Mining);
     if (!reader.lastError().isEmpty())
         return reader.lastError();
     if (!last)
-        return text
-            + QStringLiteral("; there is no run of these names in %1")
-                  .arg(quoted(QDir::toNativeSeparators(reader.path())));
+        return MineCommand::tr("no interrupted run with these names and options to resume; there "
+                               "is no run of these names in %1")
+            .arg(quoted(QDir::toNativeSeparators(reader.path())));
     if (last->digest == digest)
-        return text
-            + QStringLiteral("; the last one, run %1 of %2, is %3")
-                  .arg(last->id)
-                  .arg(localTime(last->started), runStatusName(last->status));
-    return text
-        + QStringLiteral("; the last one was run %1 of %2 (%3) with other options")
-              .arg(last->id)
-              .arg(localTime(last->started), runStatusName(last->status));
+        return MineCommand::tr("no interrupted run with these names and options to resume; the "
+                               "last one, run %1 of %2, is %3")
+            .arg(last->id)
+            .arg(localTime(last->started), runStatusText(last->status));
+    return MineCommand::tr("no interrupted run with these names and options to resume; the last "
+                           "one was run %1 of %2 (%3) with other options")
+        .arg(last->id)
+        .arg(localTime(last->started), runStatusText(last->status));
 }
 
 } // namespace
@@ -112,8 +111,8 @@ int MineCommand::printAddresses()
         return OutputFailed;
     }
     if (cut)
-        report(QStringLiteral("--max-queries %1 reached; the addresses of the queries planned "
-                              "beyond it are not listed")
+        report(tr("--max-queries %1 reached; the addresses of the queries planned beyond it are "
+                  "not listed")
                    .arg(m_settings.mining.maxQueries));
     return AllAnswered;
 }
@@ -128,7 +127,7 @@ MineCommand::History MineCommand::openHistory()
     QString error;
     history.store = HistoryStore::open(path, &error);
     if (!history.store) {
-        history.error = error + QStringLiteral("; --no-history mines without recording");
+        history.error = tr("%1; --no-history mines without recording").arg(error);
         return history;
     }
     HistoryReader &reader = history.store->reader();
@@ -149,7 +148,7 @@ MineCommand::History MineCommand::openHistory()
     if (!history.recorder->begin(m_settings.mining, m_settings.query, resumed)) {
         history.error = history.recorder->error();
         if (history.recorder->runId() == 0 && resumed == 0)
-            history.error += QStringLiteral("; --no-history mines without recording");
+            history.error = tr("%1; --no-history mines without recording").arg(history.error);
         history.recorder.reset();
     }
     return history;
@@ -198,9 +197,8 @@ int MineCommand::mine()
         recorder->attach(&miner);
         QObject::connect(recorder, &RunRecorder::writeFailed, [&](const QString &why) {
             progress.clear();
-            report(QStringLiteral("cannot record the run in the history any more: %1; mining "
-                                  "goes on")
-                       .arg(why));
+            report(
+                tr("cannot record the run in the history any more: %1; mining goes on").arg(why));
         });
     }
 
@@ -238,10 +236,10 @@ int MineCommand::mine()
         [&](const MinedQuery &query, const QueryResult &result) {
             if (stop != Stop::None)
                 return;
-            QString text = QStringLiteral("query \"%1\" failed: %2")
-                               .arg(query.query, failureName(result.failure));
-            if (!result.message.isEmpty())
-                text += QStringLiteral(": ") + result.message;
+            const QString text = result.message.isEmpty()
+                ? tr("query \"%1\" failed: %2").arg(query.query, failureText(result.failure))
+                : tr("query \"%1\" failed: %2: %3")
+                      .arg(query.query, failureText(result.failure), result.message);
             progress.clear();
             report(text);
         });
@@ -281,8 +279,7 @@ int MineCommand::mine()
             progress.clear();
             sink.discard();
             endRecording(RunStatus::OutputFailed);
-            report(QStringLiteral("cannot write the workbook %1: %2")
-                       .arg(quoted(m_settings.outputPath), why));
+            report(tr("cannot write the workbook %1: %2").arg(quoted(m_settings.outputPath), why));
             return OutputFailed;
         }
     } else if (stop == Stop::None) {
@@ -295,8 +292,7 @@ int MineCommand::mine()
         sink.discard();
         endRecording(RunStatus::Interrupted);
         if (recorder)
-            report(QStringLiteral("interrupted; run the same command with --resume to continue "
-                                  "run %1")
+            report(tr("interrupted; run the same command with --resume to continue run %1")
                        .arg(recorder->runId()));
         return Interrupted;
     case Stop::OutputFailed:
@@ -305,10 +301,8 @@ int MineCommand::mine()
         endRecording(RunStatus::OutputFailed);
         if (sink.isBrokenPipe())
             return kBrokenPipe;
-        report(outputProblem(sink)
-            + QStringLiteral("; stopped after %1 of %2 queries")
-                  .arg(miner.progress().done)
-                  .arg(miner.progress().planned));
+        report(tr("%1; stopped after %2 of %n queries", nullptr, miner.progress().planned)
+                   .arg(outputProblem(sink), QString::number(miner.progress().done)));
         return OutputFailed;
     case Stop::None:
         break;
@@ -317,12 +311,11 @@ int MineCommand::mine()
     const MiningProgress done = miner.progress();
     progress.finish(done, miner.pace());
     if (done.skipped > 0)
-        report(QStringLiteral("--max-queries %1 reached; the queries planned beyond it were not "
-                              "sent")
+        report(tr("--max-queries %1 reached; the queries planned beyond it were not sent")
                    .arg(m_settings.mining.maxQueries));
 
     if (miner.isBlocked())
-        report(QStringLiteral("the service is refusing queries; stopped after %1; try again later")
+        report(tr("the service is refusing queries; stopped after %1; try again later")
                    .arg(done.done));
     // A file is replaced only by answers: with none, it keeps what it held.
     const bool leaveFile
@@ -340,8 +333,7 @@ int MineCommand::mine()
         : done.answered == 0               ? AllFailed
                                            : SomeFailed;
     if (leaveFile) {
-        report(QStringLiteral("every query failed; \"%1\" was left as it was")
-                   .arg(m_settings.outputPath));
+        report(tr("every query failed; \"%1\" was left as it was").arg(m_settings.outputPath));
         return exitCode;
     }
     if (outputFailed) {

@@ -6,6 +6,7 @@
 #include "QueryResult.h"
 #include "RunRecorder.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -18,6 +19,8 @@ class ProgressLine;
 // miner's; this only moves rows to the output and messages to standard error.
 class MineCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(MineCommand)
+
 public:
     enum ExitCode {
         AllAnswered = 0,   // every query got a reply

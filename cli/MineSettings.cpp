@@ -9,6 +9,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,11 @@ using namespace queyu;
 
 namespace {
 
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(MineSettings)
+};
+
 constexpr int kMaxDepth = 100;
 constexpr int kMaxRetries = 10;
 constexpr int kMaxIntervalMs = 3'600'000;
@@ -31,89 +37,86 @@ constexpr double kMaxTimeoutSeconds = 3600;
 struct OptionTable
 {
     QCommandLineOption expand{{QStringLiteral("e"), QStringLiteral("expand")},
-        QStringLiteral(
-            "Also query each name followed by each suffix of SET: letters (a to z), "
-            "digits (0 to 9) or a file of suffixes, one a line (UTF-8 or GBK), read as the "
-            "names are. Repeatable; the suffixes apply to the names only."),
+        Tr::tr("Also query each name followed by each suffix of SET: letters (a to z), "
+               "digits (0 to 9) or a file of suffixes, one a line (UTF-8 or GBK), read as the "
+               "names are. Repeatable; the suffixes apply to the names only."),
         QStringLiteral("set")};
     QCommandLineOption separator{{QStringLiteral("s"), QStringLiteral("separator")},
-        QStringLiteral("Put TEXT between a name and a suffix (default: nothing)."),
-        QStringLiteral("text")};
+        Tr::tr("Put TEXT between a name and a suffix (default: nothing)."), QStringLiteral("text")};
     QCommandLineOption depth{{QStringLiteral("d"), QStringLiteral("depth")},
-        QStringLiteral("Query the keywords found again, as they are, N levels deep (default 0)."),
+        Tr::tr("Query the keywords found again, as they are, N levels deep (default 0)."),
         QStringLiteral("n")};
     QCommandLineOption concurrency{{QStringLiteral("c"), QStringLiteral("concurrency")},
-        QStringLiteral("At most N requests in flight at once, 1 to 32 (default 4)."),
-        QStringLiteral("n")};
+        Tr::tr("At most N requests in flight at once, 1 to 32 (default 4)."), QStringLiteral("n")};
     QCommandLineOption interval{{QStringLiteral("i"), QStringLiteral("interval")},
-        QStringLiteral("At least MS milliseconds between the starts of two requests "
-                       "(default 100)."),
+        Tr::tr("At least MS milliseconds between the starts of two requests "
+               "(default 100)."),
         QStringLiteral("ms")};
     QCommandLineOption maxInterval{QStringLiteral("max-interval"),
-        QStringLiteral("When the service refuses requests, slow down at most to one request at a "
-                       "time, MS milliseconds apart (default 10000; never faster than "
-                       "--interval); see Pace below."),
+        Tr::tr("When the service refuses requests, slow down at most to one request at a "
+               "time, MS milliseconds apart (default 10000; never faster than "
+               "--interval); see Pace below."),
         QStringLiteral("ms")};
     QCommandLineOption maxQueries{{QStringLiteral("m"), QStringLiteral("max-queries")},
-        QStringLiteral("Send at most N queries; those planned beyond are left out "
-                       "(default 1000)."),
+        Tr::tr("Send at most N queries; those planned beyond are left out "
+               "(default 1000)."),
         QStringLiteral("n")};
     QCommandLineOption timeout{{QStringLiteral("t"), QStringLiteral("timeout")},
-        QStringLiteral("Give a request at most S seconds (default 20); it also fails after 10 s "
-                       "without progress."),
+        Tr::tr("Give a request at most S seconds (default 20); it also fails after 10 s "
+               "without progress."),
         QStringLiteral("s")};
     QCommandLineOption retries{{QStringLiteral("r"), QStringLiteral("retries")},
-        QStringLiteral("Try a request again up to N times after a transport failure or a 5xx "
-                       "status (default 1); a refused request goes back in line without using "
-                       "up a retry."),
+        Tr::tr("Try a request again up to N times after a transport failure or a 5xx "
+               "status (default 1); a refused request goes back in line without using "
+               "up a retry."),
         QStringLiteral("n")};
     QCommandLineOption retryDelay{QStringLiteral("retry-delay"),
-        QStringLiteral("Before the first retry of a request wait a random time below MS "
-                       "milliseconds, below twice that before the second, and so on, up to 30 s "
-                       "(default 500); when the service asks for a wait (Retry-After), wait that "
-                       "long instead."),
+        Tr::tr("Before the first retry of a request wait a random time below MS "
+               "milliseconds, below twice that before the second, and so on, up to 30 s "
+               "(default 500); when the service asks for a wait (Retry-After), wait that "
+               "long instead."),
         QStringLiteral("ms")};
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
-        QStringLiteral("Output format: lines, tsv, csv, jsonl, dot or xlsx (default lines); "
-                       "see Formats below."),
+        Tr::tr("Output format: lines, tsv, csv, jsonl, dot or xlsx (default lines); "
+               "see Formats below."),
         QStringLiteral("format")};
     QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
-        QStringLiteral("With --format csv: write a ' before a cell that starts with =, +, -, @, "
-                       "tab or CR (numbers aside), so that a spreadsheet cannot take it for a "
-                       "formula.")};
+        Tr::tr("With --format csv: write a ' before a cell that starts with =, +, -, @, "
+               "tab or CR (numbers aside), so that a spreadsheet cannot take it for a "
+               "formula.")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE instead of standard output. A regular FILE is replaced only "
-                       "when the run has ended, never left half-written (through a symbolic link: "
-                       "the file it points to); a device or FIFO is written to as rows come."),
+        Tr::tr("Write to FILE instead of standard output. A regular FILE is replaced only "
+               "when the run has ended, never left half-written (through a symbolic link: "
+               "the file it points to); a device or FIFO is written to as rows come."),
         QStringLiteral("file")};
     QCommandLineOption input{QStringLiteral("input"),
-        QStringLiteral("Read the names from FILE, one a line (- for standard input)."),
+        Tr::tr("Read the names from FILE, one a line (- for standard input)."),
         QStringLiteral("file")};
     QCommandLineOption host{QStringLiteral("host"),
-        QStringLiteral("Ask the suggestion service at HOST[:PORT] instead of %1.")
+        Tr::tr("Ask the suggestion service at HOST[:PORT] instead of %1.")
             .arg(QString::fromLatin1(kSuggestHost)),
         QStringLiteral("host[:port]")};
     QCommandLineOption printUrl{QStringLiteral("print-url"),
-        QStringLiteral("Print the addresses of the requests for the names and their expansions, "
-                       "and send nothing.")};
+        Tr::tr("Print the addresses of the requests for the names and their expansions, "
+               "and send nothing.")};
     QCommandLineOption database{QStringLiteral("database"),
-        QStringLiteral("Keep the history of runs in FILE instead of %1.")
+        Tr::tr("Keep the history of runs in FILE instead of %1.")
             .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
         QStringLiteral("file")};
     QCommandLineOption noHistory{
-        QStringLiteral("no-history"), QStringLiteral("Record nothing of this run in the history.")};
+        QStringLiteral("no-history"), Tr::tr("Record nothing of this run in the history.")};
     QCommandLineOption resume{QStringLiteral("resume"),
-        QStringLiteral("Continue the last interrupted run of the same names and options: what "
-                       "it was answered is taken from the history, not asked again.")};
+        Tr::tr("Continue the last interrupted run of the same names and options: what "
+               "it was answered is taken from the history, not asked again.")};
     QCommandLineOption progress{QStringLiteral("progress"),
-        QStringLiteral("Show the progress line on standard error (the default when it is a "
-                       "terminal).")};
+        Tr::tr("Show the progress line on standard error (the default when it is a "
+               "terminal).")};
     QCommandLineOption noProgress{
-        QStringLiteral("no-progress"), QStringLiteral("Do not show the progress line.")};
+        QStringLiteral("no-progress"), Tr::tr("Do not show the progress line.")};
     QCommandLineOption help{
-        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+        {QStringLiteral("h"), QStringLiteral("help")}, Tr::tr("Show this help and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-        QStringLiteral("Show the program's version and exit.")};
+        Tr::tr("Show the program's version and exit.")};
 
     QList<const QCommandLineOption *> all() const
     {
@@ -124,7 +127,7 @@ struct OptionTable
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.setApplicationDescription(QStringLiteral(
+        parser.setApplicationDescription(Tr::tr(
             "Asks Taobao's search-suggestion service which keywords it suggests for item names,\n"
             "and mines the long tail: each name followed by each letter or digit, then the\n"
             "keywords found, level after level. Each keyword is listed once, credited to the\n"
@@ -145,8 +148,8 @@ struct OptionTable
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option : all())
             parser.addOption(*option);
-        parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("Item names to query."),
-            QStringLiteral("[NAME...]"));
+        parser.addPositionalArgument(
+            QStringLiteral("NAME"), Tr::tr("Item names to query."), QStringLiteral("[NAME...]"));
     }
 
     // The option's long name, by which errors name it.
@@ -175,38 +178,41 @@ QString readProblem(const QString &path, const QFile &file)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return QStringLiteral("it is a folder");
+        return Tr::tr("it is a folder");
     if (!info.exists() && !QFileInfo(info.absolutePath()).isDir())
-        return QStringLiteral("the folder \"%1\" does not exist").arg(info.absolutePath());
+        return Tr::tr("the folder \"%1\" does not exist").arg(info.absolutePath());
     if (!info.exists())
-        return QStringLiteral("there is no such file");
+        return Tr::tr("there is no such file");
     return file.errorString();
 }
 
-// The entries of a list file (names or suffixes); "-" is standard input. maxDistinct as
-// readLineList() takes it.
-std::optional<QStringList> readListFile(const QString &path, const QString &what,
+// What a list file holds.
+enum class ListKind { Names, Suffixes };
+
+// The entries of a list file; "-" is standard input. maxDistinct as readLineList() takes it.
+std::optional<QStringList> readListFile(const QString &path, ListKind kind,
     const CommandInput &input, QString *error, qsizetype maxDistinct = -1)
 {
+    const QString cannotRead = kind == ListKind::Names ? Tr::tr("cannot read name file %1: %2")
+                                                       : Tr::tr("cannot read suffix file %1: %2");
     QByteArray bytes;
     QString source;
     if (path == u"-") {
         bytes = input.readStdin ? input.readStdin() : QByteArray();
-        source = QStringLiteral("standard input");
+        source = Tr::tr("standard input");
     } else {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read %1 file %2: %3")
-                         .arg(what, quoted(path), readProblem(path, file));
+            *error = cannotRead.arg(quoted(path), readProblem(path, file));
             return std::nullopt;
         }
         bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            *error = QStringLiteral("cannot read %1 file %2: %3")
-                         .arg(what, quoted(path), file.errorString());
+            *error = cannotRead.arg(quoted(path), file.errorString());
             return std::nullopt;
         }
-        source = QStringLiteral("%1 file %2").arg(what, quoted(path));
+        source = (kind == ListKind::Names ? Tr::tr("name file %1") : Tr::tr("suffix file %1"))
+                     .arg(quoted(path));
     }
     // The window's import reads the same files by the same rule.
     LineList list = readLineListUtf8OrGbk(bytes, maxDistinct);
@@ -214,14 +220,11 @@ std::optional<QStringList> readListFile(const QString &path, const QString &what
     case LineListProblem::None:
         return std::move(list.lines);
     case LineListProblem::NotUtf8:
-        *error = QStringLiteral("%1, line %2: neither UTF-8 nor GBK text")
-                     .arg(source)
-                     .arg(list.problemLine);
+        *error
+            = Tr::tr("%1, line %2: neither UTF-8 nor GBK text").arg(source).arg(list.problemLine);
         break;
     case LineListProblem::Nul:
-        *error = QStringLiteral("%1, line %2: holds a NUL character")
-                     .arg(source)
-                     .arg(list.problemLine);
+        *error = Tr::tr("%1, line %2: holds a NUL character").arg(source).arg(list.problemLine);
         break;
     }
     return std::nullopt;
@@ -231,25 +234,25 @@ std::optional<QStringList> readSuffixes(
     const QString &set, const CommandInput &input, QString *error)
 {
     if (set.isEmpty()) {
-        *error = QStringLiteral("--expand takes letters, digits or a file of suffixes, not an "
-                                "empty text");
+        *error = Tr::tr("--expand takes letters, digits or a file of suffixes, not an "
+                        "empty text");
         return std::nullopt;
     }
     if (set == u"-") {
-        *error = QStringLiteral("--expand takes letters, digits or a file of suffixes; \"-\" "
-                                "(standard input) is for names only");
+        *error = Tr::tr("--expand takes letters, digits or a file of suffixes; \"-\" "
+                        "(standard input) is for names only");
         return std::nullopt;
     }
     if (std::optional<QStringList> builtin = builtinExpansionSet(set))
         return builtin;
     const QString like = expansionSetNameLike(set);
     if (!like.isEmpty() && !QFileInfo::exists(set)) {
-        *error = QStringLiteral("no file named %1; did you mean %2?").arg(set, like);
+        *error = Tr::tr("no file named %1; did you mean %2?").arg(set, like);
         return std::nullopt;
     }
-    std::optional<QStringList> suffixes = readListFile(set, QStringLiteral("suffix"), input, error);
+    std::optional<QStringList> suffixes = readListFile(set, ListKind::Suffixes, input, error);
     if (suffixes && suffixes->isEmpty()) {
-        *error = QStringLiteral("suffix file %1 holds no suffixes").arg(quoted(set));
+        *error = Tr::tr("suffix file %1 holds no suffixes").arg(quoted(set));
         return std::nullopt;
     }
     return suffixes;
@@ -341,8 +344,8 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             bool ok = false;
             const double seconds = value.toDouble(&ok);
             if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > kMaxTimeoutSeconds) {
-                error = QStringLiteral("--timeout takes a number of seconds above 0 and up to "
-                                       "%1, not %2")
+                error = Tr::tr("--timeout takes a number of seconds above 0 and up to "
+                               "%1, not %2")
                             .arg(kMaxTimeoutSeconds)
                             .arg(quoted(value));
                 return reading;
@@ -355,7 +358,7 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             const auto format = minedKeywordFormatFromName(value);
             settings.workbook = value == workbookFormatName();
             if (!format && !settings.workbook) {
-                error = QStringLiteral("--format takes one of %1, not %2")
+                error = Tr::tr("--format takes one of %1, not %2")
                             .arg((minedKeywordFormatNames() << workbookFormatName())
                                      .join(QStringLiteral(", ")),
                                 quoted(value));
@@ -369,14 +372,14 @@ MineSettingsReading readMineSettings(const CommandInput &input)
             settings.outputPath = value;
         } else if (name == u"input") {
             if (value.isEmpty()) {
-                error = QStringLiteral("--input takes a file name or -, not an empty text");
+                error = Tr::tr("--input takes a file name or -, not an empty text");
                 return reading;
             }
             inputPath = value;
             hasInput = true;
         } else if (name == u"host") {
             if (!isHostAndPort(value)) {
-                error = QStringLiteral("--host takes HOST or HOST:PORT, not %1").arg(quoted(value));
+                error = Tr::tr("--host takes HOST or HOST:PORT, not %1").arg(quoted(value));
                 return reading;
             }
             settings.query.host = value;
@@ -400,26 +403,26 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     settings.query.requireJsonResult = parser.isSet(table.expand) || mining.depth >= 1;
 
     if (parser.isSet(table.progress) && parser.isSet(table.noProgress)) {
-        error = QStringLiteral("--progress and --no-progress contradict each other");
+        error = Tr::tr("--progress and --no-progress contradict each other");
         return reading;
     }
     settings.progress = parser.isSet(table.progress)
         || (!parser.isSet(table.noProgress) && input.stderrIsTerminal);
     if (settings.resume && !settings.record) {
-        error = QStringLiteral("--resume takes what was answered from the history; it cannot go "
-                               "with --no-history");
+        error = Tr::tr("--resume takes what was answered from the history; it cannot go "
+                       "with --no-history");
         return reading;
     }
     if (!settings.record && !settings.databasePath.isEmpty()) {
-        error = QStringLiteral("--database and --no-history contradict each other");
+        error = Tr::tr("--database and --no-history contradict each other");
         return reading;
     }
     if (settings.resume && settings.action == MineSettings::Action::PrintUrl) {
-        error = QStringLiteral("--resume continues a mining run; --print-url sends nothing");
+        error = Tr::tr("--resume continues a mining run; --print-url sends nothing");
         return reading;
     }
     if (settings.csvSafe && settings.format != MinedKeywordFormat::Csv) {
-        error = QStringLiteral("--csv-safe applies to --format csv only");
+        error = Tr::tr("--csv-safe applies to --format csv only");
         return reading;
     }
     if (settings.workbook && settings.action == MineSettings::Action::Mine) {
@@ -437,7 +440,7 @@ MineSettingsReading readMineSettings(const CommandInput &input)
 
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty() && hasInput) {
-        error = QStringLiteral("give the names as arguments or with --input, not both");
+        error = Tr::tr("give the names as arguments or with --input, not both");
         return reading;
     }
     // Names beyond the first maxQueries + 1 distinct ones can never be planned (each distinct
@@ -446,7 +449,7 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     const qsizetype namesKept = qsizetype(mining.maxQueries) + 1;
     if (hasInput) {
         std::optional<QStringList> names
-            = readListFile(inputPath, QStringLiteral("name"), input, &error, namesKept);
+            = readListFile(inputPath, ListKind::Names, input, &error, namesKept);
         if (!names)
             return reading;
         mining.names = std::move(*names);
@@ -459,13 +462,13 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     } else if (!input.stdinIsTerminal) {
         // A terminal would wait for names typed by hand; it is taken as no names at all.
         std::optional<QStringList> names
-            = readListFile(QStringLiteral("-"), QStringLiteral("name"), input, &error, namesKept);
+            = readListFile(QStringLiteral("-"), ListKind::Names, input, &error, namesKept);
         if (!names)
             return reading;
         mining.names = std::move(*names);
     }
     if (mining.names.isEmpty()) {
-        error = QStringLiteral("no names to query");
+        error = Tr::tr("no names to query");
         return reading;
     }
     reading.settings = std::move(settings);
@@ -478,7 +481,7 @@ QString mineHelpText(const QString &programName)
     QCommandLineParser parser;
     table.addTo(parser);
     return parser.helpText()
-        + QStringLiteral(R"(
+        + Tr::tr(R"(
 Formats:
   lines  the keywords, one a line; a backslash, CR or LF inside a keyword is written
          \\, \r, \n, so that each keyword stays on one line

@@ -5,7 +5,15 @@
 
 #include <QDir>
 
+#include <QCoreApplication>
 #include <QStringDecoder>
+
+namespace {
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(OptionReading)
+};
+} // namespace
 
 QString quoted(const QString &text)
 {
@@ -18,7 +26,7 @@ std::optional<int> intValue(
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < min || value > max) {
-        *error = QStringLiteral("--%1 takes a whole number from %2 to %3, not %4")
+        *error = Tr::tr("--%1 takes a whole number from %2 to %3, not %4")
                      .arg(option)
                      .arg(min)
                      .arg(max)
@@ -45,7 +53,7 @@ bool decodeAndParse(QCommandLineParser &parser, const QList<QByteArray> &argumen
 std::optional<QString> databaseValue(const QString &value, QString *error)
 {
     if (value.isEmpty()) {
-        *error = QStringLiteral("--database takes a file name, not an empty text");
+        *error = Tr::tr("--database takes a file name, not an empty text");
         return std::nullopt;
     }
     return value;
@@ -58,7 +66,7 @@ std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, Q
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder.decode(arguments[i]);
         if (decoder.hasError()) {
-            *error = QStringLiteral("argument %1 (%2) is not UTF-8 text").arg(i).arg(quoted(text));
+            *error = Tr::tr("argument %1 (%2) is not UTF-8 text").arg(i).arg(quoted(text));
             return std::nullopt;
         }
         decoded.append(std::move(text));
@@ -69,10 +77,10 @@ std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, Q
 QString outputPathProblem(const QString &path)
 {
     if (path.isEmpty())
-        return QStringLiteral("--output takes a file name, not an empty text");
+        return Tr::tr("--output takes a file name, not an empty text");
     const OutputTarget target = inspectOutput(path);
     if (!target.problem.isEmpty())
-        return QStringLiteral("cannot write output file %1: %2").arg(quoted(path), target.problem);
+        return Tr::tr("cannot write output file %1: %2").arg(quoted(path), target.problem);
     return {};
 }
 
@@ -82,8 +90,8 @@ QString outputOverHistoryProblem(const QString &outputPath, const QString &datab
         = databasePath.isEmpty() ? queyu::HistoryFile::defaultPath() : databasePath;
     if (outputPath.isEmpty() || !queyu::HistoryFile::isHistoryOrCompanion(outputPath, history))
         return {};
-    return QStringLiteral("--output %1 is the history file %2 (or one of its companions); "
-                          "writing there would destroy the history")
+    return Tr::tr("--output %1 is the history file %2 (or one of its companions); writing there "
+                  "would destroy the history")
         .arg(quoted(outputPath), quoted(QDir::toNativeSeparators(history)));
 }
 
@@ -95,11 +103,11 @@ QString workbookFormatName()
 QString workbookOutputProblem(const QString &outputPath)
 {
     if (outputPath.isEmpty())
-        return QStringLiteral("--format xlsx writes an Excel workbook, which needs a file: add "
-                              "--output FILE.xlsx");
+        return Tr::tr("--format xlsx writes an Excel workbook, which needs a file: add "
+                      "--output FILE.xlsx");
     if (inspectOutput(outputPath).kind != OutputTarget::Kind::File)
-        return QStringLiteral("--format xlsx writes an Excel workbook, which needs a regular "
-                              "file, and %1 is not one: name a file with --output")
+        return Tr::tr("--format xlsx writes an Excel workbook, which needs a regular "
+                      "file, and %1 is not one: name a file with --output")
             .arg(quoted(outputPath));
     return {};
 }

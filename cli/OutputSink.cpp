@@ -18,6 +18,11 @@
 
 namespace {
 
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(OutputSink)
+};
+
 constexpr int kMaxLinks = 40; // as the kernel allows
 // Bytes gathered before they are passed on when the output is not a terminal.
 constexpr qsizetype kHeldAtMost = 64 * 1024;
@@ -61,11 +66,11 @@ QString folderProblem(const QString &path)
 {
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.exists())
-        return QStringLiteral("the folder \"%1\" does not exist").arg(folder.filePath());
+        return Tr::tr("the folder \"%1\" does not exist").arg(folder.filePath());
     if (!folder.isDir())
-        return QStringLiteral("\"%1\" is not a folder").arg(folder.filePath());
+        return Tr::tr("\"%1\" is not a folder").arg(folder.filePath());
     if (!folder.isWritable())
-        return QStringLiteral("no permission to write in the folder \"%1\"").arg(folder.filePath());
+        return Tr::tr("no permission to write in the folder \"%1\"").arg(folder.filePath());
     return {};
 }
 
@@ -91,7 +96,7 @@ OutputTarget inspectOutput(const QString &path)
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
-            target.problem = QStringLiteral("it is a folder");
+            target.problem = Tr::tr("it is a folder");
             return target;
         }
         if (!S_ISREG(status.st_mode)) {
@@ -103,7 +108,7 @@ OutputTarget inspectOutput(const QString &path)
     }
 #endif
     if (QFileInfo(path).isDir()) {
-        target.problem = QStringLiteral("it is a folder");
+        target.problem = Tr::tr("it is a folder");
         return target;
     }
     target.path = followLinks(path);
@@ -194,7 +199,7 @@ bool OutputSink::pass(QByteArrayView bytes)
     if (m_fd >= 0)
         return writeDescriptor(m_fd, bytes);
     if (!m_file) {
-        m_error = QStringLiteral("not open");
+        m_error = Tr::tr("not open");
         return false;
     }
     // Flushed at once, so that a full disk stops the run now and not at the end. The system's
@@ -280,6 +285,10 @@ bool OutputSink::isTerminal() const
 
 QString OutputSink::displayName() const
 {
-    return m_target.kind == OutputTarget::Kind::StandardOutput ? QStringLiteral("standard output")
-                                                               : m_target.path;
+    return isStandardOutput() ? Tr::tr("standard output") : m_target.path;
+}
+
+bool OutputSink::isStandardOutput() const
+{
+    return m_target.kind == OutputTarget::Kind::StandardOutput;
 }

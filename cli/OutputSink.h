@@ -61,7 +61,8 @@ public:
     bool isTerminal() const;
     // True when the rows go where the progress line may stand (a stream or standard output).
     bool sharesTerminal() const { return m_target.kind != OutputTarget::Kind::File; }
-    QString displayName() const; // "standard output" or the path
+    QString displayName() const;   // "standard output" (in the user's language) or the path
+    bool isStandardOutput() const; // true when the rows go to standard output (no --output)
 
 private:
     bool openTarget();

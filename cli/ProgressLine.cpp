@@ -1,6 +1,10 @@
 #include "ProgressLine.h"
 
+#include "Messages.h"
 #include "Terminal.h"
+#include "TerminalColumns.h"
+
+#include <QCoreApplication>
 
 ProgressLine::ProgressLine(bool enabled)
     : m_enabled(enabled)
@@ -10,13 +14,17 @@ ProgressLine::ProgressLine(bool enabled)
 
 namespace {
 
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(ProgressLine)
+};
+
 // "  slowed to 1 per 2 s, 2 at once (rate limit)" while the service makes the run slow down;
 // nothing at the pace asked for. Short, so that the line fits a terminal of 80 columns.
-QByteArray paceText(const queyu::MiningPace &pace)
+QString paceText(const queyu::MiningPace &pace)
 {
-    const QString words = pace.describe(
-        QStringLiteral("1 per %1 s"), QStringLiteral("%1 at once"), QStringLiteral(", "));
-    return words.isEmpty() ? QByteArray() : "  slowed to " + words.toLatin1() + " (rate limit)";
+    const QString words = pace.describe(Tr::tr("1 per %1 s"), Tr::tr("%1 at once"), Tr::tr(", "));
+    return words.isEmpty() ? QString() : Tr::tr("  slowed to %1 (rate limit)").arg(words);
 }
 
 } // namespace
@@ -26,16 +34,19 @@ void ProgressLine::show(const queyu::MiningProgress &progress, const queyu::Mini
     if (!m_enabled)
         return;
     const qint64 seconds = m_elapsed.elapsed() / 1000;
-    QByteArray line = "queries " + QByteArray::number(progress.done) + '/'
-        + QByteArray::number(progress.planned) + "  keywords "
-        + QByteArray::number(progress.keywords) + "  failed " + QByteArray::number(progress.failed)
-        + "  " + QByteArray::number(seconds / 60) + ':'
-        + QByteArray::number(seconds % 60).rightJustified(2, '0') + paceText(pace);
-    const qsizetype width = line.size();
+    QString line = Tr::tr("queries %1/%2  keywords %3  failed %4  %5")
+                       .arg(progress.done)
+                       .arg(progress.planned)
+                       .arg(progress.keywords)
+                       .arg(progress.failed)
+                       .arg(QString::number(seconds / 60) + u':'
+                           + QString::number(seconds % 60).rightJustified(2, u'0'))
+        + paceText(pace);
+    const qsizetype width = queyu::terminalColumns(line);
     if (width < m_drawnWidth)
-        line += QByteArray(m_drawnWidth - width, ' ');
+        line += QString(m_drawnWidth - width, u' ');
     m_drawnWidth = width;
-    Terminal::writeStderr('\r' + line);
+    Terminal::writeStderr('\r' + line.toUtf8());
 }
 
 void ProgressLine::clear()

@@ -22,6 +22,6 @@ public:
 
 private:
     bool m_enabled;
-    qsizetype m_drawnWidth = 0;
+    qsizetype m_drawnWidth = 0; // in terminal columns
     QElapsedTimer m_elapsed;
 };

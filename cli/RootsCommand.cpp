@@ -17,22 +17,22 @@ struct OptionTable
 {
     AnalysisOptionTable input;
     QCommandLineOption top{{QStringLiteral("n"), QStringLiteral("top")},
-        QStringLiteral(
+        RootsCommand::tr(
             "List only the N hottest root words, or keywords with --word (default: all)."),
         QStringLiteral("n")};
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
-        QStringLiteral("Output format: text, tsv, csv, jsonl or xlsx (default text)."),
+        RootsCommand::tr("Output format: text, tsv, csv, jsonl or xlsx (default text)."),
         QStringLiteral("format")};
     QCommandLineOption word{{QStringLiteral("w"), QStringLiteral("word")},
-        QStringLiteral("List the keywords holding this root word instead of the root words."),
+        RootsCommand::tr("List the keywords holding this root word instead of the root words."),
         QStringLiteral("word")};
     QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
-        QStringLiteral("Put a ' before csv cells that a spreadsheet would take for a formula.")};
+        RootsCommand::tr("Put a ' before csv cells that a spreadsheet would take for a formula.")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write to FILE instead of standard output, replacing it when done."),
+        RootsCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
-    QCommandLineOption help{
-        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+        RootsCommand::tr("Show this help and exit.")};
 
     void addTo(QCommandLineParser &parser) const
     {
@@ -41,7 +41,7 @@ struct OptionTable
         for (const QCommandLineOption *option : {&top, &format, &word, &csvSafe, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
-            QStringLiteral("The names of the run whose keywords to analyse."),
+            RootsCommand::tr("The names of the run whose keywords to analyse."),
             QStringLiteral("NAME..."));
     }
 };
@@ -73,7 +73,7 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
         const auto format = rootWordFormatFromName(name);
         settings.workbook = name == workbookFormatName();
         if (!format && !settings.workbook) {
-            reading.error = QStringLiteral("--format takes one of %1, not %2")
+            reading.error = RootsCommand::tr("--format takes one of %1, not %2")
                                 .arg((rootWordFormatNames() << workbookFormatName())
                                          .join(QStringLiteral(", ")),
                                     quoted(name));
@@ -84,7 +84,7 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
     if (parser.isSet(table.word)) {
         settings.word = normalForm(parser.value(table.word));
         if (settings.word.isEmpty()) {
-            reading.error = QStringLiteral("--word takes a word, not an empty text");
+            reading.error = RootsCommand::tr("--word takes a word, not an empty text");
             return reading;
         }
     }
@@ -123,7 +123,7 @@ int RootsCommand::execute()
     if (!m_settings.word.isEmpty()) {
         root = table.find(m_settings.word);
         if (!root) {
-            reportLine(QStringLiteral("no keyword of %1 holds the root word %2")
+            reportLine(RootsCommand::tr("no keyword of %1 holds the root word %2")
                            .arg(input->source, quoted(m_settings.word)));
             return kUsageError;
         }
@@ -135,7 +135,7 @@ int RootsCommand::execute()
                                 : rootWordXlsxTable(table, m_settings.top),
                 &error);
         if (!workbook) {
-            reportLine(QStringLiteral("cannot write the workbook %1: %2")
+            reportLine(RootsCommand::tr("cannot write the workbook %1: %2")
                            .arg(quoted(m_settings.outputPath), error));
             return kOutputFailed;
         }
@@ -146,19 +146,17 @@ int RootsCommand::execute()
     options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
     QByteArray out;
     if (m_settings.format == RootWordFormat::Text && root)
-        out = QStringLiteral("%1: %2 of %3 keywords hold %4, heat %5 of %6\n\n")
-                  .arg(oneLineText(input->source, options.escapeControls))
-                  .arg(root->keywords)
-                  .arg(table.keywords.size())
-                  .arg(oneLineText(root->word, options.escapeControls), heatText(root->heat),
+        out = tr("%1: %2 of %3 keywords hold %4, heat %5 of %6\n\n")
+                  .arg(oneLineText(input->source, options.escapeControls),
+                      QString::number(root->keywords), QString::number(table.keywords.size()),
+                      oneLineText(root->word, options.escapeControls), heatText(root->heat),
                       heatText(table.totalHeat))
                   .toUtf8();
     else if (m_settings.format == RootWordFormat::Text)
-        out = QStringLiteral("%1: %2 keywords, %3 root words, heat %4\n\n")
-                  .arg(oneLineText(input->source, options.escapeControls))
-                  .arg(table.keywords.size())
-                  .arg(table.roots.size())
-                  .arg(heatText(table.totalHeat))
+        out = tr("%1: %2 keywords, %3 root words, heat %4\n\n")
+                  .arg(oneLineText(input->source, options.escapeControls),
+                      QString::number(table.keywords.size()), QString::number(table.roots.size()),
+                      heatText(table.totalHeat))
                   .toUtf8();
     out += root ? writeRootWordKeywords(table, *root, m_settings.top, m_settings.format, options)
                 : writeRootWords(table, m_settings.top, m_settings.format, options);
@@ -172,16 +170,16 @@ QString RootsCommand::helpText()
     table.addTo(parser);
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
-        QStringLiteral("Usage: %1 roots [options] [--word WORD] NAME... | --run ID | --from FILE")
+        RootsCommand::tr("Usage: %1 roots [options] [--word WORD] NAME... | --run ID | --from FILE")
             .arg(programName()));
-    return text + QStringLiteral(R"TEXT(
+    return text + RootsCommand::tr(R"TEXT(
 Lists the root words (词根) of the keywords: each word with the number of keywords
 holding it, the sum of their heat, the sum of their counts, the best place any of them
 had, and the banned word it holds, hottest first (ties by the word). With --word,
 the keywords holding that root word instead, hottest first: each with its heat, its
 count as the service gave it, its best place and how many answers listed it.
 )TEXT") + analysisInputHelp()
-        + QStringLiteral(R"TEXT(
+        + RootsCommand::tr(R"TEXT(
 Formats:
   text   heat, keywords, count, best, word; "(banned: 最)" after a banned word
   tsv    columns word, keywords, heat, count, best_position, banned

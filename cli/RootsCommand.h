@@ -4,6 +4,7 @@
 #include "MineSettings.h"
 #include "RootWordWriter.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -33,6 +34,8 @@ RootsSettingsReading readRootsSettings(const CommandInput &input);
 
 class RootsCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(RootsCommand)
+
 public:
     explicit RootsCommand(const RootsSettings &settings);
 

@@ -7,6 +7,7 @@
 #include "RootWordWriter.h"
 #include "RootWords.h"
 #include "Terminal.h"
+#include "TerminalColumns.h"
 
 #include <QCommandLineParser>
 
@@ -18,17 +19,17 @@ struct OptionTable
 {
     AnalysisOptionTable input;
     QCommandLineOption budget{{QStringLiteral("b"), QStringLiteral("budget")},
-        QStringLiteral("The most units the title may take (default %1: a Han character counts 2, "
-                       "an ASCII character 1).")
+        TitleCommand::tr("The most units the title may take (default %1: a Han character counts 2, "
+                         "an ASCII character 1).")
             .arg(kDefaultTitleBudget),
         QStringLiteral("units")};
     QCommandLineOption must{QStringLiteral("must"),
-        QStringLiteral("Put WORD in the title (may be given again)."), QStringLiteral("word")};
+        TitleCommand::tr("Put WORD in the title (may be given again)."), QStringLiteral("word")};
     QCommandLineOption avoid{QStringLiteral("avoid"),
-        QStringLiteral("Leave out every root word holding WORD (may be given again)."),
+        TitleCommand::tr("Leave out every root word holding WORD (may be given again)."),
         QStringLiteral("word")};
-    QCommandLineOption help{
-        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+        TitleCommand::tr("Show this help and exit.")};
 
     void addTo(QCommandLineParser &parser) const
     {
@@ -37,7 +38,7 @@ struct OptionTable
         for (const QCommandLineOption *option : {&budget, &must, &avoid, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
-            QStringLiteral("The names of the run whose keywords to build the title from."),
+            TitleCommand::tr("The names of the run whose keywords to build the title from."),
             QStringLiteral("NAME..."));
     }
 };
@@ -73,7 +74,7 @@ TitleSettingsReading readTitleSettings(const CommandInput &input)
         {std::pair{&table.must, &settings.must}, std::pair{&table.avoid, &settings.avoid}}) {
         for (const QString &word : parser.values(*option)) {
             if (normalForm(word).isEmpty()) {
-                reading.error = QStringLiteral("--%1 takes a word, not %2")
+                reading.error = TitleCommand::tr("--%1 takes a word, not %2")
                                     .arg(option->names().constFirst(), quoted(word));
                 return reading;
             }
@@ -108,23 +109,22 @@ int TitleCommand::execute()
     const Title &title = *building.title;
     const bool escape = Terminal::stdoutIsTerminal();
     QString text = oneLineText(title.text, escape) + u'\n';
-    text += QStringLiteral("%1 of %2 units, coverage %3 of the heat of %4 keywords (%5)\n")
-                .arg(title.units)
-                .arg(m_settings.budget)
-                .arg(percent(title.coverage))
-                .arg(table.keywords.size())
-                .arg(oneLineText(input->source, escape));
+    text += tr("%1 of %2 units, coverage %3 of the heat of %n keywords (%4)\n", nullptr,
+        int(table.keywords.size()))
+                .arg(QString::number(title.units), QString::number(m_settings.budget),
+                    percent(title.coverage), oneLineText(input->source, escape));
     if (!title.words.isEmpty())
-        text += QStringLiteral("\n%1  word\n").arg(QStringLiteral("heat"), 10);
+        text += u'\n' + alignedRight(tr("heat", "column heading"), 10) + QStringLiteral("  ")
+            + tr("word", "column heading") + u'\n';
     for (const TitleWord &word : title.words) {
         text += QStringLiteral("%1  %2")
                     .arg(heatText(word.heat), 10)
                     .arg(oneLineText(word.word, escape));
         if (word.must)
-            text += QStringLiteral("  (must)");
+            text += TitleCommand::tr("  (must)");
         const QString banned = input->banned.firstMatch(word.word);
         if (!banned.isEmpty())
-            text += QStringLiteral("  (banned: %1)").arg(banned);
+            text += TitleCommand::tr("  (banned: %1)").arg(banned);
         text += u'\n';
     }
     return writeWholeOutput({}, text.toUtf8());
@@ -137,9 +137,9 @@ QString TitleCommand::helpText()
     table.addTo(parser);
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
-        QStringLiteral("Usage: %1 title [options] NAME... | --run ID | --from FILE")
+        TitleCommand::tr("Usage: %1 title [options] NAME... | --run ID | --from FILE")
             .arg(programName()));
-    return text + QStringLiteral(R"TEXT(
+    return text + TitleCommand::tr(R"TEXT(
 Makes a listing title of the root words of the keywords: the --must words, then the
 words with the most heat per unit, each taken while the title still fits the budget,
 none twice and none the title already holds (枸杞 after 枸杞子); root words holding an --avoid word or a banned word are left out. The
@@ -149,7 +149,7 @@ holding it; words are joined without spaces, but for one between two Latin words
 Prints the title, its length in units and its coverage (the share of all heat held
 by keywords every word of which is in the title), then the words with their heat.
 )TEXT") + analysisInputHelp()
-        + QStringLiteral(R"TEXT(
+        + TitleCommand::tr(R"TEXT(
 Exit status: 0 a title was made; 2 bad command line, unreadable history, file or word
 list, no such run, or the --must words do not fit the budget; 4 the output could not
 be written.

@@ -4,6 +4,7 @@
 #include "MineSettings.h"
 #include "TitleBuilder.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,6 +31,8 @@ TitleSettingsReading readTitleSettings(const CommandInput &input);
 
 class TitleCommand
 {
+    Q_DECLARE_TR_FUNCTIONS(TitleCommand)
+
 public:
     explicit TitleCommand(const TitleSettings &settings);
 

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "CliLanguage.h"
 #include "CommandLineArguments.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
@@ -10,6 +11,7 @@
 #include "TitleCommand.h"
 
 #include <QCoreApplication>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +20,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("queyuxingpan-cli"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(queyu::kProgramVersion));
     Terminal::ignoreBrokenPipeSignal();
+    QTranslator translator;
+    if (CliLanguage::load(translator, CliLanguage::ofThisProcess()))
+        QCoreApplication::installTranslator(&translator);
 
     CommandInput input;
     input.arguments = CommandLineArguments::read(argc, argv);

@@ -1,5 +1,6 @@
 #include "HistoryDiffWriter.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -7,6 +8,12 @@
 namespace queyu {
 
 namespace {
+
+// The text format is for people: it speaks the user's language. The other formats are data.
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(HistoryDiffWriter)
+};
 
 const QStringList kColumns{QStringLiteral("query"), QStringLiteral("change"),
     QStringLiteral("keyword"), QStringLiteral("old_position"), QStringLiteral("new_position"),
@@ -68,30 +75,25 @@ QByteArray jsonLine(const QString &query, const KeywordChange &change, const Cha
 
 QString runTitle(const RunInfo &run)
 {
-    QString title
-        = QStringLiteral("run %1 of %2")
-              .arg(run.id)
-              .arg(run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    if (run.status != RunStatus::Finished)
-        title += QStringLiteral(" (%1)").arg(runStatusName(run.status));
-    return title;
+    const QString id = QString::number(run.id);
+    const QString started = run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (run.status == RunStatus::Finished)
+        return Tr::tr("run %1 of %2").arg(id, started);
+    return Tr::tr("run %1 of %2 (%3)").arg(id, started, runStatusText(run.status));
 }
 
 // The queries one run did not answer, which were not compared.
 QString notCompared(int queries, const RunInfo &run)
 {
-    return QStringLiteral("%1 %2 not answered in run %3: not compared\n")
-        .arg(queries)
-        .arg(queries == 1 ? QStringLiteral("query") : QStringLiteral("queries"))
+    return Tr::tr("%n query(s) not answered in run %1: not compared\n", nullptr, queries)
         .arg(run.id);
 }
 
 QString countChange(const KeywordChange &change)
 {
     const auto shown
-        = [](const QString &count) { return count.isEmpty() ? QStringLiteral("none") : count; };
-    QString text
-        = QStringLiteral("count %1→%2").arg(shown(change.oldCount), shown(change.newCount));
+        = [](const QString &count) { return count.isEmpty() ? Tr::tr("none") : count; };
+    QString text = Tr::tr("count %1→%2").arg(shown(change.oldCount), shown(change.newCount));
     if (change.changePercent)
         text += QStringLiteral(" (%1%2%)")
                     .arg(*change.changePercent >= 0 ? QStringLiteral("+") : QString())
@@ -112,15 +114,14 @@ QByteArray readable(
             const QString keyword = shown(change.keyword);
             if (change.isNew()) {
                 ++added;
-                out += QStringLiteral("  + %1 (%2%3)\n")
-                           .arg(keyword)
-                           .arg(change.newPosition)
-                           .arg(change.newCount.isEmpty()
-                                   ? QString()
-                                   : QStringLiteral(", count ") + shown(change.newCount));
+                out += change.newCount.isEmpty()
+                    ? QStringLiteral("  + %1 (%2)\n").arg(keyword).arg(change.newPosition)
+                    : Tr::tr("  + %1 (%2, count %3)\n")
+                          .arg(
+                              keyword, QString::number(change.newPosition), shown(change.newCount));
             } else if (change.isDropped()) {
                 ++dropped;
-                out += QStringLiteral("  - %1 (was %2)\n").arg(keyword).arg(change.oldPosition);
+                out += Tr::tr("  - %1 (was %2)\n").arg(keyword).arg(change.oldPosition);
             } else if (change.isMoved()) {
                 ++moved;
                 counts += change.countChanged ? 1 : 0;
@@ -138,9 +139,9 @@ QByteArray readable(
         }
     }
     if (diff.queries.isEmpty())
-        out += QStringLiteral("\nno changes\n");
+        out += Tr::tr("\nno changes\n");
     else
-        out += QStringLiteral("\n%1 new, %2 dropped, %3 moved, %4 counts changed in %5 queries\n")
+        out += Tr::tr("\n%1 new, %2 dropped, %3 moved, %4 counts changed in %5 queries\n")
                    .arg(added)
                    .arg(dropped)
                    .arg(moved)

@@ -3,6 +3,7 @@
 #include "HistoryValues.h"
 #include "RunLock.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,14 @@
 
 #include <filesystem>
 #include <system_error>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(HistoryFile)
+};
+} // namespace
 
 namespace queyu {
 
@@ -211,13 +220,13 @@ QString migrate(SqliteDatabase &db)
 {
     SqliteTransaction transaction(db);
     if (!transaction.status().ok())
-        return QStringLiteral("cannot be written (%1)").arg(transaction.status().message);
+        return Tr::tr("cannot be written (%1)").arg(transaction.status().message);
     Header header;
     SqliteStatus status = readHeader(db, &header);
     if (!status.ok())
-        return QStringLiteral("cannot be read (%1)").arg(status.message);
+        return Tr::tr("cannot be read (%1)").arg(status.message);
     if (header.version > kSchemaVersion)
-        return QStringLiteral("was written by a newer version of the program");
+        return Tr::tr("was written by a newer version of the program");
     if (header.version == kSchemaVersion)
         return {};
     for (qint64 step = header.version; step < kSchemaVersion; ++step) {
@@ -226,15 +235,13 @@ QString migrate(SqliteDatabase &db)
         if (status.ok() && migration.then)
             status = migration.then(db);
         if (!status.ok())
-            return QStringLiteral("cannot be brought to format %1 (%2)")
-                .arg(step + 1)
-                .arg(status.message);
+            return Tr::tr("cannot be brought to format %1 (%2)").arg(step + 1).arg(status.message);
     }
     status = db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     if (status.ok())
         status = transaction.commit();
     if (!status.ok())
-        return QStringLiteral("cannot be written (%1)").arg(status.message);
+        return Tr::tr("cannot be written (%1)").arg(status.message);
     return {};
 }
 
@@ -272,9 +279,9 @@ QString HistoryFile::placeProblem(const QString &path)
     if (error || !std::filesystem::exists(status))
         return {};
     if (std::filesystem::is_directory(status))
-        return QStringLiteral("is a folder, not a file");
+        return Tr::tr("is a folder, not a file");
     if (!std::filesystem::is_regular_file(status))
-        return QStringLiteral("is not a regular file (a FIFO, device or socket)");
+        return Tr::tr("is not a regular file (a FIFO, device or socket)");
     return {};
 }
 
@@ -301,12 +308,12 @@ bool HistoryFile::open(
     const auto refuse = [&](const QString &why, bool noHistory = false) {
         db->close();
         refusal->noHistory = noHistory;
-        refusal->message = oneLine(QStringLiteral("history file %1: %2").arg(path, why));
+        refusal->message = oneLine(Tr::tr("history file %1: %2").arg(path, why));
         return false;
     };
     const bool write = access == HistoryAccess::Write;
     if (path.isEmpty())
-        return refuse(QStringLiteral("no file name given"));
+        return refuse(Tr::tr("no file name given"));
 
     // Everything that can refuse the file is looked at before anything is written to it, and
     // before it is opened: opening a FIFO would wait for a writer.
@@ -317,25 +324,25 @@ bool HistoryFile::open(
     if (info.exists()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return refuse(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+            return refuse(Tr::tr("cannot be read (%1)").arg(file.errorString()));
         const QByteArray header = file.read(16);
         if (header.isEmpty() && !write)
-            return refuse(QStringLiteral("holds no history yet"), true);
+            return refuse(Tr::tr("holds no history yet"), true);
         if (!header.isEmpty() && header != QByteArray("SQLite format 3", 16))
-            return refuse(QStringLiteral("is not a history database"));
+            return refuse(Tr::tr("is not a history database"));
     } else if (!write) {
-        return refuse(QStringLiteral("does not exist yet: there is no history"), true);
+        return refuse(Tr::tr("does not exist yet: there is no history"), true);
     } else if (!QDir().mkpath(info.absolutePath())) {
-        return refuse(QStringLiteral("its folder cannot be created"));
+        return refuse(Tr::tr("its folder cannot be created"));
     }
 
     const int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY)
         | SQLITE_OPEN_NOMUTEX;
     SqliteStatus status = db->open(path, flags);
     if (!status.ok())
-        return refuse(QStringLiteral("cannot be opened (%1)").arg(status.message));
+        return refuse(Tr::tr("cannot be opened (%1)").arg(status.message));
     if (write && db->isReadOnly())
-        return refuse(QStringLiteral("cannot be written"));
+        return refuse(Tr::tr("cannot be written"));
     db->setBusyTimeout(kBusyTimeout);
 
     Header header;
@@ -343,18 +350,18 @@ bool HistoryFile::open(
     if (!status.ok()) {
         const int primary = status.code & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            return refuse(QStringLiteral("is not a history database (%1)").arg(status.message));
-        return refuse(QStringLiteral("cannot be read (%1)").arg(status.message));
+            return refuse(Tr::tr("is not a history database (%1)").arg(status.message));
+        return refuse(Tr::tr("cannot be read (%1)").arg(status.message));
     }
     if (header.version > kSchemaVersion) {
-        return refuse(QStringLiteral("was written by a newer version of the program (format %1; "
-                                     "this version reads up to %2)")
+        return refuse(Tr::tr("was written by a newer version of the program (format %1; "
+                             "this version reads up to %2)")
                           .arg(header.version)
                           .arg(kSchemaVersion));
     }
     if ((header.version == 0 && header.tables > 0)
         || (header.version > 0 && header.applicationId != kApplicationId))
-        return refuse(QStringLiteral("is not a history database (another program's tables)"));
+        return refuse(Tr::tr("is not a history database (another program's tables)"));
 
     if (!write) {
         if (header.version == kSchemaVersion)
@@ -363,7 +370,7 @@ bool HistoryFile::open(
         // writes.
         db->close();
         if (!open(path, HistoryAccess::Write, db, refusal)) {
-            refusal->message += QStringLiteral(" (the file is of an older format)");
+            refusal->message = Tr::tr("%1 (the file is of an older format)").arg(refusal->message);
             return false;
         }
         return true;
@@ -376,7 +383,7 @@ bool HistoryFile::open(
         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
         status = setUp(*db, pragma);
         if (!status.ok())
-            return refuse(QStringLiteral("cannot be set up (%1)").arg(status.message));
+            return refuse(Tr::tr("cannot be set up (%1)").arg(status.message));
     }
     const QString migrated = migrate(*db);
     if (!migrated.isEmpty())

@@ -3,6 +3,16 @@
 #include "HistoryValues.h"
 #include "RunLock.h"
 
+#include <QCoreApplication>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(HistoryReader)
+};
+} // namespace
+
 namespace queyu {
 
 namespace {
@@ -63,7 +73,7 @@ std::optional<RunInfo> HistoryReader::Private::readRun(SqliteStatement &statemen
     const SqliteStatement::Step step = statement.step();
     if (step == SqliteStatement::Step::Error) {
         *failed = true;
-        error.fail(QStringLiteral("could not read the runs"), statement.status());
+        error.fail(Tr::tr("could not read the runs"), statement.status());
         return std::nullopt;
     }
     if (step == SqliteStatement::Step::Done)
@@ -203,7 +213,7 @@ ORDER BY q.plan_index, q.id, k.position
     }
     if (step == SqliteStatement::Step::Error) {
         d->error.fail(
-            QStringLiteral("could not read the answers of run %1").arg(runId), statement.status());
+            Tr::tr("could not read the answers of run %1").arg(runId), statement.status());
         return {};
     }
     d->error.succeed();
@@ -213,7 +223,7 @@ ORDER BY q.plan_index, q.id, k.position
 PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint64 beforeRunId)
 {
     PreviousKeywords previous;
-    const QString what = QStringLiteral("could not read earlier answers");
+    const QString what = Tr::tr("could not read earlier answers");
     SqliteStatement latest = d->db->prepare(
         QStringLiteral("SELECT id, run_id FROM queries WHERE text = ?1 AND run_id < ?2"
                        " AND outcome = 'answered' ORDER BY run_id DESC, id DESC LIMIT 1"));
@@ -252,7 +262,7 @@ std::optional<HistoryDiff> HistoryReader::diff(
     for (qint64 id : {oldRun, newRun}) {
         if (!runById(id)) {
             if (!d->error.isSet())
-                d->error.fail(QStringLiteral("there is no run %1").arg(id));
+                d->error.fail(Tr::tr("there is no run %1").arg(id));
             return std::nullopt;
         }
     }

@@ -1,5 +1,7 @@
 #include "HistoryRun.h"
 
+#include <QCoreApplication>
+
 namespace queyu {
 
 QString runKindName(RunKind kind)
@@ -47,6 +49,41 @@ std::optional<RunStatus> runStatusFromName(const QString &name)
             return status;
     }
     return std::nullopt;
+}
+
+namespace {
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(HistoryRun)
+};
+} // namespace
+
+QString runKindText(RunKind kind)
+{
+    switch (kind) {
+    case RunKind::Lookup:
+        return Tr::tr("lookup", "run kind");
+    case RunKind::Mining:
+        return Tr::tr("mining", "run kind");
+    }
+    return {};
+}
+
+QString runStatusText(RunStatus status)
+{
+    switch (status) {
+    case RunStatus::Running:
+        return Tr::tr("running", "run status");
+    case RunStatus::Finished:
+        return Tr::tr("finished", "run status");
+    case RunStatus::Interrupted:
+        return Tr::tr("interrupted", "run status");
+    case RunStatus::Refused:
+        return Tr::tr("refused", "run status");
+    case RunStatus::OutputFailed:
+        return Tr::tr("output-failed", "run status");
+    }
+    return {};
 }
 
 } // namespace queyu

@@ -21,6 +21,9 @@ enum class RunStatus { Running, Finished, Interrupted, Refused, OutputFailed };
 // "refused", "output-failed".
 QString runKindName(RunKind kind);
 QString runStatusName(RunStatus status);
+// The same as the user reads them, in the user's language (the installed translation).
+QString runKindText(RunKind kind);
+QString runStatusText(RunStatus status);
 std::optional<RunKind> runKindFromName(const QString &name);
 std::optional<RunStatus> runStatusFromName(const QString &name);
 

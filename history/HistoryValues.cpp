@@ -1,9 +1,18 @@
 #include "HistoryValues.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtEndian>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(HistoryValues)
+};
+} // namespace
 
 namespace queyu {
 
@@ -107,13 +116,13 @@ SqliteStatus HistoryTexts::idOf(const QString &text, qint64 *id)
 
 bool HistoryError::fail(const QString &what, const SqliteStatus &status)
 {
-    m_message = oneLine(QStringLiteral("history %1: %2: %3").arg(m_path, what, status.message));
+    m_message = oneLine(Tr::tr("history %1: %2: %3").arg(m_path, what, status.message));
     return false;
 }
 
 bool HistoryError::fail(const QString &what)
 {
-    m_message = oneLine(QStringLiteral("history %1: %2").arg(m_path, what));
+    m_message = oneLine(Tr::tr("history %1: %2").arg(m_path, what));
     return false;
 }
 

@@ -3,7 +3,16 @@
 #include "HistoryValues.h"
 #include "MinedKeywordWriter.h"
 
+#include <QCoreApplication>
 #include <sqlite3.h>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(HistoryWriter)
+};
+} // namespace
 
 namespace queyu {
 
@@ -35,7 +44,7 @@ struct HistoryWriter::Private
     bool canWrite(const QString &what)
     {
         if (db->fileHasMoved())
-            return error.fail(what + QStringLiteral(": the file was removed or moved away"));
+            return error.fail(Tr::tr("%1: the file was removed or moved away").arg(what));
         return true;
     }
     SqliteStatus insertQueries(qint64 runId, const QList<QueryRecord> &queries);
@@ -76,7 +85,7 @@ void HistoryWriter::setBusyTimeout(std::chrono::milliseconds timeout)
 qint64 HistoryWriter::beginRun(RunKind kind, const QStringList &names, const QString &optionsJson,
     const QString &digest, const QDateTime &started)
 {
-    const QString what = QStringLiteral("could not record the run");
+    const QString what = Tr::tr("could not record the run");
     if (!d->canWrite(what))
         return 0;
     QStringList keptNames;
@@ -125,14 +134,14 @@ bool HistoryWriter::recordQueries(qint64 runId, const QList<QueryRecord> &querie
 {
     if (queries.isEmpty())
         return d->error.succeed();
-    const QString what = QStringLiteral("could not record %1 queries").arg(queries.size());
+    const QString what = Tr::tr("could not record %1 queries").arg(queries.size());
     if (!d->canWrite(what))
         return false;
     const SqliteStatus status = d->insertQueries(runId, queries);
     if (!status.ok())
         d->texts.forget(); // the texts it stored were rolled back
     if (status.code == SQLITE_CONSTRAINT_FOREIGNKEY)
-        return d->error.fail(QStringLiteral("there is no run %1; its %2 queries were dropped")
+        return d->error.fail(Tr::tr("there is no run %1; its %2 queries were dropped")
                                  .arg(runId)
                                  .arg(queries.size()));
     if (!status.ok())
@@ -200,15 +209,15 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
 bool HistoryWriter::endRun(qint64 runId, RunStatus status, const QDateTime &ended)
 {
     if (status == RunStatus::Running)
-        return d->error.fail(QStringLiteral("a run cannot end as running"));
+        return d->error.fail(Tr::tr("a run cannot end as running"));
     return d->setStatus(runId, runStatusName(status), historyTime(ended),
-        QStringLiteral("could not end run %1").arg(runId));
+        Tr::tr("could not end run %1").arg(runId));
 }
 
 bool HistoryWriter::reopenRun(qint64 runId)
 {
-    return d->setStatus(runId, QStringLiteral("running"), QString(),
-        QStringLiteral("could not reopen run %1").arg(runId));
+    return d->setStatus(
+        runId, QStringLiteral("running"), QString(), Tr::tr("could not reopen run %1").arg(runId));
 }
 
 // Sets the status and end time (NULL when ended is null) of run runId; what names the write in
@@ -227,7 +236,7 @@ bool HistoryWriter::Private::setStatus(
     if (!result.ok())
         return error.fail(what, result);
     if (db->changes() != 1)
-        return error.fail(QStringLiteral("there is no run %1").arg(runId));
+        return error.fail(Tr::tr("there is no run %1").arg(runId));
     return error.succeed();
 }
 

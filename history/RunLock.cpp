@@ -1,5 +1,6 @@
 #include "RunLock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
@@ -12,6 +13,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(RunLock)
+};
+} // namespace
 
 namespace queyu {
 
@@ -110,13 +119,13 @@ bool RunLock::acquire(const QString &historyPath, qint64 runId, QString *error)
     const QString path = lockPath(historyPath);
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("cannot lock run %1 in %2: %3").arg(runId).arg(path, why);
+            *error = Tr::tr("cannot lock run %1 in %2: %3").arg(runId).arg(path, why);
         return false;
     };
 #ifdef Q_OS_WIN
     HANDLE handle = openLockFile(path, true);
     if (handle == INVALID_HANDLE_VALUE)
-        return fail(QStringLiteral("error %1").arg(GetLastError()));
+        return fail(Tr::tr("error %1").arg(GetLastError()));
     OVERLAPPED place = byteOf(runId);
     if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place)) {
         const DWORD code = GetLastError();
@@ -126,7 +135,7 @@ bool RunLock::acquire(const QString &historyPath, qint64 runId, QString *error)
                 error->clear();
             return false;
         }
-        return fail(QStringLiteral("error %1").arg(code));
+        return fail(Tr::tr("error %1").arg(code));
     }
     m_handle = handle;
 #else

@@ -8,6 +8,14 @@
 
 #include <functional>
 
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(RunRecorder)
+};
+} // namespace
+
 namespace queyu {
 
 // The recorder's half on its own thread: the writer and the queries waiting for a commit.
@@ -73,7 +81,7 @@ bool RunRecorder::begin(const MiningOptions &mining, const QueryOptions &query, 
 {
     if (resumeRunId != 0 && !m_lock.acquire(m_path, resumeRunId, &m_error)) {
         if (m_error.isEmpty())
-            m_error = QStringLiteral("run %1 is still running in another process").arg(resumeRunId);
+            m_error = Tr::tr("run %1 is still running in another process").arg(resumeRunId);
         return false;
     }
     // The names kept are the seeds the run plans, not every name given (--max-queries may cut
@@ -133,7 +141,7 @@ bool RunRecorder::begin(const MiningOptions &mining, const QueryOptions &query, 
         QString lockError;
         if (!m_lock.acquire(m_path, runId, &lockError)) {
             m_error = lockError.isEmpty()
-                ? QStringLiteral("run %1 is already locked by another process").arg(runId)
+                ? Tr::tr("run %1 is already locked by another process").arg(runId)
                 : lockError;
             return false;
         }
@@ -212,7 +220,7 @@ bool RunRecorder::end(RunStatus status)
 
 void RunRecorder::fail(const QString &message)
 {
-    m_error = message.isEmpty() ? QStringLiteral("%1 could not be written").arg(m_path) : message;
+    m_error = message.isEmpty() ? Tr::tr("%1 could not be written").arg(m_path) : message;
     emit writeFailed(m_error);
 }
 

@@ -2,9 +2,18 @@
 
 #include "SqliteLibrary.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <climits>
 #include <utility>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(SqliteDatabase)
+};
+} // namespace
 
 namespace queyu {
 
@@ -185,7 +194,7 @@ SqliteStatus SqliteDatabase::open(const QString &path, int flags)
 {
     close();
     if (!sqliteLibrary())
-        return {SQLITE_CANTOPEN, QStringLiteral("SQLite (libsqlite3.so.0) cannot be loaded")};
+        return {SQLITE_CANTOPEN, Tr::tr("SQLite (libsqlite3.so.0) cannot be loaded")};
     sqlite3 *db = nullptr;
     const int code = sqlite().open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (code != SQLITE_OK) {

@@ -1,7 +1,16 @@
 #include "HttpTransfer.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(HttpTransfer)
+};
+} // namespace
 
 namespace queyu {
 
@@ -92,9 +101,9 @@ QString contentLengthFault(const QList<QByteArray> &values)
         bool ok = isDigits(value);
         const qulonglong number = ok ? value.toULongLong(&ok) : 0;
         if (!ok)
-            return QStringLiteral("invalid Content-Length \"%1\"").arg(QString::fromLatin1(value));
+            return Tr::tr("invalid Content-Length \"%1\"").arg(QString::fromLatin1(value));
         if (length && *length != number)
-            return QStringLiteral("conflicting Content-Length headers");
+            return Tr::tr("conflicting Content-Length headers");
         length = number;
     }
     return {};
@@ -236,7 +245,7 @@ void HttpTransfer::readHeader(QByteArrayView line)
         for (const QByteArray &coding : value.split(',')) {
             const QByteArray trimmed = coding.trimmed().toLower();
             if (!trimmed.isEmpty() && trimmed != "identity" && m_headFault.isEmpty())
-                m_headFault = QStringLiteral("Content-Encoding \"%1\" where identity was asked for")
+                m_headFault = Tr::tr("Content-Encoding \"%1\" where identity was asked for")
                                   .arg(QString::fromLatin1(value));
         }
     } else if (name == "transfer-encoding") {
@@ -245,8 +254,7 @@ void HttpTransfer::readHeader(QByteArrayView line)
             const QByteArray trimmed = coding.trimmed().toLower();
             if (!trimmed.isEmpty() && trimmed != "chunked" && trimmed != "identity"
                 && m_headFault.isEmpty())
-                m_headFault
-                    = QStringLiteral("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(value));
+                m_headFault = Tr::tr("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(value));
         }
     } else if (name == "content-length") {
         for (const QByteArray &length : value.split(','))
@@ -284,16 +292,16 @@ long HttpTransfer::responseCode() const
 std::optional<QueryResult> HttpTransfer::setupFailure(const QString &itemName) const
 {
     if (!m_curl)
-        return failed(QueryFailure::Other, QStringLiteral("libcurl could not be loaded"));
+        return failed(QueryFailure::Other, Tr::tr("libcurl could not be loaded"));
     if (m_setupCode == CURLE_OK)
         return std::nullopt;
     if (m_setupOption == CURLOPT_URL && m_setupCode == CURLE_BAD_FUNCTION_ARGUMENT)
         return failed(QueryFailure::NameTooLong,
-            QStringLiteral("name too long (%1 characters: \"%2\")")
+            Tr::tr("name too long (%1 characters: \"%2\")")
                 .arg(itemName.size())
                 .arg(shortenedName(itemName)));
     return failed(QueryFailure::Other,
-        QStringLiteral("could not start the transfer (%1)")
+        Tr::tr("could not start the transfer (%1)")
             .arg(QString::fromUtf8(m_curl->easy_strerror(m_setupCode))));
 }
 
@@ -343,14 +351,13 @@ std::variant<QueryResult, ReceivedReply> HttpTransfer::finish(CURLcode code)
     const long status = responseCode();
     // A complete status line settles the outcome, whatever happened to the body after it.
     if (isRedirect(status))
-        return failedReply(QueryFailure::Redirect,
-            QStringLiteral("redirect (HTTP status %1)").arg(status), status);
-    if (status >= 200 && !isSuccess(status))
         return failedReply(
-            QueryFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status), status);
+            QueryFailure::Redirect, Tr::tr("redirect (HTTP status %1)").arg(status), status);
+    if (status >= 200 && !isSuccess(status))
+        return failedReply(QueryFailure::HttpStatus, Tr::tr("HTTP status %1").arg(status), status);
     if (m_headComplete && !m_headFault.isEmpty())
         return failed(
-            QueryFailure::BadReply, QStringLiteral("bad reply (%1)").arg(m_headFault), int(status));
+            QueryFailure::BadReply, Tr::tr("bad reply (%1)").arg(m_headFault), int(status));
     if (code != CURLE_OK) {
         QueryResult result = transportFailure(code);
         result.httpStatus = int(status);
@@ -359,11 +366,9 @@ std::variant<QueryResult, ReceivedReply> HttpTransfer::finish(CURLcode code)
     // libcurl takes a connection closed inside the head for the end of an empty reply.
     if (!m_headComplete)
         return failed(QueryFailure::ConnectionLost,
-            QStringLiteral("connection lost (closed before the end of the reply head)"),
-            int(status));
+            Tr::tr("connection lost (closed before the end of the reply head)"), int(status));
     if (!isSuccess(status))
-        return failed(
-            QueryFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status), int(status));
+        return failed(QueryFailure::HttpStatus, Tr::tr("HTTP status %1").arg(status), int(status));
 
     const char *contentType = nullptr;
     if (m_curl->easy_getinfo(m_handle, CURLINFO_CONTENT_TYPE, &contentType) != CURLE_OK)
@@ -382,8 +387,7 @@ std::variant<QueryResult, ReceivedReply> HttpTransfer::finish(CURLcode code)
 QueryResult HttpTransfer::stalled() const
 {
     return failed(QueryFailure::Timeout,
-        QStringLiteral("no progress for %1 ms").arg(m_options.stallTimeout.count()),
-        int(responseCode()));
+        Tr::tr("no progress for %1 ms").arg(m_options.stallTimeout.count()), int(responseCode()));
 }
 
 QueryResult HttpTransfer::transportFailure(CURLcode code) const
@@ -397,53 +401,50 @@ QueryResult HttpTransfer::transportFailure(CURLcode code) const
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
         return failed(QueryFailure::NameLookup,
-            QStringLiteral("could not resolve host %1").arg(hostName(m_options.host)));
+            Tr::tr("could not resolve host %1").arg(hostName(m_options.host)));
     case CURLE_COULDNT_CONNECT:
         if (isConnectionRefused(osError))
             return failed(QueryFailure::ConnectionRefused,
-                QStringLiteral("connection refused by %1").arg(hostAndPort(m_options.host)));
+                Tr::tr("connection refused by %1").arg(hostAndPort(m_options.host)));
         return failed(QueryFailure::ConnectionRefused,
-            QStringLiteral("could not connect to %1 (%2)")
-                .arg(hostAndPort(m_options.host), detail));
+            Tr::tr("could not connect to %1 (%2)").arg(hostAndPort(m_options.host), detail));
     case CURLE_OPERATION_TIMEDOUT: {
         curl_off_t connected = 0;
         if (m_curl->easy_getinfo(m_handle, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK)
             connected = 0;
         if (connected == 0 && responseCode() == 0)
             return failed(QueryFailure::Timeout,
-                QStringLiteral("could not connect to %1 within %2 ms")
+                Tr::tr("could not connect to %1 within %2 ms")
                     .arg(hostAndPort(m_options.host))
                     .arg(std::min(m_options.stallTimeout, m_options.totalTimeout).count()));
         return failed(QueryFailure::Timeout,
-            QStringLiteral("no complete reply within %1 ms").arg(m_options.totalTimeout.count()));
+            Tr::tr("no complete reply within %1 ms").arg(m_options.totalTimeout.count()));
     }
     case CURLE_FILESIZE_EXCEEDED:
         return failed(QueryFailure::ReplyTooLarge,
-            QStringLiteral("reply larger than %1 bytes").arg(m_options.maxReplyBytes));
+            Tr::tr("reply larger than %1 bytes").arg(m_options.maxReplyBytes));
     case CURLE_WRITE_ERROR:
         if (m_tooLarge)
             return failed(QueryFailure::ReplyTooLarge,
-                QStringLiteral("reply larger than %1 bytes").arg(m_options.maxReplyBytes));
+                Tr::tr("reply larger than %1 bytes").arg(m_options.maxReplyBytes));
         break;
     case CURLE_RECV_ERROR:
         // libcurl reports broken chunked encoding as a receive error with no system error.
         if (osError == 0)
-            return failed(QueryFailure::BadReply, QStringLiteral("bad reply (%1)").arg(detail));
-        return failed(
-            QueryFailure::ConnectionLost, QStringLiteral("connection lost (%1)").arg(detail));
+            return failed(QueryFailure::BadReply, Tr::tr("bad reply (%1)").arg(detail));
+        return failed(QueryFailure::ConnectionLost, Tr::tr("connection lost (%1)").arg(detail));
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
-        return failed(
-            QueryFailure::ConnectionLost, QStringLiteral("connection lost (%1)").arg(detail));
+        return failed(QueryFailure::ConnectionLost, Tr::tr("connection lost (%1)").arg(detail));
     case CURLE_OUT_OF_MEMORY:
         // libcurl 7.88 reports a reply head past its size limit as running out of memory.
         return failed(QueryFailure::BadReply,
-            QStringLiteral("bad reply (head too large, or out of memory)"), int(responseCode()));
+            Tr::tr("bad reply (head too large, or out of memory)"), int(responseCode()));
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_UNSUPPORTED_PROTOCOL: // a reply without a status line (HTTP/0.9)
     case CURLE_BAD_CONTENT_ENCODING:
-        return failed(QueryFailure::BadReply, QStringLiteral("bad reply (%1)").arg(detail));
+        return failed(QueryFailure::BadReply, Tr::tr("bad reply (%1)").arg(detail));
     default:
         break;
     }

@@ -2,7 +2,16 @@
 
 #include "QueryRunner.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(KeywordQuery)
+};
+} // namespace
 
 namespace queyu {
 
@@ -23,7 +32,7 @@ QueryResult runKeywordQuery(const QString &itemName, const QueryOptions &options
     if (!done) {
         // The application is quitting and ended every event loop; the runner cancels the transfer.
         result.failure = QueryFailure::Other;
-        result.message = QStringLiteral("query interrupted");
+        result.message = Tr::tr("query interrupted");
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "CsvRecords.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,6 +11,14 @@
 #include <QStringList>
 
 #include <utility>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(MinedKeywordReader)
+};
+} // namespace
 
 namespace queyu {
 
@@ -20,7 +29,7 @@ const QString kCsvHeader = QStringLiteral("seed,query,level,position,keyword,cou
 
 QString lineError(int line, const QString &why)
 {
-    return QStringLiteral("line %1: %2").arg(line).arg(why);
+    return Tr::tr("line %1: %2").arg(line).arg(why);
 }
 
 // Lines ending at LF or CRLF, each with its number from 1.
@@ -82,8 +91,7 @@ QString unguarded(QString cell)
 std::optional<MinedKeyword> rowOf(const QStringList &fields, int line, QString *error)
 {
     if (fields.size() != 6) {
-        *error
-            = lineError(line, QStringLiteral("%1 fields, not the 6 of a row").arg(fields.size()));
+        *error = lineError(line, Tr::tr("%1 fields, not the 6 of a row").arg(fields.size()));
         return std::nullopt;
     }
     MinedKeyword row;
@@ -96,7 +104,7 @@ std::optional<MinedKeyword> rowOf(const QStringList &fields, int line, QString *
     row.keyword = fields[4];
     row.count = fields[5];
     if (!levelOk || row.level < 0 || !positionOk || row.position < 1) {
-        *error = lineError(line, QStringLiteral("the level or position is no number of a row"));
+        *error = lineError(line, Tr::tr("the level or position is no number of a row"));
         return std::nullopt;
     }
     return row;
@@ -118,7 +126,7 @@ MinedKeywordReading readJsonl(QStringView text)
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
         if (!document.isObject()) {
-            reading.error = lineError(number, QStringLiteral("not a JSON object"));
+            reading.error = lineError(number, Tr::tr("not a JSON object"));
             return reading;
         }
         const QJsonObject object = document.object();
@@ -136,7 +144,7 @@ MinedKeywordReading readJsonl(QStringView text)
         const std::optional<MinedKeyword> row = rowOf(fields, number, &reading.error);
         if (!row || !object.value(QStringLiteral("keyword")).isString()) {
             if (row)
-                reading.error = lineError(number, QStringLiteral("no keyword"));
+                reading.error = lineError(number, Tr::tr("no keyword"));
             return reading;
         }
         rows.append(*row);
@@ -155,7 +163,7 @@ MinedKeywordReading readMinedKeywords(QByteArrayView bytes)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        reading.error = QStringLiteral("the file is not UTF-8 text");
+        reading.error = Tr::tr("the file is not UTF-8 text");
         return reading;
     }
     const QStringView start = QStringView(text).trimmed();
@@ -179,7 +187,7 @@ MinedKeywordReading readMinedKeywords(QByteArrayView bytes)
         int unended = 0;
         const std::optional<CsvRecords> records = readCsvRecords(text, &unended);
         if (!records) {
-            reading.error = lineError(unended, QStringLiteral("a quoted cell does not end"));
+            reading.error = lineError(unended, Tr::tr("a quoted cell does not end"));
             return reading;
         }
         for (const auto &[number, cells] : *records) {
@@ -194,10 +202,9 @@ MinedKeywordReading readMinedKeywords(QByteArrayView bytes)
             rows.append(*row);
         }
     } else if (!start.isEmpty()) {
-        reading.error
-            = QStringLiteral("not a tsv, csv or jsonl file of queyuxingpan-cli (it starts "
-                             "with no header line of one: seed, query, level, position, "
-                             "keyword, count)");
+        reading.error = Tr::tr("not a tsv, csv or jsonl file of queyuxingpan-cli (it starts "
+                               "with no header line of one: seed, query, level, position, "
+                               "keyword, count)");
         return reading;
     }
     reading.rows = std::move(rows);

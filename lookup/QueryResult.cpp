@@ -1,5 +1,7 @@
 #include "QueryResult.h"
 
+#include <QCoreApplication>
+
 namespace queyu {
 
 QString failureName(QueryFailure failure)
@@ -31,6 +33,33 @@ QString failureName(QueryFailure failure)
         break;
     }
     return QStringLiteral("other");
+}
+
+QString failureText(QueryFailure failure)
+{
+    // The names themselves, marked for translation; lupdate reads them from here.
+    struct MarkedText
+    {
+        const char *source;
+        const char *comment;
+    };
+    static constexpr MarkedText kTexts[] = {
+        QT_TRANSLATE_NOOP3("QueryResult", "none", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "name-lookup", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "connection-refused", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "connection-lost", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "timeout", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "http-status", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "redirect", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "reply-too-large", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "bad-reply", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "unexpected-reply", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "name-too-long", "failure kind"),
+        QT_TRANSLATE_NOOP3("QueryResult", "other", "failure kind"),
+    };
+    Q_UNUSED(kTexts);
+    return QCoreApplication::translate(
+        "QueryResult", failureName(failure).toUtf8().constData(), "failure kind");
 }
 
 } // namespace queyu

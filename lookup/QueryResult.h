@@ -42,5 +42,8 @@ struct QueryResult
 
 // A stable lower-case name for a failure kind, e.g. "connection-refused", for logs and tables.
 QString failureName(QueryFailure failure);
+// The kind as the user reads it in messages: the name above, or its translation when one is
+// installed.
+QString failureText(QueryFailure failure);
 
 } // namespace queyu

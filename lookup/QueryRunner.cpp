@@ -3,6 +3,7 @@
 #include "HttpTransfer.h"
 #include "RequestAddress.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
@@ -15,6 +16,14 @@
 #include <mutex>
 #include <thread>
 #include <variant>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(QueryRunner)
+};
+} // namespace
 
 namespace queyu {
 
@@ -64,7 +73,7 @@ QueryResult failedWith(const QString &message)
 
 QString multiFailure(const CurlLibrary *curl, const char *call, CURLMcode code)
 {
-    return QStringLiteral("%1 failed (%2)")
+    return Tr::tr("%1 failed (%2)")
         .arg(QLatin1String(call), QString::fromUtf8(curl->multi_strerror(code)));
 }
 
@@ -105,12 +114,12 @@ struct QueryRunner::Private
         , curl(library)
     {
         if (!curl) {
-            unusable = QStringLiteral("libcurl could not be loaded");
+            unusable = Tr::tr("libcurl could not be loaded");
             return;
         }
         multi = curl->multi_init();
         if (!multi) {
-            unusable = QStringLiteral("curl_multi_init failed");
+            unusable = Tr::tr("curl_multi_init failed");
             return;
         }
         const CURLMcode code = curl->multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);

@@ -2,6 +2,16 @@
 
 #include "ReplyReader.h"
 
+#include <QCoreApplication>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(ReceivedReply)
+};
+} // namespace
+
 namespace queyu {
 
 QueryResult readReceivedReply(ReceivedReply reply, const QString &itemName, bool requireJsonResult)
@@ -17,8 +27,8 @@ QueryResult readReceivedReply(ReceivedReply reply, const QString &itemName, bool
     if (!suggestions) {
         result.failure = QueryFailure::UnexpectedReply;
         result.message
-            = QStringLiteral("unexpected reply (%1, not a JSON object with a \"result\" array)")
-                  .arg(reply.contentType.isNull() ? QStringLiteral("no Content-Type")
+            = Tr::tr("unexpected reply (%1, not a JSON object with a \"result\" array)")
+                  .arg(reply.contentType.isNull() ? Tr::tr("no Content-Type")
                                                   : QString::fromLatin1(reply.contentType));
         return result;
     }

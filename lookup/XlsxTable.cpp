@@ -2,6 +2,7 @@
 
 #include "MinedKeywordWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #ifndef QUEYU_XLSXWRITER_LINKED
@@ -10,6 +11,14 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
+
+namespace {
+// Messages people read, in the user's language (the program's installed translation).
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(XlsxTable)
+};
+} // namespace
 
 namespace queyu {
 
@@ -153,14 +162,14 @@ bool writeWorkbook(const XlsxWriterLibrary &x, const QByteArray &file, const QBy
     options.tmpdir = const_cast<char *>(tmpdir.constData());
     lxw_workbook *workbook = x.new_opt(file.constData(), &options);
     if (!workbook) {
-        *error = QStringLiteral("cannot create the workbook");
+        *error = Tr::tr("cannot create the workbook");
         return false;
     }
     lxw_worksheet *sheet = x.add_worksheet(workbook, table.sheetName.toUtf8().constData());
     lxw_format *bold = x.add_format(workbook);
     lxw_error failed = LXW_NO_ERROR;
     if (!sheet || !bold) {
-        *error = QStringLiteral("cannot create the worksheet");
+        *error = Tr::tr("cannot create the worksheet");
         x.close(workbook);
         return false;
     }
@@ -199,12 +208,12 @@ std::optional<QByteArray> xlsxWorkbook(const XlsxTable &table, QString *error)
     // The library writes to a fresh folder of its own, whatever characters the final name holds.
     QTemporaryDir work;
     if (!work.isValid()) {
-        *error = QStringLiteral("cannot make a temporary folder: %1").arg(work.errorString());
+        *error = Tr::tr("cannot make a temporary folder: %1").arg(work.errorString());
         return std::nullopt;
     }
     const XlsxWriterLibrary *library = xlsxWriterLibrary();
     if (!library) {
-        *error = QStringLiteral("libxlsxwriter cannot be loaded");
+        *error = Tr::tr("libxlsxwriter cannot be loaded");
         return std::nullopt;
     }
     const QString built = work.filePath(QStringLiteral("table.xlsx"));

@@ -21,8 +21,12 @@ CliRun runProgram(const QString &program, const QStringList &arguments, const QB
     const QProcessEnvironment &environment, std::chrono::milliseconds timeout)
 {
     QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
+    // The tests read the program's English; a run that asks for a language says so.
+    QProcessEnvironment pinned
+        = environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : environment;
+    if (!pinned.contains(QStringLiteral("QUEYU_LANG")))
+        pinned.insert(QStringLiteral("QUEYU_LANG"), QStringLiteral("en"));
+    process.setProcessEnvironment(pinned);
     process.start(program, arguments);
     if (!process.waitForStarted())
         qFatal("cannot start %s", qPrintable(program));

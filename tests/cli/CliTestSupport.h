@@ -29,7 +29,8 @@ CliRun runProgram(const QString &program, const QStringList &arguments,
     std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 // Runs queyuxingpan-cli to its end with these arguments and standard input, in the test's
-// environment or in environment when it is not empty. A run that takes longer than timeout is
+// environment or in environment when it is not empty; in English (QUEYU_LANG=en) unless that
+// environment sets QUEYU_LANG. A run that takes longer than timeout is
 // killed and counts as failed (exitCode -1); at the default, two minutes, the test stops.
 CliRun runCli(const QStringList &arguments, const QByteArray &input = {},
     const QProcessEnvironment &environment = {},

@@ -73,6 +73,9 @@ private slots:
     void printUrlSendsNothing();
     void progressStaysOnStandardError();
     void helpAndVersion();
+    void chineseMessages_data();
+    void chineseMessages();
+    void chineseDiffSummary();
     void csvSafe();
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
@@ -778,6 +781,95 @@ void TestCommandLine::helpAndVersion()
     const CliRun version = runCli({"--version"});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("queyuxingpan-cli ") + kProgramVersion + '\n');
+}
+
+// A few texts as a Chinese seller reads them; every other case reads the English.
+void TestCommandLine::chineseMessages_data()
+{
+    QTest::addColumn<QStringList>("variables"); // NAME=value, over the test's environment
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out"); // what it holds
+    QTest::addColumn<QByteArray>("err"); // all of it
+
+    const QStringList chinese{"QUEYU_LANG=zh_CN"};
+    const QByteArray tryHelp
+        = utf8("queyuxingpan-cli: 运行 \"queyuxingpan-cli --help\" 查看更多说明\n");
+    QTest::newRow("help") << chinese << QStringList{"--help"} << 0
+                          << utf8("\n选项：\n  -e, --expand <set>      另外查询每个名称后接")
+                          << QByteArray();
+    QTest::newRow("help of diff") << chinese << QStringList{"diff", "--help"} << 0
+                                  << utf8("\n退出状态：0 已比较；") << QByteArray();
+    QTest::newRow("bad number")
+        << chinese << QStringList{"--depth", "two", "a"} << 2 << QByteArray()
+        << utf8("queyuxingpan-cli: --depth 需要 0 到 100 之间的整数，而不是 \"two\"\n") + tryHelp;
+    QTest::newRow("unknown option")
+        << chinese << QStringList{"--frobnicate", "a"} << 2 << QByteArray()
+        << utf8("queyuxingpan-cli: 未知选项“frobnicate”。\n") + tryHelp;
+    QTest::newRow("no names") << chinese << QStringList{} << 2 << QByteArray()
+                              << utf8("queyuxingpan-cli: 没有要查询的宝贝名称\n") + tryHelp;
+    QTest::newRow("QUEYU_LANG=en over a Chinese system")
+        << QStringList{"QUEYU_LANG=en", "LANG=zh_CN.UTF-8", "LC_ALL=zh_CN.UTF-8"}
+        << QStringList{"--depth", "two", "a"} << 2 << QByteArray()
+        << QByteArray("queyuxingpan-cli: --depth takes a whole number from 0 to 100, not \"two\"\n"
+                      "queyuxingpan-cli: try \"queyuxingpan-cli --help\" for more information\n");
+#ifndef Q_OS_WIN
+    // Windows asks the user's UI language instead.
+    QTest::newRow("LANG=zh_CN.UTF-8")
+        << QStringList{"QUEYU_LANG=", "LC_ALL=", "LC_MESSAGES=", "LANG=zh_CN.UTF-8"}
+        << QStringList{"--depth", "two", "a"} << 2 << QByteArray()
+        << utf8("queyuxingpan-cli: --depth 需要 0 到 100 之间的整数，而不是 \"two\"\n") + tryHelp;
+#endif
+}
+
+void TestCommandLine::chineseMessages()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : variables) {
+        const qsizetype equals = variable.indexOf(u'=');
+        environment.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    const CliRun run = runCli(arguments, {}, environment);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.contains(out), run.out);
+    QCOMPARE(QString::fromUtf8(run.err), QString::fromUtf8(err));
+}
+
+// diff's text report in Chinese; its tsv stays as it is in every language.
+void TestCommandLine::chineseDiffSummary()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"a", {"a1", "a2", "a3"}}}));
+    const QStringList mining{
+        "--host", server.host(), "--database", database, "--interval", "0", "a"};
+    QCOMPARE(runCli(mining).exitCode, 0);
+    server.setHandler([](const ReceivedRequest &) {
+        return ScriptedReply::suggestions({{"a2", "2"}, {"a1", "2"}, {"a4", "2"}});
+    });
+    QCOMPARE(runCli(mining).exitCode, 0);
+
+    QProcessEnvironment chinese = QProcessEnvironment::systemEnvironment();
+    chinese.insert("QUEYU_LANG", "zh_CN");
+    const CliRun text = runCli({"diff", "--database", database, "a"}, {}, chinese);
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(text.out.contains(utf8(" 的运行 1 → ")), text.out);
+    QVERIFY2(text.out.endsWith(
+                 utf8("\na\n"
+                      "  ~ a2 2→1\n"
+                      "  ~ a1 1→2\n"
+                      "  + a4 (3，次数 2)\n"
+                      "  - a3 (原第 3 名)\n"
+                      "\n新 1 个，不再出现 1 个，名次变化 2 个，次数变化 0 个，共 1 次查询\n")),
+        text.out);
+    const CliRun tsv = runCli({"diff", "--database", database, "-f", "tsv", "a"}, {}, chinese);
+    QVERIFY2(tsv.out.startsWith("query\tchange\tkeyword\told_position\tnew_position\t"), tsv.out);
+    QVERIFY2(tsv.out.contains("a\tnew\ta4\t\t3\t\t2\n"), tsv.out);
 }
 
 void TestCommandLine::csvSafe()
