@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 #include "CliTestSupport.h"
 #include "LoopbackServer.h"
+#include "MinedKeywordWriter.h"
 #include "RequestAddress.h"
 #include "XlsxCells.h"
 
@@ -1165,7 +1166,8 @@ void TestCommandLine::recordThenAnalyse()
              "枸杞 宁夏 特级\t0.5000\t8\t2\t1\n"));
     const CliRun wordText = runCli({"roots", "--from", rows, "-w", "枸杞子"});
     QCOMPARE(wordText.exitCode, 0);
-    QVERIFY2(wordText.out.startsWith(rows.toUtf8()
+    // The heading writes the file's name as a keyword is written, backslashes escaped (Windows).
+    QVERIFY2(wordText.out.startsWith(queyu::oneLineText(QDir::toNativeSeparators(rows)).toUtf8()
                  + utf8(": 2 of 5 keywords hold 枸杞子, heat 2.0000 of 3.8333\n\n"
                         "      heat         count  best  keyword\n"
                         "    1.0000             3     1  枸杞子\n")),

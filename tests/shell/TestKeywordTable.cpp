@@ -77,6 +77,9 @@ void TestKeywordTable::initTestCase()
 {
     QVERIFY(m_settings.isValid());
     QStandardPaths::setTestModeEnabled(true);
+    // Windows would show its own file dialog, which a test cannot fill in; Qt's own has the same
+    // interface to the table.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(queyu::installQtChineseTranslation(*qApp));
 }
 
