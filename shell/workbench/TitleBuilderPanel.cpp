@@ -97,6 +97,7 @@ void TitleBuilderPanel::createControls()
 
     auto *measures = new QHBoxLayout;
     measures->addWidget(m_usedLabel);
+    measures->addSpacing(fontMetrics().height() / 2);
     measures->addWidget(budgetLabel);
     measures->addWidget(m_budgetBox);
     measures->addSpacing(fontMetrics().height());
@@ -105,8 +106,14 @@ void TitleBuilderPanel::createControls()
     measures->addWidget(m_autoButton);
     measures->addWidget(m_copyButton);
     measures->addWidget(m_clearButton);
+    m_wordEdit = new QLineEdit(this);
+    m_wordEdit->setPlaceholderText(QStringLiteral("输入词（如品牌、包邮），回车加入为必含"));
+    m_wordEdit->setClearButtonEnabled(true);
+    auto *listed = new QVBoxLayout;
+    listed->addWidget(m_wordList, 1);
+    listed->addWidget(m_wordEdit);
     auto *words = new QHBoxLayout;
-    words->addWidget(m_wordList, 1);
+    words->addLayout(listed, 1);
     words->addLayout(markButtons);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -118,6 +125,10 @@ void TitleBuilderPanel::createControls()
     connect(m_autoButton, &QPushButton::clicked, this, &TitleBuilderPanel::autoCompose);
     connect(m_copyButton, &QPushButton::clicked, this, &TitleBuilderPanel::copyTitle);
     connect(m_clearButton, &QPushButton::clicked, this, &TitleBuilderPanel::clearTitle);
+    connect(m_wordEdit, &QLineEdit::returnPressed, this, [this] {
+        setMark(m_wordEdit->text(), Mark::Must);
+        m_wordEdit->clear();
+    });
     connect(m_mustAction, &QAction::triggered, this, [this] { markSelected(Mark::Must); });
     connect(m_avoidAction, &QAction::triggered, this, [this] { markSelected(Mark::Avoid); });
     connect(m_removeAction, &QAction::triggered, this, [this] { markSelected(std::nullopt); });

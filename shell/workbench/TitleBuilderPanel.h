@@ -47,6 +47,8 @@ public:
     QPushButton *autoButton() const { return m_autoButton; }
     QPushButton *copyButton() const { return m_copyButton; }
     QListWidget *wordList() const { return m_wordList; }
+    // A word typed here is added as 必含 when Enter is pressed.
+    QLineEdit *wordEdit() const { return m_wordEdit; }
 
 public slots:
     // Puts root in the title as a 必含 word, or takes it out when the title holds it.
@@ -88,6 +90,7 @@ private:
     QPushButton *m_copyButton = nullptr;
     QPushButton *m_clearButton = nullptr;
     QListWidget *m_wordList = nullptr;
+    QLineEdit *m_wordEdit = nullptr;
     QAction *m_mustAction = nullptr;
     QAction *m_avoidAction = nullptr;
     QAction *m_removeAction = nullptr;

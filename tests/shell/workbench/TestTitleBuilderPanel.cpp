@@ -200,6 +200,12 @@ void TestTitleBuilderPanel::marksFromTheList()
     m_panel->toggleRoot(u"特级"_s);
     QVERIFY(m_panel->title().text.contains(u"特级"_s));
     QVERIFY(m_panel->words(Mark::Avoid).isEmpty());
+    // A word of the seller's own that no keyword holds goes last.
+    m_panel->wordEdit()->setText(u"包邮"_s);
+    QTest::keyClick(m_panel->wordEdit(), Qt::Key_Return);
+    QVERIFY(m_panel->title().text.endsWith(u"包邮"_s));
+    QVERIFY(m_panel->words(Mark::Must).contains(u"包邮"_s));
+    QVERIFY(m_panel->wordEdit()->text().isEmpty());
 }
 
 void TestTitleBuilderPanel::copy()
