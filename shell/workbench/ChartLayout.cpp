@@ -108,8 +108,11 @@ void layOutLines(const ChartData &data, const QFontMetricsF &metrics, ChartLayou
         layout.xs.append(plot.left() + (i + 0.5) * slot);
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(data.xLabels.value(i)));
     }
-    const qsizetype every
-        = std::max<qsizetype>(1, qsizetype(std::ceil((labelWidth + margin) / slot)));
+    // Every label, or every second..., so that none overlaps the next; the first only when there
+    // is no room at all.
+    const double fit = slot > 0 ? std::ceil((labelWidth + margin) / slot) : double(count);
+    const qsizetype every = std::clamp<qsizetype>(
+        qsizetype(std::min(fit, double(count))), 1, std::max<qsizetype>(count, 1));
     for (qsizetype i = 0; i < data.xLabels.size() && i < count; i += every)
         layout.shownXLabels.append(i);
 

@@ -290,14 +290,11 @@ void TitleBuilderPanel::showTitle()
     if (over > 0)
         used += QStringLiteral("（超出 %1）").arg(over);
     m_usedLabel->setText(used);
-    // Over the budget: the title and its length in red, the title whole.
-    QPalette palette = this->palette();
-    if (over > 0) {
-        palette.setColor(QPalette::Text, Qt::red);
-        palette.setColor(QPalette::WindowText, Qt::red);
-    }
-    m_titleEdit->setPalette(palette);
-    m_usedLabel->setPalette(palette);
+    // Over the budget: the title and its length in red, the title whole. A style sheet of the
+    // widgets' own, as the program's window style sets their colours in the application's.
+    const QString red = over > 0 ? QStringLiteral("color: #dc2626;") : QString();
+    m_titleEdit->setStyleSheet(red);
+    m_usedLabel->setStyleSheet(red);
     m_titleEdit->setToolTip(
         over > 0 ? QStringLiteral("标题超出上限 %1，发布前请去掉一些词").arg(over) : QString());
     m_coverageLabel->setText(

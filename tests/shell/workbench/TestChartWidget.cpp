@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -29,6 +30,7 @@ private slots:
     void scale();
     void barsPainted();
     void barsScaleWithTheWidget();
+    void barClicked();
     void toolTips_data();
     void toolTips();
     void reversedAxis_data();
@@ -157,6 +159,21 @@ void TestChartWidget::barsScaleWithTheWidget()
     const ChartLayout wide = m_chart->layout();
     QVERIFY(wide.bars[0].width() > narrow * 1.5);
     QVERIFY(wide.bars[0].height() > 0);
+}
+
+void TestChartWidget::barClicked()
+{
+    m_chart->setBars(hottestRoots(20));
+    QSignalSpy clicked(m_chart.get(), &ChartWidget::barClicked);
+    const ChartLayout layout = m_chart->layout();
+    // The bar itself, its label, and (no bar) the axis below the bars.
+    QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, layout.bars[3].center().toPoint());
+    QTest::mouseClick(m_chart.get(), Qt::LeftButton, {}, layout.barLabels[7].center().toPoint());
+    QTest::mouseClick(m_chart.get(), Qt::LeftButton, {},
+        QPoint(int(layout.plot.center().x()), int(layout.plot.bottom()) + 5));
+    QCOMPARE(clicked.size(), 2);
+    QCOMPARE(clicked[0].first().value<qsizetype>(), 3);
+    QCOMPARE(clicked[1].first().value<qsizetype>(), 7);
 }
 
 void TestChartWidget::toolTips_data()

@@ -1,4 +1,5 @@
 #include "NormalForm.h"
+#include "StyleManager.h"
 #include "TitleBuilderPanel.h"
 #include "WordDictionary.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -31,6 +33,7 @@ private slots:
     void autoCompose_data();
     void autoCompose();
     void autoComposeChoosesItsWordsAnew();
+    void overBudgetRedAndWhole_data();
     void overBudgetRedAndWhole();
     void marksFromTheList();
     void copy();
@@ -157,8 +160,19 @@ void TestTitleBuilderPanel::autoComposeChoosesItsWordsAnew()
     QCOMPARE(m_panel->words(Mark::Auto), (QStringList{u"宁夏"_s, u"特级"_s}));
 }
 
+void TestTitleBuilderPanel::overBudgetRedAndWhole_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("no window style") << QString();
+    QTest::newRow("a window style that colours line edits") << u"Emerald Light Slate"_s;
+}
+
 void TestTitleBuilderPanel::overBudgetRedAndWhole()
 {
+    QFETCH(QString, style);
+    if (!style.isEmpty())
+        QVERIFY(StyleManager::trySetStyle(style, false));
+    const auto plainStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     const QColor normal = m_panel->titleEdit()->palette().color(QPalette::Text);
     m_panel->setBudget(8);
     m_panel->toggleRoot(u"枸杞子"_s);
@@ -166,8 +180,9 @@ void TestTitleBuilderPanel::overBudgetRedAndWhole()
     m_panel->toggleRoot(u"宁夏"_s);
     QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子宁夏"_s);
     QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 8（超出 2）"_s);
-    QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), QColor(Qt::red));
-    QCOMPARE(m_panel->usedLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    const QColor red(0xdc, 0x26, 0x26);
+    QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), red);
+    QCOMPARE(m_panel->usedLabel()->palette().color(QPalette::WindowText), red);
     // 自动组合 cannot fit the chosen words either: it says so and leaves the title as it is.
     QSignalSpy said(m_panel.get(), &TitleBuilderPanel::said);
     m_panel->autoCompose();
