@@ -65,6 +65,23 @@ QString joinWords(const QList<TitleWord> &words)
     return text;
 }
 
+// The share of all heat held by the keywords every word of which occurs in text.
+double coverageOf(const RootWordTable &table, const QString &text)
+{
+    if (table.totalHeat <= 0)
+        return 0;
+    double covered = 0;
+    for (const AnalysedKeyword &keyword : table.keywords) {
+        if (keyword.words.isEmpty())
+            continue;
+        const bool all = std::all_of(keyword.words.begin(), keyword.words.end(),
+            [&](const QString &word) { return text.contains(word); });
+        if (all)
+            covered += keyword.keyword.heat;
+    }
+    return covered / table.totalHeat;
+}
+
 } // namespace
 
 int titleUnits(QStringView text)
@@ -168,22 +185,31 @@ TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options
         units = trialUnits;
     }
 
-    Title title;
-    title.words = ordered(chosen);
-    title.text = joinWords(title.words);
-    title.units = titleUnits(title.text);
-    double covered = 0;
-    for (const AnalysedKeyword &keyword : table.keywords) {
-        if (keyword.words.isEmpty())
-            continue;
-        const bool all = std::all_of(keyword.words.begin(), keyword.words.end(),
-            [&](const QString &word) { return title.text.contains(word); });
-        if (all)
-            covered += keyword.keyword.heat;
-    }
-    title.coverage = table.totalHeat > 0 ? covered / table.totalHeat : 0;
-    building.title = std::move(title);
+    building.title = composeTitle(table, std::move(chosen));
     return building;
+}
+
+Title composeTitle(const RootWordTable &table, QList<TitleWord> words)
+{
+    QHash<QString, Place> places;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        TitleWord &word = words[i];
+        const RootWord *root = table.find(word.word);
+        word.heat = root ? root->heat : 0.0;
+        places.insert(word.word,
+            root && !root->keywordIndexes.isEmpty()
+                ? placeOf(table, *root)
+                : Place{std::numeric_limits<double>::infinity(), 0, i});
+    }
+    std::stable_sort(words.begin(), words.end(), [&](const TitleWord &a, const TitleWord &b) {
+        return places.value(a.word) < places.value(b.word);
+    });
+    Title title;
+    title.text = joinWords(words);
+    title.units = titleUnits(title.text);
+    title.coverage = coverageOf(table, title.text);
+    title.words = std::move(words);
+    return title;
 }
 
 } // namespace queyu

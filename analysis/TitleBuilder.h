@@ -63,4 +63,10 @@ struct TitleBuilding
 // words alone do not fit the budget.
 TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options);
 
+// The title of words as buildTitle would write it: every word kept, whatever its length (a title
+// over a budget stays over it), each placed as buildTitle places it, words that no keyword holds
+// last in their order in words; joined, counted and covered as buildTitle does. A word's heat is
+// its root word's (0 when no keyword holds it); its must flag is kept.
+Title composeTitle(const RootWordTable &table, QList<TitleWord> words);
+
 } // namespace queyu

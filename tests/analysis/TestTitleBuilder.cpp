@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace queyu;
 using namespace Qt::StringLiterals;
 
@@ -21,6 +23,8 @@ private slots:
     void titles();
     void refused_data();
     void refused();
+    void composed_data();
+    void composed();
 };
 
 namespace {
@@ -182,6 +186,38 @@ void TestTitleBuilder::refused()
     const TitleBuilding building = buildTitle(tableOf(kGoji), options);
     QVERIFY(!building.title);
     QCOMPARE(building.error, error);
+}
+
+void TestTitleBuilder::composed_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("coverage");
+    QTest::newRow("placed as the builder places them, unknown words last") << QStringList{u"包邮"_s,
+        u"特级"_s, u"宁夏"_s, u"枸杞子"_s} << u"枸杞子宁夏特级包邮"_s << 1.0 / 2.25;
+    QTest::newRow("every word kept, however long")
+        << QStringList{u"500g"_s, u"免洗"_s, u"黑枸杞"_s, u"特级"_s, u"宁夏"_s, u"枸杞子"_s,
+               u"新货"_s, u"包邮"_s, u"送礼"_s, u"正宗"_s, u"野生"_s, u"大果"_s, u"头茬"_s,
+               u"干货"_s, u"泡水"_s, u"男肾"_s, u"养生"_s}
+        << u"枸杞子宁夏特级黑枸杞免洗500g新货包邮送礼正宗野生大果头茬干货泡水男肾养生"_s << 1.0;
+    QTest::newRow("none") << QStringList() << QString() << 0.0;
+}
+
+void TestTitleBuilder::composed()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, title);
+    QFETCH(double, coverage);
+    QList<TitleWord> chosen;
+    for (const QString &word : words)
+        chosen.append({word, 0, true});
+    const Title composed = composeTitle(tableOf(kGoji), chosen);
+    QCOMPARE(composed.text, title);
+    QCOMPARE(composed.units, titleUnits(title));
+    QCOMPARE(composed.words.size(), words.size());
+    QVERIFY(std::all_of(composed.words.begin(), composed.words.end(),
+        [](const TitleWord &word) { return word.must; }));
+    QVERIFY2(qAbs(composed.coverage - coverage) < 1e-9, qPrintable(QString::number(coverage)));
 }
 
 QTEST_GUILESS_MAIN(TestTitleBuilder)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ChartLayout.h"
+
+#include <QColor>
+
+class QPainter;
+class QPalette;
+
+namespace queyu {
+
+// The colour of series number index (bars take the first).
+QColor chartSeriesColor(qsizetype index);
+
+// Paints data, laid out as layout says, with the painter's font and the palette's colours; with
+// no data, or no room for it, the title and 暂无数据.
+void paintChart(
+    QPainter &painter, const ChartData &data, const ChartLayout &layout, const QPalette &palette);
+
+} // namespace queyu

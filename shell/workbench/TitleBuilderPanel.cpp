@@ -1,0 +1,322 @@
+#include "TitleBuilderPanel.h"
+
+#include "NormalForm.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPalette>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace queyu {
+
+namespace {
+
+// The most units the budget box offers: twice a listing title's.
+constexpr int kMostBudget = 2 * kDefaultTitleBudget;
+
+QString markText(TitleBuilderPanel::Mark mark)
+{
+    switch (mark) {
+    case TitleBuilderPanel::Mark::Must:
+        return QStringLiteral("必含");
+    case TitleBuilderPanel::Mark::Auto:
+        return QStringLiteral("自动");
+    case TitleBuilderPanel::Mark::Avoid:
+        return QStringLiteral("排除");
+    }
+    return QString();
+}
+
+} // namespace
+
+TitleBuilderPanel::TitleBuilderPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    createControls();
+    compose();
+}
+
+void TitleBuilderPanel::createControls()
+{
+    m_titleEdit = new QLineEdit(this);
+    m_titleEdit->setReadOnly(true);
+    m_titleEdit->setPlaceholderText(QStringLiteral("点击词根加入标题，或按“自动组合”"));
+    m_usedLabel = new QLabel(this);
+    m_usedLabel->setToolTip(
+        QStringLiteral("标题长度按淘宝的算法：汉字和全角字符算 2，字母、数字和半角符号算 1"));
+    auto *budgetLabel = new QLabel(QStringLiteral("上限"), this);
+    m_budgetBox = new QSpinBox(this);
+    m_budgetBox->setRange(1, kMostBudget);
+    m_budgetBox->setValue(kDefaultTitleBudget);
+    m_budgetBox->setToolTip(QStringLiteral("标题最多可用的长度，淘宝为 60"));
+    budgetLabel->setBuddy(m_budgetBox);
+    m_coverageLabel = new QLabel(this);
+    m_coverageLabel->setToolTip(
+        QStringLiteral("所有词都在标题中的关键词，其热度占本次全部关键词热度的比例"));
+    m_autoButton = new QPushButton(QStringLiteral("自动组合"), this);
+    m_autoButton->setToolTip(QStringLiteral(
+        "保留“必含”的词，按单位长度热度从高到低补入词根，直到用满上限；不用“排除”的词和违禁词"));
+    m_copyButton = new QPushButton(QStringLiteral("复制标题"), this);
+    m_clearButton = new QPushButton(QStringLiteral("清空"), this);
+
+    m_wordList = new QListWidget(this);
+    m_wordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_wordList->setFlow(QListView::LeftToRight);
+    m_wordList->setWrapping(true);
+    m_wordList->setResizeMode(QListView::Adjust);
+    m_wordList->setSpacing(2);
+    m_wordList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_mustAction = new QAction(QStringLiteral("必含"), this);
+    m_mustAction->setToolTip(QStringLiteral("选中的词必须在标题中，自动组合时保留"));
+    m_avoidAction = new QAction(QStringLiteral("排除"), this);
+    m_avoidAction->setToolTip(QStringLiteral("选中的词不用在标题中，含有它的词根也不用"));
+    m_removeAction = new QAction(QStringLiteral("移除"), this);
+    m_removeAction->setToolTip(QStringLiteral("从标题和列表中去掉选中的词"));
+    auto *markButtons = new QVBoxLayout;
+    for (QAction *action : {m_mustAction, m_avoidAction, m_removeAction}) {
+        m_wordList->addAction(action);
+        auto *button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        markButtons->addWidget(button);
+    }
+    markButtons->addStretch();
+
+    auto *measures = new QHBoxLayout;
+    measures->addWidget(m_usedLabel);
+    measures->addSpacing(fontMetrics().height() / 2);
+    measures->addWidget(budgetLabel);
+    measures->addWidget(m_budgetBox);
+    measures->addSpacing(fontMetrics().height());
+    measures->addWidget(m_coverageLabel);
+    measures->addStretch();
+    measures->addWidget(m_autoButton);
+    measures->addWidget(m_copyButton);
+    measures->addWidget(m_clearButton);
+    m_wordEdit = new QLineEdit(this);
+    m_wordEdit->setPlaceholderText(QStringLiteral("输入词（如品牌、包邮），回车加入为必含"));
+    m_wordEdit->setClearButtonEnabled(true);
+    auto *listed = new QVBoxLayout;
+    listed->addWidget(m_wordList, 1);
+    listed->addWidget(m_wordEdit);
+    auto *words = new QHBoxLayout;
+    words->addLayout(listed, 1);
+    words->addLayout(markButtons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_titleEdit);
+    layout->addLayout(measures);
+    layout->addLayout(words, 1);
+
+    connect(m_budgetBox, &QSpinBox::valueChanged, this, &TitleBuilderPanel::showTitle);
+    connect(m_autoButton, &QPushButton::clicked, this, &TitleBuilderPanel::autoCompose);
+    connect(m_copyButton, &QPushButton::clicked, this, &TitleBuilderPanel::copyTitle);
+    connect(m_clearButton, &QPushButton::clicked, this, &TitleBuilderPanel::clearTitle);
+    connect(m_wordEdit, &QLineEdit::returnPressed, this, [this] {
+        setMark(m_wordEdit->text(), Mark::Must);
+        m_wordEdit->clear();
+    });
+    connect(m_mustAction, &QAction::triggered, this, [this] { markSelected(Mark::Must); });
+    connect(m_avoidAction, &QAction::triggered, this, [this] { markSelected(Mark::Avoid); });
+    connect(m_removeAction, &QAction::triggered, this, [this] { markSelected(std::nullopt); });
+}
+
+void TitleBuilderPanel::setRootWords(RootWordTable table)
+{
+    m_table = std::move(table);
+    compose();
+}
+
+int TitleBuilderPanel::budget() const
+{
+    return m_budgetBox->value();
+}
+
+void TitleBuilderPanel::setBudget(int budget)
+{
+    m_budgetBox->setValue(budget);
+}
+
+QStringList TitleBuilderPanel::words(Mark mark) const
+{
+    QStringList words;
+    for (const Entry &entry : m_entries) {
+        if (entry.mark == mark)
+            words.append(entry.word);
+    }
+    return words;
+}
+
+void TitleBuilderPanel::setMark(const QString &word, Mark mark)
+{
+    const QString normal = normalForm(word);
+    if (normal.isEmpty())
+        return;
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+        [&](const Entry &entry) { return entry.word == normal; });
+    if (found == m_entries.end())
+        m_entries.append({normal, mark});
+    else
+        found->mark = mark;
+    compose();
+}
+
+void TitleBuilderPanel::toggleRoot(const QString &root)
+{
+    const QString normal = normalForm(root);
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+        [&](const Entry &entry) { return entry.word == normal; });
+    if (found != m_entries.end() && found->mark != Mark::Avoid) {
+        m_entries.erase(found);
+        compose();
+    } else {
+        setMark(normal, Mark::Must);
+    }
+}
+
+void TitleBuilderPanel::autoCompose()
+{
+    TitleOptions options;
+    options.budget = budget();
+    options.must = words(Mark::Must);
+    options.avoid = words(Mark::Avoid);
+    const TitleBuilding building = buildTitle(m_table, options);
+    if (!building.title) {
+        emit said(refusal());
+        return;
+    }
+    QList<Entry> entries;
+    for (const TitleWord &word : building.title->words)
+        entries.append({word.word, word.must ? Mark::Must : Mark::Auto});
+    for (const QString &word : options.avoid)
+        entries.append({word, Mark::Avoid});
+    m_entries = entries;
+    compose();
+    emit said(QStringLiteral("已自动组合标题，用了 %1 个词").arg(m_title.words.size()));
+}
+
+// Why the builder refused: the budget box allows no budget below 1, so the 必含 words are too
+// long together, or one of them holds a word to avoid.
+QString TitleBuilderPanel::refusal() const
+{
+    QList<TitleWord> must;
+    for (const QString &word : words(Mark::Must))
+        must.append({word, 0, true});
+    const int units = composeTitle(m_table, must).units;
+    if (units > budget()) {
+        return QStringLiteral(
+            "无法自动组合：必含的词已用 %1，超过上限 %2，请去掉一些必含的词或调高上限")
+            .arg(units)
+            .arg(budget());
+    }
+    return QStringLiteral("无法自动组合：有必含的词含有排除的词，请去掉其中一个标记");
+}
+
+void TitleBuilderPanel::copyTitle()
+{
+    if (m_title.text.isEmpty()) {
+        emit said(QStringLiteral("标题是空的，没有可复制的内容"));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(m_title.text);
+    emit said(QStringLiteral("已复制标题（%1 / %2）").arg(m_title.units).arg(budget()));
+}
+
+void TitleBuilderPanel::clearTitle()
+{
+    m_entries.clear();
+    compose();
+}
+
+void TitleBuilderPanel::markSelected(std::optional<Mark> mark)
+{
+    QStringList selected;
+    for (const QListWidgetItem *item : m_wordList->selectedItems())
+        selected.append(item->data(Qt::UserRole).toString());
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (!selected.contains(m_entries[i].word))
+            continue;
+        if (mark)
+            m_entries[i].mark = *mark;
+        else
+            m_entries.removeAt(i);
+    }
+    compose();
+}
+
+void TitleBuilderPanel::compose()
+{
+    QList<TitleWord> used;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.mark != Mark::Avoid)
+            used.append({entry.word, 0, entry.mark == Mark::Must});
+    }
+    const QString before = m_title.text;
+    m_title = composeTitle(m_table, used);
+    // The list in the title's order, the words left out after.
+    QList<Entry> ordered;
+    for (const TitleWord &word : std::as_const(m_title.words))
+        ordered.append({word.word, word.must ? Mark::Must : Mark::Auto});
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.mark == Mark::Avoid)
+            ordered.append(entry);
+    }
+    m_entries = ordered;
+    showTitle();
+    showWords();
+    if (m_title.text != before)
+        emit titleChanged(m_title.text);
+}
+
+void TitleBuilderPanel::showTitle()
+{
+    m_titleEdit->setText(m_title.text);
+    m_titleEdit->setCursorPosition(0);
+    const int over = m_title.units - budget();
+    QString used = QStringLiteral("已用 %1 / %2").arg(m_title.units).arg(budget());
+    if (over > 0)
+        used += QStringLiteral("（超出 %1）").arg(over);
+    m_usedLabel->setText(used);
+    // Over the budget: the title and its length in red, the title whole. A style sheet of the
+    // widgets' own, as the program's window style sets their colours in the application's.
+    const QString red = over > 0 ? QStringLiteral("color: #dc2626;") : QString();
+    m_titleEdit->setStyleSheet(red);
+    m_usedLabel->setStyleSheet(red);
+    m_titleEdit->setToolTip(
+        over > 0 ? QStringLiteral("标题超出上限 %1，发布前请去掉一些词").arg(over) : QString());
+    m_coverageLabel->setText(
+        QStringLiteral("覆盖 %1%").arg(QLocale().toString(m_title.coverage * 100, 'f', 1)));
+    m_copyButton->setEnabled(!m_title.text.isEmpty());
+    m_clearButton->setEnabled(!m_entries.isEmpty());
+}
+
+void TitleBuilderPanel::showWords()
+{
+    m_wordList->clear();
+    for (const Entry &entry : std::as_const(m_entries)) {
+        auto *item = new QListWidgetItem(
+            QStringLiteral("%1（%2）").arg(entry.word, markText(entry.mark)), m_wordList);
+        item->setData(Qt::UserRole, entry.word);
+        if (entry.mark == Mark::Avoid) {
+            QFont font = item->font();
+            font.setStrikeOut(true);
+            item->setFont(font);
+            item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        }
+    }
+}
+
+} // namespace queyu
