@@ -48,6 +48,16 @@ public:
 
     QString serviceHost() const override { return QStringLiteral("suggest.example:8080"); }
 
+    // With waits, the source says it holds itself to the running limit it is given (it still
+    // answers in its own order, so what the miner hands over ahead shows in peakInFlight).
+    bool waits = false;
+    int runningLimit = 0; // the last one given
+    bool setRunningLimit(int count) override
+    {
+        runningLimit = count;
+        return waits;
+    }
+
     void cancel(quint64 id) override
     {
         const auto pending = std::find_if(m_pending.cbegin(), m_pending.cend(),
@@ -175,8 +185,10 @@ Run mine(const MiningOptions &options, FakeQuerySource &source,
         if (checkBusy && source.inFlight() > 0
             && miner.progress().planned - miner.progress().done > source.inFlight()) {
             // Only queries waiting for a retry may keep a slot empty.
-            if (miner.progress().retried == 0 && source.inFlight() != options.concurrency) {
-                qWarning("only %d of %d queries in flight", source.inFlight(), options.concurrency);
+            // A source that holds to the running limit is handed as many queries again ahead.
+            const int handed = options.concurrency * (source.waits ? 2 : 1);
+            if (miner.progress().retried == 0 && source.inFlight() != handed) {
+                qWarning("only %d of %d queries in flight", source.inFlight(), handed);
                 return {};
             }
         }
@@ -513,18 +525,23 @@ void TestKeywordMiner::keepsConcurrencyBusy_data()
 {
     QTest::addColumn<int>("concurrency");
     QTest::addColumn<FakeQuerySource::Order>("order");
-    QTest::newRow("1") << 1 << FakeQuerySource::Order::Fifo;
-    QTest::newRow("3, in order") << 3 << FakeQuerySource::Order::Fifo;
-    QTest::newRow("3, reversed") << 3 << FakeQuerySource::Order::Lifo;
-    QTest::newRow("8, shuffled") << 8 << FakeQuerySource::Order::Shuffled;
+    QTest::addColumn<bool>("waits"); // the source holds to a running limit
+    QTest::newRow("1") << 1 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("3, in order") << 3 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("3, reversed") << 3 << FakeQuerySource::Order::Lifo << false;
+    QTest::newRow("8, shuffled") << 8 << FakeQuerySource::Order::Shuffled << false;
+    QTest::newRow("1, handed ahead") << 1 << FakeQuerySource::Order::Fifo << true;
+    QTest::newRow("8, shuffled, handed ahead") << 8 << FakeQuerySource::Order::Shuffled << true;
 }
 
 void TestKeywordMiner::keepsConcurrencyBusy()
 {
     QFETCH(int, concurrency);
     QFETCH(FakeQuerySource::Order, order);
+    QFETCH(bool, waits);
     // Every query finds ten new keywords, so each level plans ten times as many queries.
     FakeQuerySource source;
+    source.waits = waits;
     QStringList prefixes{QStringLiteral("s")};
     for (int i = 0; i < 10; ++i)
         prefixes.append(QStringLiteral("s") + QString::number(i));
@@ -541,7 +558,8 @@ void TestKeywordMiner::keepsConcurrencyBusy()
     const Run run = mine(options, source, order, 7, true);
     QCOMPARE(run.progress.planned, 111);
     QCOMPARE(run.progress.done, 111);
-    QCOMPARE(source.peakInFlight, concurrency);
+    QCOMPARE(source.peakInFlight, waits ? 2 * concurrency : concurrency);
+    QCOMPARE(source.runningLimit, concurrency);
 }
 
 void TestKeywordMiner::maxQueriesCutsThePlan()
