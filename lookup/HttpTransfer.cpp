@@ -179,12 +179,7 @@ std::optional<QueryResult> HttpTransfer::begin(const QByteArray &address, const 
     m_body = QByteArray();
     m_tooLarge = false;
     m_error[0] = '\0';
-    m_headComplete = false;
-    m_headFault.clear();
-    m_contentLengths.clear();
-    m_retryAfter.clear();
-    m_date.clear();
-    m_location.clear();
+    forgetHead();
     m_lastProgress = Clock::now();
     // CURLOPT_URL copies the address, and refuses one longer than libcurl's limit.
     const CURLcode code = m_curl->easy_setopt(m_handle, CURLOPT_URL, address.constData());
@@ -231,16 +226,21 @@ size_t HttpTransfer::receiveHeader(char *data, size_t size, size_t count, void *
     return size * count;
 }
 
+void HttpTransfer::forgetHead()
+{
+    m_headComplete = false;
+    m_headFault.clear();
+    m_contentLengths.clear();
+    m_retryAfter.clear();
+    m_date.clear();
+    m_location.clear();
+}
+
 void HttpTransfer::readHeader(QByteArrayView line)
 {
     if (line.startsWith("HTTP/")) {
         // A new head begins (after a 1xx one): forget what the one before said.
-        m_headComplete = false;
-        m_headFault.clear();
-        m_contentLengths.clear();
-        m_retryAfter.clear();
-        m_date.clear();
-        m_location.clear();
+        forgetHead();
         return;
     }
     if (line == "\r\n" || line == "\n") {

@@ -73,6 +73,7 @@ private:
     static size_t receiveBody(char *data, size_t size, size_t count, void *self);
     static size_t receiveHeader(char *data, size_t size, size_t count, void *self);
     void readHeader(QByteArrayView line);
+    void forgetHead();
     void reserveBody();
     long responseCode() const;
     std::optional<std::chrono::milliseconds> retryAfter() const;
