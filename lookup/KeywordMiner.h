@@ -45,7 +45,9 @@ struct MiningProgress
 // of several levels may be in flight together; at most concurrency at once, no two starts closer
 // than interval. With no interval, and a source that holds itself to a number of queries running
 // at once (QuerySource::setRunningLimit()), the miner hands it as many queries again ahead of
-// time, which it starts as others end without waiting for the miner's thread.
+// time, which it starts as others end without waiting for the miner's thread. Those handed ahead
+// count as in flight: a query that goes back in line (a retry, a refusal) starts after them, and a
+// refusal's start time (for the pace) is when the query was handed over.
 //
 // Politeness: the run keeps the pace of a MiningPace, which begins at the configured interval and
 // concurrency, slows down when the service refuses queries and speeds up again while it answers.
