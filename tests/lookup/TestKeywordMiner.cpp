@@ -675,17 +675,28 @@ void TestKeywordMiner::scheduleOfStarts_data()
     QTest::addColumn<int>("intervalMs");
     QTest::addColumn<int>("replyMs");
     QTest::addColumn<QStringList>("schedule");
+    QTest::addColumn<bool>("waits"); // the source holds to a running limit
 
     // Starts wait for the interval even when a slot is free.
     QTest::newRow("4 at once, 100 ms apart")
-        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"};
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"}
+        << false;
     // A start waits for a free slot, and then for nothing more once the interval has passed.
     QTest::newRow("one at a time")
-        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"};
+        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"}
+        << false;
     QTest::newRow("2 at once, replies slower than the interval")
-        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"};
+        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"} << false;
     QTest::newRow("no interval") << 2 << 0 << 30
-                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"};
+                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"}
+                                 << false;
+    // With an interval the miner times every start itself, whatever the source could hold.
+    QTest::newRow("100 ms apart, a source that waits")
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"}
+        << true;
+    // Without one, as many again are handed over ahead, for the source to start as others end.
+    QTest::newRow("no interval, a source that waits")
+        << 2 << 0 << 30 << QStringList{"0 a", "0 b", "0 c", "0 d", "30 e", "30 f"} << true;
 }
 
 void TestKeywordMiner::scheduleOfStarts()
@@ -694,7 +705,9 @@ void TestKeywordMiner::scheduleOfStarts()
     QFETCH(int, intervalMs);
     QFETCH(int, replyMs);
     QFETCH(QStringList, schedule);
+    QFETCH(bool, waits);
     FakeQuerySource source;
+    source.waits = waits;
     MiningOptions options;
     options.names = {"a", "b", "c", "d", "e", "f"};
     options.concurrency = concurrency;

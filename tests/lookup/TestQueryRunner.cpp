@@ -268,9 +268,9 @@ void TestQueryRunner::runningLimitHoldsQueriesBack()
         names.insert(runner.start(name), name);
     }
     runner.cancel(names.key(QStringLiteral("w4")));
-    // The owner's thread is busy meanwhile: the waiting queries start all the same.
-    QThread::msleep(400);
-    QVERIFY(server.requestCount() >= 4);
+    // The owner's thread does not run its event loop meanwhile: the waiting queries start all
+    // the same, as the first ones end.
+    QVERIFY(server.waitForRequests(4, std::chrono::milliseconds(kWaitMs)));
 
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 5, kWaitMs);
     for (const QList<QVariant> &arguments : spy) {
