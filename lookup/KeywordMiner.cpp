@@ -239,7 +239,7 @@ void KeywordMiner::pump()
     report();
     // The pace may change while this runs (an answer that arrives from inside a start): it is
     // read anew at each step.
-    while (m_running.size() < handOverLimit() && !m_stopping) {
+    while (m_running.size() < m_pace.concurrency() && !m_stopping) {
         const nanoseconds interval = m_pace.interval();
         skipPriorAnswers();
         const nanoseconds now = m_clock->now();
@@ -267,7 +267,7 @@ void KeywordMiner::pump()
     // A retry not due yet wakes the miner when it is. One that is due and still waits is held by
     // the interval or a pause, whose end the loop has already set the alarm for; waking for it
     // before then would only spin.
-    if (m_running.size() < handOverLimit() && !m_stopping) {
+    if (m_running.size() < m_pace.concurrency() && !m_stopping) {
         const nanoseconds now = m_clock->now();
         std::optional<nanoseconds> nextDue;
         for (const Retry &retry : std::as_const(m_retries)) {
@@ -281,19 +281,6 @@ void KeywordMiner::pump()
 
     if (!m_stopping && m_plan.isEmpty() && m_running.isEmpty() && m_retries.isEmpty())
         finish();
-}
-
-int KeywordMiner::handOverLimit()
-{
-    const int concurrency = m_pace.concurrency();
-    if (concurrency != m_sourceLimit) {
-        m_sourceLimit = concurrency;
-        m_sourceWaits = m_source->setRunningLimit(concurrency);
-    }
-    // Queries handed ahead keep the source busy while this thread waits for its turn on a busy
-    // machine; with an interval, the start times are the miner's to keep.
-    const bool ahead = m_sourceWaits && m_pace.interval() == milliseconds::zero();
-    return ahead ? 2 * concurrency : concurrency;
 }
 
 void KeywordMiner::startQuery(int index, nanoseconds now)

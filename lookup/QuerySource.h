@@ -27,16 +27,6 @@ public:
     // tells a miner that the service is turning it away. Empty when the source has no host.
     virtual QString serviceHost() const { return {}; }
 
-    // Holds the source to count queries running at once: those started beyond it wait, in the
-    // order they were started, and the source starts each as soon as another ends, so a caller
-    // may start queries ahead of time without more running at once. Returns whether the source
-    // does so; the default does not (it runs every query at once) and returns false.
-    virtual bool setRunningLimit(int count)
-    {
-        Q_UNUSED(count);
-        return false;
-    }
-
 signals:
     void finished(quint64 id, const queyu::QueryResult &result);
 };

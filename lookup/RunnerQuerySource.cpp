@@ -24,10 +24,4 @@ QString RunnerQuerySource::serviceHost() const
     return m_runner.options().host;
 }
 
-bool RunnerQuerySource::setRunningLimit(int count)
-{
-    m_runner.setMaxRunning(count);
-    return true;
-}
-
 } // namespace queyu

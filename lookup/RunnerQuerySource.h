@@ -17,7 +17,6 @@ public:
     quint64 start(const QString &itemName) override;
     void cancel(quint64 id) override;
     QString serviceHost() const override;
-    bool setRunningLimit(int count) override;
 
 private:
     QueryRunner m_runner;

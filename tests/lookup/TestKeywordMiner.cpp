@@ -48,16 +48,6 @@ public:
 
     QString serviceHost() const override { return QStringLiteral("suggest.example:8080"); }
 
-    // With waits, the source says it holds itself to the running limit it is given (it still
-    // answers in its own order, so what the miner hands over ahead shows in peakInFlight).
-    bool waits = false;
-    int runningLimit = 0; // the last one given
-    bool setRunningLimit(int count) override
-    {
-        runningLimit = count;
-        return waits;
-    }
-
     void cancel(quint64 id) override
     {
         const auto pending = std::find_if(m_pending.cbegin(), m_pending.cend(),
@@ -185,10 +175,8 @@ Run mine(const MiningOptions &options, FakeQuerySource &source,
         if (checkBusy && source.inFlight() > 0
             && miner.progress().planned - miner.progress().done > source.inFlight()) {
             // Only queries waiting for a retry may keep a slot empty.
-            // A source that holds to the running limit is handed as many queries again ahead.
-            const int handed = options.concurrency * (source.waits ? 2 : 1);
-            if (miner.progress().retried == 0 && source.inFlight() != handed) {
-                qWarning("only %d of %d queries in flight", source.inFlight(), handed);
+            if (miner.progress().retried == 0 && source.inFlight() != options.concurrency) {
+                qWarning("only %d of %d queries in flight", source.inFlight(), options.concurrency);
                 return {};
             }
         }
@@ -525,23 +513,18 @@ void TestKeywordMiner::keepsConcurrencyBusy_data()
 {
     QTest::addColumn<int>("concurrency");
     QTest::addColumn<FakeQuerySource::Order>("order");
-    QTest::addColumn<bool>("waits"); // the source holds to a running limit
-    QTest::newRow("1") << 1 << FakeQuerySource::Order::Fifo << false;
-    QTest::newRow("3, in order") << 3 << FakeQuerySource::Order::Fifo << false;
-    QTest::newRow("3, reversed") << 3 << FakeQuerySource::Order::Lifo << false;
-    QTest::newRow("8, shuffled") << 8 << FakeQuerySource::Order::Shuffled << false;
-    QTest::newRow("1, handed ahead") << 1 << FakeQuerySource::Order::Fifo << true;
-    QTest::newRow("8, shuffled, handed ahead") << 8 << FakeQuerySource::Order::Shuffled << true;
+    QTest::newRow("1") << 1 << FakeQuerySource::Order::Fifo;
+    QTest::newRow("3, in order") << 3 << FakeQuerySource::Order::Fifo;
+    QTest::newRow("3, reversed") << 3 << FakeQuerySource::Order::Lifo;
+    QTest::newRow("8, shuffled") << 8 << FakeQuerySource::Order::Shuffled;
 }
 
 void TestKeywordMiner::keepsConcurrencyBusy()
 {
     QFETCH(int, concurrency);
     QFETCH(FakeQuerySource::Order, order);
-    QFETCH(bool, waits);
     // Every query finds ten new keywords, so each level plans ten times as many queries.
     FakeQuerySource source;
-    source.waits = waits;
     QStringList prefixes{QStringLiteral("s")};
     for (int i = 0; i < 10; ++i)
         prefixes.append(QStringLiteral("s") + QString::number(i));
@@ -558,8 +541,7 @@ void TestKeywordMiner::keepsConcurrencyBusy()
     const Run run = mine(options, source, order, 7, true);
     QCOMPARE(run.progress.planned, 111);
     QCOMPARE(run.progress.done, 111);
-    QCOMPARE(source.peakInFlight, waits ? 2 * concurrency : concurrency);
-    QCOMPARE(source.runningLimit, concurrency);
+    QCOMPARE(source.peakInFlight, concurrency);
 }
 
 void TestKeywordMiner::maxQueriesCutsThePlan()
@@ -675,28 +657,17 @@ void TestKeywordMiner::scheduleOfStarts_data()
     QTest::addColumn<int>("intervalMs");
     QTest::addColumn<int>("replyMs");
     QTest::addColumn<QStringList>("schedule");
-    QTest::addColumn<bool>("waits"); // the source holds to a running limit
 
     // Starts wait for the interval even when a slot is free.
     QTest::newRow("4 at once, 100 ms apart")
-        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"}
-        << false;
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"};
     // A start waits for a free slot, and then for nothing more once the interval has passed.
     QTest::newRow("one at a time")
-        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"}
-        << false;
+        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"};
     QTest::newRow("2 at once, replies slower than the interval")
-        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"} << false;
+        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"};
     QTest::newRow("no interval") << 2 << 0 << 30
-                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"}
-                                 << false;
-    // With an interval the miner times every start itself, whatever the source could hold.
-    QTest::newRow("100 ms apart, a source that waits")
-        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"}
-        << true;
-    // Without one, as many again are handed over ahead, for the source to start as others end.
-    QTest::newRow("no interval, a source that waits")
-        << 2 << 0 << 30 << QStringList{"0 a", "0 b", "0 c", "0 d", "30 e", "30 f"} << true;
+                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"};
 }
 
 void TestKeywordMiner::scheduleOfStarts()
@@ -705,9 +676,7 @@ void TestKeywordMiner::scheduleOfStarts()
     QFETCH(int, intervalMs);
     QFETCH(int, replyMs);
     QFETCH(QStringList, schedule);
-    QFETCH(bool, waits);
     FakeQuerySource source;
-    source.waits = waits;
     MiningOptions options;
     options.names = {"a", "b", "c", "d", "e", "f"};
     options.concurrency = concurrency;
