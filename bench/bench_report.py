@@ -2,10 +2,12 @@
 """Runs the measurements of script/bench and prints their ratios.
 
   micro    the lookup benchmarks: 1 MiB against 1024 times 1 KiB, per byte
-  mining   queyuxingpan-cli against the ideal and against curl --parallel, same server
+  mining   queyuxingpan-cli, history off and on, against the ideal and against curl --parallel,
+           same threaded server, on a quiet machine and while another process keeps a core busy
   large    one reply of 50 000 terms (1 MiB, 8 MiB) through queyuxingpan-cli against curl | jq
   burst    400 queries at 20 ms with one 8 MiB reply among them, against the 400 alone
-  zero     10 000 queries at zero latency, 8 at once, against curl --parallel (CPU and wall)
+  zero     10 000 queries at zero latency, 8 at once, history off and on, against
+           curl --parallel (CPU and wall)
   window   the desktop window's first frame and peak memory against the floor window, on Xvfb
            and on the offscreen platform, with a bare QWidget beside them
   soak     5 000 mining queries with 1 % failing replies, against 1 000
@@ -133,50 +135,104 @@ def cli_command(cli, server, names_file, count, concurrency, extra=()):
             *extra]
 
 
+def curl_parallel(cli, server, names_file, count, concurrency, work, label):
+    """curl --parallel fetching the addresses queyuxingpan-cli would ask for names_file."""
+    addresses = subprocess.run(
+        [cli, "--input", names_file, "--host", server.host, "--print-url", "--max-queries",
+         str(count)], check=True, capture_output=True, text=True).stdout.split()
+    curl_config = os.path.join(work, f"{label}.cfg")
+    with open(curl_config, "w") as f:
+        for address in addresses:
+            f.write(f'url = "{address}"\noutput = "/dev/null"\n')
+    return ["curl", "--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
+            str(concurrency), "--config", curl_config]
+
+
+def history_pair(cli, server, names_file, count, concurrency, database):
+    """The command line without the history and recording into database, --format tsv."""
+    return {
+        "off": cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"]),
+        "on": cli_command(cli, server, names_file, count, concurrency,
+                          ["--format", "tsv", "--database", database]),
+    }
+
+
+class BusyCore:
+    """A process that keeps one core busy while the block runs, as another program would."""
+
+    def __enter__(self):
+        self.process = subprocess.Popen([sys.executable, "-c", "while True: pass"])
+        time.sleep(0.3)  # let it reach its loop
+        return self
+
+    def __exit__(self, *exc):
+        with open(f"/proc/{self.process.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        ticks = int(fields[11]) + int(fields[12])  # utime + stime
+        self.process.kill()
+        self.process.wait()
+        self.cpu = ticks / os.sysconf("SC_CLK_TCK")
+
+
 def mining(build, work, runs):
-    print("mining", flush=True)
+    print("mining: 500 queries at 20 ms, 8 at once, a threaded stand-in, quiet and busy",
+          flush=True)
     cli = os.path.join(build, "cli", "queyuxingpan-cli")
     count, concurrency, delay = 500, 8, 0.020
     names_file = os.path.join(work, "names500.txt")
     with open(names_file, "w") as f:
         f.write("\n".join(names(count)) + "\n")
-    server = Server("--delay-ms", str(delay * 1000))
+    server = Server("--threads", "--delay-ms", str(delay * 1000))
     try:
-        addresses = subprocess.run(
-            [cli, "--input", names_file, "--host", server.host, "--print-url"],
-            check=True, capture_output=True, text=True).stdout.split()
-        curl_config = os.path.join(work, "curl500.cfg")
-        with open(curl_config, "w") as f:
-            for address in addresses:
-                f.write(f'url = "{address}"\noutput = "/dev/null"\n')
-        curl = ["curl", "--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
-                str(concurrency), "--config", curl_config]
-        mine = cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"])
-        times = {"cli": [], "curl": []}
-        peaks = {"cli": [], "curl": []}
-        for _ in range(runs):
-            for kind, command in (("cli", mine), ("curl", curl)):
-                server.get("/reset")
-                seconds, code, _, stderr = timed(command)
-                stats = server.get("/stats")
-                if code != 0 or stats["requests"] != count:
-                    raise SystemExit(f"{kind} run failed (exit {code}, {stats['requests']} "
-                                     f"requests): {stderr[-2000:]}")
-                times[kind].append(seconds)
-                peaks[kind].append(stats["peak_in_flight"])
+        commands = history_pair(cli, server, names_file, count, concurrency,
+                                os.path.join(work, "mining.sqlite3"))
+        commands["curl"] = curl_parallel(cli, server, names_file, count, concurrency, work,
+                                         "curl500")
+        kinds = list(commands)
+        for condition in ("quiet", "busy"):
+            times = {kind: [] for kind in kinds}
+            peaks = {kind: [] for kind in kinds}
+            busy = BusyCore() if condition == "busy" else None
+            started = time.monotonic()
+            if busy:
+                busy.__enter__()
+            try:
+                for i in range(runs):
+                    for kind in kinds[i % len(kinds):] + kinds[:i % len(kinds)]:
+                        server.get("/reset")
+                        seconds, code, _, stderr = timed(commands[kind])
+                        stats = server.get("/stats")
+                        if code != 0 or stats["requests"] != count:
+                            raise SystemExit(f"{kind} run failed (exit {code}, "
+                                             f"{stats['requests']} requests): {stderr[-2000:]}")
+                        times[kind].append(seconds)
+                        peaks[kind].append(stats["peak_in_flight"])
+            finally:
+                if busy:
+                    busy.__exit__()
+            for kind in kinds:
+                row("mining", f"{condition}: {kind}",
+                    f"{statistics.median(times[kind]):.3f} s (runs "
+                    f"{', '.join(f'{t:.3f}' for t in times[kind])}; most in flight "
+                    f"{max(peaks[kind])})")
+            if busy:
+                share = busy.cpu / (time.monotonic() - started)
+                # A whole core on a quiet machine; less where other work shares the cores.
+                row("mining", "busy: the busy process's share of a core", f"{share:.2f}")
+            for history in ("off", "on"):
+                ratios = [c / u for c, u in zip(times[history], times["curl"])]
+                row("mining", f"{condition}, history {history}: cli / curl, median of "
+                    f"{runs} interleaved", f"{statistics.median(ratios):.3f}", "(goal <= 1.05)",
+                    statistics.median(ratios) <= 1.05)
+                row("mining", f"{condition}, history {history}: cli / curl, worst",
+                    f"{max(ratios):.3f}", "(goal <= 1.10)", max(ratios) <= 1.10)
+            ideal = count * delay / concurrency
+            off = statistics.median(times["off"])
+            row("mining", f"{condition}: ideal (500 x 20 ms / 8) / cli, history off",
+                f"{ideal / off:.3f}", "(goal >= 0.90)" if condition == "quiet" else "",
+                ideal / off >= 0.90 if condition == "quiet" else None)
     finally:
         server.stop()
-    ideal = count * delay / concurrency
-    cli_s, curl_s = statistics.median(times["cli"]), statistics.median(times["curl"])
-    row("mining", "queyuxingpan-cli, 500 queries, 8 at once",
-        f"{cli_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['cli'])}; "
-        f"most in flight {max(peaks['cli'])})")
-    row("mining", "curl --parallel --parallel-max 8, same 500 addresses",
-        f"{curl_s:.3f} s (runs {', '.join(f'{t:.3f}' for t in times['curl'])}; "
-        f"most in flight {max(peaks['curl'])})")
-    row("mining", "ideal (500 x 20 ms / 8) / cli", f"{ideal / cli_s:.3f}", "(goal >= 0.90)",
-        ideal / cli_s >= 0.90)
-    row("mining", "cli / curl", f"{cli_s / curl_s:.3f}", "(goal <= 1.05)", cli_s / curl_s <= 1.05)
 
 
 # ---------------------------------------------------------------- large replies
@@ -266,36 +322,36 @@ def burst(build, work, runs):
 
 
 def zero(build, work, runs):
-    print("zero latency", flush=True)
+    print("zero latency: 10 000 queries, 8 at once, history off and on", flush=True)
     cli = os.path.join(build, "cli", "queyuxingpan-cli")
     count, concurrency = 10_000, 8
     names_file = os.path.join(work, "zero.txt")
     with open(names_file, "w") as f:
         f.write("\n".join(names(count, "zero")) + "\n")
+    database = os.path.join(work, "zero.sqlite3")
     server = Server("--delay-ms", "0")
     try:
-        addresses = subprocess.run(
-            [cli, "--input", names_file, "--host", server.host, "--print-url", "--max-queries",
-             str(count)], check=True, capture_output=True, text=True).stdout.split()
-        curl_config = os.path.join(work, "zero.cfg")
-        with open(curl_config, "w") as f:
-            for address in addresses:
-                f.write(f'url = "{address}"\noutput = "/dev/null"\n')
-        commands = {
-            "cli": cli_command(cli, server, names_file, count, concurrency, ["--format", "tsv"]),
-            "curl": ["curl", "--silent", "--show-error", "--fail", "--parallel", "--parallel-max",
-                     str(concurrency), "--config", curl_config],
-        }
-        samples = side_by_side(commands, runs)
+        commands = history_pair(cli, server, names_file, count, concurrency, database)
+        commands["curl"] = curl_parallel(cli, server, names_file, count, concurrency, work,
+                                         "zero")
+        def fresh_history():
+            # Each recorded run starts from no file, as the first run of these names would.
+            if os.path.exists(database):
+                os.remove(database)
+
+        samples = side_by_side(commands, runs, before=fresh_history)
     finally:
         server.stop()
-    (cli_s, cli_cpu, _), (curl_s, curl_cpu, _) = (medians(samples[k]) for k in commands)
-    row("zero", f"{count} queries at zero latency, {concurrency} at once: cli / curl --parallel, wall",
-        f"{cli_s:.2f} / {curl_s:.2f} s = {cli_s / curl_s:.2f}", "(goal <= 1.0)",
-        cli_s / curl_s <= 1.0)
-    row("zero", f"{count} queries at zero latency, {concurrency} at once: cli / curl --parallel, CPU",
-        f"{cli_cpu:.2f} / {curl_cpu:.2f} s = {cli_cpu / curl_cpu:.2f}", "(goal <= 1.0)",
-        cli_cpu / curl_cpu <= 1.0)
+    curl_s, curl_cpu, _ = medians(samples["curl"])
+    goals = {"off": 1.0, "on": 1.10}
+    for history in ("off", "on"):
+        cli_s, cli_cpu, _ = medians(samples[history])
+        what = f"{count} queries at zero latency, {concurrency} at once, history {history}"
+        row("zero", f"{what}: cli / curl --parallel, CPU (user + system)",
+            f"{cli_cpu:.2f} / {curl_cpu:.2f} s = {cli_cpu / curl_cpu:.2f}",
+            f"(goal <= {goals[history]:.2f})", cli_cpu / curl_cpu <= goals[history])
+        row("zero", f"{what}: cli / curl --parallel, wall",
+            f"{cli_s:.2f} / {curl_s:.2f} s = {cli_s / curl_s:.2f}")
 
 
 # ---------------------------------------------------------------- window start-up

@@ -15,6 +15,10 @@ GET /stats gives the counts as JSON (requests, refused ones, peak connections an
 flight, and each failed request's name and kind); GET /reset clears them. With --big NAME=TERMS:BYTES, the query for
 NAME is answered with TERMS terms in a reply of about BYTES bytes instead (for large-reply runs). Neither is delayed. The port is printed
 on standard output as "port N" once the server listens; it ends on SIGTERM or SIGINT.
+
+With --threads, a thread per connection answers in blocking calls (time.sleep for the delay), as a
+threaded web server does, instead of the one asyncio loop; only the delay, --shared-terms and the
+counts apply then.
 """
 import argparse
 import asyncio
@@ -22,8 +26,10 @@ import json
 import random
 import signal
 import socket
+import socketserver
 import struct
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -181,6 +187,73 @@ def make_handler(args, stats, rng):
     return handle
 
 
+def serve_threaded(args, stats):
+    """Serves on a thread per connection until the process is ended."""
+    delay = args.delay_ms / 1000
+    lock = threading.Lock()
+
+    class Handler(socketserver.StreamRequestHandler):
+        def handle(self):
+            with lock:
+                stats.connections += 1
+                stats.open_connections += 1
+                stats.peak_open_connections = max(stats.peak_open_connections,
+                                                  stats.open_connections)
+            try:
+                self.serve()
+            except ConnectionError:
+                pass
+            finally:
+                with lock:
+                    stats.open_connections -= 1
+
+        def serve(self):
+            while True:
+                request_line = self.rfile.readline()
+                if not request_line:
+                    return
+                length = 0
+                while (line := self.rfile.readline()) not in (b"\r\n", b"\n", b""):
+                    name, _, value = line.partition(b":")
+                    if name.strip().lower() == b"content-length":
+                        length = int(value.strip() or 0)
+                if length:
+                    self.rfile.read(length)
+                target = request_line.split(b" ")[1].decode("latin-1")
+                path, _, query = target.partition("?")
+                if path == "/stats":
+                    with lock:
+                        body = stats.as_json()
+                    self.wfile.write(reply(200, "OK", body))
+                    continue
+                if path == "/reset":
+                    with lock:
+                        stats.reset()
+                    self.wfile.write(reply(200, "OK", b"{}"))
+                    continue
+                name = urllib.parse.parse_qs(query, keep_blank_values=True).get("q", [""])[0]
+                with lock:
+                    stats.requests += 1
+                    stats.in_flight += 1
+                    stats.peak_in_flight = max(stats.peak_in_flight, stats.in_flight)
+                    stats.outcomes.append([name, "ok"])
+                try:
+                    time.sleep(delay)
+                    self.wfile.write(reply(200, "OK", suggestions(name, args.shared_terms)))
+                finally:
+                    with lock:
+                        stats.in_flight -= 1
+
+    class Server(socketserver.ThreadingTCPServer):
+        daemon_threads = True
+        allow_reuse_address = True
+        request_queue_size = 512
+
+    server = Server(("127.0.0.1", args.port), Handler)
+    print("port", server.server_address[1], flush=True)
+    server.serve_forever()  # until SIGTERM or SIGINT ends the process
+
+
 async def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--port", type=int, default=0)
@@ -196,7 +269,13 @@ async def main():
                         help='answer every name with the same ten terms ("shared 甲0"...)')
     parser.add_argument("--big", action="append", default=[], metavar="NAME=TERMS:BYTES",
                         help="answer NAME with TERMS terms in about BYTES bytes")
+    parser.add_argument("--threads", action="store_true",
+                        help="a thread per connection instead of one asyncio loop")
     args = parser.parse_args()
+    if args.threads:
+        if args.fail_rate or args.rate_limit or args.big:
+            parser.error("--threads serves plain delayed replies only")
+        return serve_threaded(args, Stats())
     args.big_replies = {}
     for big in args.big:
         name, _, shape = big.rpartition("=")

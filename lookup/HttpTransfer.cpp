@@ -112,27 +112,21 @@ QString contentLengthFault(const QList<QByteArray> &values)
 } // namespace
 
 HttpTransfer::HttpTransfer(
-    const QByteArray &address, const QueryOptions &options, const CurlLibrary *curl)
+    const QueryOptions &options, const CurlLibrary *curl, curl_slist *headers)
     : m_options(options)
     , m_curl(curl)
     , m_lastProgress(Clock::now())
 {
     if (!m_curl)
         return;
+    if (!headers) {
+        m_setupCode = CURLE_OUT_OF_MEMORY;
+        return;
+    }
     m_handle = m_curl->easy_init();
     if (!m_handle) {
         m_setupCode = CURLE_FAILED_INIT;
         return;
-    }
-
-    for (const char *header : {kAcceptHeader, kAcceptEncodingHeader, kUserAgentHeader}) {
-        curl_slist *appended = m_curl->slist_append(m_headers, header);
-        if (!appended) {
-            m_setupCode = CURLE_OUT_OF_MEMORY;
-            m_setupOption = CURLOPT_HTTPHEADER;
-            break;
-        }
-        m_headers = appended;
     }
 
     // Sets one option unless an earlier one failed; the first failure is kept.
@@ -140,20 +134,16 @@ HttpTransfer::HttpTransfer(
         if (m_setupCode != CURLE_OK)
             return;
         const CURLcode code = m_curl->easy_setopt(m_handle, option, value);
-        if (code != CURLE_OK) {
+        if (code != CURLE_OK)
             m_setupCode = code;
-            m_setupOption = option;
-        }
     };
-    // CURLOPT_URL copies the address, and refuses one longer than libcurl's limit;
-    // PATH_AS_IS keeps libcurl from touching its path.
-    set(CURLOPT_URL, address.constData());
+    // PATH_AS_IS keeps libcurl from touching the address's path.
     set(CURLOPT_PATH_AS_IS, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http");
     set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    set(CURLOPT_HTTPHEADER, m_headers);
+    set(CURLOPT_HTTPHEADER, headers);
     set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
     set(CURLOPT_PROXY, ""); // ignore proxy settings of the environment
     set(CURLOPT_NOSIGNAL, 1L);
@@ -179,8 +169,28 @@ HttpTransfer::~HttpTransfer()
 {
     if (m_handle)
         m_curl->easy_cleanup(m_handle);
-    if (m_headers)
-        m_curl->slist_free_all(m_headers);
+}
+
+std::optional<QueryResult> HttpTransfer::begin(const QByteArray &address, const QString &itemName)
+{
+    if (!m_handle)
+        return setupFailure();
+    // What a query before left: a body not handed on (a failure's), a head's values, a message.
+    m_body = QByteArray();
+    m_tooLarge = false;
+    m_error[0] = '\0';
+    forgetHead();
+    m_lastProgress = Clock::now();
+    // CURLOPT_URL copies the address, and refuses one longer than libcurl's limit.
+    const CURLcode code = m_curl->easy_setopt(m_handle, CURLOPT_URL, address.constData());
+    if (code == CURLE_OK)
+        return std::nullopt;
+    if (code == CURLE_BAD_FUNCTION_ARGUMENT)
+        return failed(QueryFailure::NameTooLong,
+            Tr::tr("name too long (%1 characters: \"%2\")")
+                .arg(itemName.size())
+                .arg(shortenedName(itemName)));
+    return startFailure(code);
 }
 
 std::chrono::steady_clock::time_point HttpTransfer::stallDeadline() const
@@ -216,16 +226,21 @@ size_t HttpTransfer::receiveHeader(char *data, size_t size, size_t count, void *
     return size * count;
 }
 
+void HttpTransfer::forgetHead()
+{
+    m_headComplete = false;
+    m_headFault.clear();
+    m_contentLengths.clear();
+    m_retryAfter.clear();
+    m_date.clear();
+    m_location.clear();
+}
+
 void HttpTransfer::readHeader(QByteArrayView line)
 {
     if (line.startsWith("HTTP/")) {
         // A new head begins (after a 1xx one): forget what the one before said.
-        m_headComplete = false;
-        m_headFault.clear();
-        m_contentLengths.clear();
-        m_retryAfter.clear();
-        m_date.clear();
-        m_location.clear();
+        forgetHead();
         return;
     }
     if (line == "\r\n" || line == "\n") {
@@ -289,20 +304,18 @@ long HttpTransfer::responseCode() const
     return status;
 }
 
-std::optional<QueryResult> HttpTransfer::setupFailure(const QString &itemName) const
+QueryResult HttpTransfer::setupFailure() const
 {
     if (!m_curl)
         return failed(QueryFailure::Other, Tr::tr("libcurl could not be loaded"));
-    if (m_setupCode == CURLE_OK)
-        return std::nullopt;
-    if (m_setupOption == CURLOPT_URL && m_setupCode == CURLE_BAD_FUNCTION_ARGUMENT)
-        return failed(QueryFailure::NameTooLong,
-            Tr::tr("name too long (%1 characters: \"%2\")")
-                .arg(itemName.size())
-                .arg(shortenedName(itemName)));
+    return startFailure(m_setupCode);
+}
+
+QueryResult HttpTransfer::startFailure(CURLcode code) const
+{
     return failed(QueryFailure::Other,
         Tr::tr("could not start the transfer (%1)")
-            .arg(QString::fromUtf8(m_curl->easy_strerror(m_setupCode))));
+            .arg(QString::fromUtf8(m_curl->easy_strerror(code))));
 }
 
 std::optional<std::chrono::milliseconds> HttpTransfer::retryAfter() const

@@ -20,29 +20,37 @@ inline constexpr char kAcceptHeader[]
 inline constexpr char kAcceptEncodingHeader[] = "Accept-Encoding: identity";
 inline constexpr char kUserAgentHeader[] = "User-Agent: Mozilla/3.0 (compatible; Indy Library)";
 
-// One GET of a request address on a libcurl easy handle of its own: the address goes on the
-// wire byte for byte, as HTTP/1.1 with Host and the three headers above; http only, no
-// redirects, cookies, proxy or compression. It collects the reply within the limits of the
+// GETs of request addresses, one after the other, on one libcurl easy handle kept for them all:
+// each address goes on the wire byte for byte, as HTTP/1.1 with Host and the three headers
+// above; http only, no redirects, cookies, proxy or compression. Every option but the address is
+// set once, when the transfer is made, and no query changes one, so nothing of a query is carried
+// over to the next but the connection pool. It collects each reply within the limits of the
 // options and turns libcurl's outcome into a failure or the reply's bytes. Used by one thread at a
 // time.
 class HttpTransfer
 {
 public:
-    // Prepares the transfer with curl's functions (null when libcurl is missing), which must
-    // outlive it.
-    HttpTransfer(const QByteArray &address, const QueryOptions &options, const CurlLibrary *curl);
+    // Prepares the handle with curl's functions (null when libcurl is missing) to send headers,
+    // a list holding the three headers above (null when it could not be made); both must outlive
+    // the transfer.
+    HttpTransfer(const QueryOptions &options, const CurlLibrary *curl, curl_slist *headers);
     ~HttpTransfer();
 
     HttpTransfer(const HttpTransfer &) = delete;
     HttpTransfer &operator=(const HttpTransfer &) = delete;
 
-    // The easy handle to drive; null when the transfer could not be prepared (setupFailure()).
-    CURL *handle() const { return m_handle; }
+    // Whether the handle is ready for queries: false when libcurl is missing or refused an option
+    // (begin() then fails every query with the reason).
+    bool isUsable() const { return m_handle != nullptr; }
 
-    // Why the transfer could not be prepared, as the outcome of the query for itemName: libcurl
-    // missing or refusing an option (NameTooLong when it refuses the address); nullopt when it is
-    // ready to drive.
-    std::optional<QueryResult> setupFailure(const QString &itemName) const;
+    // Readies the handle for a GET of address, the query for itemName, forgetting all the query
+    // before left behind. Call it only while the handle is not being driven (not in a multi
+    // handle). Returns the outcome of the query when it cannot be sent: libcurl missing or
+    // refusing an option (NameTooLong when it refuses the address); nullopt when it is ready.
+    std::optional<QueryResult> begin(const QByteArray &address, const QString &itemName);
+
+    // The easy handle to drive after begin(); null when the transfer is not usable.
+    CURL *handle() const { return m_handle; }
 
     // When the transfer counts as stalled unless more of the reply arrives first (a header line
     // or body bytes count as progress).
@@ -60,9 +68,12 @@ public:
     QueryResult stalled() const;
 
 private:
+    QueryResult setupFailure() const;
+    QueryResult startFailure(CURLcode code) const;
     static size_t receiveBody(char *data, size_t size, size_t count, void *self);
     static size_t receiveHeader(char *data, size_t size, size_t count, void *self);
     void readHeader(QByteArrayView line);
+    void forgetHead();
     void reserveBody();
     long responseCode() const;
     std::optional<std::chrono::milliseconds> retryAfter() const;
@@ -72,9 +83,7 @@ private:
     QueryOptions m_options;
     const CurlLibrary *m_curl = nullptr;
     CURL *m_handle = nullptr;
-    curl_slist *m_headers = nullptr;
-    CURLcode m_setupCode = CURLE_OK; // the first option libcurl refused
-    CURLoption m_setupOption = CURLOPT_URL;
+    CURLcode m_setupCode = CURLE_OK; // why the handle could not be prepared
     char m_error[CURL_ERROR_SIZE] = {};
     QByteArray m_body;
     bool m_tooLarge = false;

@@ -2,6 +2,7 @@
 
 #include "HttpTransfer.h"
 #include "RequestAddress.h"
+#include "TransferPool.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -82,8 +84,8 @@ QString multiFailure(const CurlLibrary *curl, const char *call, CURLMcode code)
 // The owner's thread calls start() and receives results; the worker thread alone drives the
 // multi handle and the transfers, and only moves bytes: replies are read on the owner's thread,
 // or for large ones on the reading threads, so that reading one holds up no transfer. The worker
-// and the owner share only the job queue (under the mutex, with its condition) and
-// curl->multi_wakeup().
+// and the owner share only the job queue (under the mutex, with its condition), the running
+// limit (an atomic) and curl->multi_wakeup().
 struct QueryRunner::Private
 {
     QueryRunner *q = nullptr;
@@ -93,11 +95,14 @@ struct QueryRunner::Private
 
     const CurlLibrary *curl = nullptr; // null when libcurl could not be loaded
     CURLM *multi = nullptr;
-    QString unusable; // why no query can run (no libcurl, no multi handle); empty when they can
+    TransferPool pool; // the worker's alone
+    QString unusable;  // why no query can run (no libcurl, no multi handle); empty when they can
     std::mutex mutex;
     std::condition_variable_any jobQueued;
     std::deque<Job> jobs;
-    std::vector<quint64> cancelled; // ids the worker is to drop, under the mutex
+    std::vector<quint64> cancelled;  // ids the worker is to drop, under the mutex
+    std::atomic<int> maxRunning = 0; // transfers at once; 0 for no limit (setMaxRunning())
+    std::deque<Job> waiting;         // the worker's: jobs taken that wait for a transfer to end
     // Set by the owner when it wakes the worker, cleared by the worker before it takes the jobs
     // and cancellations: the owner starting many queries in one go wakes it once.
     std::atomic<bool> wakeQueued = false;
@@ -112,6 +117,7 @@ struct QueryRunner::Private
         : q(runner)
         , options(queryOptions)
         , curl(library)
+        , pool(queryOptions, library)
     {
         if (!curl) {
             unusable = Tr::tr("libcurl could not be loaded");
@@ -216,7 +222,9 @@ struct QueryRunner::Private
     void run(const std::stop_token &stop);
     void failAll(std::map<CURL *, Running> &running, const QString &message);
     void detach(CURL *handle);
-    void startQueued(std::map<CURL *, Running> &running);
+    void takeQueued();
+    void startWaiting(std::map<CURL *, Running> &running);
+    bool mayStart(const std::map<CURL *, Running> &running) const;
     void dropCancelled(std::map<CURL *, Running> &running);
     void collectFinished(std::map<CURL *, Running> &running);
     Clock::time_point stopStalled(std::map<CURL *, Running> &running);
@@ -227,14 +235,18 @@ void QueryRunner::Private::run(const std::stop_token &stop)
     std::map<CURL *, Running> running;
     while (!stop.stop_requested()) {
         wakeQueued = false; // before the queues are taken: a later job wakes the worker again
-        startQueued(running);
+        takeQueued();
         dropCancelled(running);
+        startWaiting(running);
         int active = 0;
         CURLMcode code = curl->multi_perform(multi, &active);
         const char *call = "curl_multi_perform";
         if (code == CURLM_OK) {
             collectFinished(running);
             const Clock::time_point nextDeadline = stopStalled(running);
+            // A job waiting for a transfer to end starts at once, without a turn of the owner's.
+            if (!waiting.empty() && mayStart(running))
+                continue;
             const auto wait = std::clamp(
                 std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - Clock::now()),
                 std::chrono::milliseconds(0), kLongestPoll);
@@ -246,6 +258,8 @@ void QueryRunner::Private::run(const std::stop_token &stop)
         // libcurl cannot move these transfers on: they fail rather than keep the loop spinning.
         // New queries still get their try, but the worker sleeps until one comes.
         failAll(running, multiFailure(curl, call, code));
+        if (!waiting.empty())
+            continue; // each job waiting gets its try, and at worst its failure
         std::unique_lock lock(mutex);
         jobQueued.wait_for(lock, stop, kLongestPoll, [this] { return !jobs.empty(); });
     }
@@ -257,6 +271,7 @@ void QueryRunner::Private::failAll(std::map<CURL *, Running> &running, const QSt
 {
     for (auto &[handle, entry] : running) {
         detach(handle);
+        pool.giveBack(std::move(entry.transfer));
         deliver(entry.id, failedWith(message));
     }
     running.clear();
@@ -269,22 +284,34 @@ void QueryRunner::Private::detach(CURL *handle)
     [[maybe_unused]] const CURLMcode code = curl->multi_remove_handle(multi, handle);
 }
 
-void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
+bool QueryRunner::Private::mayStart(const std::map<CURL *, Running> &running) const
 {
-    std::deque<Job> queued;
-    {
-        std::lock_guard lock(mutex);
-        queued.swap(jobs);
-    }
-    for (Job &job : queued) {
-        auto transfer = std::make_unique<HttpTransfer>(job.address, options, curl);
-        if (std::optional<QueryResult> failure = transfer->setupFailure(job.itemName)) {
+    const int limit = maxRunning.load(std::memory_order_relaxed);
+    return limit <= 0 || running.size() < std::size_t(limit);
+}
+
+void QueryRunner::Private::takeQueued()
+{
+    std::lock_guard lock(mutex);
+    std::move(jobs.begin(), jobs.end(), std::back_inserter(waiting));
+    jobs.clear();
+}
+
+void QueryRunner::Private::startWaiting(std::map<CURL *, Running> &running)
+{
+    while (!waiting.empty() && mayStart(running)) {
+        Job job = std::move(waiting.front());
+        waiting.pop_front();
+        auto taken = pool.take(job.address, job.itemName);
+        if (auto *failure = std::get_if<QueryResult>(&taken)) {
             deliver(job.id, *failure);
             continue;
         }
+        auto transfer = std::get<std::unique_ptr<HttpTransfer>>(std::move(taken));
         CURL *handle = transfer->handle();
         const CURLMcode code = curl->multi_add_handle(multi, handle);
         if (code != CURLM_OK) {
+            pool.giveBack(std::move(transfer));
             deliver(job.id, failedWith(multiFailure(curl, "curl_multi_add_handle", code)));
             continue;
         }
@@ -292,8 +319,9 @@ void QueryRunner::Private::startQueued(std::map<CURL *, Running> &running)
     }
 }
 
-// Removes the transfers of cancelled queries, closing their connections. It runs right after
-// startQueued(), before multi_perform(), so a query cancelled while still queued sends nothing.
+// Removes the transfers of cancelled queries, closing their connections, and the jobs of those
+// still waiting. It runs after takeQueued(), before startWaiting() and multi_perform(), so a query
+// cancelled while still queued sends nothing.
 void QueryRunner::Private::dropCancelled(std::map<CURL *, Running> &running)
 {
     std::vector<quint64> ids;
@@ -302,11 +330,18 @@ void QueryRunner::Private::dropCancelled(std::map<CURL *, Running> &running)
         ids.swap(cancelled);
     }
     for (const quint64 id : ids) {
+        const auto job = std::find_if(
+            waiting.begin(), waiting.end(), [id](const Job &item) { return item.id == id; });
+        if (job != waiting.end()) {
+            waiting.erase(job);
+            continue;
+        }
         const auto entry = std::find_if(running.begin(), running.end(),
             [id](const auto &item) { return item.second.id == id; });
         if (entry == running.end())
             continue; // it ended before; its result is dropped on delivery
         detach(entry->first);
+        pool.giveBack(std::move(entry->second.transfer));
         running.erase(entry);
     }
 }
@@ -325,6 +360,7 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
             continue;
         ended.push_back(Ended{entry->second.id, std::move(entry->second.itemName),
             entry->second.transfer->finish(code)});
+        pool.giveBack(std::move(entry->second.transfer));
         running.erase(entry);
     }
     if (!ended.empty())
@@ -345,6 +381,7 @@ Clock::time_point QueryRunner::Private::stopStalled(std::map<CURL *, Running> &r
         }
         detach(entry->first);
         deliver(entry->second.id, entry->second.transfer->stalled());
+        pool.giveBack(std::move(entry->second.transfer));
         entry = running.erase(entry);
     }
     return nearest;
@@ -392,6 +429,12 @@ void QueryRunner::cancel(quint64 id)
         d->cancelled.push_back(id);
     }
     d->wakeWorker();
+}
+
+void QueryRunner::setMaxRunning(int count)
+{
+    d->maxRunning = std::max(0, count);
+    d->wakeWorker(); // a higher limit may start waiting queries
 }
 
 int QueryRunner::inFlight() const

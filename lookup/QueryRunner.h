@@ -12,8 +12,9 @@ namespace queyu {
 struct CurlLibrary;
 
 // Runs keyword queries over HTTP, many at once, over one shared connection pool. Each query is
-// one GET of buildRequestAddress(name, options.host) with a fresh transfer and no cookies kept;
-// the reply is read by readReceivedReply. Transfers run on a worker thread of the runner's own,
+// one GET of buildRequestAddress(name, options.host) with nothing kept from the query before
+// but the connection (the easy handles are reused, see TransferPool) and no cookies kept; the
+// reply is read by readReceivedReply. Transfers run on a worker thread of the runner's own,
 // which only moves bytes; replies are read on the thread that owns the runner, or for large ones
 // (64 KiB on) on a pool of two reading threads of the runner's own, so that reading one holds up
 // neither the transfers nor the other results. Results are delivered on the owner's thread,
@@ -46,6 +47,14 @@ public:
     // for it, not even for a result already on the way. An id that already finished, was
     // cancelled before or was never returned by start() is ignored.
     void cancel(quint64 id);
+
+    // At most count transfers run at once from now on (0, the default, for no limit); the queries
+    // started beyond it wait, in the order they were started, and each starts on the worker
+    // thread as soon as a transfer ends, without waiting for the owner's thread. So a caller that
+    // starts a few queries ahead keeps count transfers busy however slowly its thread is
+    // scheduled. Transfers running beyond a lowered limit are not stopped. A waiting query is
+    // cancelled and finishes like any other.
+    void setMaxRunning(int count);
 
     // Queries started whose finished() has not been emitted yet, nor will be.
     int inFlight() const;

@@ -68,6 +68,23 @@ CURLMcode failingPoll(CURLM *, curl_waitfd *, unsigned int, int, int *descriptor
 }
 
 decltype(&curl_easy_setopt) g_realSetopt = nullptr;
+decltype(&curl_easy_init) g_realEasyInit = nullptr;
+
+// Counts the easy handles made, passing on to g_realEasyInit.
+CURL *countingEasyInit()
+{
+    ++g_failingCalls;
+    return g_realEasyInit();
+}
+
+// The request head every query sends, whatever the query before it went through.
+QByteArray expectedHead(const QString &host, const QByteArray &name)
+{
+    return "GET /sug?extras=1&code=utf-8&q=" + name + " HTTP/1.1\r\nHost: " + host.toLatin1()
+        + "\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"
+          "Accept-Encoding: identity\r\n"
+          "User-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n\r\n";
+}
 
 // Refuses CURLOPT_HTTPHEADER and passes every other option on to g_realSetopt.
 CURLcode refusingHeaders(CURL *handle, CURLoption option, ...)
@@ -99,6 +116,8 @@ private slots:
     void concurrentQueriesFinishOnceEach();
     void neverFinishesInsideStart();
     void reusesConnections();
+    void reusedHandleStartsClean();
+    void runningLimitHoldsQueriesBack();
     void keepsNoCookies();
     void stalledQueryDoesNotHoldOthers();
     void cancelStopsOneQuery();
@@ -178,6 +197,95 @@ void TestQueryRunner::reusesConnections()
     QCOMPARE(server.requestCount(), 5);
     QCOMPARE(server.connectionCount(), 1);
     QCOMPARE(server.requests().last().indexOnConnection, 4);
+}
+
+// Queries one after the other share one easy handle; whatever a query went through (a body cut
+// off at the size limit, a refused coding, a redirect asking to wait, a lost connection), the
+// next sends the same head and gets its own reply, with nothing of the one before.
+void TestQueryRunner::reusedHandleStartsClean()
+{
+    QVERIFY(curlLibrary());
+    CurlLibrary curl = *curlLibrary();
+    g_realEasyInit = curl.easy_init;
+    curl.easy_init = &countingEasyInit;
+    g_failingCalls = 0;
+
+    LoopbackServer server([](const ReceivedRequest &request) {
+        const QString name = askedName(request);
+        if (name == u"big") // no length announced: the limit stops the body as it comes
+            return ScriptedReply()
+                .write(ScriptedReply::head(200) + "{\"result\":[" + QByteArray(500, ' '))
+                .close();
+        if (name == u"gzip")
+            return ScriptedReply::http(
+                200, "application/json", "{}", {{"Content-Encoding", "gzip"}});
+        if (name == u"moved")
+            return ScriptedReply::http(302, {}, {}, {{"Location", "/x"}, {"Retry-After", "7"}});
+        if (name == u"cut")
+            return ScriptedReply()
+                .write(ScriptedReply::head(200, {{"Content-Length", "40"}}) + "{\"re")
+                .close();
+        return ScriptedReply::suggestions({{name, QStringLiteral("1")}});
+    });
+    QueryOptions options = optionsFor(server.host());
+    options.maxReplyBytes = 256;
+    QueryRunner runner(options, &curl);
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+
+    const QList<std::pair<QByteArray, QueryFailure>> queries{{"a", QueryFailure::None},
+        {"big", QueryFailure::ReplyTooLarge}, {"b", QueryFailure::None},
+        {"gzip", QueryFailure::BadReply}, {"c", QueryFailure::None},
+        {"moved", QueryFailure::Redirect}, {"d", QueryFailure::None},
+        {"cut", QueryFailure::ConnectionLost}, {"e", QueryFailure::None}};
+    for (const auto &[name, failure] : queries) {
+        runner.start(QString::fromLatin1(name));
+        QVERIFY(spy.wait(kWaitMs));
+        const auto result = spy.last().at(1).value<QueryResult>();
+        QVERIFY2(result.failure == failure, qPrintable(name + ": " + result.message));
+        QCOMPARE(server.requests().last().head, expectedHead(server.host(), name));
+        if (failure != QueryFailure::None)
+            continue;
+        QCOMPARE(result.suggestions, (SuggestionList{{QString::fromLatin1(name), "1"}}));
+        QCOMPARE(result.retryAfter, std::nullopt);
+        QCOMPARE(result.redirectLocation, QString());
+        QCOMPARE(result.message, QString());
+    }
+    QCOMPARE(g_failingCalls.load(), 1);
+}
+
+// Queries beyond the running limit wait and start, in order, as others end, without the owner's
+// thread: never more on the wire than the limit, each finishes once with its own answer, and a
+// waiting query that is cancelled is never sent.
+void TestQueryRunner::runningLimitHoldsQueriesBack()
+{
+    LoopbackServer server(echoAfterPause);
+    QueryRunner runner(optionsFor(server.host()));
+    runner.setMaxRunning(2);
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    QHash<quint64, QString> names;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("w%1").arg(i);
+        names.insert(runner.start(name), name);
+    }
+    runner.cancel(names.key(QStringLiteral("w4")));
+    // The owner's thread does not run its event loop meanwhile: the waiting queries start all
+    // the same, as the first ones end.
+    QVERIFY(server.waitForRequests(4, std::chrono::milliseconds(kWaitMs)));
+
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 5, kWaitMs);
+    for (const QList<QVariant> &arguments : spy) {
+        const auto result = arguments.at(1).value<QueryResult>();
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(result.suggestions,
+            (SuggestionList{{names.value(arguments.at(0).value<quint64>()), QStringLiteral("1")}}));
+    }
+    QCOMPARE(server.peakRequestsInFlight(), 2);
+    QStringList sent;
+    for (const ReceivedRequest &request : server.requests())
+        sent.append(askedName(request));
+    sent.sort();
+    QCOMPARE(sent, (QStringList{"w0", "w1", "w2", "w3", "w5"}));
+    QCOMPARE(runner.inFlight(), 0);
 }
 
 // A cookie that a reply sets is gone with its query, even on a reused connection.
