@@ -279,11 +279,13 @@ def large(build, work, runs):
                                   os.path.join(work, "large.sqlite3"), name],
             }
             samples = side_by_side(commands, runs)
-            (cli_s, _, cli_kib), (jq_s, _, jq_kib), (rec_s, _, rec_kib) = (
+            (cli_s, cli_cpu, cli_kib), (jq_s, jq_cpu, jq_kib), (rec_s, _, rec_kib) = (
                 medians(samples[k]) for k in commands)
             row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / curl | jq, wall",
                 f"{cli_s:.3f} / {jq_s:.3f} s = {cli_s / jq_s:.2f}", "(goal <= 1.0)",
                 cli_s / jq_s <= 1.0)
+            row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / curl | jq, CPU",
+                f"{cli_cpu:.3f} / {jq_cpu:.3f} s = {cli_cpu / jq_cpu:.2f}")
             row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / jq, peak memory",
                 f"{cli_kib / 1024:.1f} / {jq_kib / 1024:.1f} MiB = {cli_kib / jq_kib:.2f}",
                 "(goal <= 1.5)", cli_kib / jq_kib <= 1.5)
