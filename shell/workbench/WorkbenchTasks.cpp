@@ -3,11 +3,10 @@
 namespace queyu {
 
 WorkbenchTasks::WorkbenchTasks()
-    : m_worker(new QObject) // owned by the thread from here on: deleted when it finishes
+    : m_worker(std::make_unique<QObject>())
 {
     m_thread.setObjectName(QStringLiteral("workbench"));
     m_worker->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
 }
 
@@ -15,6 +14,8 @@ WorkbenchTasks::~WorkbenchTasks()
 {
     m_thread.quit();
     m_thread.wait();
+    // Its thread is gone: the tasks still waiting go with it.
+    m_worker.reset();
 }
 
 } // namespace queyu

@@ -26,7 +26,7 @@ public:
         using Result = decltype(work());
         auto shared = std::make_shared<std::pair<Work, Done>>(std::move(work), std::move(done));
         QMetaObject::invokeMethod(
-            m_worker,
+            m_worker.get(),
             [receiver, shared] {
                 auto result = std::make_shared<Result>(shared->first());
                 QMetaObject::invokeMethod(
@@ -38,7 +38,7 @@ public:
 
 private:
     QThread m_thread;
-    QObject *m_worker; // lives on m_thread; deleted when it finishes
+    std::unique_ptr<QObject> m_worker; // lives on m_thread; deleted once it has finished
 };
 
 } // namespace queyu
