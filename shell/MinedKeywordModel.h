@@ -52,6 +52,12 @@ public:
     const MinedKeywordList &rows() const { return m_rows; }
     // The 新 marks, one a row.
     const QList<bool> &marks() const { return m_fresh; }
+    // The row's keyword in normal form when its heat was given (KeywordHeat::normal), which
+    // filtering then need not work out again; null otherwise.
+    QString normalKeyword(int row) const
+    {
+        return row < m_heat.size() ? m_heat[row].normal : QString();
+    }
 
 private:
     MinedKeywordList m_rows;
