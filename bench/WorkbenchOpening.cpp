@@ -18,6 +18,7 @@
 #include "MinedKeywordModel.h"
 #include "RootWords.h"
 #include "RootsPanel.h"
+#include "TitleBuilderPanel.h"
 #include "WorkbenchWindow.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -77,9 +79,11 @@ int takeDemoShot(const QString &shotPath)
     window.show();
     if (!compared.wait(30'000))
         return 1;
+    // A root clicked, as a seller would, and a title composed around it.
     QTableView *roots = window.rootsPanel()->table();
-    roots->selectRow(1);
-    emit window.rootsPanel()->rootChosen(roots->model()->index(1, 0).data().toString());
+    const QModelIndex second = roots->model()->index(1, 0);
+    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(second).center());
+    window.rootsPanel()->titlePanel()->autoCompose();
     QTimer::singleShot(300, [] { QApplication::quit(); });
     QApplication::exec();
     return window.grab().save(shotPath) ? 0 : 1;

@@ -1,6 +1,8 @@
 #include "ChangesPanel.h"
 
 #include "ChangeModel.h"
+#include "ChartWidget.h"
+#include "KeywordTableExport.h"
 #include "RowTableView.h"
 #include "RunListModel.h"
 
@@ -13,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 namespace queyu {
 
@@ -50,13 +53,11 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     connect(m_table, &QTableView::clicked, this,
         [this](const QModelIndex &index) { emit keywordChosen(m_model->keywordAt(index.row())); });
 
-    m_chartPlace = new QLabel(QStringLiteral("点一个关键词，查看它在各次运行中的排名和次数"), this);
-    m_chartPlace->setObjectName(QStringLiteral("keywordChartPlace"));
-    m_chartPlace->setTextFormat(Qt::PlainText);
-    m_chartPlace->setAlignment(Qt::AlignCenter);
-    m_chartPlace->setFrameShape(QFrame::StyledPanel);
-    m_chartPlace->setMinimumSize(200, 120);
-    m_chartPlace->setWordWrap(true);
+    m_chart = new ChartWidget(this);
+    m_chart->setObjectName(QStringLiteral("keywordChart"));
+    m_chart->setTitle(QStringLiteral("点一个关键词，查看它在各次运行中的排名和次数"));
+    m_chart->setAxisTitles(QStringLiteral("运行"), QStringLiteral("排名"), QStringLiteral("次数"));
+    m_chart->setValueAxisReversed(true);
 
     auto *left = new QWidget(this);
     auto *grid = new QGridLayout(left);
@@ -72,7 +73,7 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("changesSplitter"));
     m_splitter->addWidget(left);
-    m_splitter->addWidget(m_chartPlace);
+    m_splitter->addWidget(m_chart);
     m_splitter->setStretchFactor(0, 3);
     m_splitter->setStretchFactor(1, 2);
     auto *layout = new QVBoxLayout(this);
@@ -128,15 +129,17 @@ void ChangesPanel::setDiff(const HistoryDiff &diff)
 
 void ChangesPanel::setSightings(const QString &keyword, const QList<KeywordSighting> &sightings)
 {
-    QStringList lines{QStringLiteral("“%1”在各次运行中：").arg(keyword)};
+    QStringList runs;
+    ChartSeries places{QStringLiteral("排名"), {}, false};
+    ChartSeries counts{QStringLiteral("次数"), {}, true};
     for (const KeywordSighting &seen : sightings) {
-        lines.append(
-            QStringLiteral("%1  第 %2 名  次数 %3")
-                .arg(seen.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-                .arg(seen.position)
-                .arg(seen.count.isEmpty() ? QStringLiteral("—") : seen.count));
+        runs.append(seen.started.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")));
+        places.values.append(seen.position);
+        const std::optional<qint64> count = keywordCountNumber(seen.count);
+        counts.values.append(count ? double(*count) : std::numeric_limits<double>::quiet_NaN());
     }
-    m_chartPlace->setText(lines.join(u'\n'));
+    m_chart->setTitle(QStringLiteral("“%1”在各次运行中的排名和次数").arg(keyword));
+    m_chart->setLines(runs, {places, counts});
 }
 
 void ChangesPanel::setMessage(const QString &text)

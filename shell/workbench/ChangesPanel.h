@@ -15,6 +15,7 @@ class QTableView;
 namespace queyu {
 
 class ChangeModel;
+class ChartWidget;
 
 // What changed from an earlier run of the same names to the shown run: the earlier run to
 // compare with (a list, the history's choice first), 最小变化 (count changes smaller than this
@@ -42,8 +43,8 @@ public:
     QTableView *table() const { return m_table; }
     QLabel *summaryLabel() const { return m_summary; }
     QSplitter *splitter() const { return m_splitter; }
-    // Where the keyword's line chart goes; until then it lists the runs as text.
-    QLabel *chartPlace() const { return m_chartPlace; }
+    // The keyword's place (first place on top) and count over the runs.
+    ChartWidget *chart() const { return m_chart; }
 
 signals:
     // The comparison asked for changed: another earlier run or another 最小变化.
@@ -57,7 +58,7 @@ private:
     QLabel *m_summary = nullptr;
     QTableView *m_table = nullptr;
     QSplitter *m_splitter = nullptr;
-    QLabel *m_chartPlace = nullptr;
+    ChartWidget *m_chart = nullptr;
 };
 
 } // namespace queyu

@@ -1,10 +1,12 @@
 #include "RootsPanel.h"
 
+#include "ChartWidget.h"
 #include "ExportDialog.h"
 #include "KeywordTableExport.h"
 #include "RootWordModel.h"
 #include "RootWordWriter.h"
 #include "RowTableView.h"
+#include "TitleBuilderPanel.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -18,21 +20,6 @@
 #include <QVBoxLayout>
 
 namespace queyu {
-
-namespace {
-
-// A place kept for a widget that is not there yet: a framed, labelled empty area.
-QWidget *placeFor(const QString &what, const char *name, QWidget *parent)
-{
-    auto *place = new QLabel(what, parent);
-    place->setObjectName(QString::fromLatin1(name));
-    place->setAlignment(Qt::AlignCenter);
-    place->setFrameShape(QFrame::StyledPanel);
-    place->setMinimumSize(200, 120);
-    return place;
-}
-
-} // namespace
 
 RootsPanel::RootsPanel(QWidget *parent)
     : QWidget(parent)
@@ -78,10 +65,12 @@ RootsPanel::RootsPanel(QWidget *parent)
     m_table->horizontalHeader()->setSortIndicatorClearable(true);
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
+    m_table->setToolTip(QStringLiteral(
+        "点一个词根：关键词表只显示含有它的词，并把它加入标题（再点一次从标题中去掉）"));
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
         const QModelIndex source = m_proxy->mapToSource(index);
         if (source.isValid())
-            emit rootChosen(m_model->table().roots.at(source.row()).word);
+            chooseRoot(m_model->table().roots.at(source.row()).word);
     });
 
     auto *left = new QWidget(this);
@@ -98,10 +87,22 @@ RootsPanel::RootsPanel(QWidget *parent)
     // The chart above the title builder, beside the table.
     auto *right = new QSplitter(Qt::Vertical, this);
     right->setObjectName(QStringLiteral("rootsSideSplitter"));
-    m_chartPlace = placeFor(QStringLiteral("最热的 20 个词根（图表）"), "rootsChartPlace", right);
-    m_titlePlace = placeFor(QStringLiteral("标题组合"), "titlePlace", right);
-    right->addWidget(m_chartPlace);
-    right->addWidget(m_titlePlace);
+    m_chart = new ChartWidget(right);
+    m_chart->setObjectName(QStringLiteral("rootsChart"));
+    m_chart->setTitle(QStringLiteral("最热的 20 个词根"));
+    m_chart->setAxisTitles(QString(), QStringLiteral("热度"));
+    connect(m_chart, &ChartWidget::barClicked, this, [this](qsizetype index) {
+        if (index >= 0 && index < m_model->table().roots.size())
+            chooseRoot(m_model->table().roots.at(index).word);
+    });
+    m_titlePanel = new TitleBuilderPanel(right);
+    m_titlePanel->setObjectName(QStringLiteral("titlePanel"));
+    connect(m_titlePanel, &TitleBuilderPanel::said, this, &RootsPanel::said);
+    // Narrow enough for the workbench on a screen 1024 pixels wide.
+    m_chart->setMinimumSize(160, 120);
+    m_titlePanel->setMinimumWidth(220);
+    right->addWidget(m_chart);
+    right->addWidget(m_titlePanel);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("rootsSplitter"));
@@ -122,6 +123,30 @@ void RootsPanel::setTable(RootWordTable table)
     m_countLabel->setText(roots ? QStringLiteral("词根 %1 个").arg(roots) : QString());
     m_csvButton->setEnabled(roots > 0);
     m_xlsxButton->setEnabled(roots > 0);
+    m_titlePanel->setRootWords(m_model->table());
+    showChart();
+}
+
+void RootsPanel::chooseRoot(const QString &word)
+{
+    m_titlePanel->toggleRoot(word);
+    emit rootChosen(word);
+}
+
+void RootsPanel::showChart()
+{
+    // The table is hottest first.
+    QList<ChartBar> bars;
+    for (const RootWord &root : m_model->table().roots.mid(0, 20))
+        bars.append(ChartBar{root.word, root.heat,
+            QStringLiteral("%1：热度 %2，关键词 %3 个，次数合计 %4")
+                .arg(root.word, heatText(root.heat))
+                .arg(root.keywords)
+                .arg(root.count)});
+    if (bars.isEmpty())
+        m_chart->clear();
+    else
+        m_chart->setBars(bars);
 }
 
 const RootWordTable &RootsPanel::rootWords() const

@@ -13,11 +13,15 @@ class QTableView;
 
 namespace queyu {
 
+class ChartWidget;
 class RootWordModel;
+class TitleBuilderPanel;
 
 // The root words (词根) of the shown run: their table, sorted by a click on a column, its
 // export to CSV and Excel, the buttons that open the user's dictionary and stop list for
-// editing, and beside the table the room of the roots chart and the title builder.
+// editing, and beside the table a bar chart of the 20 hottest roots over the title builder.
+// A click on a root (or its bar) chooses it (rootChosen()) and puts it in the title, or takes it
+// out of the title when it is there.
 class RootsPanel : public QWidget
 {
     Q_OBJECT
@@ -40,9 +44,8 @@ public:
     QPushButton *stopWordsButton() const { return m_stopWordsButton; }
     QPushButton *csvButton() const { return m_csvButton; }
     QPushButton *xlsxButton() const { return m_xlsxButton; }
-    // Where the roots chart and the title builder go.
-    QWidget *chartPlace() const { return m_chartPlace; }
-    QWidget *titlePlace() const { return m_titlePlace; }
+    ChartWidget *chart() const { return m_chart; }
+    TitleBuilderPanel *titlePanel() const { return m_titlePanel; }
 
 signals:
     // A root word was clicked.
@@ -53,6 +56,8 @@ signals:
 
 private:
     QString exportTo(const QString &path, bool xlsx);
+    void showChart();
+    void chooseRoot(const QString &word);
 
     RootWordModel *m_model;
     QSortFilterProxyModel *m_proxy;
@@ -65,8 +70,8 @@ private:
     QPushButton *m_stopWordsButton = nullptr;
     QPushButton *m_csvButton = nullptr;
     QPushButton *m_xlsxButton = nullptr;
-    QWidget *m_chartPlace = nullptr;
-    QWidget *m_titlePlace = nullptr;
+    ChartWidget *m_chart = nullptr;
+    TitleBuilderPanel *m_titlePanel = nullptr;
 };
 
 } // namespace queyu

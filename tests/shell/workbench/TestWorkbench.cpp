@@ -1,4 +1,5 @@
 #include "ChangesPanel.h"
+#include "ChartWidget.h"
 #include "HistoryStore.h"
 #include "KeywordTable.h"
 #include "LoopbackServer.h"
@@ -11,6 +12,7 @@
 #include "RunLock.h"
 #include "RunsPanel.h"
 #include "ScratchSettings.h"
+#include "TitleBuilderPanel.h"
 #include "WindowHistory.h"
 #include "WordListEditor.h"
 #include "WorkbenchLauncher.h"
@@ -180,10 +182,16 @@ void TestWorkbench::opensOnRun()
         (QStringList{u"关键词"_s, u"次数"_s, u"热度"_s, u"出现"_s, u"最佳排名"_s, u"层级"_s,
             u"来源"_s, u"新"_s}));
     QVERIFY(window->rootsPanel()->table()->model()->rowCount() > 0);
-    // The places kept for the charts and the title builder.
-    QVERIFY(window->rootsPanel()->chartPlace());
-    QVERIFY(window->rootsPanel()->titlePlace());
-    QVERIFY(window->changesPanel()->chartPlace());
+    // The chart of the hottest roots, hottest first, and the title builder on the root words.
+    const RootWordTable &roots = window->rootsPanel()->rootWords();
+    const QList<ChartBar> bars = window->rootsPanel()->chart()->data().bars;
+    QCOMPARE(bars.size(), std::min<qsizetype>(20, roots.roots.size()));
+    QCOMPARE(bars.first().label, roots.roots.first().word);
+    QCOMPARE(bars.first().value, roots.roots.first().heat);
+    QVERIFY(window->rootsPanel()->titlePanel()->isVisibleTo(window.get()));
+    // It fits a screen 1024 pixels wide.
+    QVERIFY2(window->minimumSizeHint().width() <= 1000,
+        qPrintable(QString::number(window->minimumSizeHint().width())));
 }
 
 void TestWorkbench::listsRuns()
@@ -232,6 +240,12 @@ void TestWorkbench::rootClickFiltersKeywords()
     KeywordTable *table = window->keywordTable();
     QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 2 / 4"_s);
+    // The click put the root in the title too; another takes it out.
+    TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QVERIFY(title->titleEdit()->text().contains(u"宁夏"_s));
+    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
 
     // The root words export as the keywords do, with Chinese titles.
     const QString csv = QDir(m_dir.path()).filePath(u"roots.csv"_s);
@@ -262,9 +276,15 @@ void TestWorkbench::showsChanges()
     QTest::mouseClick(changes->table()->viewport(), Qt::LeftButton, {},
         changes->table()->visualRect(first).center());
     QVERIFY(seen.wait(5000));
-    const QString text = changes->chartPlace()->text();
-    QVERIFY2(text.contains(u"第 2 名  次数 50"_s) && text.contains(u"第 1 名  次数 80"_s),
-        qPrintable(text));
+    // Its place in each run that listed it (first place on top), and its count on the right.
+    const ChartData &chart = changes->chart()->data();
+    QCOMPARE(chart.xLabels.size(), 2);
+    QCOMPARE(chart.series.size(), 2);
+    QCOMPARE(chart.series.at(0).values, (QList<double>{2, 1}));
+    QCOMPARE(chart.series.at(1).values, (QList<double>{50, 80}));
+    QVERIFY(chart.series.at(1).secondAxis);
+    QVERIFY(chart.valueReversed);
+    QVERIFY(chart.title.contains(u"枸杞子"_s));
 
     // 最小变化 leaves out smaller count changes, as diff --min-change does.
     QSignalSpy compared(window.get(), &WorkbenchWindow::changesShown);
@@ -372,14 +392,14 @@ void TestWorkbench::opensFromMiningPage()
     QCOMPARE(launcher->window(), window);
 
     // Size and dividers come back with the next workbench.
-    window->resize(900, 600);
-    window->splitter()->setSizes({200, 700});
+    window->resize(1000, 640);
+    window->splitter()->setSizes({260, 740});
     const QList<int> sizes = window->splitter()->sizes();
     window->close();
     QTRY_VERIFY(!launcher->window());
     launcher->open();
     QVERIFY(launcher->window());
-    QCOMPARE(launcher->window()->size(), QSize(900, 600));
+    QCOMPARE(launcher->window()->size(), QSize(1000, 640));
     QTRY_COMPARE(launcher->window()->splitter()->sizes(), sizes);
     launcher->window()->close();
 }
