@@ -25,9 +25,11 @@ KeywordFilter::KeywordFilter(QStringView text, const WordList &banned)
 
 bool KeywordFilter::accepts(QStringView keyword) const
 {
-    if (isEmpty())
-        return true;
-    const QString normal = normalForm(keyword);
+    return isEmpty() || acceptsNormalForm(normalForm(keyword));
+}
+
+bool KeywordFilter::acceptsNormalForm(QStringView normal) const
+{
     for (const QString &word : m_required) {
         if (!normal.contains(word))
             return false;

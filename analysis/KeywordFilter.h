@@ -26,6 +26,9 @@ public:
 
     // Whether the table shows keyword.
     bool accepts(QStringView keyword) const;
+    // The same for a keyword already in normal form (normalForm()), as a table that keeps the
+    // normal forms of its rows has it.
+    bool acceptsNormalForm(QStringView normal) const;
     // Whether the filter keeps every keyword.
     bool isEmpty() const;
 

@@ -727,6 +727,44 @@ def history(build, work, runs):
         f"{int(migrated[4]) / 1000:.2f} s")
 
 
+def workbench(build, work, runs):
+    """The workbench opening a run of 100 000 keywords (the history fixture's second run) on the
+    offscreen platform: how long until it shows, the longest stall of its event loop meanwhile,
+    and how long the keyword filter takes to answer; the main window's first frame beside it."""
+    print("workbench: a run of 100 000 keywords", flush=True)
+    fixture = os.path.join(build, "bench", "queyu_history_fixture")
+    helper = os.path.join(build, "bench", "queyu_workbench_opening")
+    database = os.path.join(work, "workbench.sqlite3")
+    subprocess.run([fixture, "build", database, "100000"], check=True, stdout=subprocess.DEVNULL)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QT_LOGGING_RULES="qt.qpa.*=false")
+    reports = []
+    for _ in range(runs):
+        process = subprocess.run([helper, database, "2"], capture_output=True, text=True, env=env)
+        if process.returncode != 0:
+            raise SystemExit(f"workbench run failed: {process.stderr[-2000:]}")
+        reports.append(json.loads(process.stdout.strip().splitlines()[-1]))
+    seconds = [r["open_seconds"] for r in reports]
+    stalls = [r["longest_stall_ms"] for r in reports]
+    filters = [r["filter_ms"] for r in reports]
+    rows = reports[0]["rows"]
+    row("workbench", f"opening a run of {rows} keywords ({reports[0]['roots']} root words)",
+        f"{statistics.median(seconds):.2f} s (runs {', '.join(f'{t:.2f}' for t in seconds)})",
+        "(goal <= 2)", statistics.median(seconds) <= 2)
+    row("workbench", "longest event-loop stall while it loads",
+        f"{max(stalls):.0f} ms (runs {', '.join(f'{t:.0f}' for t in stalls)})", "(goal <= 100)",
+        max(stalls) <= 100)
+    row("workbench", "filter answers a typed word within",
+        f"{max(filters):.1f} ms (runs {', '.join(f'{t:.1f}' for t in filters)})",
+        "(goal <= 100)", max(filters) <= 100)
+    # The main window does not make the workbench before it is opened: its start-up beside.
+    probe = os.path.join(build, "bench", "libqueyu_first_frame_probe.so")
+    program = os.path.join(build, "shell", "queyuxingpan")
+    frames = [first_frame(program, probe, work, env) for _ in range(runs)]
+    row("workbench", "main window's first frame and peak memory beside it (offscreen)",
+        f"{statistics.median(f[0] for f in frames):.1f} ms, "
+        f"{statistics.median(f[1] for f in frames) / 1024:.1f} MiB")
+
+
 def recording(build, work, runs):
     """Mining with the keyword history recording against the same run with --no-history."""
     print("recording: 500 queries at 20 ms, history on and off", flush=True)
@@ -891,7 +929,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history", "pacing", "analysis"])
+                                 "soak", "page", "history", "pacing", "analysis", "workbench"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -925,6 +963,8 @@ def main():
             pacing(args.build, work, args.runs)
         if "analysis" in args.only:
             analysis(args.build, work, args.runs)
+        if "workbench" in args.only:
+            workbench(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

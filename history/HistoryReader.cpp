@@ -256,6 +256,34 @@ PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint6
     return previous;
 }
 
+QList<KeywordSighting> HistoryReader::keywordSightings(const QString &keyword)
+{
+    // SQLite takes the count from the row that gives the smallest position.
+    SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
+SELECT q.run_id, r.started, min(k.position), k.count
+FROM texts t JOIN listings k ON k.text_id = t.id JOIN queries q ON q.id = k.query_id
+    JOIN runs r ON r.id = q.run_id
+WHERE t.text = ?1 AND q.outcome = 'answered'
+GROUP BY q.run_id
+ORDER BY r.started, r.id
+)sql"));
+    statement.bind(1, orEmpty(keyword));
+    QList<KeywordSighting> sightings;
+    SqliteStatement::Step step;
+    while ((step = statement.step()) == SqliteStatement::Step::Row) {
+        const QString count = statement.columnText(3);
+        sightings.append(
+            KeywordSighting{statement.columnInt64(0), historyTimeFromText(statement.columnText(1)),
+                int(statement.columnInt64(2)), count.isNull() ? QString() : count});
+    }
+    if (step == SqliteStatement::Step::Error) {
+        d->error.fail(Tr::tr("could not read the runs that listed a keyword"), statement.status());
+        return {};
+    }
+    d->error.succeed();
+    return sightings;
+}
+
 std::optional<HistoryDiff> HistoryReader::diff(
     qint64 oldRun, qint64 newRun, const QStringList &seeds, const HistoryDiffOptions &options)
 {

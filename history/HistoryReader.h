@@ -26,6 +26,16 @@ struct RunFilter
     int limit = -1;              // at most this many; -1: all
 };
 
+// Where one keyword stood in one run: its best place in the run's answers, with the count given
+// there.
+struct KeywordSighting
+{
+    qint64 runId = 0;
+    QDateTime started; // the run's start, UTC
+    int position = 0;  // from 1
+    QString count;     // as the service gave it; empty when it gave none
+};
+
 // Reads the keyword history; writes nothing. A reader opened on its own (open()) has a
 // read-only connection; one made on a HistoryStore's connection shares it.
 //
@@ -63,6 +73,9 @@ public:
 
     // The keywords that the newest run before beforeRunId that answered queryText listed for it.
     PreviousKeywords previousKeywords(const QString &queryText, qint64 beforeRunId);
+
+    // Every run that listed keyword (exactly as written), oldest first (by start, then id).
+    QList<KeywordSighting> keywordSightings(const QString &keyword);
 
     // What changed from run oldRun to run newRun, over the queries of seeds (all when empty),
     // see HistoryDiff.h; nullopt on a read error or an unknown run.

@@ -2,6 +2,7 @@
 
 #include "HistoryValues.h"
 #include "MinedKeywordWriter.h"
+#include "RunLock.h"
 
 #include <QCoreApplication>
 #include <sqlite3.h>
@@ -218,6 +219,54 @@ bool HistoryWriter::reopenRun(qint64 runId)
 {
     return d->setStatus(
         runId, QStringLiteral("running"), QString(), Tr::tr("could not reopen run %1").arg(runId));
+}
+
+bool HistoryWriter::deleteRun(qint64 runId)
+{
+    const QString what = Tr::tr("could not delete run %1").arg(runId);
+    if (!d->canWrite(what))
+        return false;
+    if (RunLock::isTaken(d->error.path(), runId))
+        return d->error.fail(Tr::tr("run %1 is still running").arg(runId));
+    SqliteTransaction transaction(*d->db);
+    if (!transaction.status().ok())
+        return d->error.fail(what, transaction.status());
+    // The run's texts are noted before its listings go; those that no listing of another run
+    // refers to afterwards go too. The foreign keys take the names, queries and listings.
+    const char *const steps[] = {
+        "CREATE TEMP TABLE IF NOT EXISTS deleted_run_texts (id INTEGER PRIMARY KEY)",
+        "DELETE FROM temp.deleted_run_texts",
+        "INSERT OR IGNORE INTO temp.deleted_run_texts SELECT k.text_id FROM listings k"
+        " JOIN queries q ON q.id = k.query_id WHERE q.run_id = ?1",
+        "DELETE FROM runs WHERE id = ?1",
+        "DELETE FROM texts WHERE id IN (SELECT id FROM temp.deleted_run_texts)"
+        " AND id NOT IN (SELECT text_id FROM listings)",
+        "DELETE FROM temp.deleted_run_texts",
+    };
+    SqliteStatus status;
+    bool found = false;
+    for (const char *sql : steps) {
+        SqliteStatement statement = d->db->prepare(QString::fromLatin1(sql));
+        if (!statement.isValid()) {
+            status = statement.status();
+            break;
+        }
+        if (QByteArrayView(sql).contains("?1"))
+            statement.bind(1, runId);
+        status = statement.run();
+        if (!status.ok())
+            break;
+        if (QByteArrayView(sql).startsWith("DELETE FROM runs"))
+            found = d->db->changes() == 1;
+    }
+    if (!status.ok())
+        return d->error.fail(what, status);
+    if (!found)
+        return d->error.fail(Tr::tr("there is no run %1").arg(runId));
+    status = transaction.commit();
+    if (!status.ok())
+        return d->error.fail(what, status);
+    return d->error.succeed();
 }
 
 // Sets the status and end time (NULL when ended is null) of run runId; what names the write in

@@ -63,6 +63,11 @@ public:
     // Marks an ended run Running again, with no end time, so that a resumed run records into
     // the same run id and ends it once more. Returns false when there is no such run.
     bool reopenRun(qint64 runId);
+    // Removes run runId with its names, queries and answers, and the keyword texts that no other
+    // run lists, in one transaction: all of it or, on failure, nothing. Cannot be undone. Refused
+    // ("run N is still running") while a RunLock holds the run, in this process or another; false
+    // too when there is no such run.
+    bool deleteRun(qint64 runId);
 
 private:
     struct Private;

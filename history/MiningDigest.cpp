@@ -84,4 +84,45 @@ QString miningOptionsJson(const MiningOptions &mining, const QueryOptions &query
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+std::optional<RecordedMiningOptions> miningOptionsFromJson(const QString &json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    const QJsonObject object = document.object();
+    if (!object.value(QStringLiteral("names")).isArray())
+        return std::nullopt;
+    const auto list = [&](const char *key) {
+        QStringList values;
+        for (const QJsonValue &value : object.value(QLatin1String(key)).toArray())
+            values.append(value.toString());
+        return values;
+    };
+    const auto number = [&](const char *key, qint64 fallback) {
+        return qint64(object.value(QLatin1String(key)).toDouble(double(fallback)));
+    };
+    const auto milliseconds = [&](const char *key, std::chrono::milliseconds fallback) {
+        return std::chrono::milliseconds(number(key, fallback.count()));
+    };
+    RecordedMiningOptions options;
+    MiningOptions &mining = options.mining;
+    mining.names = list("names");
+    mining.suffixes = list("suffixes");
+    mining.separator = object.value(QStringLiteral("separator")).toString(mining.separator);
+    mining.depth = int(number("depth", mining.depth));
+    mining.maxQueries = int(number("maxQueries", mining.maxQueries));
+    mining.concurrency = int(number("concurrency", mining.concurrency));
+    mining.interval = milliseconds("intervalMs", mining.interval);
+    mining.retries = int(number("retries", mining.retries));
+    mining.retryDelay = milliseconds("retryDelayMs", mining.retryDelay);
+    mining.maxRetryDelay = milliseconds("maxRetryDelayMs", mining.maxRetryDelay);
+    mining.blockSignalsToStop = int(number("blockSignalsToStop", mining.blockSignalsToStop));
+    QueryOptions &query = options.query;
+    query.host = object.value(QStringLiteral("host")).toString(query.host);
+    query.stallTimeout = milliseconds("stallTimeoutMs", query.stallTimeout);
+    query.totalTimeout = milliseconds("totalTimeoutMs", query.totalTimeout);
+    query.maxReplyBytes = number("maxReplyBytes", query.maxReplyBytes);
+    query.requireJsonResult
+        = object.value(QStringLiteral("requireJsonResult")).toBool(query.requireJsonResult);
+    return options;
+}
+
 } // namespace queyu

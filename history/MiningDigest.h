@@ -4,6 +4,7 @@
 #include "QueryOptions.h"
 
 #include <QString>
+#include <optional>
 
 namespace queyu {
 
@@ -17,5 +18,15 @@ QString miningDigest(const MiningOptions &mining, const QueryOptions &query);
 
 // Every option of a mining run as compact JSON text, for the history's record of the run.
 QString miningOptionsJson(const MiningOptions &mining, const QueryOptions &query);
+
+// The options of a mining run read back from what miningOptionsJson() wrote, for continuing the
+// run; an option the text lacks keeps its default. nullopt when the text is no JSON object with
+// a list of names (a lookup run's options, or a damaged record).
+struct RecordedMiningOptions
+{
+    MiningOptions mining;
+    QueryOptions query;
+};
+std::optional<RecordedMiningOptions> miningOptionsFromJson(const QString &json);
 
 } // namespace queyu

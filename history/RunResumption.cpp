@@ -4,9 +4,10 @@
 
 namespace queyu {
 
-std::optional<RunResumption> findRunToResume(HistoryReader &reader, const QString &digest)
+namespace {
+
+std::optional<RunResumption> withAnswers(HistoryReader &reader, std::optional<RunInfo> run)
 {
-    std::optional<RunInfo> run = reader.unfinishedRun(digest);
     if (!run)
         return std::nullopt;
     const QList<RecordedAnswer> answers = reader.answers(run->id);
@@ -20,6 +21,18 @@ std::optional<RunResumption> findRunToResume(HistoryReader &reader, const QStrin
         resumption.priorAnswers.insert(answer.query.query, std::move(result));
     }
     return resumption;
+}
+
+} // namespace
+
+std::optional<RunResumption> findRunToResume(HistoryReader &reader, const QString &digest)
+{
+    return withAnswers(reader, reader.unfinishedRun(digest));
+}
+
+std::optional<RunResumption> runToResume(HistoryReader &reader, qint64 runId)
+{
+    return withAnswers(reader, reader.runById(runId));
 }
 
 } // namespace queyu

@@ -24,5 +24,8 @@ struct RunResumption
 // nullopt when there is none, or on a read error (then reader.lastError() says why). The run may
 // still be running in another process: RunRecorder::begin() refuses to continue it then.
 std::optional<RunResumption> findRunToResume(HistoryReader &reader, const QString &digest);
+// Run runId with its answers, to continue it whatever its digest; nullopt when there is no such
+// run or on a read error (then reader.lastError() says why).
+std::optional<RunResumption> runToResume(HistoryReader &reader, qint64 runId);
 
 } // namespace queyu

@@ -95,6 +95,28 @@ QByteArray keywordTableCsv(const MinedKeywordList &rows, const QList<bool> &mark
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
+QByteArray spreadsheetCsv(const XlsxTable &table)
+{
+    QString out;
+    const auto end = [&out] {
+        out.chop(1);
+        out += QStringLiteral("\r\n");
+    };
+    for (const XlsxColumn &column : table.columns)
+        out += csvField(column.title, true) + u',';
+    end();
+    for (qsizetype r = 0; r < table.rowCount; ++r) {
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const XlsxCell cell = table.cell(r, c);
+            out += (cell.number ? QString::number(*cell.number, 'g', 15)
+                                : csvField(cell.text, true))
+                + u',';
+        }
+        end();
+    }
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
 QString keywordTableTsv(const MinedKeywordList &rows)
 {
     QString out;

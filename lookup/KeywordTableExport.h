@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MinedKeyword.h"
+#include "XlsxTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,11 @@ std::optional<qint64> keywordCountNumber(const QString &count);
 // leading apostrophe, so that opening the file never runs what a keyword says.
 // With marks, one a row, the 新 column comes last.
 QByteArray keywordTableCsv(const MinedKeywordList &rows, const QList<bool> &marks = {});
+
+// Another table of the window (one made for a workbook) as CSV the same way: UTF-8 with a
+// byte-order mark, the titles, then the cells; a number cell is written as its number, a text
+// cell guarded against formulas.
+QByteArray spreadsheetCsv(const XlsxTable &table);
 
 // The rows as tab-separated text for the clipboard, one line each, no header; tabs and line
 // breaks inside a value become blanks, so that every row pastes into one spreadsheet row.

@@ -1,10 +1,12 @@
 #include "KeywordTable.h"
 
 #include "EditableWordList.h"
+#include "ExportDialog.h"
 #include "KeywordFilterModel.h"
 #include "KeywordTableExport.h"
 #include "KeywordTableXlsx.h"
 #include "MinedKeywordModel.h"
+#include "RowTableView.h"
 #include "WindowSettings.h"
 
 #include <QApplication>
@@ -28,22 +30,6 @@
 #include <algorithm>
 
 namespace queyu {
-
-namespace {
-
-const QString kExportFolderKey = QStringLiteral("export/folder");
-
-// A name as part of a file name: no folder separators or characters Windows forbids.
-QString fileNamePart(QString name)
-{
-    for (QChar &c : name) {
-        if (QStringView(u"/\\:*?\"<>|").contains(c) || c.unicode() < 0x20)
-            c = u'_';
-    }
-    return name;
-}
-
-} // namespace
 
 KeywordTable::KeywordTable(QWidget *parent)
     : QWidget(parent)
@@ -114,15 +100,7 @@ void KeywordTable::createControls()
     m_table = new QTableView(this);
     named(m_table, "table");
     m_table->setModel(m_proxy);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
-    m_table->setAlternatingRowColors(true);
-    m_table->verticalHeader()->hide();
-    // Every row as high as a line of text, so the view need not measure each one.
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(18);
+    setUpRowTable(m_table, QAbstractItemView::ExtendedSelection);
     QHeaderView *header = m_table->horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
@@ -171,6 +149,21 @@ bool KeywordTable::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void KeywordTable::showAnalysisColumns()
+{
+    m_model->setAnalysisColumns(true);
+    QHeaderView *header = m_table->horizontalHeader();
+    const int order[] = {int(KeywordTableColumn::Keyword), int(KeywordTableColumn::Count),
+        MinedKeywordModel::HeatColumn, MinedKeywordModel::AppearancesColumn,
+        MinedKeywordModel::BestPositionColumn, int(KeywordTableColumn::Level),
+        int(KeywordTableColumn::Query), MinedKeywordModel::NewColumn};
+    for (int visual = 0; visual < int(std::size(order)); ++visual)
+        header->moveSection(header->visualIndex(order[visual]), visual);
+    header->resizeSection(MinedKeywordModel::HeatColumn, 60);
+    header->resizeSection(MinedKeywordModel::AppearancesColumn, 40);
+    header->resizeSection(MinedKeywordModel::BestPositionColumn, 60);
 }
 
 void KeywordTable::setExportName(const QString &name)
@@ -250,10 +243,7 @@ QString KeywordTable::exportTo(const QString &path, bool xlsx)
     if (xlsx) {
         writeKeywordTableXlsx(path, rows, &error, marks);
     } else {
-        const QByteArray bytes = keywordTableCsv(rows, marks);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            error = file.errorString();
+        error = writeWholeFile(path, keywordTableCsv(rows, marks));
     }
     if (!error.isEmpty()) {
         emit said(QStringLiteral("导出失败：%1").arg(error));
@@ -269,52 +259,15 @@ QString KeywordTable::exportTo(const QString &path, bool xlsx)
 
 QString KeywordTable::suggestedExportPath(bool xlsx) const
 {
-    QString folder = openWindowSettings()->value(kExportFolderKey).toString();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString name = m_exportName.isEmpty() ? QStringLiteral("关键词") : m_exportName;
-    return QDir(folder).filePath(
-        QStringLiteral("%1-%2.%3")
-            .arg(fileNamePart(name), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
-                xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv")));
+    return queyu::suggestedExportPath(m_exportName, xlsx);
 }
 
 void KeywordTable::chooseExport(bool xlsx)
 {
-    auto *dialog = new QFileDialog(this, QStringLiteral("导出关键词"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(
-        xlsx ? QStringLiteral("Excel 工作簿 (*.xlsx)") : QStringLiteral("CSV 文件 (*.csv)"));
-    // The extension, when the name typed has none.
-    dialog->setDefaultSuffix(xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv"));
-    const QFileInfo suggested(suggestedExportPath(xlsx));
-    dialog->setDirectory(suggested.absolutePath());
-    dialog->selectFile(suggested.fileName());
-    connect(dialog, &QFileDialog::fileSelected, this, [this, xlsx](const QString &path) {
-        const QString done = path.isEmpty() ? QString() : exportTo(path, xlsx);
-        if (done.isEmpty())
-            return;
-        openWindowSettings()->setValue(kExportFolderKey, QFileInfo(path).absolutePath());
-        offerFolder(path, QStringLiteral("%1到\n%2").arg(done, QDir::toNativeSeparators(path)));
-    });
-    dialog->open();
-}
-
-void KeywordTable::offerFolder(const QString &path, const QString &text)
-{
-    auto *box = new QMessageBox(
-        QMessageBox::Information, QStringLiteral("导出完成"), text, QMessageBox::NoButton, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *open = box->addButton(QStringLiteral("打开文件夹"), QMessageBox::ActionRole);
-    box->addButton(QMessageBox::Close);
-    box->setDefaultButton(open);
-    const QString folder = QFileInfo(path).absolutePath();
-    connect(box, &QMessageBox::buttonClicked, this, [this, open, folder](QAbstractButton *button) {
-        if (button == open && !m_openLink(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)))
-            emit said(QStringLiteral("无法打开文件夹 %1").arg(QDir::toNativeSeparators(folder)));
-    });
-    box->open();
+    queyu::chooseExport(
+        this, QStringLiteral("导出关键词"), m_exportName, xlsx,
+        [this, xlsx](const QString &path) { return exportTo(path, xlsx); }, m_openLink,
+        [this](const QString &text) { emit said(text); });
 }
 
 void KeywordTable::copySelection()

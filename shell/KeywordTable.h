@@ -36,6 +36,9 @@ public:
     // Opens the folder of an export when the user asks to; the desktop's by default.
     void setLinkOpener(LinkOpener opener);
 
+    // Shows the model's analysis columns 热度, 出现, 最佳排名 between 次数 and 层级.
+    void showAnalysisColumns();
+
     // The rows the table shows, in its order, and their 新 marks.
     MinedKeywordList shownRows() const;
     QList<bool> shownMarks() const;
@@ -78,7 +81,6 @@ private:
     void updateControls();
     // Exports; "已导出 N 行", with "（已筛选）" when rows were filtered out, or empty on failure.
     QString exportTo(const QString &path, bool xlsx);
-    void offerFolder(const QString &path, const QString &text);
 
     MinedKeywordModel *m_model = nullptr;
     KeywordFilterModel *m_proxy = nullptr;

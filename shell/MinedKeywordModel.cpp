@@ -1,6 +1,7 @@
 #include "MinedKeywordModel.h"
 
 #include "KeywordTableExport.h"
+#include "RootWordWriter.h"
 
 #include <limits>
 
@@ -15,7 +16,9 @@ int MinedKeywordModel::rowCount(const QModelIndex &parent) const
 
 int MinedKeywordModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : NewColumn + 1;
+    if (parent.isValid())
+        return 0;
+    return m_analysis ? BestPositionColumn + 1 : NewColumn + 1;
 }
 
 QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
@@ -23,6 +26,8 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const MinedKeyword &row = m_rows[index.row()];
+    if (index.column() > NewColumn)
+        return analysisData(index.row(), index.column(), role);
     if (index.column() == NewColumn) {
         const bool fresh = m_fresh[index.row()];
         if (role == Qt::DisplayRole)
@@ -54,12 +59,32 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
     }
 }
 
+QVariant MinedKeywordModel::analysisData(int row, int column, int role) const
+{
+    if (row >= m_heat.size())
+        return {};
+    const KeywordHeat &heat = m_heat[row];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != SortRole)
+        return {};
+    switch (column) {
+    case HeatColumn:
+        return role == SortRole ? QVariant(heat.heat) : QVariant(heatText(heat.heat));
+    case AppearancesColumn:
+        return heat.appearances;
+    default:
+        return heat.bestPosition;
+    }
+}
+
 QVariant MinedKeywordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section > NewColumn)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::InitialSortOrderRole) {
-        const bool largestFirst = section == int(KeywordTableColumn::Count) || section == NewColumn;
+        const bool largestFirst = section == int(KeywordTableColumn::Count) || section == NewColumn
+            || section == HeatColumn || section == AppearancesColumn;
         return QVariant::fromValue(largestFirst ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
     if (role == Qt::ToolTipRole) {
@@ -67,11 +92,19 @@ QVariant MinedKeywordModel::headerData(int section, Qt::Orientation orientation,
             QStringLiteral("服务随每个推荐词给出的数字，不是搜索量；点一下从大到小排"),
             QStringLiteral("0 是查询名称（和后缀）找到的，1 是再查询这些词找到的，依此类推"),
             QStringLiteral("找到这个关键词的那次查询"),
-            QStringLiteral("上次查询同一个词时还没有的关键词")};
+            QStringLiteral("上次查询同一个词时还没有的关键词"),
+            QStringLiteral("这个词在各次查询结果中排名的倒数之和（第 1 名算 1，第 2 名算 0.5……），"
+                           "越大越常被推荐"),
+            QStringLiteral("有多少次查询的结果列出了这个词"),
+            QStringLiteral("这个词在查询结果中最靠前的位置")};
         return tips.at(section);
     }
     if (role != Qt::DisplayRole)
         return {};
+    static const QStringList analysis{
+        QStringLiteral("热度"), QStringLiteral("出现"), QStringLiteral("最佳排名")};
+    if (section > NewColumn)
+        return analysis.at(section - HeatColumn);
     return section == NewColumn ? keywordTableNewMark() : keywordTableHeader().at(section);
 }
 
@@ -91,9 +124,26 @@ void MinedKeywordModel::appendRows(const MinedKeywordList &rows, const QList<boo
 
 void MinedKeywordModel::clear()
 {
+    setRows({}, {}, {});
+}
+
+void MinedKeywordModel::setAnalysisColumns(bool on)
+{
+    if (on == m_analysis)
+        return;
     beginResetModel();
-    m_rows.clear();
-    m_fresh.clear();
+    m_analysis = on;
+    endResetModel();
+}
+
+void MinedKeywordModel::setRows(
+    const MinedKeywordList &rows, const QList<bool> &fresh, const QList<KeywordHeat> &heat)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_fresh = fresh;
+    m_fresh.resize(m_rows.size(), false);
+    m_heat = heat.size() == rows.size() ? heat : QList<KeywordHeat>();
     endResetModel();
 }
 

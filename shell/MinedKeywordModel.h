@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeywordHeat.h"
 #include "MinedKeyword.h"
 
 #include <QAbstractTableModel>
@@ -12,6 +13,10 @@ namespace queyu {
 // as numbers (a count that is no whole number sorts below every number), the mark as true or
 // false, the texts as they are. A first click on 次数 or 新 sorts the largest or the new first
 // (Qt::InitialSortOrderRole), on the others from the smallest.
+//
+// With the analysis columns on, each row also has its heat (KeywordHeat): 热度, 出现 and 最佳排名
+// follow 新 (a view puts them where it wants them); the largest heat and appearances, the best
+// place sort first.
 class MinedKeywordModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,6 +24,10 @@ public:
     static constexpr int SortRole = Qt::UserRole;
     // The 新 column, after the exported ones.
     static constexpr int NewColumn = 4;
+    // The analysis columns, when on.
+    static constexpr int HeatColumn = 5;
+    static constexpr int AppearancesColumn = 6;
+    static constexpr int BestPositionColumn = 7;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -34,13 +43,29 @@ public:
     // Removes every row.
     void clear();
 
+    // Turns the analysis columns on or off; off by default.
+    void setAnalysisColumns(bool on);
+    // Replaces every row: fresh as appendRows() takes it, heat one a row (or empty: no heat).
+    void setRows(
+        const MinedKeywordList &rows, const QList<bool> &fresh, const QList<KeywordHeat> &heat);
+
     const MinedKeywordList &rows() const { return m_rows; }
     // The 新 marks, one a row.
     const QList<bool> &marks() const { return m_fresh; }
+    // The row's keyword in normal form when its heat was given (KeywordHeat::normal), which
+    // filtering then need not work out again; null otherwise.
+    QString normalKeyword(int row) const
+    {
+        return row < m_heat.size() ? m_heat[row].normal : QString();
+    }
 
 private:
     MinedKeywordList m_rows;
-    QList<bool> m_fresh; // one a row
+    QList<bool> m_fresh;       // one a row
+    QList<KeywordHeat> m_heat; // one a row, or none
+    bool m_analysis = false;
+
+    QVariant analysisData(int row, int column, int role) const;
 };
 
 } // namespace queyu

@@ -10,6 +10,7 @@
 #include "ProgramIcon.h"
 #include "QueryFailureReason.h"
 #include "WindowHistory.h"
+#include "WorkbenchLauncher.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -241,6 +242,8 @@ void TForm1::createControls()
 
     TabSheet3 = new queyu::MiningPage(PageControl1);
     TabSheet3->setHistory(m_history.get());
+    // 工作台 on the page; the workbench itself is made when first opened.
+    new queyu::WorkbenchLauncher(TabSheet3, m_history.get());
     named(TabSheet3, "TabSheet3");
     PageControl1->addTab(TabSheet3, QStringLiteral("长尾挖掘"));
     connect(TabSheet3, &queyu::MiningPage::keywordChosen, this, &TForm1::queryKeyword);

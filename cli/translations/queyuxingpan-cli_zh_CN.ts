@@ -488,6 +488,10 @@ no changes
         <source>there is no run %1</source>
         <translation>没有运行 %1</translation>
     </message>
+    <message>
+        <source>could not read the runs that listed a keyword</source>
+        <translation>无法读取列出该关键词的运行</translation>
+    </message>
 </context>
 <context>
     <name>HistoryRun</name>
@@ -571,6 +575,14 @@ no changes
     <message>
         <source>there is no run %1</source>
         <translation>没有运行 %1</translation>
+    </message>
+    <message>
+        <source>could not delete run %1</source>
+        <translation>无法删除运行 %1</translation>
+    </message>
+    <message>
+        <source>run %1 is still running</source>
+        <translation>运行 %1 仍在进行</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,7 @@ private slots:
     void changes_data();
     void changes();
     void optionsJson();
+    void optionsReadBack();
 };
 
 void TestMiningDigest::isHex()
@@ -104,6 +105,31 @@ void TestMiningDigest::optionsJson()
     QCOMPARE(object.value("depth").toInt(), 1);
     QCOMPARE(object.value("intervalMs").toInt(), 250);
     QCOMPARE(object.value("host").toString(), QStringLiteral("h:1"));
+}
+
+// What a run recorded gives the same options back, the same digest with them: the run can be
+// continued from its record alone.
+void TestMiningDigest::optionsReadBack()
+{
+    MiningOptions mining = baseMining();
+    mining.interval = 250ms;
+    mining.maxQueries = 77;
+    mining.retries = 0;
+    QueryOptions query;
+    query.host = QStringLiteral("127.0.0.1:8080");
+    query.requireJsonResult = true;
+    query.stallTimeout = 1234ms;
+    const std::optional<RecordedMiningOptions> read
+        = miningOptionsFromJson(miningOptionsJson(mining, query));
+    QVERIFY(read);
+    QCOMPARE(miningDigest(read->mining, read->query), miningDigest(mining, query));
+    QCOMPARE(read->mining.interval, 250ms);
+    QCOMPARE(read->mining.retries, 0);
+    QCOMPARE(read->query.stallTimeout, 1234ms);
+    QCOMPARE(miningOptionsJson(read->mining, read->query), miningOptionsJson(mining, query));
+
+    for (const char *notOptions : {"{}", "", "[1]", "{\"names\": \"枸杞\"}"})
+        QVERIFY2(!miningOptionsFromJson(QString::fromUtf8(notOptions)), notOptions);
 }
 
 QTEST_GUILESS_MAIN(TestMiningDigest)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RootWords.h"
+
+#include <QAbstractTableModel>
+
+namespace queyu {
+
+// A run's root words as a table, hottest first: 词根, 关键词数, 热度, 次数合计, 违禁 (the banned
+// word it holds). SortRole gives numbers as numbers.
+class RootWordModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { WordColumn, KeywordsColumn, HeatColumn, CountColumn, BannedColumn };
+    static constexpr int SortRole = Qt::UserRole;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void setTable(RootWordTable table);
+    const RootWordTable &table() const { return m_table; }
+
+private:
+    RootWordTable m_table;
+};
+
+} // namespace queyu

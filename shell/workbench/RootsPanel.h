@@ -1,0 +1,77 @@
+#pragma once
+
+#include "LinkOpener.h"
+#include "RootWords.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class QSplitter;
+class QTableView;
+
+namespace queyu {
+
+class ChartWidget;
+class RootWordModel;
+class TitleBuilderPanel;
+
+// The root words (词根) of the shown run: their table, sorted by a click on a column, its
+// export to CSV and Excel, the buttons that open the user's dictionary and stop list for
+// editing, and beside the table a bar chart of the 20 hottest roots over the title builder.
+// A click on a root (or its bar) chooses it (rootChosen()) and puts it in the title, or takes it
+// out of the title when it is there.
+class RootsPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RootsPanel(QWidget *parent = nullptr);
+
+    void setTable(RootWordTable table);
+    const RootWordTable &rootWords() const;
+    // Files are named after name (the run's first name).
+    void setExportName(const QString &name) { m_exportName = name; }
+    void setLinkOpener(LinkOpener opener) { m_openLink = std::move(opener); }
+
+    // Write the root words (every one, hottest first) to path; say how it went (said()).
+    bool exportCsv(const QString &path);
+    bool exportXlsx(const QString &path);
+
+    QTableView *table() const { return m_table; }
+    QSplitter *splitter() const { return m_splitter; }
+    QPushButton *dictionaryButton() const { return m_dictionaryButton; }
+    QPushButton *stopWordsButton() const { return m_stopWordsButton; }
+    QPushButton *csvButton() const { return m_csvButton; }
+    QPushButton *xlsxButton() const { return m_xlsxButton; }
+    ChartWidget *chart() const { return m_chart; }
+    TitleBuilderPanel *titlePanel() const { return m_titlePanel; }
+
+signals:
+    // A root word was clicked.
+    void rootChosen(const QString &word);
+    void editDictionary();
+    void editStopWords();
+    void said(const QString &text);
+
+private:
+    QString exportTo(const QString &path, bool xlsx);
+    void showChart();
+    void chooseRoot(const QString &word);
+
+    RootWordModel *m_model;
+    QSortFilterProxyModel *m_proxy;
+    QString m_exportName;
+    LinkOpener m_openLink = openWithDesktop;
+    QTableView *m_table = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QPushButton *m_dictionaryButton = nullptr;
+    QPushButton *m_stopWordsButton = nullptr;
+    QPushButton *m_csvButton = nullptr;
+    QPushButton *m_xlsxButton = nullptr;
+    ChartWidget *m_chart = nullptr;
+    TitleBuilderPanel *m_titlePanel = nullptr;
+};
+
+} // namespace queyu

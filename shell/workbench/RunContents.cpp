@@ -1,0 +1,144 @@
+#include "RunContents.h"
+
+#include "EditableWordList.h"
+#include "HistoryReader.h"
+#include "KeywordTableExport.h"
+#include "NormalForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+namespace queyu {
+
+namespace {
+
+const QString kUserDictionaryFile = QStringLiteral("user-dict.txt");
+const QString kStopWordsFile = QStringLiteral("stop-words.txt");
+
+// Reads the user's dictionary, made empty the first time: it has no shipped list to copy.
+WordListReading readUserDictionary(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(
+                QStringLiteral("# 我的词典：切词时保持完整的词（品牌、型号、店铺用语），每行一个\n")
+                    .toUtf8());
+            file.commit();
+        }
+    }
+    if (!QFileInfo::exists(path))
+        return WordListReading{WordList(), QString()};
+    return readWordListFile(path);
+}
+
+KeywordListing listingOf(const Suggestion &suggestion, int position)
+{
+    return KeywordListing{suggestion.keyword, position, suggestion.count,
+        keywordCountNumber(suggestion.count).value_or(0)};
+}
+
+} // namespace
+
+QString userDictionaryPath()
+{
+    const QString path = editableWordListPath(kUserDictionaryFile);
+    readUserDictionary(QDir::fromNativeSeparators(path));
+    return path;
+}
+
+QString stopWordsPath()
+{
+    return editableWordList(ShippedWordList::StopWords, kStopWordsFile).path;
+}
+
+AnalysisWordLists readAnalysisWordLists()
+{
+    AnalysisWordLists lists;
+    const EditableWordList stop = editableWordList(ShippedWordList::StopWords, kStopWordsFile);
+    const EditableWordList banned
+        = editableWordList(ShippedWordList::Banned, QStringLiteral("banned-words.txt"));
+    lists.stopWords = stop.words;
+    lists.banned = banned.words;
+    lists.problem = !stop.problem.isEmpty() ? stop.problem : banned.problem;
+    const QString userPath = editableWordListPath(kUserDictionaryFile);
+    WordListReading user = readUserDictionary(QDir::fromNativeSeparators(userPath));
+    if (user.list)
+        lists.userWords = std::move(*user.list);
+    else if (lists.problem.isEmpty())
+        lists.problem = QStringLiteral("无法读取我的词典 %1：%2").arg(userPath, user.error);
+    return lists;
+}
+
+RootWordTable analyseRootWords(QList<KeywordHeat> keywords, const AnalysisWordLists &lists)
+{
+    const WordCutter cutter(WordDictionary::builtIn(),
+        shippedWordList(ShippedWordList::ShopLexicon).united(lists.userWords));
+    return findRootWords(std::move(keywords), cutter, lists.stopWords, lists.banned);
+}
+
+RunContents loadRunContents(
+    const QString &historyPath, qint64 runId, const AnalysisWordLists &lists)
+{
+    RunContents contents;
+    HistoryFileRefusal refusal;
+    const std::unique_ptr<HistoryReader> reader = HistoryReader::open(historyPath, &refusal);
+    if (!reader) {
+        contents.error = QStringLiteral("无法读取历史记录：%1").arg(refusal.message);
+        return contents;
+    }
+    const std::optional<RunInfo> run = reader->runById(runId);
+    if (!run) {
+        contents.error = QStringLiteral("历史记录中没有第 %1 次运行").arg(runId);
+        return contents;
+    }
+    contents.run = *run;
+    const QList<RecordedAnswer> answers = reader->answers(runId);
+    if (!reader->lastError().isEmpty()) {
+        contents.error
+            = QStringLiteral("无法读取第 %1 次运行的结果：%2").arg(runId).arg(reader->lastError());
+        return contents;
+    }
+
+    // Each keyword's first listing gives its row; the heat takes every listing.
+    QList<ListingAnswer> listings;
+    listings.reserve(answers.size());
+    QHash<QString, MinedKeyword> firstRows;
+    for (const RecordedAnswer &answer : answers) {
+        ListingAnswer listing;
+        listing.reserve(answer.suggestions.size());
+        for (const Suggestion &suggestion : answer.suggestions) {
+            const int position = int(listing.size()) + 1;
+            listing.append(listingOf(suggestion, position));
+            const QString normal = normalForm(suggestion.keyword);
+            if (!firstRows.contains(normal))
+                firstRows.insert(normal,
+                    MinedKeyword{answer.query.seed, answer.query.query, answer.query.level,
+                        position, suggestion.keyword, suggestion.count});
+        }
+        listings.append(std::move(listing));
+    }
+    contents.heat = tallyKeywordHeat(listings);
+
+    // 新: the previous answer to the row's query, in an earlier run, did not list it.
+    QHash<QString, PreviousKeywords> previous;
+    contents.rows.reserve(contents.heat.size());
+    contents.marks.reserve(contents.heat.size());
+    for (const KeywordHeat &keyword : std::as_const(contents.heat)) {
+        MinedKeyword row = firstRows.value(keyword.normal,
+            MinedKeyword{{}, {}, 0, keyword.bestPosition, keyword.keyword, keyword.count});
+        auto found = previous.find(row.query);
+        if (found == previous.end())
+            found = previous.insert(row.query, reader->previousKeywords(row.query, runId));
+        contents.marks.append(found->asked && !found->keywords.contains(row.keyword));
+        contents.rows.append(std::move(row));
+    }
+    contents.roots = analyseRootWords(contents.heat, lists);
+    return contents;
+}
+
+} // namespace queyu

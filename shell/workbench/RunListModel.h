@@ -1,0 +1,50 @@
+#pragma once
+
+#include "HistoryRun.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace queyu {
+
+// The history's runs as a table, in the order given (newest first): 时间, 类型, 名称, 查询,
+// 关键词, 状态. The names column filters by name (NamesColumn).
+class RunListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column {
+        TimeColumn,
+        KindColumn,
+        NamesColumn,
+        QueriesColumn,
+        KeywordsColumn,
+        StatusColumn
+    };
+    static constexpr int RunIdRole = Qt::UserRole;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void setRuns(const QList<RunInfo> &runs);
+    const QList<RunInfo> &runs() const { return m_runs; }
+    // The row of run runId; -1 when it is not listed.
+    int rowOf(qint64 runId) const;
+
+private:
+    QList<RunInfo> m_runs;
+};
+
+// A run's kind and status as the window says them: 查询 / 挖掘; 已完成, 已中断, 被拒绝,
+// 输出失败, 进行中.
+QString runKindChinese(RunKind kind);
+QString runStatusChinese(RunStatus status);
+// "2026-12-14 09:41 · 枸杞, 红枣", in local time, to name a run in a list or a question.
+QString runCaption(const RunInfo &run);
+
+} // namespace queyu

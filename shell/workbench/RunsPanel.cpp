@@ -1,0 +1,136 @@
+#include "RunsPanel.h"
+
+#include "RowTableView.h"
+#include "RunListModel.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+
+namespace queyu {
+
+RunsPanel::RunsPanel(QWidget *parent)
+    : QWidget(parent)
+    , m_model(new RunListModel(this))
+    , m_proxy(new QSortFilterProxyModel(this))
+{
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setFilterKeyColumn(RunListModel::NamesColumn);
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    m_filterEdit = new QLineEdit(this);
+    m_filterEdit->setObjectName(QStringLiteral("runFilterEdit"));
+    m_filterEdit->setClearButtonEnabled(true);
+    m_filterEdit->setPlaceholderText(QStringLiteral("按名称筛选"));
+    m_filterEdit->setToolTip(QStringLiteral("只列出名称中含有这段文字的运行"));
+    connect(m_filterEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_proxy->setFilterFixedString(text.trimmed());
+        updateControls();
+    });
+
+    m_countLabel = new QLabel(this);
+    m_countLabel->setObjectName(QStringLiteral("runCountLabel"));
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("runTable"));
+    m_table->setModel(m_proxy);
+    setUpRowTable(m_table, QAbstractItemView::SingleSelection);
+    m_table->horizontalHeader()->resizeSection(RunListModel::TimeColumn, 110);
+    m_table->horizontalHeader()->resizeSection(RunListModel::KindColumn, 36);
+    m_table->horizontalHeader()->resizeSection(RunListModel::QueriesColumn, 40);
+    m_table->horizontalHeader()->resizeSection(RunListModel::KeywordsColumn, 50);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            updateControls();
+            if (!m_selecting && current.isValid())
+                emit runChosen(current.data(RunListModel::RunIdRole).toLongLong());
+        });
+
+    m_deleteButton = new QPushButton(QStringLiteral("删除…"), this);
+    m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    m_deleteButton->setToolTip(
+        QStringLiteral("从历史记录中删除选中的运行及其查询结果（无法撤销）"));
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] {
+        if (const std::optional<RunInfo> run = chosenRun())
+            emit deleteRequested(run->id);
+    });
+
+    m_resumeButton = new QPushButton(QStringLiteral("继续"), this);
+    m_resumeButton->setObjectName(QStringLiteral("resumeButton"));
+    m_resumeButton->setToolTip(
+        QStringLiteral("继续这次没有结束的挖掘：已经回答的查询不再发送，结果记入同一次运行"));
+    connect(m_resumeButton, &QPushButton::clicked, this, [this] {
+        if (const std::optional<RunInfo> run = chosenRun())
+            emit resumeRequested(run->id);
+    });
+
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->addWidget(m_filterEdit, 0, 0, 1, 3);
+    grid->addWidget(m_table, 1, 0, 1, 3);
+    grid->addWidget(m_countLabel, 2, 0);
+    grid->addWidget(m_resumeButton, 2, 1);
+    grid->addWidget(m_deleteButton, 2, 2);
+    grid->setColumnStretch(0, 1);
+    updateControls();
+}
+
+void RunsPanel::setRuns(const QList<RunInfo> &runs)
+{
+    const std::optional<RunInfo> chosen = chosenRun();
+    m_model->setRuns(runs);
+    if (chosen)
+        selectRun(chosen->id);
+    updateControls();
+}
+
+const QList<RunInfo> &RunsPanel::runs() const
+{
+    return m_model->runs();
+}
+
+bool RunsPanel::selectRun(qint64 runId)
+{
+    const QModelIndex index = m_proxy->mapFromSource(m_model->index(m_model->rowOf(runId), 0));
+    m_selecting = true;
+    if (index.isValid()) {
+        m_table->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_table->scrollTo(index);
+    } else {
+        m_table->selectionModel()->clear();
+    }
+    m_selecting = false;
+    updateControls();
+    return index.isValid();
+}
+
+std::optional<RunInfo> RunsPanel::chosenRun() const
+{
+    const QModelIndex current = m_proxy->mapToSource(m_table->selectionModel()->currentIndex());
+    if (!current.isValid()
+        || !m_table->selectionModel()->isRowSelected(
+            m_table->selectionModel()->currentIndex().row(), {}))
+        return std::nullopt;
+    return m_model->runs().at(current.row());
+}
+
+void RunsPanel::updateControls()
+{
+    const int all = m_model->rowCount();
+    const int shown = m_proxy->rowCount();
+    m_countLabel->setText(shown == all ? QStringLiteral("共 %1 次运行").arg(all)
+                                       : QStringLiteral("显示 %1 / %2 次运行").arg(shown).arg(all));
+    const std::optional<RunInfo> run = chosenRun();
+    m_deleteButton->setEnabled(run && run->status != RunStatus::Running);
+    m_resumeButton->setEnabled(
+        run && run->status == RunStatus::Interrupted && run->kind == RunKind::Mining);
+}
+
+} // namespace queyu

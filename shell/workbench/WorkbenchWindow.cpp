@@ -1,0 +1,406 @@
+#include "WorkbenchWindow.h"
+
+#include "ChangesPanel.h"
+#include "HistoryReader.h"
+#include "HistoryWriter.h"
+#include "KeywordTable.h"
+#include "MinedKeywordModel.h"
+#include "RootsPanel.h"
+#include "RunListModel.h"
+#include "RunLock.h"
+#include "RunSelector.h"
+#include "RunsPanel.h"
+#include "WindowSettings.h"
+#include "WordListEditor.h"
+#include "WorkbenchTasks.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace queyu {
+
+namespace {
+
+const QString kSettingsGroup = QStringLiteral("workbench");
+
+struct RunListing
+{
+    QList<RunInfo> runs;
+    QString error;
+};
+
+struct Comparison
+{
+    QList<RunInfo> earlier; // newest first
+    qint64 older = 0;
+    std::optional<HistoryDiff> diff;
+    QString error;
+};
+
+// Opens the history to read, or says why not in *error.
+std::unique_ptr<HistoryReader> openReader(const QString &path, QString *error)
+{
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryReader> reader = HistoryReader::open(path, &refusal);
+    if (!reader)
+        *error = refusal.noHistory ? QStringLiteral("历史记录还是空的：开始一次挖掘后再来")
+                                   : QStringLiteral("无法读取历史记录：%1").arg(refusal.message);
+    return reader;
+}
+
+// The runs of run's names and kind that started before it and answered a query of them, with
+// the one the history's rule compares it with, unless chosen (one of them) is given.
+Comparison compareRuns(const QString &path, const RunInfo &run, qint64 chosen, int minChange)
+{
+    Comparison result;
+    const std::unique_ptr<HistoryReader> reader = openReader(path, &result.error);
+    if (!reader)
+        return result;
+    RunFilter filter;
+    filter.seeds = run.names;
+    filter.kind = run.kind;
+    filter.answeredSeeds = true;
+    filter.startedBeforeRun = run.id;
+    result.earlier = reader->runs(filter);
+    if (chosen == 0) {
+        const RunPair pair = RunSelector(*reader).pairOf(run.names, run.started, run.kind);
+        chosen = pair.older ? pair.older->id : 0;
+    }
+    const bool listed = std::any_of(result.earlier.cbegin(), result.earlier.cend(),
+        [chosen](const RunInfo &each) { return each.id == chosen; });
+    if (!listed)
+        chosen = result.earlier.isEmpty() ? 0 : result.earlier.first().id;
+    result.older = chosen;
+    if (chosen != 0) {
+        result.diff
+            = reader->diff(chosen, run.id, run.names, HistoryDiffOptions{double(minChange)});
+        if (!result.diff)
+            result.error = QStringLiteral("无法比较：%1").arg(reader->lastError());
+    }
+    return result;
+}
+
+} // namespace
+
+WorkbenchWindow::WorkbenchWindow(const QString &historyPath, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_historyPath(historyPath)
+    , m_tasks(std::make_unique<WorkbenchTasks>())
+{
+    setWindowTitle(QStringLiteral("工作台 - 雀羽星盘"));
+    createControls();
+    restoreLayout();
+}
+
+// The thread goes first: no answer of it may reach a control being destroyed.
+WorkbenchWindow::~WorkbenchWindow()
+{
+    m_tasks.reset();
+}
+
+void WorkbenchWindow::createControls()
+{
+    m_runs = new RunsPanel(this);
+    m_keywords = new KeywordTable(this);
+    m_keywords->setObjectName(QStringLiteral("keywordTable"));
+    m_keywords->showAnalysisColumns();
+    m_roots = new RootsPanel(this);
+    m_changes = new ChangesPanel(this);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->addTab(m_roots, QStringLiteral("词根"));
+    m_tabs->addTab(m_changes, QStringLiteral("变化"));
+
+    // The keywords above the root words and changes, so that a click on a root shows its
+    // keywords at once.
+    auto *right = new QSplitter(Qt::Vertical, this);
+    right->setObjectName(QStringLiteral("rightSplitter"));
+    right->addWidget(m_keywords);
+    right->addWidget(m_tabs);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_splitter->addWidget(m_runs);
+    m_splitter->addWidget(right);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 3);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("statusLabel"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_status);
+
+    connect(m_runs, &RunsPanel::runChosen, this, [this](qint64 runId) {
+        m_runId = runId;
+        loadRun(runId);
+    });
+    connect(m_runs, &RunsPanel::deleteRequested, this, &WorkbenchWindow::askToDelete);
+    connect(m_runs, &RunsPanel::resumeRequested, this, &WorkbenchWindow::continueRequested);
+    connect(m_keywords, &KeywordTable::said, this, &WorkbenchWindow::say);
+    connect(m_keywords, &KeywordTable::keywordChosen, this, [this](const QString &keyword) {
+        m_tabs->setCurrentWidget(m_changes);
+        showSightings(keyword);
+    });
+    connect(m_roots, &RootsPanel::said, this, &WorkbenchWindow::say);
+    connect(m_roots, &RootsPanel::rootChosen, this,
+        [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
+    connect(m_roots, &RootsPanel::editDictionary, this, [this] { editWordList(true); });
+    connect(m_roots, &RootsPanel::editStopWords, this, [this] { editWordList(false); });
+    connect(m_changes, &ChangesPanel::comparisonChanged, this,
+        [this] { compare(m_changes->olderRun()); });
+    connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
+}
+
+void WorkbenchWindow::restoreLayout()
+{
+    const auto settings = openWindowSettings();
+    settings->beginGroup(kSettingsGroup);
+    if (!restoreGeometry(settings->value(QStringLiteral("geometry")).toByteArray()))
+        resize(1100, 720);
+}
+
+void WorkbenchWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The dividers once the window has its size: restored before, they would move as it grows.
+    layout()->activate();
+    const auto settings = openWindowSettings();
+    settings->beginGroup(kSettingsGroup);
+    for (QSplitter *splitter : findChildren<QSplitter *>())
+        splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+}
+
+void WorkbenchWindow::saveLayout() const
+{
+    const auto settings = openWindowSettings();
+    settings->beginGroup(kSettingsGroup);
+    settings->setValue(QStringLiteral("geometry"), saveGeometry());
+    for (const QSplitter *splitter : findChildren<QSplitter *>())
+        settings->setValue(splitter->objectName(), splitter->saveState());
+}
+
+void WorkbenchWindow::closeEvent(QCloseEvent *event)
+{
+    saveLayout();
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
+void WorkbenchWindow::showRun(qint64 runId)
+{
+    m_runId = runId;
+    listRuns();
+    if (runId != 0)
+        loadRun(runId);
+}
+
+void WorkbenchWindow::listRuns()
+{
+    m_tasks->post(
+        this,
+        [path = m_historyPath] {
+            RunListing listing;
+            if (const std::unique_ptr<HistoryReader> reader = openReader(path, &listing.error)) {
+                listing.runs = reader->runs(RunFilter{});
+                if (!reader->lastError().isEmpty())
+                    listing.error = QStringLiteral("无法读取历史记录：%1").arg(reader->lastError());
+            }
+            return listing;
+        },
+        [this](RunListing listing) {
+            m_runs->setRuns(listing.runs);
+            if (!listing.error.isEmpty())
+                say(listing.error);
+            if (m_runId == 0 && !listing.runs.isEmpty()) {
+                m_runId = listing.runs.first().id;
+                loadRun(m_runId);
+            }
+            m_runs->selectRun(m_runId);
+            emit runsListed();
+        });
+}
+
+void WorkbenchWindow::loadRun(qint64 runId)
+{
+    const quint64 load = ++m_loads;
+    say(QStringLiteral("正在读取第 %1 次运行……").arg(runId));
+    m_tasks->post(
+        this,
+        [path = m_historyPath, runId, lists = readAnalysisWordLists()] {
+            return loadRunContents(path, runId, lists);
+        },
+        [this, load](RunContents contents) {
+            if (load == m_loads)
+                showContents(std::move(contents));
+        });
+}
+
+void WorkbenchWindow::showContents(RunContents contents)
+{
+    if (!contents.error.isEmpty()) {
+        m_keywords->model()->clear();
+        m_roots->setTable({});
+        say(contents.error);
+        return;
+    }
+    m_run = contents.run;
+    m_heat = contents.heat;
+    const QString name = m_run.names.value(0);
+    setWindowTitle(
+        QStringLiteral("工作台 - %1 - 雀羽星盘").arg(m_run.names.join(QStringLiteral("，"))));
+    m_keywords->setExportName(name);
+    m_roots->setExportName(name);
+    m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
+    m_roots->setTable(std::move(contents.roots));
+    say(QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
+            .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
+            .arg(contents.rows.size())
+            .arg(m_roots->rootWords().roots.size()));
+    compare(0);
+    emit runShown(m_run.id);
+}
+
+void WorkbenchWindow::compare(qint64 chosen)
+{
+    if (m_run.id == 0)
+        return;
+    const quint64 comparison = ++m_comparisons;
+    m_tasks->post(
+        this,
+        [path = m_historyPath, run = m_run, chosen, minChange = m_changes->minChangePercent()] {
+            return compareRuns(path, run, chosen, minChange);
+        },
+        [this, comparison](Comparison result) {
+            if (comparison != m_comparisons)
+                return;
+            m_changes->setEarlierRuns(result.earlier, result.older);
+            if (result.diff)
+                m_changes->setDiff(*result.diff);
+            else if (!result.error.isEmpty())
+                m_changes->setMessage(result.error);
+            emit changesShown();
+        });
+}
+
+void WorkbenchWindow::showSightings(const QString &keyword)
+{
+    if (keyword.isEmpty())
+        return;
+    m_tasks->post(
+        this,
+        [path = m_historyPath, keyword] {
+            QString error;
+            const std::unique_ptr<HistoryReader> reader = openReader(path, &error);
+            return reader ? reader->keywordSightings(keyword) : QList<KeywordSighting>();
+        },
+        [this, keyword](const QList<KeywordSighting> &sightings) {
+            m_changes->setSightings(keyword, sightings);
+            emit sightingsShown(keyword);
+        });
+}
+
+void WorkbenchWindow::askToDelete(qint64 runId)
+{
+    const int row = [&] {
+        for (int i = 0; i < m_runs->runs().size(); ++i) {
+            if (m_runs->runs().at(i).id == runId)
+                return i;
+        }
+        return -1;
+    }();
+    if (row < 0)
+        return;
+    const RunInfo run = m_runs->runs().at(row);
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("删除运行"),
+        QStringLiteral(
+            "删除这次运行吗？\n\n%1（%2，关键词 %3 个）\n\n它的查询和结果将从历史记录中删除，"
+            "无法撤销。")
+            .arg(runCaption(run), runKindChinese(run.kind))
+            .arg(run.keywords),
+        QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("deleteQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *remove = box->addButton(QStringLiteral("删除"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    QPushButton *cancel = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove, runId](QAbstractButton *button) {
+        if (button == remove)
+            deleteRun(runId);
+    });
+    box->open();
+}
+
+bool WorkbenchWindow::deleteRun(qint64 runId)
+{
+    if (RunLock::isTaken(m_historyPath, runId)) {
+        say(QStringLiteral("第 %1 次运行还在进行，不能删除").arg(runId));
+        return false;
+    }
+    HistoryFileRefusal refusal;
+    const std::unique_ptr<HistoryWriter> writer = HistoryWriter::open(m_historyPath, &refusal);
+    if (!writer || !writer->deleteRun(runId)) {
+        say(QStringLiteral("无法删除第 %1 次运行：%2")
+                .arg(runId)
+                .arg(writer ? writer->lastError() : refusal.message));
+        return false;
+    }
+    say(QStringLiteral("已删除第 %1 次运行").arg(runId));
+    if (runId == m_runId) {
+        m_runId = 0;
+        m_run = RunInfo();
+        m_heat.clear();
+        m_keywords->model()->clear();
+        m_roots->setTable({});
+        m_changes->setEarlierRuns({}, 0);
+    }
+    listRuns();
+    return true;
+}
+
+void WorkbenchWindow::editWordList(bool dictionary)
+{
+    auto *editor
+        = new WordListEditor(dictionary ? QStringLiteral("我的词典") : QStringLiteral("停用词"),
+            dictionary ? userDictionaryPath() : stopWordsPath(), this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &QDialog::accepted, this, [this] {
+        m_tasks->post(
+            this,
+            [heat = m_heat, lists = readAnalysisWordLists()] {
+                return analyseRootWords(heat, lists);
+            },
+            [this](RootWordTable table) {
+                m_roots->setTable(std::move(table));
+                say(QStringLiteral("词表已保存，词根已重新计算"));
+                emit rootsRecounted();
+            });
+    });
+    editor->open();
+}
+
+void WorkbenchWindow::say(const QString &text)
+{
+    m_status->setText(text);
+}
+
+} // namespace queyu

@@ -1,0 +1,22 @@
+# The workbench: the window over the history that the 长尾挖掘 page opens, with its panels and
+# models, its painted chart and its title builder, part of the window's library.
+target_sources(queyu_shell PRIVATE
+    workbench/ChangeModel.cpp
+    workbench/ChangesPanel.cpp
+    workbench/ChartLayout.cpp
+    workbench/ChartPainter.cpp
+    workbench/ChartScale.cpp
+    workbench/ChartWidget.cpp
+    workbench/RootWordModel.cpp
+    workbench/RootsPanel.cpp
+    workbench/RunContents.cpp
+    workbench/RunContinuation.cpp
+    workbench/RunListModel.cpp
+    workbench/RunsPanel.cpp
+    workbench/TitleBuilderPanel.cpp
+    workbench/WordListEditor.cpp
+    workbench/WorkbenchLauncher.cpp
+    workbench/WorkbenchTasks.cpp
+    workbench/WorkbenchWindow.cpp
+)
+target_include_directories(queyu_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/workbench")
