@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace queyu {
 
@@ -66,10 +67,17 @@ void paintBars(
     for (const QRectF &bar : layout.bars)
         painter.drawRect(bar);
     painter.setPen(palette.color(QPalette::Text));
+    // Bars thinner than a line of text label only every so many, never one over another.
+    qreal freeFrom = -std::numeric_limits<qreal>::infinity();
     for (qsizetype i = 0; i < data.bars.size(); ++i) {
         const QRectF &box = layout.barLabels[i];
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter,
+        const qreal top = box.center().y() - metrics.height() / 2.0;
+        if (top < freeFrom)
+            continue;
+        painter.drawText(QRectF(box.left(), top, box.width(), metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter,
             metrics.elidedText(data.bars[i].label, Qt::ElideRight, box.width()));
+        freeFrom = top + metrics.height();
     }
     if (!data.valueTitle.isEmpty()) {
         painter.drawText(QRectF(plot.left(), plot.bottom() + metrics.height() * 1.2, plot.width(),

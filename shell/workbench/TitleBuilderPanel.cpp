@@ -103,9 +103,12 @@ void TitleBuilderPanel::createControls()
     measures->addSpacing(fontMetrics().height());
     measures->addWidget(m_coverageLabel);
     measures->addStretch();
-    measures->addWidget(m_autoButton);
-    measures->addWidget(m_copyButton);
-    measures->addWidget(m_clearButton);
+    // The buttons have a row of their own, so that the measures are never squeezed out of sight.
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(m_autoButton);
+    actions->addWidget(m_copyButton);
+    actions->addWidget(m_clearButton);
+    actions->addStretch();
     m_wordEdit = new QLineEdit(this);
     m_wordEdit->setPlaceholderText(QStringLiteral("输入词（如品牌、包邮），回车加入为必含"));
     m_wordEdit->setClearButtonEnabled(true);
@@ -119,6 +122,7 @@ void TitleBuilderPanel::createControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_titleEdit);
     layout->addLayout(measures);
+    layout->addLayout(actions);
     layout->addLayout(words, 1);
 
     connect(m_budgetBox, &QSpinBox::valueChanged, this, &TitleBuilderPanel::showTitle);
