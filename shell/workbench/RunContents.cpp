@@ -18,19 +18,26 @@ namespace {
 const QString kUserDictionaryFile = QStringLiteral("user-dict.txt");
 const QString kStopWordsFile = QStringLiteral("stop-words.txt");
 
-// Reads the user's dictionary, made empty the first time: it has no shipped list to copy.
+// Makes the user's dictionary, empty but for its heading, where there is none yet: it has no
+// shipped list to copy.
+void makeUserDictionary(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(
+            QStringLiteral("# 我的词典：切词时保持完整的词（品牌、型号、店铺用语），每行一个\n")
+                .toUtf8());
+        file.commit();
+    }
+}
+
+// Reads the user's dictionary, made the first time; no file at all reads as an empty list.
 WordListReading readUserDictionary(const QString &path)
 {
-    if (!QFileInfo::exists(path)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(
-                QStringLiteral("# 我的词典：切词时保持完整的词（品牌、型号、店铺用语），每行一个\n")
-                    .toUtf8());
-            file.commit();
-        }
-    }
+    makeUserDictionary(path);
     if (!QFileInfo::exists(path))
         return WordListReading{WordList(), QString()};
     return readWordListFile(path);
@@ -47,7 +54,7 @@ KeywordListing listingOf(const Suggestion &suggestion, int position)
 QString userDictionaryPath()
 {
     const QString path = editableWordListPath(kUserDictionaryFile);
-    readUserDictionary(QDir::fromNativeSeparators(path));
+    makeUserDictionary(QDir::fromNativeSeparators(path));
     return path;
 }
 
