@@ -68,6 +68,25 @@ grep -q '手机壳😀 可爱' "$folder/结果-windows.tsv" || { echo "no keywor
 grep -q '野家 牛肉饭' "$folder/结果-windows.tsv" || { echo "no keyword for the rare Han name" >&2; status=1; }
 echo "names and paths beyond the code page: $(wc -c <"$folder/结果-linux.tsv") bytes from each"
 
+# The tool speaks Chinese when Windows' UI language is Chinese (Wine takes it from LANG), English
+# otherwise, and QUEYU_LANG overrides both.
+speaks() { # expected-first-word env-assignments...
+    local expected=$1
+    shift
+    env -u LC_ALL -u LC_MESSAGES -u QUEYU_LANG "$@" "$wine_run" "$windows_cli" --help \
+        >"$work/help.txt"
+    if ! head -n 1 "$work/help.txt" | grep -q "^$expected"; then
+        echo "with $*: the help does not begin with $expected" >&2
+        head -2 "$work/help.txt" >&2
+        status=1
+    fi
+}
+speaks 用法 LANG=zh_CN.UTF-8
+speaks Usage LANG=en_US.UTF-8
+speaks Usage LANG=zh_CN.UTF-8 QUEYU_LANG=en
+speaks 用法 LANG=en_US.UTF-8 QUEYU_LANG=zh_CN
+echo "the help in the UI language: Chinese and English"
+
 # The replies must have been read, the GBK one too.
 grep -q '新疆红枣' "$work/linux.lines" || { echo "no keyword of the GBK reply listed" >&2; status=1; }
 grep -q '枸杞子茶' "$work/linux.lines" || { echo "no keyword of the UTF-8 reply listed" >&2; status=1; }
