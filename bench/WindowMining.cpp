@@ -76,7 +76,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    queyu::installQtChineseTranslation(app);
+    queyu::installChineseTranslations(app);
     QApplication::setApplicationName(QStringLiteral("queyu_window_mining"));
     QApplication::setWindowIcon(queyu::programIcon());
     queyu::StyleManager::trySetStyle(QStringLiteral("Emerald Light Slate"), false);

@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     int exitCode = 0;
     {
         QApplication application(argc, argv);
-        queyu::installQtChineseTranslation(application);
+        queyu::installChineseTranslations(application);
         // The program title. Held as the application name rather than the display name, which
         // Qt would append to every window title ("雀羽星盘1.0.20140402 — 雀羽星盘").
         QApplication::setApplicationName(QString::fromUtf8(queyu::kProgramTitle));

@@ -80,7 +80,7 @@ void TestKeywordTable::initTestCase()
     // Windows would show its own file dialog, which a test cannot fill in; Qt's own has the same
     // interface to the table.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QVERIFY(queyu::installQtChineseTranslation(*qApp));
+    QVERIFY(queyu::installChineseTranslations(*qApp));
 }
 
 void TestKeywordTable::init()

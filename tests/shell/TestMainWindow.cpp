@@ -5,9 +5,11 @@
 #include "ScratchSettings.h"
 #include "StyleManager.h"
 #include "Unit1.h"
+#include "WordList.h"
 
 #include <QApplication>
 #include <QColorSpace>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -473,7 +476,7 @@ void TestMainWindow::closing()
 void TestMainWindow::qtTextsInChinese()
 {
     // The program's own Chinese translation of Qt, from its resources, in any locale.
-    QVERIFY(queyu::installQtChineseTranslation(*qApp));
+    QVERIFY(queyu::installChineseTranslations(*qApp));
     TForm1 form;
     const std::unique_ptr<QMenu> menu(form.Edit_Url->createStandardContextMenu());
     QStringList texts;
@@ -485,6 +488,18 @@ void TestMainWindow::qtTextsInChinese()
     QMessageBox box(
         QMessageBox::Information, u"t"_s, u"t"_s, QMessageBox::Close | QMessageBox::Open);
     QCOMPARE(box.button(QMessageBox::Close)->text(), u"关闭"_s);
+
+    // The libraries' messages that the window shows after its own words are Chinese too.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"违禁词.txt"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("最\n第");
+    file.putChar('\0');
+    file.write("一\n");
+    file.close();
+    QCOMPARE(queyu::readWordListFile(path).error, u"词表“%1”：第 2 行含有 NUL 字符"_s.arg(path));
 }
 
 QTEST_MAIN(TestMainWindow)
