@@ -2,7 +2,7 @@
 
 #include "HistoryReader.h"
 #include "KeywordHeat.h"
-#include "MineSettings.h"
+#include "CommandInput.h"
 #include "OptionReading.h"
 #include "RootWords.h"
 #include "WordCutter.h"
