@@ -2,7 +2,6 @@
 
 #include "MineInputLists.h"
 #include "OptionReading.h"
-#include "OutputSink.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
