@@ -38,7 +38,7 @@ std::optional<QStringList> readListFile(const QString &path, ListKind kind,
     const CommandInput &input, QString *error, qsizetype maxDistinct = -1)
 {
     const bool fromStdin = path == u"-";
-    // The window's import reads the same files by the same rule.
+    // Read as the window's import reads a text file: UTF-8 or GBK, one entry a line.
     NameListReading list = fromStdin
         ? readNameLines(input.readStdin ? input.readStdin() : QByteArray(), maxDistinct)
         : readNameLinesFile(path, maxDistinct);
