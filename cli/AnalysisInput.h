@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CommandInput.h"
 #include "HistoryReader.h"
 #include "KeywordHeat.h"
-#include "MineSettings.h"
 #include "OptionReading.h"
 #include "RootWords.h"
 #include "WordCutter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CommandInput.h"
 #include "HistoryDiffWriter.h"
-#include "MineSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

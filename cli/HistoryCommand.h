@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MineSettings.h"
+#include "CommandInput.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "KeywordMiner.h"
 #include "KeywordTableXlsx.h"
 #include "Messages.h"
+#include "MineOptionTable.h"
 #include "MiningDigest.h"
 #include "OptionReading.h"
 #include "OutputSink.h"

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "CommandInput.h"
 #include "MinedKeywordWriter.h"
 #include "MiningOptions.h"
 #include "QueryOptions.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // What one run of queyuxingpan-cli is to do, read from its command line.
@@ -33,18 +31,6 @@ struct MineSettings
     bool resume = false;  // continue the last unfinished run of the same names and options
 };
 
-// What the settings are read from besides the arguments.
-struct CommandInput
-{
-    // The arguments as the program got them, the first being the program's name.
-    QList<QByteArray> arguments;
-    bool stdinIsTerminal = false;
-    bool stderrIsTerminal = false;
-    // Everything standard input holds, up to its end. Called at most once, and only when the names
-    // or suffixes come from there.
-    std::function<QByteArray()> readStdin;
-};
-
 struct MineSettingsReading
 {
     std::optional<MineSettings> settings;
@@ -57,6 +43,3 @@ struct MineSettingsReading
 // files are read (names, suffixes) or looked at (--output). Reads standard input only for names or
 // suffixes that come from it. Sends nothing and writes nothing.
 MineSettingsReading readMineSettings(const CommandInput &input);
-
-// The text that --help prints; programName is the name the examples use.
-QString mineHelpText(const QString &programName);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AnalysisInput.h"
-#include "MineSettings.h"
+#include "CommandInput.h"
 #include "RootWordWriter.h"
 
 #include <QCoreApplication>

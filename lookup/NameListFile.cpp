@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <optional>
 
 namespace queyu {
 
@@ -71,17 +72,37 @@ NameListReading csvNames(const QByteArray &bytes)
     return reading;
 }
 
+// Opens file to read; false with reading's problem set when it cannot be.
+bool openList(QFile &file, NameListReading &reading)
+{
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    reading.problem = NameListProblem::Unreadable;
+    reading.detail = file.errorString();
+    return false;
+}
+
+// What the open file holds, at most maxBytes + 1 of it (all of it when maxBytes is below 0);
+// nullopt with reading's problem set when it cannot be read.
+std::optional<QByteArray> readList(QFile &file, qint64 maxBytes, NameListReading &reading)
+{
+    QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        reading.problem = NameListProblem::Unreadable;
+        reading.detail = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 } // namespace
 
 NameListReading readNameListFile(const QString &path)
 {
     NameListReading reading;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reading.problem = NameListProblem::Unreadable;
-        reading.detail = file.errorString();
+    if (!openList(file, reading))
         return reading;
-    }
     if (file.size() > kMaxNameListFileBytes) {
         reading.problem = NameListProblem::TooLarge;
         return reading;
@@ -91,24 +112,39 @@ NameListReading readNameListFile(const QString &path)
         file.close();
         return workbookNames(path);
     }
-    const QByteArray bytes = file.read(kMaxNameListFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        reading.problem = NameListProblem::Unreadable;
-        reading.detail = file.errorString();
+    const std::optional<QByteArray> bytes = readList(file, kMaxNameListFileBytes, reading);
+    if (!bytes)
         return reading;
-    }
-    if (bytes.size() > kMaxNameListFileBytes) {
+    if (bytes->size() > kMaxNameListFileBytes) {
         reading.problem = NameListProblem::TooLarge;
         return reading;
     }
     if (suffix == u"csv")
-        return csvNames(bytes);
+        return csvNames(*bytes);
     // Each name once: there are never more distinct ones than bytes.
-    const LineList list = readLineListUtf8OrGbk(bytes, kMaxNameListFileBytes);
+    return readNameLines(*bytes, kMaxNameListFileBytes);
+}
+
+NameListReading readNameLinesFile(const QString &path, qsizetype maxDistinct)
+{
+    NameListReading reading;
+    QFile file(path);
+    if (!openList(file, reading))
+        return reading;
+    const std::optional<QByteArray> bytes = readList(file, -1, reading);
+    if (!bytes)
+        return reading;
+    return readNameLines(*bytes, maxDistinct);
+}
+
+NameListReading readNameLines(QByteArrayView bytes, qsizetype maxDistinct)
+{
+    NameListReading reading;
+    LineList list = readLineListUtf8OrGbk(bytes, maxDistinct);
     reading.line = list.problemLine;
     switch (list.problem) {
     case LineListProblem::None:
-        reading.names = list.lines;
+        reading.names = std::move(list.lines);
         break;
     case LineListProblem::NotUtf8:
         reading.problem = NameListProblem::NotText;

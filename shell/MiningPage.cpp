@@ -2,20 +2,18 @@
 
 #include "EditableWordList.h"
 #include "ExpansionSet.h"
-#include "FittedText.h"
 #include "HistoryStore.h"
 #include "KeywordTable.h"
-#include "KeywordTableExport.h"
 #include "LineList.h"
+#include "ListFileImport.h"
 #include "MinedKeywordModel.h"
 #include "MiningDigest.h"
+#include "MiningPageSettings.h"
 #include "MiningRun.h"
-#include "NameListFile.h"
 #include "QueryWarmUp.h"
 #include "RunResumption.h"
 #include "RunnerQuerySource.h"
 #include "WindowHistory.h"
-#include "WindowSettings.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -24,46 +22,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSpinBox>
 #include <algorithm>
-#include <limits>
 
 namespace queyu {
 
 namespace {
-
-// The names or suffixes of a file (readNameListFile()); nullopt with *error set, in Chinese, when
-// it cannot be read.
-std::optional<QStringList> readListFile(const QString &path, QString *error)
-{
-    const NameListReading reading = readNameListFile(path);
-    const QString name = QFileInfo(path).fileName();
-    switch (reading.problem) {
-    case NameListProblem::None:
-        return reading.names;
-    case NameListProblem::Unreadable:
-        *error = QStringLiteral("无法读取 %1：%2").arg(name, reading.detail);
-        break;
-    case NameListProblem::TooLarge:
-        *error = QStringLiteral("%1 太大，不是名称列表").arg(name);
-        break;
-    case NameListProblem::NotText:
-        *error
-            = QStringLiteral("%1 不是 UTF-8 或 GBK 文本（第 %2 行）").arg(name).arg(reading.line);
-        break;
-    case NameListProblem::HoldsNul:
-        *error = QStringLiteral("%1 不是文本文件").arg(name);
-        break;
-    case NameListProblem::NotWorkbook:
-        *error = QStringLiteral("%1 不是能读取的 Excel 工作簿（%2）").arg(name, reading.detail);
-        break;
-    }
-    return std::nullopt;
-}
 
 // Suffixes typed into one box: separated by blanks or commas, full-width ones too.
 QStringList typedSuffixes(const QString &text)
@@ -101,12 +67,15 @@ MiningPage::MiningPage(QWidget *parent)
 // interrupted, to be continued.
 MiningPage::~MiningPage() = default;
 
-const MiningPage::Controls &MiningPage::controls() const
+const MiningPageControls &MiningPage::controls() const
 {
     if (!m_built) {
         m_built = true;
         auto *self = const_cast<MiningPage *>(this);
-        self->createControls(m_controls);
+        m_controls = makeMiningPageControls(self, kMaxDepth);
+        self->m_status.emplace(m_controls.progressBar, m_controls.statusLabel);
+        self->connectControls();
+        self->setPoliteness(m_concurrency, m_interval, m_maxQueries);
         for (QWidget *child : self->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             // Under a style sheet Qt does not pass a parent's font on to styled children.
             child->setFont(font());
@@ -129,17 +98,11 @@ const MinedKeywordModel *MiningPage::model() const
     return m_model;
 }
 
-void MiningPage::placeTable()
-{
-    // The rest of the page, below the status line.
-    m_controls.keywordTable->setGeometry(6, 146, width() - 12, std::max(height() - 150, 60));
-}
-
 void MiningPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_built)
-        placeTable();
+        placeKeywordTable(m_controls, size());
 }
 
 void MiningPage::showEvent(QShowEvent *event)
@@ -155,53 +118,21 @@ void MiningPage::showEvent(QShowEvent *event)
     warmUpQueries();
 }
 
-void MiningPage::createControls(Controls &c)
+void MiningPage::connectControls()
 {
-    createInputs(c);
-    const auto named = [](QWidget *widget, const char *name) {
-        widget->setObjectName(QString::fromLatin1(name));
-    };
-
-    c.startButton = new QPushButton(QStringLiteral("开始"), this);
-    named(c.startButton, "c.startButton");
-    c.startButton->setGeometry(436, 6, 75, 25);
+    const MiningPageControls &c = m_controls;
+    connect(c.importButton, &QPushButton::clicked, this, &MiningPage::chooseNamesFile);
+    connect(c.suffixButton, &QPushButton::clicked, this, &MiningPage::chooseSuffixFile);
     connect(c.startButton, &QPushButton::clicked, this, &MiningPage::start);
-
-    c.stopButton = new QPushButton(QStringLiteral("停止"), this);
-    named(c.stopButton, "c.stopButton");
-    c.stopButton->setGeometry(436, 36, 75, 25);
     connect(c.stopButton, &QPushButton::clicked, this, &MiningPage::stop);
-
-    c.resumeButton = new QPushButton(QStringLiteral("继续上次的挖掘"), this);
-    named(c.resumeButton, "c.resumeButton");
-    c.resumeButton->setGeometry(300, 75, 132, 23);
-    c.resumeButton->hide();
     connect(c.resumeButton, &QPushButton::clicked, this, &MiningPage::resume);
 
-    c.progressBar = new QProgressBar(this);
-    named(c.progressBar, "c.progressBar");
-    c.progressBar->setGeometry(6, 119, 180, 18);
-    c.progressBar->setRange(0, 1);
-    c.progressBar->setValue(0);
-    // Nothing until a run starts; then queries done of planned.
-    c.progressBar->setFormat(QString());
-    c.progressBar->setAlignment(Qt::AlignCenter);
-
-    c.statusLabel = new QLabel(this);
-    named(c.statusLabel, "c.statusLabel");
-    c.statusLabel->setGeometry(196, 112, 315, 32);
-    c.statusLabel->setTextFormat(Qt::PlainText);
-    c.statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    c.keywordTable = new KeywordTable(this);
-    named(c.keywordTable, "c.keywordTable");
-    placeTable();
+    placeKeywordTable(c, size());
     c.keywordTable->setLinkOpener(m_openLink);
     m_model = c.keywordTable->model();
     connect(c.keywordTable, &KeywordTable::keywordChosen, this, &MiningPage::keywordChosen);
     connect(c.keywordTable, &KeywordTable::said, this, [this](const QString &text) { say(text); });
 
-    setToolTips(c);
     // Ctrl+Enter in the names box starts mining.
     c.namesEdit->installEventFilter(this);
     for (QCheckBox *box : {c.lettersBox, c.digitsBox, c.modifiersBox, c.suffixBox})
@@ -209,107 +140,6 @@ void MiningPage::createControls(Controls &c)
     connect(c.namesEdit, &QPlainTextEdit::textChanged, this, &MiningPage::optionsChanged);
     connect(c.suffixEdit, &QLineEdit::textChanged, this, &MiningPage::optionsChanged);
     connect(c.depthBox, &QSpinBox::valueChanged, this, &MiningPage::optionsChanged);
-}
-
-void MiningPage::createInputs(Controls &c)
-{
-    const auto named = [](QWidget *widget, const char *name) {
-        widget->setObjectName(QString::fromLatin1(name));
-    };
-
-    c.namesLabel = new QLabel(QStringLiteral("宝贝名称（每行一个）"), this);
-    named(c.namesLabel, "c.namesLabel");
-    c.namesLabel->setGeometry(6, 4, 180, 14);
-
-    c.namesEdit = new QPlainTextEdit(this);
-    named(c.namesEdit, "c.namesEdit");
-    c.namesEdit->setGeometry(6, 20, 180, 64);
-    c.namesEdit->setTabChangesFocus(true);
-    c.namesEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    c.namesEdit->setPlaceholderText(QStringLiteral("枸杞子\n红枣"));
-
-    c.importButton = new QPushButton(QStringLiteral("从文件导入…"), this);
-    named(c.importButton, "c.importButton");
-    c.importButton->setGeometry(6, 88, 90, 23);
-    connect(c.importButton, &QPushButton::clicked, this, &MiningPage::chooseNamesFile);
-
-    c.expandLabel = new QLabel(QStringLiteral("扩展"), this);
-    named(c.expandLabel, "c.expandLabel");
-    c.expandLabel->setGeometry(196, 8, 30, 14);
-
-    c.lettersBox = new QCheckBox(QStringLiteral("字母 a-z"), this);
-    named(c.lettersBox, "c.lettersBox");
-    c.lettersBox->setGeometry(230, 6, 75, 18);
-
-    c.digitsBox = new QCheckBox(QStringLiteral("数字 0-9"), this);
-    named(c.digitsBox, "c.digitsBox");
-    c.digitsBox->setGeometry(310, 6, 75, 18);
-
-    c.modifiersBox = new QCheckBox(QStringLiteral("常用修饰词"), this);
-    named(c.modifiersBox, "c.modifiersBox");
-    c.modifiersBox->setGeometry(230, 29, 84, 18);
-
-    c.suffixBox = new QCheckBox(this);
-    named(c.suffixBox, "c.suffixBox");
-    c.suffixBox->setGeometry(318, 29, 114, 18);
-
-    c.suffixEdit = new QLineEdit(this);
-    named(c.suffixEdit, "c.suffixEdit");
-    c.suffixEdit->setGeometry(230, 51, 122, 21);
-    c.suffixEdit->setPlaceholderText(QStringLiteral("自填后缀"));
-    c.suffixEdit->setClearButtonEnabled(true);
-
-    c.suffixButton = new QPushButton(QStringLiteral("后缀文件…"), this);
-    named(c.suffixButton, "c.suffixButton");
-    c.suffixButton->setGeometry(356, 50, 76, 23);
-    connect(c.suffixButton, &QPushButton::clicked, this, &MiningPage::chooseSuffixFile);
-
-    c.depthLabel = new QLabel(QStringLiteral("深度"), this);
-    named(c.depthLabel, "c.depthLabel");
-    c.depthLabel->setGeometry(196, 80, 30, 14);
-
-    c.depthBox = new QSpinBox(this);
-    named(c.depthBox, "c.depthBox");
-    c.depthBox->setGeometry(230, 77, 44, 20);
-    c.depthBox->setRange(0, kMaxDepth);
-
-    c.politenessLabel = new QLabel(this);
-    named(c.politenessLabel, "c.politenessLabel");
-    c.politenessLabel->setGeometry(196, 98, 240, 14);
-    setPoliteness(m_concurrency, m_interval, m_maxQueries);
-}
-
-void MiningPage::setToolTips(Controls &c)
-{
-    const auto tip
-        = [](QWidget *widget, const char *text) { widget->setToolTip(QString::fromUtf8(text)); };
-    tip(c.namesLabel, "要挖掘的宝贝名称，每行一个");
-    tip(c.namesEdit, "要挖掘的宝贝名称，每行一个。按 Ctrl+Enter 开始挖掘");
-    tip(c.importButton,
-        "从文件添加名称：文本文件每行一个，CSV 或 Excel 工作簿（.xlsx）取第一列；\n"
-        "已有的名称不会重复添加");
-    tip(c.expandLabel, "除了名称本身，再查询名称后面加上这些后缀的词");
-    tip(c.lettersBox, "再查询“名称+a”到“名称+z”，共 26 次");
-    tip(c.digitsBox, "再查询“名称+0”到“名称+9”，共 10 次");
-    tip(c.suffixEdit, "自己填的后缀，用空格或逗号隔开：每个名称后面各加一个再查询");
-    tip(c.suffixButton, "从文本文件、CSV 或 Excel 工作簿载入后缀，每行一个");
-    tip(c.depthLabel,
-        "把找到的关键词再拿去查询几轮：0 只查名称（和后缀），1 再查一轮找到的词，最多 3 轮；\n"
-        "每多一轮，查询次数会多很多");
-    c.depthBox->setToolTip(c.depthLabel->toolTip());
-    tip(c.politenessLabel,
-        "为了不被服务限制，同时最多发出这么多个查询，两次查询之间至少隔这么久，一次挖掘最多查询这么"
-        "多次；\n"
-        "服务拒绝查询时会自动放慢，之后再慢慢恢复");
-    tip(c.startButton, "开始挖掘（Ctrl+Enter）");
-    tip(c.stopButton, "停止挖掘，已找到的关键词保留在表中；以后可以继续");
-    tip(c.progressBar, "已完成的查询 / 计划的查询");
-    c.modifiersBox->setToolTip(QStringLiteral(
-        "再查询名称后面加上买家常用的修饰词：推荐、哪个好、怎么样、新款、正品、包邮……\n"
-        "词表：%1\n一行一个词，可用记事本增删")
-                                   .arg(editableWordList(ShippedWordList::Modifiers,
-                                       QStringLiteral("common-modifiers.txt"))
-                                            .path));
 }
 
 bool MiningPage::eventFilter(QObject *watched, QEvent *event)
@@ -436,7 +266,7 @@ void MiningPage::startRun(const MiningOptions &options, std::optional<RunResumpt
     connect(m_run.get(), &MiningRun::finished, this, &MiningPage::endRun);
 
     m_running = true;
-    controls().progressBar->setFormat(QStringLiteral("%v/%m"));
+    m_status->showRunStarted();
     m_run->start();
     m_refresh.start();
     updateControls();
@@ -472,7 +302,7 @@ void MiningPage::optionsChanged()
 {
     if (!m_built)
         return;
-    if (m_said == kNoNames && !controls().namesEdit->toPlainText().trimmed().isEmpty())
+    if (m_status->said() == kNoNames && !controls().namesEdit->toPlainText().trimmed().isEmpty())
         say(QString());
     if (m_history && !m_running)
         m_resumeCheck.start();
@@ -496,9 +326,7 @@ void MiningPage::endRun()
     m_refresh.stop();
     flushRows();
     updateControls();
-    const MiningProgress p = m_run->progress();
-    controls().progressBar->setRange(0, std::max(1, p.planned));
-    controls().progressBar->setValue(p.done);
+    m_status->showProgress(m_run->progress());
     QString text = m_run->endText(m_maxQueries);
     if (m_history && !m_history->store() && !m_history->error().isEmpty())
         text += QStringLiteral("；历史未能记录：%1").arg(m_history->error());
@@ -525,19 +353,14 @@ void MiningPage::showProgress()
 {
     if (!m_running)
         return;
-    const MiningProgress p = m_run->progress();
-    controls().progressBar->setRange(0, std::max(1, p.planned));
-    controls().progressBar->setValue(p.done);
+    m_status->showProgress(m_run->progress());
     say(m_run->progressText(), m_run->failureList());
 }
 
 void MiningPage::say(const QString &text, const QString &details)
 {
-    m_said = text;
-    QLabel *label = controls().statusLabel;
-    // Two lines of the label at most; what does not fit is in the tooltip, which is always whole.
-    label->setText(fittedText(text, label->font(), label->width(), 2));
-    label->setToolTip(details.isEmpty() ? text : text + u'\n' + details);
+    controls();
+    m_status->say(text, details);
 }
 
 void MiningPage::updateControls()
@@ -563,70 +386,52 @@ void MiningPage::updateSuffixText()
 
 void MiningPage::loadSettings()
 {
-    const auto settings = openWindowSettings();
-    settings->beginGroup(QStringLiteral("mining"));
-    controls().namesEdit->setPlainText(settings->value(QStringLiteral("names")).toString());
-    controls().lettersBox->setChecked(settings->value(QStringLiteral("letters"), false).toBool());
-    controls().digitsBox->setChecked(settings->value(QStringLiteral("digits"), false).toBool());
-    controls().modifiersBox->setChecked(
-        settings->value(QStringLiteral("modifiers"), false).toBool());
-    controls().suffixEdit->setText(settings->value(QStringLiteral("typedSuffixes")).toString());
-    m_suffixes = settings->value(QStringLiteral("suffixes")).toStringList();
-    m_suffixFile = settings->value(QStringLiteral("suffixFile")).toString();
-    controls().suffixBox->setChecked(
-        !m_suffixes.isEmpty() && settings->value(QStringLiteral("useSuffixes"), false).toBool());
-    controls().depthBox->setValue(
-        std::clamp(settings->value(QStringLiteral("depth"), 0).toInt(), 0, kMaxDepth));
-    settings->endGroup();
+    const MiningPageSettings kept = MiningPageSettings::load();
+    controls().namesEdit->setPlainText(kept.names);
+    controls().lettersBox->setChecked(kept.letters);
+    controls().digitsBox->setChecked(kept.digits);
+    controls().modifiersBox->setChecked(kept.modifiers);
+    controls().suffixEdit->setText(kept.typedSuffixes);
+    m_suffixes = kept.suffixes;
+    m_suffixFile = kept.suffixFile;
+    controls().suffixBox->setChecked(!m_suffixes.isEmpty() && kept.useSuffixes);
+    controls().depthBox->setValue(std::clamp(kept.depth, 0, kMaxDepth));
     updateSuffixText();
 }
 
 void MiningPage::saveSettings() const
 {
-    const auto settings = openWindowSettings();
-    settings->beginGroup(QStringLiteral("mining"));
-    settings->setValue(QStringLiteral("names"), controls().namesEdit->toPlainText());
-    settings->setValue(QStringLiteral("letters"), controls().lettersBox->isChecked());
-    settings->setValue(QStringLiteral("digits"), controls().digitsBox->isChecked());
-    settings->setValue(QStringLiteral("modifiers"), controls().modifiersBox->isChecked());
-    settings->setValue(QStringLiteral("typedSuffixes"), controls().suffixEdit->text());
-    settings->setValue(QStringLiteral("suffixes"), m_suffixes);
-    settings->setValue(QStringLiteral("suffixFile"), m_suffixFile);
-    settings->setValue(QStringLiteral("useSuffixes"), controls().suffixBox->isChecked());
-    settings->setValue(QStringLiteral("depth"), controls().depthBox->value());
-    settings->endGroup();
+    MiningPageSettings kept;
+    kept.names = controls().namesEdit->toPlainText();
+    kept.letters = controls().lettersBox->isChecked();
+    kept.digits = controls().digitsBox->isChecked();
+    kept.modifiers = controls().modifiersBox->isChecked();
+    kept.typedSuffixes = controls().suffixEdit->text();
+    kept.suffixes = m_suffixes;
+    kept.suffixFile = m_suffixFile;
+    kept.useSuffixes = controls().suffixBox->isChecked();
+    kept.depth = controls().depthBox->value();
+    kept.save();
 }
 
 bool MiningPage::importNames(const QString &path)
 {
     QString error;
-    const std::optional<QStringList> names = readListFile(path, &error);
+    const std::optional<QStringList> names = readListFileToImport(path, &error);
     if (!names) {
         say(error);
         return false;
     }
-    // Added to the names typed, each once.
-    QStringList all = readLineList(controls().namesEdit->toPlainText().toUtf8()).lines;
-    const QSet<QString> known(all.cbegin(), all.cend());
-    qsizetype added = 0;
-    for (const QString &name : *names) {
-        if (!known.contains(name)) {
-            all.append(name);
-            ++added;
-        }
-    }
-    controls().namesEdit->setPlainText(all.join(u'\n'));
-    say(added == names->size() ? QStringLiteral("已导入 %1 个名称").arg(added)
-                               : QStringLiteral("已导入 %1 个名称（%2 个已有，未重复添加）")
-                                     .arg(added)
-                                     .arg(names->size() - added));
+    const ImportedNames imported = addImportedNames(controls().namesEdit->toPlainText(), *names);
+    controls().namesEdit->setPlainText(imported.text);
+    say(imported.said);
     return true;
 }
 
 bool MiningPage::loadSuffixes(const QString &path)
 {
     QString error;
-    const std::optional<QStringList> suffixes = readListFile(path, &error);
+    const std::optional<QStringList> suffixes = readListFileToImport(path, &error);
     if (!suffixes) {
         say(error);
         return false;
@@ -642,66 +447,6 @@ bool MiningPage::loadSuffixes(const QString &path)
     updateControls();
     say(QStringLiteral("已载入 %1 个后缀").arg(m_suffixes.size()));
     return true;
-}
-
-MinedKeywordList MiningPage::shownRows() const
-{
-    return controls().keywordTable->shownRows();
-}
-
-bool MiningPage::exportCsv(const QString &path)
-{
-    return controls().keywordTable->exportCsv(path);
-}
-
-bool MiningPage::exportXlsx(const QString &path)
-{
-    return controls().keywordTable->exportXlsx(path);
-}
-
-void MiningPage::copySelection()
-{
-    controls().keywordTable->copySelection();
-}
-
-QLabel *MiningPage::filterLabel() const
-{
-    return controls().keywordTable->filterLabel();
-}
-
-QLineEdit *MiningPage::filterEdit() const
-{
-    return controls().keywordTable->filterEdit();
-}
-
-QCheckBox *MiningPage::bannedBox() const
-{
-    return controls().keywordTable->bannedBox();
-}
-
-QLabel *MiningPage::shownLabel() const
-{
-    return controls().keywordTable->shownLabel();
-}
-
-QPushButton *MiningPage::copyButton() const
-{
-    return controls().keywordTable->copyButton();
-}
-
-QPushButton *MiningPage::csvButton() const
-{
-    return controls().keywordTable->csvButton();
-}
-
-QPushButton *MiningPage::xlsxButton() const
-{
-    return controls().keywordTable->xlsxButton();
-}
-
-QTableView *MiningPage::table() const
-{
-    return controls().keywordTable->table();
 }
 
 void MiningPage::chooseNamesFile()

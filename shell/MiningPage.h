@@ -1,8 +1,11 @@
 #pragma once
 
 #include "KeywordMiner.h"
+#include "KeywordTable.h"
 #include "LinkOpener.h"
 #include "MiningOptions.h"
+#include "MiningPageControls.h"
+#include "MiningStatusLine.h"
 #include "QueryOptions.h"
 
 #include <QStringList>
@@ -24,7 +27,6 @@ class QTableView;
 
 namespace queyu {
 
-class KeywordTable;
 class MinedKeywordModel;
 class MiningRun;
 class QuerySource;
@@ -100,13 +102,13 @@ public:
     bool loadSuffixes(const QString &path);
     // Write the table's rows, as it shows them (filtered and sorted), to path as CSV (UTF-8 with
     // a byte-order mark) or as an Excel workbook. The page tells how it went.
-    bool exportCsv(const QString &path);
-    bool exportXlsx(const QString &path);
+    bool exportCsv(const QString &path) { return keywordTable()->exportCsv(path); }
+    bool exportXlsx(const QString &path) { return keywordTable()->exportXlsx(path); }
     // Copies the selected rows, as the table shows them, to the clipboard as tab-separated text.
-    void copySelection();
+    void copySelection() { keywordTable()->copySelection(); }
 
     // The rows the table shows, in its order.
-    MinedKeywordList shownRows() const;
+    MinedKeywordList shownRows() const { return keywordTable()->shownRows(); }
     const MinedKeywordModel *model() const;
     KeywordTable *keywordTable() const { return controls().keywordTable; }
 
@@ -132,14 +134,14 @@ public:
     // Shows what the page says, in two lines at most; the whole text is its tooltip.
     QLabel *statusLabel() const { return controls().statusLabel; }
     // The keyword table's controls.
-    QLabel *filterLabel() const;
-    QLineEdit *filterEdit() const;
-    QCheckBox *bannedBox() const;
-    QLabel *shownLabel() const;
-    QPushButton *copyButton() const;
-    QPushButton *csvButton() const;
-    QPushButton *xlsxButton() const;
-    QTableView *table() const;
+    QLabel *filterLabel() const { return keywordTable()->filterLabel(); }
+    QLineEdit *filterEdit() const { return keywordTable()->filterEdit(); }
+    QCheckBox *bannedBox() const { return keywordTable()->bannedBox(); }
+    QLabel *shownLabel() const { return keywordTable()->shownLabel(); }
+    QPushButton *copyButton() const { return keywordTable()->copyButton(); }
+    QPushButton *csvButton() const { return keywordTable()->csvButton(); }
+    QPushButton *xlsxButton() const { return keywordTable()->xlsxButton(); }
+    QTableView *table() const { return keywordTable()->table(); }
 
 signals:
     // A keyword of the table was double-clicked.
@@ -153,36 +155,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The page's controls; made by controls() on first use.
-    struct Controls
-    {
-        QLabel *namesLabel = nullptr;
-        QPlainTextEdit *namesEdit = nullptr;
-        QPushButton *importButton = nullptr;
-        QLabel *expandLabel = nullptr;
-        QCheckBox *lettersBox = nullptr;
-        QCheckBox *digitsBox = nullptr;
-        QCheckBox *modifiersBox = nullptr;
-        QCheckBox *suffixBox = nullptr;
-        QLineEdit *suffixEdit = nullptr;
-        QPushButton *suffixButton = nullptr;
-        QLabel *depthLabel = nullptr;
-        QSpinBox *depthBox = nullptr;
-        QLabel *politenessLabel = nullptr;
-        QPushButton *startButton = nullptr;
-        QPushButton *stopButton = nullptr;
-        QPushButton *resumeButton = nullptr;
-        QProgressBar *progressBar = nullptr;
-        QLabel *statusLabel = nullptr;
-        KeywordTable *keywordTable = nullptr;
-    };
-    const Controls &controls() const;
-    void createControls(Controls &c);
+    // The page's controls; made on first use.
+    const MiningPageControls &controls() const;
+    void connectControls();
     void loadSettings();
     void saveSettings() const;
-    void createInputs(Controls &c);
-    void placeTable();
-    void setToolTips(Controls &c);
     void chooseNamesFile();
     void chooseSuffixFile();
     void startRun(const MiningOptions &options, std::optional<RunResumption> resumption);
@@ -205,11 +182,10 @@ private:
     QString m_suffixFile;   // its name, to show
     LinkOpener m_openLink = openWithDesktop;
 
-    mutable Controls m_controls;
+    mutable MiningPageControls m_controls;
     mutable bool m_built = false;
-    MinedKeywordModel *m_model = nullptr; // the keyword table's, made with the controls
-    QString m_said;                       // what the status line says, whole
-    QString m_saidDetails;
+    MinedKeywordModel *m_model = nullptr;     // the keyword table's, made with the controls
+    std::optional<MiningStatusLine> m_status; // made with the controls
     // The unfinished run resume() would continue; 0 when none.
     qint64 m_resumable = 0;
     QTimer m_resumeCheck;

@@ -67,6 +67,8 @@ void TestMineSettings::initTestCase()
     // As Notepad on a Chinese Windows saves it: 枸杞子, 红枣 宁夏.
     write("gbk.txt", "\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6 \xC4\xFE\xCF\xC4\r\n");
     write("gbk-suffixes.txt", "\xB4\xF3\xC2\xEB\n\xD0\xC2\xBF\xEE\n"); // 大码, 新款
+    // Named as a table, read one name a line all the same, commas and all.
+    write("names.csv", "枸杞子,12\n红枣\n");
     QVERIFY(QDir(m_dir.path()).mkdir("folder"));
 }
 
@@ -219,6 +221,8 @@ void TestMineSettings::names_data()
         "枸杞", "手机壳😀", "𠮷野家"} << QByteArray() << QStringList{"枸杞", "手机壳😀", "𠮷野家"};
     QTest::newRow("--input file with a Chinese name")
         << QStringList{"--input", "@/名单.txt"} << QByteArray() << QStringList{"枸杞子", "红枣"};
+    QTest::newRow("--input file named .csv, read one a line") << QStringList{
+        "--input", "@/names.csv"} << QByteArray() << QStringList{"枸杞子,12", "红枣"};
     // What is not UTF-8 is read as GBK, as the window's import reads it.
     QTest::newRow("--input file in GBK") << QStringList{"--input", "@/gbk.txt"} << QByteArray()
                                          << QStringList{"枸杞子", "红枣 宁夏"};
