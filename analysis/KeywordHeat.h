@@ -16,7 +16,7 @@ struct KeywordListing
     qint64 countValue = 0;
     // The keyword's normal form (NormalForm.h) where the caller has it already; empty: the
     // tally makes it.
-    QString normal;
+    QString normal = {};
 };
 
 // The keywords of one answered query, in the service's order.
