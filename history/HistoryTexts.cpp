@@ -34,7 +34,9 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
     // Each text not known yet is looked up once, however often it occurs; pendingAt[i] is the
     // pending entry of texts[i], or -1 when its id is known.
     QList<Pending> pending;
+    pending.reserve(texts.size());
     QHash<QString, qsizetype> pendingOf;
+    pendingOf.reserve(texts.size());
     QList<qsizetype> pendingAt(texts.size(), -1);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString &text = texts[i];
@@ -82,6 +84,7 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
     }
     if (m_known.size() + pending.size() > kMaxKnownTexts)
         m_known.clear();
+    m_known.reserve(m_known.size() + pending.size());
     for (const Pending &entry : std::as_const(pending))
         m_known.insert(entry.text, entry.id);
     return {};
