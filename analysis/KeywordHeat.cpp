@@ -16,7 +16,8 @@ QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers)
         for (const KeywordListing &listing : answers[a]) {
             if (listing.position < 1)
                 continue;
-            QString normal = normalForm(listing.keyword);
+            const QString normal
+                = listing.normal.isEmpty() ? normalForm(listing.keyword) : listing.normal;
             if (normal.isEmpty())
                 continue;
             auto found = place.constFind(normal);

@@ -14,6 +14,9 @@ struct KeywordListing
     QString count;    // the service's count (次数) as text; empty when it gave none
     // The count as a whole number, for sums; 0 when it is none.
     qint64 countValue = 0;
+    // The keyword's normal form (NormalForm.h) where the caller has it already; empty: the
+    // tally makes it.
+    QString normal = {};
 };
 
 // The keywords of one answered query, in the service's order.

@@ -11,14 +11,20 @@
 //   queyu_history_fixture growth FILE [KEYWORDS]   records the same KEYWORDS keywords (default
 //                                                 50 000) as two runs into a new file; prints
 //                                                 the bytes the file grew by with each
-//   queyu_history_fixture migrate FILE [KEYWORDS]  writes a file of the first format (version 1)
-//                                                 holding KEYWORDS keywords (default 100 000),
-//                                                 then opens it, which brings it up to date;
-//                                                 prints the time that took
+//   queyu_history_fixture migrate FILE [KEYWORDS [FORMAT]]
+//                                                 writes a file of an older format (1, the
+//                                                 default, or 3) holding KEYWORDS keywords
+//                                                 (default 100 000), then opens it, which brings
+//                                                 it up to date; prints the time that took
+//   queyu_history_fixture flat FILE OUT           copies FILE to OUT with each answer's keywords
+//                                                 a row each (query_id, position, text_id, count
+//                                                 in a table listings), for the sqlite3 shell's
+//                                                 comparison (bench/history_diff.sql)
 // The same random seed every time, so every build gives the same file.
 
 #include "HistoryReader.h"
 #include "HistoryStore.h"
+#include "ListingBlob.h"
 #include "SqliteDatabase.h"
 
 #include <sqlite3.h>
@@ -130,17 +136,18 @@ int growth(const QString &path, int keywords)
     return 0;
 }
 
-int migrate(const QString &path, int keywords)
+int migrate(const QString &path, int keywords, int format)
 {
     removeFile(path);
     {
-        // The first format's file of the tests, with a run of many keywords added.
+        // The older format's file of the tests, with a run of many keywords added.
         SqliteDatabase db;
         if (!db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).ok())
             return 1;
         SqliteStatus status;
-        for (const char *name : {"history-v1.sql", "history-v1-many.sql"}) {
-            QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/") + QLatin1String(name));
+        for (const QString &name :
+            {QStringLiteral("history-v%1.sql"), QStringLiteral("history-v%1-many.sql")}) {
+            QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/") + name.arg(format));
             if (!script.open(QIODevice::ReadOnly))
                 return 1;
             if (status.ok())
@@ -163,6 +170,41 @@ int migrate(const QString &path, int keywords)
     }
     std::printf(
         "migrated %d keywords in %lld ms\n", keywords, static_cast<long long>(timer.elapsed()));
+    return 0;
+}
+
+int flat(const QString &path, const QString &out)
+{
+    removeFile(out);
+    checkpointedSize(path);
+    if (!QFile::copy(path, out))
+        return 1;
+    SqliteDatabase db;
+    if (!db.open(out, SQLITE_OPEN_READWRITE).ok())
+        return 1;
+    SqliteStatus status = db.exec(QStringLiteral(
+        "BEGIN; CREATE TABLE listings (query_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+        " text_id INTEGER NOT NULL, count TEXT, PRIMARY KEY (query_id, position)) WITHOUT ROWID"));
+    SqliteStatement read = db.prepare(QStringLiteral("SELECT query_id, listing FROM answers"));
+    SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO listings VALUES (?, ?, ?, ?)"));
+    while (status.ok() && read.step() == SqliteStatement::Step::Row) {
+        ListingDecoder listing(read.columnBlob(1));
+        while (status.ok() && listing.next()) {
+            insert.bind(1, read.columnInt64(0));
+            insert.bind(2, qint64(listing.position()));
+            insert.bind(3, listing.textId());
+            insert.bind(4, listing.count());
+            status = insert.run();
+        }
+    }
+    read = SqliteStatement();
+    insert = SqliteStatement();
+    if (status.ok())
+        status = db.exec(QStringLiteral("DROP TABLE answers; COMMIT"));
+    if (!status.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(status.message));
+        return 1;
+    }
     return 0;
 }
 
@@ -284,7 +326,10 @@ int main(int argc, char **argv)
     if (args.size() >= 3 && args[1] == QLatin1String("growth"))
         return growth(args[2], args.size() > 3 ? args[3].toInt() : 50'000);
     if (args.size() >= 3 && args[1] == QLatin1String("migrate"))
-        return migrate(args[2], args.size() > 3 ? args[3].toInt() : 100'000);
+        return migrate(args[2], args.size() > 3 ? args[3].toInt() : 100'000,
+            args.size() > 4 ? args[4].toInt() : 1);
+    if (args.size() >= 4 && args[1] == QLatin1String("flat"))
+        return flat(args[2], args[3]);
     if (args.size() >= 5 && args[1] == QLatin1String("diff"))
         return diff(args[2], args[3].toLongLong(), args[4].toLongLong(),
             args.size() > 5 ? args[5].toDouble() : 0.0);
@@ -292,6 +337,7 @@ int main(int argc, char **argv)
         "usage: queyu_history_fixture build FILE [KEYWORDS]\n"
         "       queyu_history_fixture diff FILE OLD NEW [MIN_CHANGE_PERCENT]\n"
         "       queyu_history_fixture growth FILE [KEYWORDS]\n"
-        "       queyu_history_fixture migrate FILE [KEYWORDS]\n");
+        "       queyu_history_fixture migrate FILE [KEYWORDS [FORMAT]]\n"
+        "       queyu_history_fixture flat FILE OUT\n");
     return 2;
 }

@@ -18,10 +18,10 @@
            the limit allows, share of requests refused; and the same run without a limit
            against the schedule of the configured pace (89 x 100 ms after one query's run)
   history  comparing two runs of 100 000 keywords each in a history file against the sqlite3
-           shell running the same comparison in SQL (bench/history_diff.sql), how much a
-           repeated run of the same keywords adds, the move of a version-1 file of 100 000
-           keywords to the newest format, and the file's
-           size per 100 000 keywords
+           shell running the same comparison in SQL (bench/history_diff.sql, on a copy keeping
+           a keyword a row), how much a repeated run of the same keywords adds, the move of a
+           version-1 and a version-3 file of 100 000 keywords to the newest format, and the
+           file's size per 100 000 keywords
   analysis 100 000 keywords cut into words, their root words counted and a title built, against
            python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
 
@@ -690,13 +690,16 @@ def history(build, work, runs):
     keywords = 100_000
     subprocess.run([fixture, "build", database, str(keywords)], check=True,
                    stdout=subprocess.DEVNULL)
+    # The shell compares the same runs kept a keyword a row, which SQL can join.
+    flat = os.path.join(work, "history-flat.sqlite3")
+    subprocess.run([fixture, "flat", database, flat], check=True)
     outputs = {kind: os.path.join(work, f"history-diff-{kind}.tsv") for kind in ("ours", "shell")}
     with open(os.path.join(HERE, "history_diff.sql"), encoding="utf-8") as f:
         sql = f.read()
     cli = os.path.join(build, "cli", "queyuxingpan-cli")
     commands = {
         "ours": ["sh", "-c", f"exec '{fixture}' diff '{database}' 1 2 > '{outputs['ours']}'"],
-        "shell": ["sh", "-c", f"exec sqlite3 '{database}' > '{outputs['shell']}' <<'EOF'\n{sql}EOF"],
+        "shell": ["sh", "-c", f"exec sqlite3 '{flat}' > '{outputs['shell']}' <<'EOF'\n{sql}EOF"],
         # The command a seller runs: the same comparison, written as tsv.
         "cli": [cli, "diff", "--database", database, "--runs", "1", "2", "--format", "tsv",
                 "--output", os.path.join(work, "history-diff-cli.tsv")],
@@ -721,10 +724,12 @@ def history(build, work, runs):
     row("history", "file growth: a run of 50 000 keywords / the same run again",
         f"{first / 2**20:.1f} / {again / 2**20:.1f} MiB", "(goal again <= 3.0)",
         again / 2**20 <= 3.0)
-    migrated = subprocess.run([fixture, "migrate", os.path.join(work, "v1.sqlite3"), "100000"],
-                              check=True, capture_output=True, text=True).stdout.split()
-    row("history", "bringing a version-1 file of 100 000 keywords up to date",
-        f"{int(migrated[4]) / 1000:.2f} s")
+    for format in ("1", "3"):
+        migrated = subprocess.run(
+            [fixture, "migrate", os.path.join(work, f"v{format}.sqlite3"), "100000", format],
+            check=True, capture_output=True, text=True).stdout.split()
+        row("history", f"bringing a version-{format} file of 100 000 keywords up to date",
+            f"{int(migrated[4]) / 1000:.2f} s")
 
 
 def workbench(build, work, runs):

@@ -1,6 +1,7 @@
 -- The comparison of run 1 with run 2 of a history file in plain SQL, for the sqlite3 shell:
 -- the same rows as `queyu_history_fixture diff FILE 1 2` prints (script/bench times the two).
--- Only the query texts that both runs answered are compared.
+-- Only the query texts that both runs answered are compared. It reads the file's copy made by
+-- `queyu_history_fixture flat`, which keeps each keyword of an answer in a row of its own.
 .mode tabs
 .headers off
 WITH

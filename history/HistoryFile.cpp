@@ -1,6 +1,6 @@
 #include "HistoryFile.h"
 
-#include "HistoryValues.h"
+#include "HistoryMigrations.h"
 #include "RunLock.h"
 
 #include <QCoreApplication>
@@ -35,122 +35,7 @@ constexpr std::chrono::milliseconds kBusyTimeout = 5s;
 // refused rather than given our tables.
 constexpr qint64 kApplicationId = 0x51595850;
 
-// Version 2 keeps each keyword's text once per file: answers list text ids. Moves every
-// keyword of version 1's table into texts and listings, keeping positions and counts.
-SqliteStatus moveKeywordsToTexts(SqliteDatabase &db)
-{
-    SqliteStatement read
-        = db.prepare(QStringLiteral("SELECT query_id, position, keyword, count FROM keywords"
-                                    " ORDER BY query_id, position"));
-    SqliteStatement insertListing = db.prepare(QStringLiteral(
-        "INSERT INTO listings (query_id, position, text_id, count) VALUES (?, ?, ?, ?)"));
-    HistoryTexts texts(db);
-    SqliteStatement::Step step;
-    while ((step = read.step()) == SqliteStatement::Step::Row) {
-        qint64 id = 0;
-        SqliteStatus status = texts.idOf(read.columnText(2), &id);
-        if (!status.ok())
-            return status;
-        insertListing.bind(1, read.columnInt64(0));
-        insertListing.bind(2, read.columnInt64(1));
-        insertListing.bind(3, id);
-        const QString count = read.columnText(3);
-        if (count.isNull())
-            insertListing.bindNull(4);
-        else
-            insertListing.bind(4, count);
-        status = insertListing.run();
-        if (!status.ok())
-            return status;
-    }
-    if (step == SqliteStatement::Step::Error)
-        return read.status();
-    read = SqliteStatement(); // DROP TABLE waits for no statement on it
-    return db.exec(QStringLiteral("DROP TABLE keywords"));
-}
-
-// One step of the migrations: SQL, then (when given) what SQL alone cannot do.
-struct Migration
-{
-    const char *sql;
-    SqliteStatus (*then)(SqliteDatabase &db) = nullptr;
-};
-
-// The migrations, in order: step n brings a file of version n to version n + 1. A released
-// step is never changed; a new format is a new step. Version 1 is the first released format.
-// Text columns hold UTF-8; times are ISO 8601 in UTC with milliseconds, so that they sort as
-// text.
-const Migration kMigrations[] = {
-    // 0 -> 1
-    {R"sql(
-CREATE TABLE runs (
-    id INTEGER PRIMARY KEY,
-    kind TEXT NOT NULL,            -- 'lookup' or 'mining'
-    status TEXT NOT NULL,          -- 'running', 'finished', 'interrupted', 'refused', 'output-failed'
-    started TEXT NOT NULL,
-    ended TEXT,                    -- NULL while running
-    names TEXT NOT NULL,           -- JSON array of the seed names planned, in order
-    names_key TEXT NOT NULL,       -- JSON array of the distinct names, sorted: the set of names
-    options TEXT NOT NULL,         -- JSON object
-    digest TEXT NOT NULL           -- '' when the run has none
-);
-CREATE INDEX runs_by_names ON runs (names_key, kind, started);
-CREATE INDEX runs_by_digest ON runs (digest, started);
-
-CREATE TABLE run_names (
-    name TEXT NOT NULL,
-    run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,
-    PRIMARY KEY (name, run_id)
-) WITHOUT ROWID;
-CREATE INDEX run_names_by_run ON run_names (run_id);
-
-CREATE TABLE queries (
-    id INTEGER PRIMARY KEY,
-    run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,
-    plan_index INTEGER NOT NULL,
-    seed TEXT NOT NULL,
-    level INTEGER NOT NULL,
-    text TEXT NOT NULL,
-    sent TEXT NOT NULL,
-    outcome TEXT NOT NULL,         -- 'answered' or the failure's name
-    http_status INTEGER            -- NULL when no reply arrived
-);
-CREATE INDEX queries_by_run ON queries (run_id, plan_index);
-CREATE INDEX queries_by_text ON queries (text, run_id);
-
-CREATE TABLE keywords (
-    query_id INTEGER NOT NULL REFERENCES queries (id) ON DELETE CASCADE,
-    position INTEGER NOT NULL,     -- from 1, in the answer's order
-    keyword TEXT NOT NULL,
-    count TEXT,                    -- as the service gave it; NULL when it gave none
-    PRIMARY KEY (query_id, position)
-) WITHOUT ROWID;
-
-PRAGMA application_id = 1364809808;
-)sql"},
-    // 1 -> 2: each keyword's text once per file, under an id made from its hash (HistoryTexts).
-    {R"sql(
-CREATE TABLE texts (
-    id INTEGER PRIMARY KEY,
-    text TEXT NOT NULL
-);
-
-CREATE TABLE listings (
-    query_id INTEGER NOT NULL REFERENCES queries (id) ON DELETE CASCADE,
-    position INTEGER NOT NULL,     -- from 1, in the answer's order
-    text_id INTEGER NOT NULL REFERENCES texts (id),
-    count TEXT,                    -- as the service gave it; NULL when it gave none
-    PRIMARY KEY (query_id, position)
-) WITHOUT ROWID;
-)sql",
-        moveKeywordsToTexts},
-    // 2 -> 3: how many times the service refused each query before its outcome (the query went
-    // back in line each time). Queries recorded before this format count none.
-    {R"sql(
-ALTER TABLE queries ADD COLUMN refusals INTEGER NOT NULL DEFAULT 0;
-)sql"},
-};
-constexpr int kSchemaVersion = int(std::size(kMigrations));
+// The first format's tables set the same id (HistoryMigrations.cpp).
 static_assert(kApplicationId == 1364809808);
 
 QString oneLine(QString text)
@@ -225,19 +110,16 @@ QString migrate(SqliteDatabase &db)
     SqliteStatus status = readHeader(db, &header);
     if (!status.ok())
         return Tr::tr("cannot be read (%1)").arg(status.message);
-    if (header.version > kSchemaVersion)
+    if (header.version > historyFormatCount())
         return Tr::tr("was written by a newer version of the program");
-    if (header.version == kSchemaVersion)
+    if (header.version == historyFormatCount())
         return {};
-    for (qint64 step = header.version; step < kSchemaVersion; ++step) {
-        const Migration &migration = kMigrations[step];
-        status = db.exec(QString::fromUtf8(migration.sql));
-        if (status.ok() && migration.then)
-            status = migration.then(db);
+    for (int step = int(header.version); step < historyFormatCount(); ++step) {
+        status = migrateHistoryFormat(db, step);
         if (!status.ok())
             return Tr::tr("cannot be brought to format %1 (%2)").arg(step + 1).arg(status.message);
     }
-    status = db.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+    status = db.exec(QStringLiteral("PRAGMA user_version = %1").arg(historyFormatCount()));
     if (status.ok())
         status = transaction.commit();
     if (!status.ok())
@@ -262,7 +144,7 @@ SqliteStatus setUp(SqliteDatabase &db, const char *pragma)
 
 int HistoryFile::schemaVersion()
 {
-    return kSchemaVersion;
+    return historyFormatCount();
 }
 
 QString HistoryFile::defaultPath()
@@ -353,18 +235,18 @@ bool HistoryFile::open(
             return refuse(Tr::tr("is not a history database (%1)").arg(status.message));
         return refuse(Tr::tr("cannot be read (%1)").arg(status.message));
     }
-    if (header.version > kSchemaVersion) {
+    if (header.version > historyFormatCount()) {
         return refuse(Tr::tr("was written by a newer version of the program (format %1; "
                              "this version reads up to %2)")
                           .arg(header.version)
-                          .arg(kSchemaVersion));
+                          .arg(historyFormatCount()));
     }
     if ((header.version == 0 && header.tables > 0)
         || (header.version > 0 && header.applicationId != kApplicationId))
         return refuse(Tr::tr("is not a history database (another program's tables)"));
 
     if (!write) {
-        if (header.version == kSchemaVersion)
+        if (header.version == historyFormatCount())
             return true;
         // An older format is read once brought up to date, which needs a connection that
         // writes.

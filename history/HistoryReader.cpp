@@ -1,9 +1,16 @@
 #include "HistoryReader.h"
 
+#include "HistoryTexts.h"
 #include "HistoryValues.h"
+#include "ListingBlob.h"
 #include "RunLock.h"
 
 #include <QCoreApplication>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 // Messages people read, in the user's language (the program's installed translation).
@@ -23,7 +30,7 @@ SELECT r.id, r.kind, r.status, r.started, r.ended, r.names, r.options, r.digest,
     (SELECT count(DISTINCT q.text) FROM queries q WHERE q.run_id = r.id),
     (SELECT count(DISTINCT q.text) FROM queries q
         WHERE q.run_id = r.id AND q.outcome = 'answered'),
-    (SELECT count(*) FROM listings k WHERE k.query_id IN
+    (SELECT ifnull(sum(a.keywords), 0) FROM answers a WHERE a.query_id IN
         (SELECT max(q.id) FROM queries q WHERE q.run_id = r.id AND q.outcome = 'answered'
          GROUP BY q.text)),
     (SELECT ifnull(sum(q.refusals), 0) FROM queries q WHERE q.run_id = r.id)
@@ -50,6 +57,12 @@ QString orEmpty(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// An answer's keywords that cannot be read back: the file was damaged.
+SqliteStatus damaged()
+{
+    return {SQLITE_CORRUPT, Tr::tr("an answer's keywords are damaged")};
+}
+
 } // namespace
 
 struct HistoryReader::Private
@@ -61,10 +74,41 @@ struct HistoryReader::Private
     std::unique_ptr<SqliteDatabase> owned; // the connection of a reader opened on its own
     SqliteDatabase *db = nullptr;
     HistoryError error;
+    std::unique_ptr<HistoryTextReader> texts; // made at the first read of texts
 
+    HistoryTextReader &textReader()
+    {
+        if (!texts)
+            texts = std::make_unique<HistoryTextReader>(*db);
+        return *texts;
+    }
     std::optional<RunInfo> readRun(SqliteStatement &statement, bool *failed);
     QList<RunInfo> readRuns(SqliteStatement &statement);
+    bool fillTexts(const QList<qint64> &ids, QList<RecordedAnswer> *answers, const QString &what);
 };
+
+// Gives the answers' keywords their texts: ids holds the text ids of every suggestion of the
+// answers, in order. False, with the error set, when a text cannot be read or is missing.
+bool HistoryReader::Private::fillTexts(
+    const QList<qint64> &ids, QList<RecordedAnswer> *answers, const QString &what)
+{
+    QList<qint64> distinct = ids;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    QHash<qint64, QString> texts;
+    texts.reserve(distinct.size());
+    SqliteStatus status = textReader().read(distinct, &texts);
+    if (status.ok() && texts.size() < distinct.size())
+        status = damaged();
+    if (!status.ok())
+        return error.fail(what, status);
+    qsizetype next = 0;
+    for (RecordedAnswer &answer : *answers) {
+        for (Suggestion &suggestion : answer.suggestions)
+            suggestion.keyword = texts.value(ids[next++]);
+    }
+    return true;
+}
 
 // Reads the next run of a statement made of kRunColumns; nullopt at the end or on failure
 // (then *failed is set and the error says why).
@@ -181,41 +225,45 @@ QList<RecordedAnswer> HistoryReader::answers(qint64 runId, const QStringList &se
 {
     // A text answered more than once (a resumed run) counts with its latest answer.
     SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
-SELECT q.id, q.plan_index, q.seed, q.level, q.text, q.http_status, k.position, t.text, k.count
-FROM queries q LEFT JOIN listings k ON k.query_id = q.id LEFT JOIN texts t ON t.id = k.text_id
+SELECT q.plan_index, q.seed, q.level, q.text, q.http_status, a.listing
+FROM queries q LEFT JOIN answers a ON a.query_id = q.id
 WHERE q.id IN (SELECT max(id) FROM queries WHERE run_id = ?1 AND outcome = 'answered'
                AND (?2 IS NULL OR seed IN (SELECT value FROM json_each(?2)))
                GROUP BY text)
-ORDER BY q.plan_index, q.id, k.position
+ORDER BY q.plan_index, q.id
 )sql"));
     statement.bind(1, runId);
     statement.bind(2, seeds.isEmpty() ? QString() : historyJsonArray(seeds));
+    const QString what = Tr::tr("could not read the answers of run %1").arg(runId);
+    // The answers with their keywords' text ids first; the texts are read afterwards, each
+    // once, in the order of the ids.
     QList<RecordedAnswer> answers;
-    qint64 currentId = 0;
+    QList<qint64> ids;
     SqliteStatement::Step step;
     while ((step = statement.step()) == SqliteStatement::Step::Row) {
-        const qint64 queryId = statement.columnInt64(0);
-        if (answers.isEmpty() || queryId != currentId) {
-            currentId = queryId;
-            RecordedAnswer answer;
-            answer.query.index = int(statement.columnInt64(1));
-            answer.query.seed = statement.columnText(2);
-            answer.query.level = int(statement.columnInt64(3));
-            answer.query.query = statement.columnText(4);
-            answer.httpStatus = int(statement.columnInt64(5));
-            answers.append(std::move(answer));
+        RecordedAnswer answer;
+        answer.query.index = int(statement.columnInt64(0));
+        answer.query.seed = statement.columnText(1);
+        answer.query.level = int(statement.columnInt64(2));
+        answer.query.query = statement.columnText(3);
+        answer.httpStatus = int(statement.columnInt64(4));
+        ListingDecoder listing(statement.columnBlob(5));
+        while (listing.next()) {
+            ids.append(listing.textId());
+            answer.suggestions.append(Suggestion{QString(), listing.count()});
         }
-        if (!statement.columnIsNull(6)) {
-            QString count = statement.columnText(8);
-            answers.last().suggestions.append(
-                Suggestion{statement.columnText(7), count.isNull() ? QString() : count});
+        if (listing.isDamaged()) {
+            d->error.fail(what, damaged());
+            return {};
         }
+        answers.append(std::move(answer));
     }
     if (step == SqliteStatement::Step::Error) {
-        d->error.fail(
-            Tr::tr("could not read the answers of run %1").arg(runId), statement.status());
+        d->error.fail(what, statement.status());
         return {};
     }
+    if (!d->fillTexts(ids, &answers, what))
+        return {};
     d->error.succeed();
     return answers;
 }
@@ -224,9 +272,10 @@ PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint6
 {
     PreviousKeywords previous;
     const QString what = Tr::tr("could not read earlier answers");
-    SqliteStatement latest = d->db->prepare(
-        QStringLiteral("SELECT id, run_id FROM queries WHERE text = ?1 AND run_id < ?2"
-                       " AND outcome = 'answered' ORDER BY run_id DESC, id DESC LIMIT 1"));
+    SqliteStatement latest = d->db->prepare(QStringLiteral(
+        "SELECT q.id, q.run_id, a.listing FROM queries q LEFT JOIN answers a ON a.query_id = q.id"
+        " WHERE q.text = ?1 AND q.run_id < ?2 AND q.outcome = 'answered'"
+        " ORDER BY q.run_id DESC, q.id DESC LIMIT 1"));
     latest.bind(1, orEmpty(queryText));
     latest.bind(2, beforeRunId);
     const SqliteStatement::Step found = latest.step();
@@ -238,19 +287,24 @@ PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint6
         d->error.succeed();
         return previous;
     }
-    const qint64 queryId = latest.columnInt64(0);
-    previous.runId = latest.columnInt64(1);
-    SqliteStatement keywords
-        = d->db->prepare(QStringLiteral("SELECT t.text FROM listings k JOIN texts t"
-                                        " ON t.id = k.text_id WHERE k.query_id = ?"));
-    keywords.bind(1, queryId);
-    SqliteStatement::Step step;
-    while ((step = keywords.step()) == SqliteStatement::Step::Row)
-        previous.keywords.insert(keywords.columnText(0));
-    if (step == SqliteStatement::Step::Error) {
-        d->error.fail(what, keywords.status());
+    const qint64 runId = latest.columnInt64(1);
+    QList<qint64> ids;
+    ListingDecoder listing(latest.columnBlob(2));
+    while (listing.next())
+        ids.append(listing.textId());
+    QHash<qint64, QString> texts;
+    SqliteStatus status = listing.isDamaged() ? damaged() : SqliteStatus{};
+    if (status.ok())
+        status = d->textReader().read(ids, &texts);
+    if (status.ok() && texts.size() < QSet<qint64>(ids.cbegin(), ids.cend()).size())
+        status = damaged();
+    if (!status.ok()) {
+        d->error.fail(what, status);
         return PreviousKeywords{};
     }
+    previous.runId = runId;
+    for (const QString &text : std::as_const(texts))
+        previous.keywords.insert(text);
     previous.asked = true;
     d->error.succeed();
     return previous;
@@ -258,26 +312,51 @@ PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint6
 
 QList<KeywordSighting> HistoryReader::keywordSightings(const QString &keyword)
 {
-    // SQLite takes the count from the row that gives the smallest position.
-    SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
-SELECT q.run_id, r.started, min(k.position), k.count
-FROM texts t JOIN listings k ON k.text_id = t.id JOIN queries q ON q.id = k.query_id
-    JOIN runs r ON r.id = q.run_id
-WHERE t.text = ?1 AND q.outcome = 'answered'
-GROUP BY q.run_id
-ORDER BY r.started, r.id
-)sql"));
-    statement.bind(1, orEmpty(keyword));
-    QList<KeywordSighting> sightings;
+    const QString what = Tr::tr("could not read the runs that listed a keyword");
+    // The ids the text is kept under (one, but for a damaged file), then every answer, looked
+    // through for them.
+    SqliteStatement find = d->db->prepare(QStringLiteral("SELECT id FROM texts WHERE text = ?"));
+    find.bind(1, orEmpty(keyword));
+    QSet<qint64> ids;
     SqliteStatement::Step step;
+    while ((step = find.step()) == SqliteStatement::Step::Row)
+        ids.insert(find.columnInt64(0));
+    if (step == SqliteStatement::Step::Error) {
+        d->error.fail(what, find.status());
+        return {};
+    }
+    QList<KeywordSighting> sightings;
+    if (ids.isEmpty()) {
+        d->error.succeed();
+        return sightings;
+    }
+    SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
+SELECT q.run_id, r.started, a.listing
+FROM answers a JOIN queries q ON q.id = a.query_id JOIN runs r ON r.id = q.run_id
+WHERE q.outcome = 'answered'
+ORDER BY r.started, r.id, q.id
+)sql"));
     while ((step = statement.step()) == SqliteStatement::Step::Row) {
-        const QString count = statement.columnText(3);
-        sightings.append(
-            KeywordSighting{statement.columnInt64(0), historyTimeFromText(statement.columnText(1)),
-                int(statement.columnInt64(2)), count.isNull() ? QString() : count});
+        // Its best place in the run, with the count given there.
+        ListingDecoder listing(statement.columnBlob(2));
+        while (listing.next()) {
+            if (!ids.contains(listing.textId()))
+                continue;
+            const qint64 runId = statement.columnInt64(0);
+            if (sightings.isEmpty() || sightings.constLast().runId != runId) {
+                sightings.append(KeywordSighting{
+                    runId, historyTimeFromText(statement.columnText(1)), 0, QString()});
+            }
+            KeywordSighting &sighting = sightings.last();
+            if (sighting.position == 0 || listing.position() < sighting.position) {
+                sighting.position = listing.position();
+                sighting.count = listing.count();
+            }
+            break;
+        }
     }
     if (step == SqliteStatement::Step::Error) {
-        d->error.fail(Tr::tr("could not read the runs that listed a keyword"), statement.status());
+        d->error.fail(what, statement.status());
         return {};
     }
     d->error.succeed();

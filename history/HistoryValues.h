@@ -3,7 +3,6 @@
 #include "SqliteDatabase.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,31 +21,6 @@ QString historyJsonArray(const QStringList &list);
 QStringList historyListFromJson(const QString &text);
 // The set of names as one text: distinct, sorted, as a JSON array.
 QString historyNamesKey(QStringList names);
-
-// The table of texts, where each keyword's text is kept once per file and answers list it by
-// id. A text's id is its hash, the first 8 bytes of the MD5 of its UTF-8 (not for security), so
-// that a text is found without an index that would keep it a second time; of texts with the
-// same hash (about 1 in 10^7 for a billion texts), the later ones take the next free ids. The
-// ids are kept in the file, so the hash never changes.
-class HistoryTexts
-{
-public:
-    // Works on db, which must outlive it; its statements are prepared at the first call.
-    explicit HistoryTexts(SqliteDatabase &db);
-
-    // The id of text in the table, storing it there when missing. The caller runs it within a
-    // transaction and calls forget() when that transaction is rolled back.
-    SqliteStatus idOf(const QString &text, qint64 *id);
-    // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
-    void forget() { m_known.clear(); }
-
-private:
-    SqliteDatabase &m_db;
-    SqliteStatement m_find;
-    SqliteStatement m_insert;
-    // The ids found or stored, so that a text met again costs no lookup.
-    QHash<QString, qint64> m_known;
-};
 
 // The last error of a reader or writer: a one-line message naming the file, empty after a call
 // that succeeded.

@@ -1,11 +1,16 @@
 #include "HistoryWriter.h"
 
+#include "HistoryTexts.h"
 #include "HistoryValues.h"
+#include "ListingBlob.h"
 #include "MinedKeywordWriter.h"
 #include "RunLock.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <sqlite3.h>
+
+#include <functional>
 
 namespace {
 // Messages people read, in the user's language (the program's installed translation).
@@ -38,7 +43,13 @@ struct HistoryWriter::Private
     std::unique_ptr<SqliteDatabase> owned; // the connection of a writer opened on its own
     SqliteDatabase *db;
     HistoryError error;
-    HistoryTexts texts; // before the connection closes, its statements are finalized
+    // Statements kept from one batch to the next; finalized before the connection closes.
+    HistoryTexts texts;
+    SqliteStatement insertQuery;
+    SqliteStatement insertAnswer;
+    SqliteStatement dataVersion;
+    qint64 seenDataVersion = -1;
+    ListingEncoder listing;
 
     // Each write begins here: a file removed or renamed behind the writer would take the writes
     // without error and lose them.
@@ -49,6 +60,11 @@ struct HistoryWriter::Private
         return true;
     }
     SqliteStatus insertQueries(qint64 runId, const QList<QueryRecord> &queries);
+    SqliteStatus prepareInserts();
+    SqliteStatus forEachListedText(qint64 runId, const std::function<bool(qint64)> &take);
+    SqliteStatus listedTexts(qint64 runId, QSet<qint64> *texts);
+    SqliteStatus removeUnlistedTexts(QSet<qint64> ids);
+    SqliteStatus noticeOtherWriters();
     bool setStatus(qint64 runId, const QString &status, const QString &ended, const QString &what);
 };
 
@@ -150,21 +166,69 @@ bool HistoryWriter::recordQueries(qint64 runId, const QList<QueryRecord> &querie
     return d->error.succeed();
 }
 
-// Writes the queries in one transaction, or nothing.
+SqliteStatus HistoryWriter::Private::prepareInserts()
+{
+    if (!insertQuery.isValid()) {
+        insertQuery = db->prepare(QStringLiteral(
+            "INSERT INTO queries (run_id, plan_index, seed, level, text, sent, outcome,"
+            " http_status, refusals) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    }
+    if (!insertAnswer.isValid()) {
+        insertAnswer = db->prepare(
+            QStringLiteral("INSERT INTO answers (query_id, keywords, listing) VALUES (?, ?, ?)"));
+    }
+    if (!dataVersion.isValid())
+        dataVersion = db->prepare(QStringLiteral("PRAGMA data_version"));
+    for (const SqliteStatement *statement : {&insertQuery, &insertAnswer, &dataVersion}) {
+        if (!statement->isValid())
+            return statement->status();
+    }
+    return {};
+}
+
+// The ids of texts this writer found are kept from one transaction to the next; another
+// connection that wrote meanwhile may have removed some of those texts (it deleted a run), so
+// then they are looked up again. Runs within the write transaction.
+SqliteStatus HistoryWriter::Private::noticeOtherWriters()
+{
+    if (dataVersion.step() != SqliteStatement::Step::Row) {
+        const SqliteStatus status = dataVersion.status();
+        dataVersion.reset();
+        return status;
+    }
+    const qint64 version = dataVersion.columnInt64(0);
+    dataVersion.reset();
+    if (version != seenDataVersion)
+        texts.forget();
+    seenDataVersion = version;
+    return {};
+}
+
+// Writes the queries in one transaction, or nothing. The texts of all the answers' keywords are
+// looked up together first, then each query takes one row, and each answer one more holding its
+// keywords' ids and counts.
 SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<QueryRecord> &queries)
 {
     SqliteTransaction transaction(*db);
     if (!transaction.status().ok())
         return transaction.status();
-    SqliteStatement insertQuery = db->prepare(QStringLiteral(
-        "INSERT INTO queries (run_id, plan_index, seed, level, text, sent, outcome, http_status,"
-        " refusals) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    SqliteStatement insertKeyword = db->prepare(QStringLiteral(
-        "INSERT INTO listings (query_id, position, text_id, count) VALUES (?, ?, ?, ?)"));
-    if (!insertQuery.isValid())
-        return insertQuery.status();
-    if (!insertKeyword.isValid())
-        return insertKeyword.status();
+    SqliteStatus status = prepareInserts();
+    if (status.ok())
+        status = noticeOtherWriters();
+    if (!status.ok())
+        return status;
+    QList<QString> keywords;
+    for (const QueryRecord &record : queries) {
+        if (record.result.ok()) {
+            for (const Suggestion &suggestion : record.result.suggestions)
+                keywords.append(stored(suggestion.keyword));
+        }
+    }
+    QList<qint64> ids;
+    status = texts.idsOf(keywords, &ids);
+    if (!status.ok())
+        return status;
+    qsizetype next = 0;
     for (const QueryRecord &record : queries) {
         const bool answered = record.result.ok();
         insertQuery.bind(1, runId);
@@ -180,29 +244,21 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         else
             insertQuery.bindNull(8);
         insertQuery.bind(9, qint64(record.refusals));
-        SqliteStatus status = insertQuery.run();
+        status = insertQuery.run();
         if (!status.ok())
             return status;
-        if (!answered)
+        // An answer of no keywords has no row: its query's outcome says it was answered.
+        if (!answered || record.result.suggestions.isEmpty())
             continue;
-        const qint64 queryId = db->lastInsertRowId();
-        qint64 position = 0;
-        for (const Suggestion &suggestion : record.result.suggestions) {
-            qint64 keyword = 0;
-            status = texts.idOf(stored(suggestion.keyword), &keyword);
-            if (!status.ok())
-                return status;
-            insertKeyword.bind(1, queryId);
-            insertKeyword.bind(2, ++position);
-            insertKeyword.bind(3, keyword);
-            if (suggestion.count.isEmpty())
-                insertKeyword.bindNull(4);
-            else
-                insertKeyword.bind(4, stored(suggestion.count));
-            status = insertKeyword.run();
-            if (!status.ok())
-                return status;
-        }
+        listing.clear();
+        for (const Suggestion &suggestion : record.result.suggestions)
+            listing.append(ids[next++], stored(suggestion.count));
+        insertAnswer.bind(1, db->lastInsertRowId());
+        insertAnswer.bind(2, qint64(listing.size()));
+        insertAnswer.bindBlob(3, listing.bytes());
+        status = insertAnswer.run();
+        if (!status.ok())
+            return status;
     }
     return transaction.commit();
 }
@@ -231,34 +287,17 @@ bool HistoryWriter::deleteRun(qint64 runId)
     SqliteTransaction transaction(*d->db);
     if (!transaction.status().ok())
         return d->error.fail(what, transaction.status());
-    // The run's texts are noted before its listings go; those that no listing of another run
-    // refers to afterwards go too. The foreign keys take the names, queries and listings.
-    const char *const steps[] = {
-        "CREATE TEMP TABLE IF NOT EXISTS deleted_run_texts (id INTEGER PRIMARY KEY)",
-        "DELETE FROM temp.deleted_run_texts",
-        "INSERT OR IGNORE INTO temp.deleted_run_texts SELECT k.text_id FROM listings k"
-        " JOIN queries q ON q.id = k.query_id WHERE q.run_id = ?1",
-        "DELETE FROM runs WHERE id = ?1",
-        "DELETE FROM texts WHERE id IN (SELECT id FROM temp.deleted_run_texts)"
-        " AND id NOT IN (SELECT text_id FROM listings)",
-        "DELETE FROM temp.deleted_run_texts",
-    };
-    SqliteStatus status;
-    bool found = false;
-    for (const char *sql : steps) {
-        SqliteStatement statement = d->db->prepare(QString::fromLatin1(sql));
-        if (!statement.isValid()) {
-            status = statement.status();
-            break;
-        }
-        if (QByteArrayView(sql).contains("?1"))
-            statement.bind(1, runId);
-        status = statement.run();
-        if (!status.ok())
-            break;
-        if (QByteArrayView(sql).startsWith("DELETE FROM runs"))
-            found = d->db->changes() == 1;
-    }
+    // The foreign keys take the run's names, queries and answers; the texts its answers listed
+    // go too, but for those that an answer of another run lists.
+    QSet<qint64> texts;
+    SqliteStatus status = d->listedTexts(runId, &texts);
+    SqliteStatement remove = d->db->prepare(QStringLiteral("DELETE FROM runs WHERE id = ?"));
+    remove.bind(1, runId);
+    if (status.ok())
+        status = remove.run();
+    const bool found = status.ok() && d->db->changes() == 1;
+    if (status.ok() && found && !texts.isEmpty())
+        status = d->removeUnlistedTexts(texts);
     if (!status.ok())
         return d->error.fail(what, status);
     if (!found)
@@ -266,7 +305,53 @@ bool HistoryWriter::deleteRun(qint64 runId)
     status = transaction.commit();
     if (!status.ok())
         return d->error.fail(what, status);
+    d->texts.forget();
     return d->error.succeed();
+}
+
+// Calls take with the id of each text that the answers of run runId list (every run's when
+// runId is 0), until take returns false.
+SqliteStatus HistoryWriter::Private::forEachListedText(
+    qint64 runId, const std::function<bool(qint64)> &take)
+{
+    SqliteStatement read
+        = db->prepare(runId == 0 ? QStringLiteral("SELECT listing FROM answers")
+                                 : QStringLiteral("SELECT a.listing FROM answers a JOIN queries q"
+                                                  " ON q.id = a.query_id WHERE q.run_id = ?"));
+    if (runId != 0)
+        read.bind(1, runId);
+    SqliteStatement::Step step;
+    while ((step = read.step()) == SqliteStatement::Step::Row) {
+        ListingDecoder listing(read.columnBlob(0));
+        while (listing.next()) {
+            if (!take(listing.textId()))
+                return {};
+        }
+    }
+    return step == SqliteStatement::Step::Error ? read.status() : SqliteStatus{};
+}
+
+SqliteStatus HistoryWriter::Private::listedTexts(qint64 runId, QSet<qint64> *texts)
+{
+    return forEachListedText(runId, [texts](qint64 id) {
+        texts->insert(id);
+        return true;
+    });
+}
+
+// Removes the texts of ids that no answer lists.
+SqliteStatus HistoryWriter::Private::removeUnlistedTexts(QSet<qint64> ids)
+{
+    SqliteStatus status = forEachListedText(0, [&ids](qint64 id) {
+        ids.remove(id);
+        return !ids.isEmpty();
+    });
+    SqliteStatement remove = db->prepare(QStringLiteral("DELETE FROM texts WHERE id = ?"));
+    for (auto id = ids.cbegin(); status.ok() && id != ids.cend(); ++id) {
+        remove.bind(1, *id);
+        status = remove.run();
+    }
+    return status;
 }
 
 // Sets the status and end time (NULL when ended is null) of run runId; what names the write in

@@ -98,6 +98,22 @@ SqliteStatus SqliteStatement::bind(int index, const QString &text)
         m_statement, index, utf8.constData(), quint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+SqliteStatus SqliteStatement::bindUtf8(int index, QByteArrayView utf8)
+{
+    if (!m_statement)
+        return m_status;
+    return checkBind(sqlite().bind_text64(m_statement, index, utf8.data() ? utf8.data() : "",
+        quint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+SqliteStatus SqliteStatement::bindBlob(int index, QByteArrayView bytes)
+{
+    if (!m_statement)
+        return m_status;
+    return checkBind(sqlite().bind_blob64(m_statement, index, bytes.data() ? bytes.data() : "",
+        quint64(bytes.size()), SQLITE_TRANSIENT));
+}
+
 SqliteStatus SqliteStatement::bindNull(int index)
 {
     if (!m_statement)
@@ -158,6 +174,17 @@ QString SqliteStatement::columnText(int column) const
 bool SqliteStatement::columnIsNull(int column) const
 {
     return !m_statement || sqlite().column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QByteArrayView SqliteStatement::columnBlob(int column) const
+{
+    if (!m_statement)
+        return {};
+    const void *bytes = sqlite().column_blob(m_statement, column);
+    const int size = sqlite().column_bytes(m_statement, column);
+    if (!bytes || size <= 0)
+        return {};
+    return QByteArrayView(static_cast<const char *>(bytes), size);
 }
 
 // ------------------------------------------------------------------ SqliteDatabase

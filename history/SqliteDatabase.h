@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
@@ -41,6 +42,10 @@ public:
     // every step of the statement fails with that status.
     SqliteStatus bind(int index, qint64 value);
     SqliteStatus bind(int index, const QString &text);
+    // Binds text already in UTF-8, copied; a null view binds an empty text.
+    SqliteStatus bindUtf8(int index, QByteArrayView utf8);
+    // Binds bytes as a blob, copied; a null view binds an empty blob.
+    SqliteStatus bindBlob(int index, QByteArrayView bytes);
     SqliteStatus bindNull(int index);
 
     // Runs the statement one step further. On Error, status() says why; the statement must be
@@ -56,6 +61,9 @@ public:
     // The text of a column; a null QString when the value is NULL.
     QString columnText(int column) const;
     bool columnIsNull(int column) const;
+    // The bytes of a blob (or text) column, valid until the next step, reset or column call
+    // on the statement; empty for NULL.
+    QByteArrayView columnBlob(int column) const;
 
     // The status of the last call that failed, or of the preparation.
     SqliteStatus status() const { return m_status; }

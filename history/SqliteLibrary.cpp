@@ -23,10 +23,12 @@ namespace {
     X(bind_int64)                                                                                  \
     X(bind_text64)                                                                                 \
     X(bind_null)                                                                                   \
+    X(bind_blob64)                                                                                 \
     X(step)                                                                                        \
     X(reset)                                                                                       \
     X(column_int64)                                                                                \
     X(column_text)                                                                                 \
+    X(column_blob)                                                                                 \
     X(column_bytes)                                                                                \
     X(column_type)                                                                                 \
     X(busy_timeout)                                                                                \

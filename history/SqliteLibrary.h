@@ -24,10 +24,12 @@ struct SqliteLibrary
     decltype(&sqlite3_bind_int64) bind_int64 = nullptr;
     decltype(&sqlite3_bind_text64) bind_text64 = nullptr;
     decltype(&sqlite3_bind_null) bind_null = nullptr;
+    decltype(&sqlite3_bind_blob64) bind_blob64 = nullptr;
     decltype(&sqlite3_step) step = nullptr;
     decltype(&sqlite3_reset) reset = nullptr;
     decltype(&sqlite3_column_int64) column_int64 = nullptr;
     decltype(&sqlite3_column_text) column_text = nullptr;
+    decltype(&sqlite3_column_blob) column_blob = nullptr;
     decltype(&sqlite3_column_bytes) column_bytes = nullptr;
     decltype(&sqlite3_column_type) column_type = nullptr;
     decltype(&sqlite3_busy_timeout) busy_timeout = nullptr;

@@ -120,8 +120,10 @@ RunContents loadRunContents(
         listing.reserve(answer.suggestions.size());
         for (const Suggestion &suggestion : answer.suggestions) {
             const int position = int(listing.size()) + 1;
-            listing.append(listingOf(suggestion, position));
+            // Made once here, for the rows and for the tally.
             const QString normal = normalForm(suggestion.keyword);
+            listing.append(listingOf(suggestion, position));
+            listing.last().normal = normal;
             if (!firstRows.contains(normal))
                 firstRows.insert(normal,
                     MinedKeyword{answer.query.seed, answer.query.query, answer.query.level,

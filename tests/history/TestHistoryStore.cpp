@@ -98,7 +98,8 @@ private slots:
     void recordsRefusals();
     void readsOlderFormat_data();
     void readsOlderFormat();
-    void bringsLargeVersionOneFileUpToDate();
+    void bringsLargeOlderFileUpToDate_data();
+    void bringsLargeOlderFileUpToDate();
     void committedBatchesSurviveKill();
     void twoProcessesRecordAtOnce();
     void reportsBusyWrite();
@@ -430,14 +431,15 @@ void TestHistoryStore::recordsAndReadsBack()
     QCOMPARE(reader.answers(run, {names[1]}).size(), 1);
     QCOMPARE(reader.answers(run, {QStringLiteral("x")}).size(), 0);
 
-    // As kept in the file: the failure's name, the status, NULL for a missing count.
+    // As kept in the file: the failure's name, the status; a missing count reads back missing.
     QCOMPARE(scalar(filePath(),
                  QStringLiteral("SELECT outcome || ' ' || http_status FROM queries"
                                 " WHERE plan_index = 1")),
         QStringLiteral("http-status 503"));
-    QCOMPARE(
-        scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings WHERE count IS NULL")),
-        QStringLiteral("1"));
+    QVERIFY(answers[0].suggestions[1].count.isNull());
+    QVERIFY(!answers[0].suggestions[0].count.isNull());
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT sum(keywords) FROM answers")),
+        QStringLiteral("3"));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT started FROM runs")),
         QStringLiteral("2026-12-01T08:00:00.000Z"));
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
@@ -498,8 +500,8 @@ void TestHistoryStore::recordsQueriesTogether()
     QVERIFY2(other, qPrintable(refusal.message));
     QVERIFY(other->recordQuery(again, {"a", "1", 0, 1}, answered({{"k2", "1"}, {"k", "1"}})));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("2"));
-    QCOMPARE(
-        scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings")), QStringLiteral("6"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT sum(keywords) FROM answers")),
+        QStringLiteral("6"));
     const QList<RecordedAnswer> answers = store->reader().answers(again);
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers[1].suggestions, (SuggestionList{{"k2", "1"}, {"k", "1"}}));
@@ -781,6 +783,7 @@ void TestHistoryStore::readsOlderFormat_data()
     QTest::addColumn<QString>("fixture");
     QTest::newRow("format 1") << "history-v1.sql";
     QTest::newRow("format 2") << "history-v2.sql";
+    QTest::newRow("format 3") << "history-v3.sql";
 }
 
 void TestHistoryStore::readsOlderFormat()
@@ -825,10 +828,11 @@ void TestHistoryStore::readsOlderFormat()
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA user_version")),
         QString::number(HistoryFile::schemaVersion()));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("4"));
-    QCOMPARE(
-        scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings")), QStringLiteral("6"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT sum(keywords) FROM answers")),
+        QStringLiteral("6"));
     QCOMPARE(scalar(filePath(),
-                 QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'keywords'")),
+                 QStringLiteral("SELECT count(*) FROM sqlite_schema"
+                                " WHERE name IN ('keywords', 'listings')")),
         QStringLiteral("0"));
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")),
@@ -845,14 +849,30 @@ void TestHistoryStore::readsOlderFormat()
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("5"));
 }
 
-void TestHistoryStore::bringsLargeVersionOneFileUpToDate()
+void TestHistoryStore::bringsLargeOlderFileUpToDate_data()
 {
-    // 100 000 keywords in 5 000 answers, as the first format kept them (script/bench times this).
+    QTest::addColumn<QString>("format");
+    // Reads query 2599's keywords (k) and counts (c) in that format.
+    QTest::addColumn<QString>("keywordsOf2599");
+    QTest::newRow("format 1") << "1"
+                              << "SELECT keyword AS k, count AS c FROM keywords"
+                                 " WHERE query_id = 2599 ORDER BY position";
+    QTest::newRow("format 3") << "3"
+                              << "SELECT t.text AS k, l.count AS c FROM listings l JOIN texts t"
+                                 " ON t.id = l.text_id WHERE l.query_id = 2599 ORDER BY position";
+}
+
+void TestHistoryStore::bringsLargeOlderFileUpToDate()
+{
+    // 100 000 keywords in 5 000 answers, as an older format kept them (script/bench times this).
+    QFETCH(QString, format);
+    QFETCH(QString, keywordsOf2599);
     {
         SqliteDatabase db;
         QVERIFY(db.open(filePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE).ok());
-        for (const char *name : {"history-v1.sql", "history-v1-many.sql"}) {
-            QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/") + QLatin1String(name));
+        for (const QString &name :
+            {QStringLiteral("history-v%1.sql"), QStringLiteral("history-v%1-many.sql")}) {
+            QFile script(QStringLiteral(QUEYU_HISTORY_FIXTURES "/") + name.arg(format));
             QVERIFY(script.open(QIODevice::ReadOnly));
             const SqliteStatus status = db.exec(QString::fromUtf8(script.readAll())
                                                     .replace(QStringLiteral("%1"), "5000")
@@ -861,14 +881,14 @@ void TestHistoryStore::bringsLargeVersionOneFileUpToDate()
         }
     }
     const QString before = scalar(filePath(),
-        QStringLiteral("SELECT group_concat(keyword || '=' || ifnull(count, '-'), '|') FROM"
-                       " (SELECT keyword, count FROM keywords WHERE query_id = 2599"
-                       " ORDER BY position)"));
+        QStringLiteral("SELECT group_concat(k || '=' || ifnull(c, '-'), '|') FROM (%1)")
+            .arg(keywordsOf2599));
+    QVERIFY(!before.isEmpty() && !before.startsWith(u'<'));
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
     QCOMPARE(
         scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("100004"));
-    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM listings")),
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT sum(keywords) FROM answers")),
         QStringLiteral("100006"));
     const std::optional<RunInfo> run = store->reader().runById(3);
     QVERIFY(run);

@@ -21,6 +21,7 @@ private slots:
     void init();
     void deletesRunAndItsOwnTexts();
     void refusesRunningOrMissingRun();
+    void writerStoresTextsAnotherDeleted();
     void sightingsFollowKeywordAcrossRuns();
 
 private:
@@ -80,7 +81,7 @@ void TestRunDeletion::deletesRunAndItsOwnTexts()
     // The kept run can go too, leaving an empty history.
     QVERIFY(writer.deleteRun(kept));
     QCOMPARE(scalar(u"SELECT count(*) FROM texts"_s), 0);
-    QCOMPARE(scalar(u"SELECT count(*) FROM listings"_s), 0);
+    QCOMPARE(scalar(u"SELECT count(*) FROM answers"_s), 0);
 }
 
 void TestRunDeletion::refusesRunningOrMissingRun()
@@ -98,6 +99,25 @@ void TestRunDeletion::refusesRunningOrMissingRun()
     QVERIFY(writer.lastError().contains(u"no run"_s));
     QVERIFY(writer.deleteRun(run));
     QVERIFY(!writer.deleteRun(run));
+}
+
+void TestRunDeletion::writerStoresTextsAnotherDeleted()
+{
+    // A writer remembers the ids of the texts it stored; when another connection (the window,
+    // another process) deletes the only run that listed them, it stores them again.
+    const qint64 first = addRun({{u"枸杞"_s, {u"枸杞子:10"_s, u"黑枸杞:3"_s}}}, 10);
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryWriter> other = HistoryWriter::open(m_path, &refusal);
+    QVERIFY2(other, qPrintable(refusal.message));
+    QVERIFY2(other->deleteRun(first), qPrintable(other->lastError()));
+    QCOMPARE(scalar(u"SELECT count(*) FROM texts"_s), 0);
+
+    const qint64 second = addRun({{u"枸杞"_s, {u"黑枸杞:4"_s, u"枸杞子:11"_s}}}, 5);
+    const QList<RecordedAnswer> answers = m_store->reader().answers(second);
+    QVERIFY2(m_store->reader().lastError().isEmpty(), qPrintable(m_store->reader().lastError()));
+    QCOMPARE(answers.value(0).suggestions,
+        (SuggestionList{{u"黑枸杞"_s, u"4"_s}, {u"枸杞子"_s, u"11"_s}}));
+    QCOMPARE(scalar(u"SELECT count(*) FROM texts"_s), 2);
 }
 
 void TestRunDeletion::sightingsFollowKeywordAcrossRuns()

@@ -1,0 +1,213 @@
+#include "HistoryMigrations.h"
+
+#include "HistoryTexts.h"
+#include "ListingBlob.h"
+
+#include <sqlite3.h>
+
+#include <iterator>
+
+namespace queyu {
+
+namespace {
+
+// Rows a migration step reads before it writes what it made of them.
+constexpr int kRowsAtOnce = 8192;
+
+// Version 2 keeps each keyword's text once per file: answers list text ids. Moves every
+// keyword of version 1's table into texts and listings, keeping positions and counts; the texts
+// of many rows are looked up together.
+SqliteStatus moveKeywordsToTexts(SqliteDatabase &db)
+{
+    struct Row
+    {
+        qint64 queryId;
+        qint64 position;
+        QString count;
+    };
+    SqliteStatement read
+        = db.prepare(QStringLiteral("SELECT query_id, position, keyword, count FROM keywords"
+                                    " ORDER BY query_id, position"));
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT INTO listings (query_id, position, text_id, count) VALUES (?, ?, ?, ?)"));
+    HistoryTexts texts(db);
+    QList<Row> rows;
+    QList<QString> keywords;
+    QList<qint64> ids;
+    const auto write = [&] {
+        SqliteStatus status = texts.idsOf(keywords, &ids);
+        for (qsizetype i = 0; status.ok() && i < rows.size(); ++i) {
+            insert.bind(1, rows[i].queryId);
+            insert.bind(2, rows[i].position);
+            insert.bind(3, ids[i]);
+            insert.bind(4, rows[i].count); // a null text binds NULL
+            status = insert.run();
+        }
+        rows.clear();
+        keywords.clear();
+        return status;
+    };
+    SqliteStatement::Step step;
+    while ((step = read.step()) == SqliteStatement::Step::Row) {
+        rows.append(Row{read.columnInt64(0), read.columnInt64(1), read.columnText(3)});
+        keywords.append(read.columnText(2));
+        if (rows.size() == kRowsAtOnce) {
+            if (const SqliteStatus status = write(); !status.ok())
+                return status;
+        }
+    }
+    if (step == SqliteStatement::Step::Error)
+        return read.status();
+    if (const SqliteStatus status = write(); !status.ok())
+        return status;
+    read = SqliteStatement(); // DROP TABLE waits for no statement on it
+    return db.exec(QStringLiteral("DROP TABLE keywords"));
+}
+
+// Version 4 keeps an answer's keywords in one row (ListingBlob.h). Moves every answer of
+// version 3's listings there, in order, keeping text ids and counts.
+SqliteStatus moveListingsToAnswers(SqliteDatabase &db)
+{
+    SqliteStatement read = db.prepare(QStringLiteral(
+        "SELECT query_id, text_id, count FROM listings ORDER BY query_id, position"));
+    SqliteStatement insert = db.prepare(
+        QStringLiteral("INSERT INTO answers (query_id, keywords, listing) VALUES (?, ?, ?)"));
+    ListingEncoder listing;
+    qint64 queryId = 0;
+    const auto write = [&] {
+        if (listing.size() == 0)
+            return SqliteStatus{};
+        insert.bind(1, queryId);
+        insert.bind(2, qint64(listing.size()));
+        insert.bindBlob(3, listing.bytes());
+        listing.clear();
+        return insert.run();
+    };
+    SqliteStatement::Step step;
+    while ((step = read.step()) == SqliteStatement::Step::Row) {
+        if (read.columnInt64(0) != queryId) {
+            if (const SqliteStatus status = write(); !status.ok())
+                return status;
+            queryId = read.columnInt64(0);
+        }
+        listing.append(read.columnInt64(1), read.columnText(2));
+    }
+    if (step == SqliteStatement::Step::Error)
+        return read.status();
+    if (const SqliteStatus status = write(); !status.ok())
+        return status;
+    read = SqliteStatement();
+    return db.exec(QStringLiteral("DROP TABLE listings"));
+}
+
+// One step of the migrations: SQL, then (when given) what SQL alone cannot do.
+struct Migration
+{
+    const char *sql;
+    SqliteStatus (*then)(SqliteDatabase &db) = nullptr;
+};
+
+// The migrations, in order: step n brings a file of version n to version n + 1. A released
+// step is never changed; a new format is a new step. Version 1 is the first released format.
+// Text columns hold UTF-8; times are ISO 8601 in UTC with milliseconds, so that they sort as
+// text.
+const Migration kMigrations[] = {
+    // 0 -> 1
+    {R"sql(
+CREATE TABLE runs (
+    id INTEGER PRIMARY KEY,
+    kind TEXT NOT NULL,            -- 'lookup' or 'mining'
+    status TEXT NOT NULL,          -- 'running', 'finished', 'interrupted', 'refused', 'output-failed'
+    started TEXT NOT NULL,
+    ended TEXT,                    -- NULL while running
+    names TEXT NOT NULL,           -- JSON array of the seed names planned, in order
+    names_key TEXT NOT NULL,       -- JSON array of the distinct names, sorted: the set of names
+    options TEXT NOT NULL,         -- JSON object
+    digest TEXT NOT NULL           -- '' when the run has none
+);
+CREATE INDEX runs_by_names ON runs (names_key, kind, started);
+CREATE INDEX runs_by_digest ON runs (digest, started);
+
+CREATE TABLE run_names (
+    name TEXT NOT NULL,
+    run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,
+    PRIMARY KEY (name, run_id)
+) WITHOUT ROWID;
+CREATE INDEX run_names_by_run ON run_names (run_id);
+
+CREATE TABLE queries (
+    id INTEGER PRIMARY KEY,
+    run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,
+    plan_index INTEGER NOT NULL,
+    seed TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    sent TEXT NOT NULL,
+    outcome TEXT NOT NULL,         -- 'answered' or the failure's name
+    http_status INTEGER            -- NULL when no reply arrived
+);
+CREATE INDEX queries_by_run ON queries (run_id, plan_index);
+CREATE INDEX queries_by_text ON queries (text, run_id);
+
+CREATE TABLE keywords (
+    query_id INTEGER NOT NULL REFERENCES queries (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,     -- from 1, in the answer's order
+    keyword TEXT NOT NULL,
+    count TEXT,                    -- as the service gave it; NULL when it gave none
+    PRIMARY KEY (query_id, position)
+) WITHOUT ROWID;
+
+PRAGMA application_id = 1364809808;
+)sql"},
+    // 1 -> 2: each keyword's text once per file, under an id made from its hash (HistoryTexts).
+    {R"sql(
+CREATE TABLE texts (
+    id INTEGER PRIMARY KEY,
+    text TEXT NOT NULL
+);
+
+CREATE TABLE listings (
+    query_id INTEGER NOT NULL REFERENCES queries (id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,     -- from 1, in the answer's order
+    text_id INTEGER NOT NULL REFERENCES texts (id),
+    count TEXT,                    -- as the service gave it; NULL when it gave none
+    PRIMARY KEY (query_id, position)
+) WITHOUT ROWID;
+)sql",
+        moveKeywordsToTexts},
+    // 2 -> 3: how many times the service refused each query before its outcome (the query went
+    // back in line each time). Queries recorded before this format count none.
+    {R"sql(
+ALTER TABLE queries ADD COLUMN refusals INTEGER NOT NULL DEFAULT 0;
+)sql"},
+    // 3 -> 4: an answer's keywords in one row, in place of a row each: a repeated run of the
+    // same keywords adds less, and recording an answer is one insert.
+    {R"sql(
+CREATE TABLE answers (
+    query_id INTEGER PRIMARY KEY REFERENCES queries (id) ON DELETE CASCADE,
+    keywords INTEGER NOT NULL,     -- how many the listing holds
+    listing BLOB NOT NULL          -- their text ids and counts in the answer's order (ListingBlob.h)
+);
+)sql",
+        moveListingsToAnswers},
+};
+
+} // namespace
+
+int historyFormatCount()
+{
+    return int(std::size(kMigrations));
+}
+
+SqliteStatus migrateHistoryFormat(SqliteDatabase &db, int step)
+{
+    if (step < 0 || step >= historyFormatCount())
+        return {SQLITE_MISUSE, QStringLiteral("no step from format %1").arg(step)};
+    const Migration &migration = kMigrations[step];
+    SqliteStatus status = db.exec(QString::fromUtf8(migration.sql));
+    if (status.ok() && migration.then)
+        status = migration.then(db);
+    return status;
+}
+
+} // namespace queyu
