@@ -492,6 +492,10 @@ no changes
         <source>could not read the runs that listed a keyword</source>
         <translation>无法读取列出该关键词的运行</translation>
     </message>
+    <message>
+        <source>an answer&apos;s keywords are damaged</source>
+        <translation>一次回答的关键词记录已损坏</translation>
+    </message>
 </context>
 <context>
     <name>HistoryRun</name>
