@@ -69,11 +69,21 @@ grep -q '野家 牛肉饭' "$folder/结果-windows.tsv" || { echo "no keyword fo
 echo "names and paths beyond the code page: $(wc -c <"$folder/结果-linux.tsv") bytes from each"
 
 # The tool speaks Chinese when Windows' UI language is Chinese (Wine takes it from LANG), English
-# otherwise, and QUEYU_LANG overrides both.
+# otherwise, and QUEYU_LANG overrides both. Wine sees the language of LANG only when the system
+# has that locale; where zh_CN.UTF-8 is not built, it is built into this test's folder (glibc
+# looks there through LOCPATH).
+locales=()
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\{0,1\}8'; then
+    mkdir -p "$work/locales"
+    localedef -i zh_CN -f UTF-8 "$work/locales/zh_CN.UTF-8" >/dev/null 2>&1 || true
+    [ -e "$work/locales/zh_CN.UTF-8/LC_CTYPE" ] \
+        || { echo "cannot build the zh_CN.UTF-8 locale (localedef)" >&2; exit 1; }
+    locales=(LOCPATH="$work/locales")
+fi
 speaks() { # expected-first-word env-assignments...
     local expected=$1
     shift
-    env -u LC_ALL -u LC_MESSAGES -u QUEYU_LANG "$@" "$wine_run" "$windows_cli" --help \
+    env -u LC_ALL -u LC_MESSAGES -u QUEYU_LANG "${locales[@]}" "$@" "$wine_run" "$windows_cli" --help \
         >"$work/help.txt"
     if ! head -n 1 "$work/help.txt" | grep -q "^$expected"; then
         echo "with $*: the help does not begin with $expected" >&2
