@@ -75,7 +75,7 @@ const MiningPageControls &MiningPage::controls() const
         m_controls = makeMiningPageControls(self, kMaxDepth);
         self->m_status.emplace(m_controls.progressBar, m_controls.statusLabel);
         self->connectControls();
-        self->setPoliteness(m_concurrency, m_interval, m_maxQueries);
+        self->showPoliteness();
         for (QWidget *child : self->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             // Under a style sheet Qt does not pass a parent's font on to styled children.
             child->setFont(font());
@@ -173,6 +173,11 @@ void MiningPage::setPoliteness(int concurrency, std::chrono::milliseconds interv
     m_interval = std::max(interval, std::chrono::milliseconds::zero());
     m_maxQueries = std::max(1, maxQueries);
     m_maxInterval = std::max(maxInterval, std::chrono::milliseconds::zero());
+    showPoliteness();
+}
+
+void MiningPage::showPoliteness()
+{
     controls().politenessLabel->setText(QStringLiteral("同时 %1 个 · 间隔 %2 毫秒 · 至多 %3 次查询")
                                             .arg(m_concurrency)
                                             .arg(m_interval.count())

@@ -158,6 +158,8 @@ private:
     // The page's controls; made on first use.
     const MiningPageControls &controls() const;
     void connectControls();
+    // Shows the politeness set last on the page's label.
+    void showPoliteness();
     void loadSettings();
     void saveSettings() const;
     void chooseNamesFile();

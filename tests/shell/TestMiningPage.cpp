@@ -6,6 +6,7 @@
 #include "KeywordTableXlsx.h"
 #include "LoopbackServer.h"
 #include "MinedKeywordModel.h"
+#include "MiningOptions.h"
 #include "MiningPage.h"
 #include "QuerySource.h"
 #include "ScratchSettings.h"
@@ -171,6 +172,7 @@ private slots:
     void minesIntoTheTable();
     void sortsAndFilters();
     void expansionsAndPoliteness();
+    void politenessBeforeTheControls();
     void stopKeepsRows();
     void failuresAreCountedAndListed();
     void everyQueryFailed();
@@ -385,6 +387,20 @@ void TestMiningPage::expansionsAndPoliteness()
         qPrintable(page->statusLabel()->text()));
     // Nothing found is no failure.
     QVERIFY(page->statusLabel()->text().startsWith(u"完成：关键词 0 个"_s));
+}
+
+void TestMiningPage::politenessBeforeTheControls()
+{
+    // The first call builds the page's controls; what it set must still hold afterwards, the
+    // slowest pace too.
+    MiningPage page;
+    page.setPoliteness(3, 7ms, 9, 0ms);
+    const queyu::MiningOptions options = page.miningOptions();
+    QCOMPARE(options.concurrency, 3);
+    QCOMPARE(options.interval, 7ms);
+    QCOMPARE(options.maxQueries, 9);
+    QCOMPARE(options.maxInterval, 0ms);
+    QCOMPARE(page.politenessLabel()->text(), u"同时 3 个 · 间隔 7 毫秒 · 至多 9 次查询"_s);
 }
 
 void TestMiningPage::stopKeepsRows()
