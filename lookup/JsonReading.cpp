@@ -593,6 +593,8 @@ std::optional<JsonReading> scanJsonReadingReleasing(QByteArray &json, qsizetype 
     // The entries stand in the text in their order, so decoding them from the last one back
     // leaves the text behind the entry decoded last unread: it is cut off every releaseStep bytes.
     SuggestionList &suggestions = reading->suggestions;
+    // Reserved first: resize() alone would round the room up to a power of two.
+    suggestions.reserve(qsizetype(deferred.size()));
     suggestions.resize(qsizetype(deferred.size()));
     const auto span = [&json](const DeferredString &text) {
         const char *base = json.constData();
