@@ -106,6 +106,24 @@ void replyToKeywords(
     reportBytes(state, body.size());
 }
 
+// The same, with a large reply's keywords left in its bytes and made one at a time afterwards,
+// as the miner makes them when nothing keeps whole answers (small replies are read whole).
+void replyToPendingKeywords(benchmark::State &state, qsizetype size)
+{
+    const QByteArray body = replyBytes(size);
+    const QString itemName = benchItemName();
+    for (auto _ : state) {
+        QByteArray received(body.constData(), body.size());
+        std::shared_ptr<const PendingSuggestions> pending;
+        const SuggestionList read = readReplyBody(
+            std::move(received), "application/json; charset=utf-8", itemName, &pending);
+        benchmark::DoNotOptimize(read);
+        for (qsizetype i = 0; pending && i < pending->size(); ++i)
+            benchmark::DoNotOptimize(pending->at(i));
+    }
+    reportBytes(state, body.size());
+}
+
 // An HTML reply without a charset parameter makes the decoder look for a <meta> declaration.
 void decodeHtml(benchmark::State &state, qsizetype size)
 {
@@ -142,6 +160,7 @@ int main(int argc, char **argv)
         // A JSONP-style wrapper is not a JSON object, so the reply is flattened as plain text.
         replyToKeywords(state, size, "text/javascript; charset=utf-8", true);
     });
+    registerSizes("replyToKeywords.pending", replyToPendingKeywords);
     registerSizes("decodeReplyBody.htmlMeta", decodeHtml);
 
     benchmark::Initialize(&argc, argv);

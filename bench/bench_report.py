@@ -286,15 +286,19 @@ def large(build, work, runs):
                 cli_s / jq_s <= 1.0)
             row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / curl | jq, CPU",
                 f"{cli_cpu:.3f} / {jq_cpu:.3f} s = {cli_cpu / jq_cpu:.2f}")
+            goal = label == "8 MiB"  # the goals are set for the largest reply
+            memory_goal = 1.4 if goal else 1.5
             row("large", f"{label}, {LARGE_TERMS} terms: queyuxingpan-cli / jq, peak memory",
                 f"{cli_kib / 1024:.1f} / {jq_kib / 1024:.1f} MiB = {cli_kib / jq_kib:.2f}",
-                "(goal <= 1.5)", cli_kib / jq_kib <= 1.5)
-            goal = label == "8 MiB"  # the goal is set for the largest reply
+                f"(goal <= {memory_goal})", cli_kib / jq_kib <= memory_goal)
             row("large", f"{label}: recording the history / not, wall",
                 f"{rec_s:.3f} / {cli_s:.3f} s = {rec_s / cli_s:.2f}",
                 "(goal <= 1.15)" if goal else "", rec_s / cli_s <= 1.15 if goal else None)
             row("large", f"{label}: recording the history / not, peak memory",
                 f"{rec_kib / 1024:.1f} / {cli_kib / 1024:.1f} MiB")
+            row("large", f"{label}, {LARGE_TERMS} terms: recording the history / jq, peak memory",
+                f"{rec_kib / 1024:.1f} / {jq_kib / 1024:.1f} MiB = {rec_kib / jq_kib:.2f}",
+                "(goal <= 1.4)" if goal else "", rec_kib / jq_kib <= 1.4 if goal else None)
     finally:
         server.stop()
 

@@ -26,6 +26,16 @@ void compare(const QByteArray &json)
     // Decoding after the scan while the text is cut down, on a copy of its own.
     QByteArray given(json.constData(), json.size());
     require(scanJsonReadingReleasing(given, 5) == scanned);
+    // The entries left in the text for later, made afterwards.
+    QByteArray kept(json.constData(), json.size());
+    const std::optional<JsonReading> pending = scanJsonReadingPending(kept);
+    require(pending.has_value() == scanned.has_value());
+    if (pending) {
+        require(pending->isObject == scanned->isObject);
+        require(pending->hasResultArray == scanned->hasResultArray);
+        require((pending->pending ? pending->pending->all() : pending->suggestions)
+            == scanned->suggestions);
+    }
 
     const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);
     require(reply.has_value() == document.isObject);

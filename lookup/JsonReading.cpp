@@ -167,27 +167,6 @@ bool equalsResult(const StringSpan &span)
     return span.units == 6 && QStringView(decode(span)) == QStringView(u"result");
 }
 
-// A string of an entry that the releasing scan decodes later: where it stands in the text, and
-// what scanString() found out about it. Offsets from the text's start, so that they stay right
-// when the text moves as it is cut down.
-struct DeferredString
-{
-    quint32 begin = 0;
-    quint32 end = 0;
-    quint32 units = 0;
-    bool hasEscape = false;
-};
-
-// An entry of "result" whose strings are decoded after the scan: its keyword, and its count as a
-// string's text, as a number's text, or none.
-struct DeferredEntry
-{
-    enum class Count : quint8 { None, String, Number };
-    DeferredString keyword;
-    DeferredString count; // String: the text between the quotes; Number: the number as written
-    Count countKind = Count::None;
-};
-
 // An entry's count: a string's text, a number as written, or none.
 QString countText(const StringSpan &count, DeferredEntry::Count kind)
 {
@@ -502,7 +481,6 @@ bool Scanner::readEntry(SuggestionList &suggestions)
     if (deferred_) {
         deferred_->push_back(
             DeferredEntry{deferredString(keyword), deferredString(count), countKind});
-        suggestions.append(Suggestion{});
         return true;
     }
     suggestions.append(Suggestion{decode(keyword), countText(count, countKind)});
@@ -513,12 +491,16 @@ bool Scanner::readEntry(SuggestionList &suggestions)
 bool Scanner::readResultArray(SuggestionList &suggestions)
 {
     // Every entry starts with a bracket, so counting them (with any in strings or deeper) gives
-    // enough room; a text cannot hold more entries with a keyword than its length allows.
-    qsizetype brackets = 0;
-    for (const char *at = at_;
-         (at = static_cast<const char *>(std::memchr(at, '[', size_t(end_ - at)))) != nullptr; ++at)
-        ++brackets;
-    suggestions.reserve(qMin(brackets, (end_ - at_) / kSmallestEntry + 1));
+    // enough room; a text cannot hold more entries with a keyword than its length allows. Deferred
+    // entries go to their own list.
+    if (!deferred_) {
+        qsizetype brackets = 0;
+        for (const char *at = at_;
+             (at = static_cast<const char *>(std::memchr(at, '[', size_t(end_ - at)))) != nullptr;
+             ++at)
+            ++brackets;
+        suggestions.reserve(qMin(brackets, (end_ - at_) / kSmallestEntry + 1));
+    }
 
     if (++depth_ > kNestingLimit || !skipSpace())
         return false;
@@ -611,6 +593,9 @@ std::optional<JsonReading> scanJsonReadingReleasing(QByteArray &json, qsizetype 
     // The entries stand in the text in their order, so decoding them from the last one back
     // leaves the text behind the entry decoded last unread: it is cut off every releaseStep bytes.
     SuggestionList &suggestions = reading->suggestions;
+    // Reserved first: resize() alone would round the room up to a power of two.
+    suggestions.reserve(qsizetype(deferred.size()));
+    suggestions.resize(qsizetype(deferred.size()));
     const auto span = [&json](const DeferredString &text) {
         const char *base = json.constData();
         return StringSpan{
@@ -630,6 +615,41 @@ std::optional<JsonReading> scanJsonReadingReleasing(QByteArray &json, qsizetype 
     }
     json = QByteArray();
     return reading;
+}
+
+std::optional<JsonReading> scanJsonReadingPending(QByteArray &json)
+{
+    if (json.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        return scanJsonReading(json);
+    std::deque<DeferredEntry> deferred;
+    std::optional<JsonReading> reading = Scanner(json, &deferred).read();
+    if (!reading || !reading->isObject)
+        return reading;
+    if (reading->hasResultArray)
+        reading->pending
+            = std::make_shared<const PendingSuggestions>(std::move(json), std::move(deferred));
+    json = QByteArray();
+    return reading;
+}
+
+Suggestion PendingSuggestions::at(qsizetype index) const
+{
+    const DeferredEntry &entry = m_entries[size_t(index)];
+    const char *base = m_text.constData();
+    const auto span = [base](const DeferredString &text) {
+        return StringSpan{
+            base + text.begin, base + text.end, qsizetype(text.units), text.hasEscape};
+    };
+    return Suggestion{decode(span(entry.keyword)), countText(span(entry.count), entry.countKind)};
+}
+
+SuggestionList PendingSuggestions::all() const
+{
+    SuggestionList suggestions;
+    suggestions.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        suggestions.append(at(i));
+    return suggestions;
 }
 
 } // namespace queyu

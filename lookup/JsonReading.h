@@ -1,9 +1,11 @@
 #pragma once
 
+#include "PendingSuggestions.h"
 #include "Suggestion.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <memory>
 #include <optional>
 
 // The two readers behind readJsonReplyUtf8 and readJsonResultUtf8 (JsonReplyReader.h): a scan
@@ -18,6 +20,8 @@ struct JsonReading
     bool isObject = false;       // the text is one JSON object, as QJsonDocument accepts it
     bool hasResultArray = false; // its (last) "result" member is an array
     SuggestionList suggestions;  // empty unless hasResultArray
+    // scanJsonReadingPending's "result" entries, instead of suggestions; null otherwise.
+    std::shared_ptr<const PendingSuggestions> pending;
 
     bool operator==(const JsonReading &) const = default;
 };
@@ -39,6 +43,12 @@ std::optional<JsonReading> scanJsonReading(QByteArrayView json);
 // read by scanJsonReading, since cutting it down would copy it.
 std::optional<JsonReading> scanJsonReadingReleasing(
     QByteArray &json, qsizetype releaseStep = 256 * 1024);
+
+// scanJsonReading of a text the caller gives up, the entries of "result" checked but not decoded:
+// when the text is an object with a "result" array, they go to the reading's pending, which takes
+// the text, and its suggestions stay empty. When the text is an object, json is left empty;
+// otherwise it is left as it was.
+std::optional<JsonReading> scanJsonReadingPending(QByteArray &json);
 
 // The same reading through QJsonDocument; the numbers' texts come from a second walk over the
 // text. Slower and larger, but the reference for scanJsonReading.

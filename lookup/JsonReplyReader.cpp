@@ -193,24 +193,33 @@ namespace {
 // is quicker.
 constexpr qsizetype kReleaseFrom = 64 * 1024;
 
-JsonReading take(QByteArray &json)
+JsonReading take(QByteArray &json, bool keepPending = false)
 {
-    std::optional<JsonReading> scanned
-        = json.size() >= kReleaseFrom ? scanJsonReadingReleasing(json) : scanJsonReading(json);
+    std::optional<JsonReading> scanned;
+    if (json.size() < kReleaseFrom)
+        scanned = scanJsonReading(json);
+    else
+        scanned = keepPending ? scanJsonReadingPending(json) : scanJsonReadingReleasing(json);
     if (scanned)
         return *std::move(scanned);
     return readJsonDocument(json);
 }
 
-std::optional<SuggestionList> replyOf(JsonReading reading)
+std::optional<SuggestionList> replyOf(
+    JsonReading reading, std::shared_ptr<const PendingSuggestions> *pending = nullptr)
 {
+    if (pending)
+        *pending = std::move(reading.pending);
     if (!reading.isObject)
         return std::nullopt;
     return std::move(reading.suggestions);
 }
 
-std::optional<SuggestionList> resultOf(JsonReading reading)
+std::optional<SuggestionList> resultOf(
+    JsonReading reading, std::shared_ptr<const PendingSuggestions> *pending = nullptr)
 {
+    if (pending)
+        *pending = std::move(reading.pending);
     if (!reading.hasResultArray)
         return std::nullopt;
     return std::move(reading.suggestions);
@@ -230,14 +239,16 @@ std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json)
     return resultOf(take(shared));
 }
 
-std::optional<SuggestionList> takeJsonReplyUtf8(QByteArray &json)
+std::optional<SuggestionList> takeJsonReplyUtf8(
+    QByteArray &json, std::shared_ptr<const PendingSuggestions> *pending)
 {
-    return replyOf(take(json));
+    return replyOf(take(json, pending != nullptr), pending);
 }
 
-std::optional<SuggestionList> takeJsonResultUtf8(QByteArray &json)
+std::optional<SuggestionList> takeJsonResultUtf8(
+    QByteArray &json, std::shared_ptr<const PendingSuggestions> *pending)
 {
-    return resultOf(take(json));
+    return resultOf(take(json, pending != nullptr), pending);
 }
 
 // The text in UTF-8 is a temporary too, but one QString::toUtf8 makes with room for three bytes

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "PendingSuggestions.h"
 #include "Suggestion.h"
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace queyu {
@@ -26,8 +28,12 @@ std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json);
 // The same for a text the caller gives up: a large one is cut down while it is read
 // (scanJsonReadingReleasing), so that it and its keywords are not held whole at once. json may be
 // left empty when it was read as a JSON object; otherwise it is left as it was, for another
-// reading.
-std::optional<SuggestionList> takeJsonReplyUtf8(QByteArray &json);
-std::optional<SuggestionList> takeJsonResultUtf8(QByteArray &json);
+// reading. Given pending, a large text's "result" entries are checked but not decoded
+// (scanJsonReadingPending): they go to *pending, and the list returned is empty; *pending is set
+// to null for any other reading.
+std::optional<SuggestionList> takeJsonReplyUtf8(
+    QByteArray &json, std::shared_ptr<const PendingSuggestions> *pending = nullptr);
+std::optional<SuggestionList> takeJsonResultUtf8(
+    QByteArray &json, std::shared_ptr<const PendingSuggestions> *pending = nullptr);
 
 } // namespace queyu

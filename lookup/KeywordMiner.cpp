@@ -2,6 +2,7 @@
 
 #include "QuerySource.h"
 
+#include <QMetaMethod>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
@@ -400,6 +401,17 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
 void KeywordMiner::complete(int index, const QueryResult &result)
 {
+    // An answer whose suggestions are pending is made whole for the receivers of whole answers;
+    // without any, its suggestions are made a slice at a time as it reports.
+    if (result.pending
+        && (isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryReceived))
+            || isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryAnswered)))) {
+        QueryResult whole = result;
+        whole.suggestions = result.pending->all();
+        whole.pending.reset();
+        complete(index, whole);
+        return;
+    }
     m_plan.put(index, result);
     ++m_progress.done;
     ++(result.ok() ? m_progress.answered : m_progress.failed);
@@ -426,15 +438,18 @@ void KeywordMiner::reportOne(const PlannedQuery &entry, const QueryResult &resul
     if (!entry.prior)
         emit queryAnswered(query, result);
     const SuggestionList &suggestions = result.suggestions;
+    const PendingSuggestions *const pending = result.pending.get();
+    const qsizetype total = pending ? pending->size() : suggestions.size();
     MinedKeywordList found;
-    found.reserve(std::min(suggestions.size(), kReportSlice));
+    found.reserve(std::min(total, kReportSlice));
     const auto emitFound = [&] {
         m_progress.keywords += int(found.size());
         emit keywordsFound(found);
         found.clear(); // keeps its capacity: the receivers hold their own copies
     };
-    for (qsizetype i = 0; i < suggestions.size(); ++i) {
-        const Suggestion &suggestion = suggestions[i];
+    Suggestion made; // a pending suggestion, made when its turn comes
+    for (qsizetype i = 0; i < total; ++i) {
+        const Suggestion &suggestion = pending ? (made = pending->at(i)) : suggestions[i];
         const qsizetype known = m_foundKeywords.size();
         m_foundKeywords.insert(m_digester(suggestion.keyword));
         if (m_foundKeywords.size() == known)

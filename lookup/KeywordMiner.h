@@ -111,7 +111,9 @@ public:
 signals:
     // A query the service answered, with its whole reply (every suggestion, also those found
     // earlier). Emitted in plan order, just before that query's keywordsFound(), and not for the
-    // queries completed from prior answers.
+    // queries completed from prior answers. An answer whose suggestions came pending
+    // (QueryResult::pending) is made whole for this signal and queryReceived() when either has a
+    // receiver; without one its suggestions are made one at a time as its rows are reported.
     void queryAnswered(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // The same answer as soon as it arrives, before the queries planned ahead of it have
     // reported: in the order answers arrive, once per query, not for prior answers. For keeping

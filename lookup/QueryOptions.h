@@ -27,6 +27,11 @@ struct QueryOptions
     // When set, a 2xx reply that is not a JSON object with a "result" array fails the query with
     // UnexpectedReply instead of being read as text. Mining sets it; the window's query does not.
     bool requireJsonResult = false;
+    // When set, a JSON reply from 64 KiB on is checked on the reading threads but its suggestions
+    // are left in its bytes (QueryResult::pending), to be made by the receiver as it needs them:
+    // for one that takes a large answer a slice at a time and keeps none of it (KeywordMiner,
+    // when nothing receives whole answers). Other replies come as before.
+    bool keepLargeRepliesPending = false;
 };
 
 } // namespace queyu

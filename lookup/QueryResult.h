@@ -1,9 +1,11 @@
 #pragma once
 
+#include "PendingSuggestions.h"
 #include "Suggestion.h"
 
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace queyu {
@@ -36,6 +38,9 @@ struct QueryResult
     std::optional<std::chrono::milliseconds> retryAfter;
     QString redirectLocation; // the Location header of a 3xx reply, as it came
     SuggestionList suggestions;
+    // With QueryOptions::keepLargeRepliesPending, a large reply's suggestions, checked but not
+    // made yet; suggestions is empty then. Null otherwise.
+    std::shared_ptr<const PendingSuggestions> pending;
 
     bool ok() const { return failure == QueryFailure::None; }
 };

@@ -196,8 +196,10 @@ struct QueryRunner::Private
             const bool requireJson = options.requireJsonResult;
             if (reply->body.size() >= kReadAside) {
                 readers.start([this, id = entry.id, itemName = entry.itemName,
-                                  reply = std::move(*reply), requireJson]() mutable {
-                    deliver(id, readReceivedReply(std::move(reply), itemName, requireJson));
+                                  reply = std::move(*reply), requireJson,
+                                  keepPending = options.keepLargeRepliesPending]() mutable {
+                    deliver(id,
+                        readReceivedReply(std::move(reply), itemName, requireJson, keepPending));
                 });
                 return;
             }

@@ -14,16 +14,20 @@ struct Tr
 
 namespace queyu {
 
-QueryResult readReceivedReply(ReceivedReply reply, const QString &itemName, bool requireJsonResult)
+QueryResult readReceivedReply(
+    ReceivedReply reply, const QString &itemName, bool requireJsonResult, bool keepPending)
 {
     QueryResult result;
     result.httpStatus = reply.httpStatus;
+    std::shared_ptr<const PendingSuggestions> *const pending
+        = keepPending ? &result.pending : nullptr;
     if (!requireJsonResult) {
-        result.suggestions = readReplyBody(std::move(reply.body), reply.contentType, itemName);
+        result.suggestions
+            = readReplyBody(std::move(reply.body), reply.contentType, itemName, pending);
         return result;
     }
     std::optional<SuggestionList> suggestions
-        = readJsonResultBody(std::move(reply.body), reply.contentType);
+        = readJsonResultBody(std::move(reply.body), reply.contentType, pending);
     if (!suggestions) {
         result.failure = QueryFailure::UnexpectedReply;
         result.message

@@ -19,7 +19,9 @@ struct ReceivedReply
 // requireJsonResult, those of a JSON object with a "result" array (readJsonResultBody), and an
 // UnexpectedReply for any other text. Takes time in proportion to the body; safe to call on any
 // thread. A reply moved in is given up as it is read, so that a large body and its keywords are
-// not held whole at once.
-QueryResult readReceivedReply(ReceivedReply reply, const QString &itemName, bool requireJsonResult);
+// not held whole at once. With keepPending, a large reply's keywords may stay in its bytes
+// (QueryResult::pending) instead of being made here.
+QueryResult readReceivedReply(
+    ReceivedReply reply, const QString &itemName, bool requireJsonResult, bool keepPending = false);
 
 } // namespace queyu

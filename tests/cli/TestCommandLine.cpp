@@ -69,6 +69,8 @@ private slots:
     void pageInsteadOfSuggestions_data();
     void pageInsteadOfSuggestions();
     void countsAsTheServiceGaveThem();
+    void largeReplySameWithAndWithoutHistory_data();
+    void largeReplySameWithAndWithoutHistory();
     void usageErrors_data();
     void usageErrors();
     void printUrlSendsNothing();
@@ -686,6 +688,39 @@ void TestCommandLine::countsAsTheServiceGaveThem()
     QVERIFY(lines[2].startsWith(R"({"count":9007199254740993,"keyword":"c",)"));
     QVERIFY(lines[3].startsWith(R"({"count":"1e300","keyword":"d",)"));
     QVERIFY(lines[4].startsWith(R"({"count":12,"keyword":"e",)"));
+}
+
+void TestCommandLine::largeReplySameWithAndWithoutHistory_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("lines") << "lines";
+    QTest::newRow("jsonl") << "jsonl";
+}
+
+// Without the history a large reply's keywords are made as they are written, with it they are
+// made whole for the recorder: the rows come out the same bytes, escapes, counts as written and
+// a lone surrogate (as U+FFFD) included.
+void TestCommandLine::largeReplySameWithAndWithoutHistory()
+{
+    QFETCH(QString, format);
+    QByteArray reply = R"({"result":[["甲\u00e9","1.50"],["\ud800",2.50],[7],["乙\n",1e2])";
+    for (int i = 0; i < 3'000; ++i)
+        reply += R"(,["keyword )" + QByteArray::number(i % 2'500) + QByteArray(20, 'x') + R"(",)"
+            + QByteArray::number(i) + "]";
+    reply += "]}";
+    QVERIFY(reply.size() > 64 * 1024);
+    LoopbackServer server([&](const ReceivedRequest &) {
+        return ScriptedReply::http(200, "application/json", reply);
+    });
+    QTemporaryDir dir;
+    const QStringList common{"--host", server.host(), "--format", format, "--interval", "0", "q"};
+    const CliRun alone = runCli(QStringList{"--no-history"} + common);
+    const CliRun recording = runCli(QStringList{"--database", dir.filePath("h.sqlite3")} + common);
+    QCOMPARE(alone.exitCode, 0);
+    QCOMPARE(recording.exitCode, 0);
+    QCOMPARE(alone.out.count('\n'), 2'503);
+    QVERIFY(alone.out.contains("\xEF\xBF\xBD"));
+    QCOMPARE(alone.out, recording.out);
 }
 
 void TestCommandLine::usageErrors_data()

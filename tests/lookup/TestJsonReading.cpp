@@ -183,6 +183,18 @@ void TestJsonReading::sameReading()
         QCOMPARE(released, scanned);
         QCOMPARE(given, released && released->isObject ? QByteArray() : json);
     }
+    // Leaving the entries in the text gives the same suggestions once they are made.
+    QByteArray given(json.constData(), json.size());
+    const std::optional<JsonReading> pending = scanJsonReadingPending(given);
+    QCOMPARE(pending.has_value(), scanned.has_value());
+    if (pending) {
+        QCOMPARE(pending->isObject, scanned->isObject);
+        QCOMPARE(pending->hasResultArray, scanned->hasResultArray);
+        QCOMPARE(bool(pending->pending), scanned->hasResultArray);
+        QCOMPARE(pending->pending ? pending->pending->all() : pending->suggestions,
+            scanned->suggestions);
+        QCOMPARE(given, pending->isObject ? QByteArray() : json);
+    }
 
     const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);
     QCOMPARE(reply.has_value(), isObject);

@@ -1,3 +1,4 @@
+#include "JsonReading.h"
 #include "KeywordMiner.h"
 #include "LoopbackServer.h"
 #include "ManualMiningClock.h"
@@ -318,6 +319,8 @@ private slots:
     void singleQueryKeepsServiceOrder();
     void depthFindsEachKeywordOnce();
     void largeReplyComesInSlices();
+    void pendingReplyReportsAsAMadeOne_data();
+    void pendingReplyReportsAsAMadeOne();
     void sameResultWhateverArrivalOrder_data();
     void sameResultWhateverArrivalOrder();
     void keepsConcurrencyBusy_data();
@@ -477,6 +480,81 @@ void TestKeywordMiner::largeReplyComesInSlices()
     QCOMPARE(rows.constLast(), (MinedKeyword{"q", "q", 0, 9'000, "k8999", "8999"}));
     QCOMPARE(rows[1024].position, 1025);
     QCOMPARE(miner.progress().keywords, 9'000);
+}
+
+void TestKeywordMiner::pendingReplyReportsAsAMadeOne_data()
+{
+    QTest::addColumn<bool>("wholeAnswers");
+    QTest::newRow("nothing receives whole answers") << false;
+    QTest::newRow("a receiver of whole answers") << true;
+}
+
+// A reply whose suggestions are left in its bytes reports the rows, slices and deeper queries of
+// the same reply made whole; a receiver of whole answers gets every suggestion made.
+void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
+{
+    QFETCH(bool, wholeAnswers);
+    QByteArray json = R"({"result":[["甲\u00e9","1.50"],[7,"x"],["乙",2],["\ud800"])";
+    for (int i = 0; i < 2'500; ++i)
+        json += QByteArray(R"(,["k)") + QByteArray::number(i % 2'000) + R"(","3"])";
+    json += "]}";
+    const std::optional<JsonReading> made = scanJsonReading(json);
+    QVERIFY(made && made->suggestions.size() == 2'503);
+    QByteArray given(json.constData(), json.size());
+    const std::optional<JsonReading> reading = scanJsonReadingPending(given);
+    QVERIFY(reading && reading->pending && reading->suggestions.isEmpty());
+
+    struct Outcome
+    {
+        QList<qsizetype> sizes;
+        MinedKeywordList rows;
+        QStringList started;
+        QList<SuggestionList> whole;
+    };
+    const auto run = [&](const QueryResult &answer) {
+        FakeQuerySource source;
+        source.byRequest.insert(1, answer);
+        MiningOptions options = quickOptions();
+        options.names = {QStringLiteral("q")};
+        options.depth = 1;
+        options.maxQueries = 3;
+        KeywordMiner miner(options, &source);
+        Outcome outcome;
+        connect(&miner, &KeywordMiner::keywordsFound, this, [&](const MinedKeywordList &slice) {
+            outcome.sizes.append(slice.size());
+            outcome.rows += slice;
+        });
+        if (wholeAnswers) {
+            connect(&miner, &KeywordMiner::queryReceived, this,
+                [&](const MinedQuery &, const QueryResult &result) {
+                    QVERIFY(!result.pending);
+                    outcome.whole.append(result.suggestions);
+                });
+        }
+        bool finished = false;
+        connect(&miner, &KeywordMiner::finished, this, [&] { finished = true; });
+        miner.start();
+        QRandomGenerator random(1);
+        while (!finished) {
+            QCoreApplication::processEvents();
+            source.answerOne(FakeQuerySource::Order::Fifo, random);
+        }
+        outcome.started = source.started;
+        return outcome;
+    };
+    QueryResult asMade;
+    asMade.suggestions = made->suggestions;
+    QueryResult pending;
+    pending.pending = reading->pending;
+    const Outcome expected = run(asMade);
+    const Outcome outcome = run(pending);
+    QCOMPARE(outcome.sizes, (QList<qsizetype>{1024, 979}));
+    QCOMPARE(outcome.sizes, expected.sizes);
+    QCOMPARE(outcome.rows, expected.rows);
+    QCOMPARE(outcome.rows[2].keyword, QString(QChar(0xD800)));
+    QCOMPARE(outcome.started, expected.started);
+    QCOMPARE(outcome.whole, expected.whole);
+    QCOMPARE(outcome.whole.isEmpty(), !wholeAnswers);
 }
 
 void TestKeywordMiner::sameResultWhateverArrivalOrder_data()

@@ -1,4 +1,5 @@
 #include "JsonReplyReader.h"
+#include "ReceivedReply.h"
 #include "ReplyReader.h"
 
 #include <QStringEncoder>
@@ -18,6 +19,8 @@ private slots:
     void notJson();
     void requiredResult_data();
     void requiredResult();
+    void largeReplyKeptPending_data();
+    void largeReplyKeptPending();
 };
 
 static Suggestion s(const char *keyword, const char *count = "")
@@ -138,6 +141,49 @@ void TestReplyReader::requiredResult()
     QCOMPARE(fromBytes.has_value(), isList);
     if (fromBytes)
         QCOMPARE(*fromBytes, expected);
+}
+
+// A large reply may keep its keywords in its bytes for the receiver to make: only a UTF-8 JSON
+// object with a "result" array does, and what is made of it is what reading it whole gives.
+void TestReplyReader::largeReplyKeptPending_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("requireJson");
+    QTest::addColumn<bool>("kept");
+    const QByteArray pad = QByteArray(70'000, ' ');
+    const QByteArray list
+        = R"({"result": [["甲", "1"], ["\ud800", 2.50], [3]],)" + pad + R"("tmall": 1})";
+    QTest::newRow("UTF-8 list") << list << QByteArray("application/json") << true << true;
+    QTest::newRow("undeclared, read as text") << list << QByteArray() << false << true;
+    QStringEncoder gbk("GB18030");
+    const QByteArray gbkList = gbk.encode(QString::fromUtf8(list));
+    QTest::newRow("GBK list") << gbkList << QByteArray("application/json; charset=gbk") << true
+                              << false;
+    QTest::newRow("malformed") << list + "," << QByteArray("application/json") << false << false;
+    QTest::newRow("no result member")
+        << R"({"tmall": [["a", "1"]]})" + pad << QByteArray("application/json") << true << false;
+    QTest::newRow("plain lines") << "x,1\r\ny,2" + pad << QByteArray("text/plain") << false
+                                 << false;
+}
+
+void TestReplyReader::largeReplyKeptPending()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, requireJson);
+    QFETCH(bool, kept);
+    const QueryResult whole = readReceivedReply({200, contentType, body}, "x", requireJson);
+    const QueryResult read = readReceivedReply({200, contentType, body}, "x", requireJson, true);
+    QCOMPARE(bool(read.pending), kept);
+    QVERIFY(!whole.pending);
+    QCOMPARE(read.failure, whole.failure);
+    QCOMPARE(read.pending ? read.pending->all() : read.suggestions, whole.suggestions);
+    if (kept) {
+        QVERIFY(read.suggestions.isEmpty());
+        QCOMPARE(whole.suggestions.size(), 2);
+        QCOMPARE(whole.suggestions[1], (Suggestion{QString(QChar(0xD800)), "2.50"}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReplyReader)

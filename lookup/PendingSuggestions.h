@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Suggestion.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <deque>
+
+namespace queyu {
+
+// A string of an entry of "result" that is decoded after the scan (JsonReading.h): where it
+// stands in the text, and what the scan found out about it. Offsets from the text's start, so
+// that they stay right when the text moves or is cut down behind it.
+struct DeferredString
+{
+    quint32 begin = 0;
+    quint32 end = 0;
+    quint32 units = 0;
+    bool hasEscape = false;
+};
+
+// An entry of "result" whose strings are decoded after the scan: its keyword, and its count as a
+// string's text, as a number's text, or none.
+struct DeferredEntry
+{
+    enum class Count : quint8 { None, String, Number };
+    DeferredString keyword;
+    DeferredString count; // String: the text between the quotes; Number: the number as written
+    Count countKind = Count::None;
+};
+
+// The suggestions of a large reply, checked by the scan but kept in the reply's own UTF-8 bytes
+// until they are asked for: each is made when it is needed, exactly as scanJsonReading makes it.
+// An 8 MiB reply's keywords take twice the room in UTF-16 that they take here, so a receiver that
+// handles them a few at a time and keeps none holds the text and one slice, never every keyword.
+// Made by scanJsonReadingPending; safe to read from several threads.
+class PendingSuggestions
+{
+public:
+    PendingSuggestions(QByteArray text, std::deque<DeferredEntry> entries)
+        : m_text(std::move(text))
+        , m_entries(std::move(entries))
+    { }
+
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    Suggestion at(qsizetype index) const;
+    // Every suggestion, in order.
+    SuggestionList all() const;
+
+private:
+    QByteArray m_text;
+    std::deque<DeferredEntry> m_entries;
+};
+
+} // namespace queyu
