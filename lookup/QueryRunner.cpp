@@ -1,6 +1,7 @@
 #include "QueryRunner.h"
 
 #include "HttpTransfer.h"
+#include "QueryRefusal.h"
 #include "RequestAddress.h"
 #include "TransferPool.h"
 
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -50,12 +50,13 @@ struct Job
     QByteArray address;
 };
 
-// A transfer the worker saw end: its reply to read, or its failure.
+// A transfer the worker saw end: its result, or for a large reply the reply to read.
 struct Ended
 {
     quint64 id = 0;
     QString itemName;
     std::variant<QueryResult, ReceivedReply> outcome;
+    bool held = false; // a refusal, or a reply yet to be read: no job starts until it is read
 };
 
 struct Running
@@ -82,9 +83,13 @@ QString multiFailure(const CurlLibrary *curl, const char *call, CURLMcode code)
 } // namespace
 
 // The owner's thread calls start() and receives results; the worker thread alone drives the
-// multi handle and the transfers, and only moves bytes: replies are read on the owner's thread,
-// or for large ones on the reading threads, so that reading one holds up no transfer. The worker
-// and the owner share only the job queue (under the mutex, with its condition), the running
+// multi handle and the transfers. It reads the small replies as they end (a reply of a few
+// hundred bytes takes less time to read than a thread's turn), so that it knows at once whether
+// one is a refusal; large ones are read on the reading threads, so that reading one holds up no
+// transfer. A job waits in the queue until the worker starts it; after a refusal, or while a
+// large reply is read, the worker starts none (held) until the owner has been handed the result,
+// so that the owner decides on a refusal before anything else is sent. The worker and the owner
+// share only the job queue and the holds (under the mutex, with its condition), the running
 // limit (an atomic) and curl->multi_wakeup().
 struct QueryRunner::Private
 {
@@ -99,10 +104,10 @@ struct QueryRunner::Private
     QString unusable;  // why no query can run (no libcurl, no multi handle); empty when they can
     std::mutex mutex;
     std::condition_variable_any jobQueued;
-    std::deque<Job> jobs;
+    std::deque<Job> jobs;            // started, not sent yet, in start order; under the mutex
     std::vector<quint64> cancelled;  // ids the worker is to drop, under the mutex
+    int held = 0;                    // ended transfers that hold the jobs back; under the mutex
     std::atomic<int> maxRunning = 0; // transfers at once; 0 for no limit (setMaxRunning())
-    std::deque<Job> waiting;         // the worker's: jobs taken that wait for a transfer to end
     // Set by the owner when it wakes the worker, cleared by the worker before it takes the jobs
     // and cancellations: the owner starting many queries in one go wakes it once.
     std::atomic<bool> wakeQueued = false;
@@ -153,17 +158,35 @@ struct QueryRunner::Private
         }
     }
 
-    // Hands a result to the owner's thread; dropped there if the runner is gone by then.
-    void deliver(quint64 id, const QueryResult &result)
+    // Hands a result to the owner's thread; dropped there if the runner is gone by then. With
+    // releasing, the hold it stands for ends once the owner has been handed it.
+    void deliver(quint64 id, const QueryResult &result, bool releasing = false)
     {
         QMetaObject::invokeMethod(
             q,
-            [this, id, result] {
-                if (!live.remove(id))
-                    return;                   // cancelled meanwhile
+            [this, id, result, releasing] {
+                if (!live.remove(id)) { // cancelled meanwhile
+                    if (releasing)
+                        release();
+                    return;
+                }
+                const QPointer<QueryRunner> alive(q);
                 emit q->finished(id, result); // the runner may be deleted by a receiver
+                if (releasing && alive)
+                    release();
             },
             Qt::QueuedConnection);
+    }
+
+    // Ends one hold: the jobs may start again once no hold is left.
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            --held;
+        }
+        jobQueued.notify_one();
+        wakeWorker();
     }
 
     // Hands the transfers that ended in one turn of the worker to the owner's thread in one go,
@@ -178,35 +201,40 @@ struct QueryRunner::Private
                 for (Ended &entry : ended) {
                     if (!alive)
                         return;
-                    handOver(entry);
+                    handOver(entry, alive);
                 }
             },
             Qt::QueuedConnection);
     }
 
-    // On the owner's thread: reports an ended transfer, reading its reply here or, when it is
-    // large, on the readers, whose result is delivered like any other. A query cancelled
-    // meanwhile is dropped unread.
-    void handOver(Ended &entry)
+    // On the owner's thread: reports an ended transfer, or has its large reply read on the
+    // readers, whose result is delivered like any other. A query cancelled meanwhile is dropped
+    // unread. A hold ends once the result is handed over, or as soon as the reply read turns out
+    // to be no refusal.
+    void handOver(Ended &entry, const QPointer<QueryRunner> &alive)
     {
-        if (!live.contains(entry.id))
+        if (!live.contains(entry.id)) {
+            if (entry.held)
+                release();
             return;
-        QueryResult result;
+        }
         if (auto *reply = std::get_if<ReceivedReply>(&entry.outcome)) {
-            const bool requireJson = options.requireJsonResult;
-            if (reply->body.size() >= kReadAside) {
-                readers.start([this, id = entry.id, itemName = entry.itemName,
-                                  reply = std::move(*reply), requireJson]() mutable {
-                    deliver(id, readReceivedReply(std::move(reply), itemName, requireJson));
-                });
-                return;
-            }
-            result = readReceivedReply(std::move(*reply), entry.itemName, requireJson);
-        } else {
-            result = std::get<QueryResult>(std::move(entry.outcome));
+            readers.start([this, id = entry.id, itemName = entry.itemName,
+                              reply = std::move(*reply), held = entry.held]() mutable {
+                QueryResult result
+                    = readReceivedReply(std::move(reply), itemName, options.requireJsonResult);
+                const bool refused = isRefusal(result, options.host);
+                if (held && !refused)
+                    release();
+                deliver(id, result, held && refused);
+            });
+            return;
         }
         live.remove(entry.id);
-        emit q->finished(entry.id, result); // the runner may be deleted by a receiver
+        emit q->finished(entry.id, std::get<QueryResult>(entry.outcome));
+        // The runner may be deleted by a receiver.
+        if (entry.held && alive)
+            release();
     }
 
     // Wakes the worker after a job or cancellation was queued, unless a wake-up it has not
@@ -222,9 +250,9 @@ struct QueryRunner::Private
     void run(const std::stop_token &stop);
     void failAll(std::map<CURL *, Running> &running, const QString &message);
     void detach(CURL *handle);
-    void takeQueued();
     void startWaiting(std::map<CURL *, Running> &running);
     bool mayStart(const std::map<CURL *, Running> &running) const;
+    bool hasStartable(const std::map<CURL *, Running> &running);
     void dropCancelled(std::map<CURL *, Running> &running);
     void collectFinished(std::map<CURL *, Running> &running);
     Clock::time_point stopStalled(std::map<CURL *, Running> &running);
@@ -234,8 +262,7 @@ void QueryRunner::Private::run(const std::stop_token &stop)
 {
     std::map<CURL *, Running> running;
     while (!stop.stop_requested()) {
-        wakeQueued = false; // before the queues are taken: a later job wakes the worker again
-        takeQueued();
+        wakeQueued = false; // before the queues are read: a later job wakes the worker again
         dropCancelled(running);
         startWaiting(running);
         int active = 0;
@@ -245,7 +272,7 @@ void QueryRunner::Private::run(const std::stop_token &stop)
             collectFinished(running);
             const Clock::time_point nextDeadline = stopStalled(running);
             // A job waiting for a transfer to end starts at once, without a turn of the owner's.
-            if (!waiting.empty() && mayStart(running))
+            if (hasStartable(running))
                 continue;
             const auto wait = std::clamp(
                 std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - Clock::now()),
@@ -258,10 +285,10 @@ void QueryRunner::Private::run(const std::stop_token &stop)
         // libcurl cannot move these transfers on: they fail rather than keep the loop spinning.
         // New queries still get their try, but the worker sleeps until one comes.
         failAll(running, multiFailure(curl, call, code));
-        if (!waiting.empty())
+        if (hasStartable(running))
             continue; // each job waiting gets its try, and at worst its failure
         std::unique_lock lock(mutex);
-        jobQueued.wait_for(lock, stop, kLongestPoll, [this] { return !jobs.empty(); });
+        jobQueued.wait_for(lock, stop, kLongestPoll, [this] { return !jobs.empty() && held == 0; });
     }
     for (auto &[handle, entry] : running)
         detach(handle);
@@ -290,18 +317,25 @@ bool QueryRunner::Private::mayStart(const std::map<CURL *, Running> &running) co
     return limit <= 0 || running.size() < std::size_t(limit);
 }
 
-void QueryRunner::Private::takeQueued()
+// Whether a job may start now: one is queued, nothing holds the jobs back, and the running
+// limit leaves room.
+bool QueryRunner::Private::hasStartable(const std::map<CURL *, Running> &running)
 {
     std::lock_guard lock(mutex);
-    std::move(jobs.begin(), jobs.end(), std::back_inserter(waiting));
-    jobs.clear();
+    return !jobs.empty() && held == 0 && mayStart(running);
 }
 
 void QueryRunner::Private::startWaiting(std::map<CURL *, Running> &running)
 {
-    while (!waiting.empty() && mayStart(running)) {
-        Job job = std::move(waiting.front());
-        waiting.pop_front();
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(mutex);
+            if (jobs.empty() || held > 0 || !mayStart(running))
+                return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
         auto taken = pool.take(job.address, job.itemName);
         if (auto *failure = std::get_if<QueryResult>(&taken)) {
             deliver(job.id, *failure);
@@ -319,9 +353,8 @@ void QueryRunner::Private::startWaiting(std::map<CURL *, Running> &running)
     }
 }
 
-// Removes the transfers of cancelled queries, closing their connections, and the jobs of those
-// still waiting. It runs after takeQueued(), before startWaiting() and multi_perform(), so a query
-// cancelled while still queued sends nothing.
+// Removes the transfers of cancelled queries, closing their connections. (A query cancelled
+// while its job is still queued is taken out of the queue by cancel() and sends nothing.)
 void QueryRunner::Private::dropCancelled(std::map<CURL *, Running> &running)
 {
     std::vector<quint64> ids;
@@ -330,12 +363,6 @@ void QueryRunner::Private::dropCancelled(std::map<CURL *, Running> &running)
         ids.swap(cancelled);
     }
     for (const quint64 id : ids) {
-        const auto job = std::find_if(
-            waiting.begin(), waiting.end(), [id](const Job &item) { return item.id == id; });
-        if (job != waiting.end()) {
-            waiting.erase(job);
-            continue;
-        }
         const auto entry = std::find_if(running.begin(), running.end(),
             [id](const auto &item) { return item.second.id == id; });
         if (entry == running.end())
@@ -358,10 +385,23 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
         detach(message->easy_handle);
         if (entry == running.end())
             continue;
-        ended.push_back(Ended{entry->second.id, std::move(entry->second.itemName),
-            entry->second.transfer->finish(code)});
+        Ended done{entry->second.id, std::move(entry->second.itemName),
+            entry->second.transfer->finish(code)};
         pool.giveBack(std::move(entry->second.transfer));
         running.erase(entry);
+        // A small reply is read here, so that a refusal is known before the next job starts; a
+        // large one holds the jobs back until the readers know.
+        auto *reply = std::get_if<ReceivedReply>(&done.outcome);
+        if (reply && reply->body.size() < kReadAside)
+            done.outcome
+                = readReceivedReply(std::move(*reply), done.itemName, options.requireJsonResult);
+        const auto *result = std::get_if<QueryResult>(&done.outcome);
+        done.held = !result || isRefusal(*result, options.host);
+        if (done.held) {
+            std::lock_guard lock(mutex);
+            ++held;
+        }
+        ended.push_back(std::move(done));
     }
     if (!ended.empty())
         deliverEnded(std::move(ended));
@@ -426,9 +466,27 @@ void QueryRunner::cancel(quint64 id)
         return;
     {
         std::lock_guard lock(d->mutex);
+        const auto job = std::find_if(
+            d->jobs.begin(), d->jobs.end(), [id](const Job &item) { return item.id == id; });
+        if (job != d->jobs.end()) {
+            d->jobs.erase(job); // never sent
+            return;
+        }
         d->cancelled.push_back(id);
     }
     d->wakeWorker();
+}
+
+QList<quint64> QueryRunner::takeBackWaiting()
+{
+    QList<quint64> ids;
+    std::lock_guard lock(d->mutex);
+    for (const Job &job : d->jobs) {
+        ids.append(job.id);
+        d->live.remove(job.id);
+    }
+    d->jobs.clear();
+    return ids;
 }
 
 void QueryRunner::setMaxRunning(int count)
