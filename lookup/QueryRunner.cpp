@@ -38,7 +38,7 @@ constexpr std::chrono::milliseconds kLongestPoll{1000};
 // Idle connections the shared pool keeps for reuse.
 constexpr long kPooledConnections = 64;
 // Bodies from this size on are read on the reading threads; smaller ones, which take less time to
-// read than to hand over, on the owner's thread.
+// read than to hand over, on the worker as their transfers end.
 constexpr qsizetype kReadAside = 64 * 1024;
 // Threads that read large replies at once; each is ended after a while without work.
 constexpr int kReadingThreads = 2;
@@ -50,13 +50,12 @@ struct Job
     QByteArray address;
 };
 
-// A transfer the worker saw end: its result, or for a large reply the reply to read.
+// A transfer the worker saw end, with its reply read.
 struct Ended
 {
     quint64 id = 0;
-    QString itemName;
-    std::variant<QueryResult, ReceivedReply> outcome;
-    bool held = false; // a refusal, or a reply yet to be read: no job starts until it is read
+    QueryResult result;
+    bool held = false; // a refusal: no job starts until the owner has been handed it
 };
 
 struct Running
@@ -207,34 +206,33 @@ struct QueryRunner::Private
             Qt::QueuedConnection);
     }
 
-    // On the owner's thread: reports an ended transfer, or has its large reply read on the
-    // readers, whose result is delivered like any other. A query cancelled meanwhile is dropped
-    // unread. A hold ends once the result is handed over, or as soon as the reply read turns out
-    // to be no refusal.
+    // On the owner's thread: reports an ended transfer, unless its query was cancelled
+    // meanwhile. A hold ends once the result is handed over.
     void handOver(Ended &entry, const QPointer<QueryRunner> &alive)
     {
-        if (!live.contains(entry.id)) {
-            if (entry.held)
-                release();
-            return;
-        }
-        if (auto *reply = std::get_if<ReceivedReply>(&entry.outcome)) {
-            readers.start([this, id = entry.id, itemName = entry.itemName,
-                              reply = std::move(*reply), held = entry.held]() mutable {
-                QueryResult result
-                    = readReceivedReply(std::move(reply), itemName, options.requireJsonResult);
-                const bool refused = isRefusal(result, options.host);
-                if (held && !refused)
-                    release();
-                deliver(id, result, held && refused);
-            });
-            return;
-        }
-        live.remove(entry.id);
-        emit q->finished(entry.id, std::get<QueryResult>(entry.outcome));
-        // The runner may be deleted by a receiver.
+        if (live.remove(entry.id))
+            emit q->finished(entry.id, entry.result); // the runner may be deleted by a receiver
         if (entry.held && alive)
             release();
+    }
+
+    // On the worker: has a large reply read on the readers, holding the jobs back until it is
+    // known to be no refusal, or, when it is one, until the owner has been handed it.
+    void readAside(quint64 id, QString itemName, ReceivedReply reply)
+    {
+        {
+            std::lock_guard lock(mutex);
+            ++held;
+        }
+        readers.start(
+            [this, id, itemName = std::move(itemName), reply = std::move(reply)]() mutable {
+                const QueryResult result
+                    = readReceivedReply(std::move(reply), itemName, options.requireJsonResult);
+                const bool refused = isRefusal(result, options.host);
+                if (!refused)
+                    release();
+                deliver(id, result, refused);
+            });
     }
 
     // Wakes the worker after a job or cancellation was queued, unless a wake-up it has not
@@ -385,23 +383,28 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
         detach(message->easy_handle);
         if (entry == running.end())
             continue;
-        Ended done{entry->second.id, std::move(entry->second.itemName),
-            entry->second.transfer->finish(code)};
+        const quint64 id = entry->second.id;
+        QString itemName = std::move(entry->second.itemName);
+        auto outcome = entry->second.transfer->finish(code);
         pool.giveBack(std::move(entry->second.transfer));
         running.erase(entry);
-        // A small reply is read here, so that a refusal is known before the next job starts; a
-        // large one holds the jobs back until the readers know.
-        auto *reply = std::get_if<ReceivedReply>(&done.outcome);
-        if (reply && reply->body.size() < kReadAside)
-            done.outcome
-                = readReceivedReply(std::move(*reply), done.itemName, options.requireJsonResult);
-        const auto *result = std::get_if<QueryResult>(&done.outcome);
-        done.held = !result || isRefusal(*result, options.host);
-        if (done.held) {
+        // A small reply is read here, so that a refusal is known before the next job starts.
+        QueryResult result;
+        if (auto *reply = std::get_if<ReceivedReply>(&outcome)) {
+            if (reply->body.size() >= kReadAside) {
+                readAside(id, std::move(itemName), std::move(*reply));
+                continue;
+            }
+            result = readReceivedReply(std::move(*reply), itemName, options.requireJsonResult);
+        } else {
+            result = std::get<QueryResult>(std::move(outcome));
+        }
+        const bool refused = isRefusal(result, options.host);
+        if (refused) {
             std::lock_guard lock(mutex);
             ++held;
         }
-        ended.push_back(std::move(done));
+        ended.push_back(Ended{id, std::move(result), refused});
     }
     if (!ended.empty())
         deliverEnded(std::move(ended));
