@@ -103,9 +103,13 @@ struct QueryRunner::Private
     QString unusable;  // why no query can run (no libcurl, no multi handle); empty when they can
     std::mutex mutex;
     std::condition_variable_any jobQueued;
-    std::deque<Job> jobs;            // started, not sent yet, in start order; under the mutex
-    std::vector<quint64> cancelled;  // ids the worker is to drop, under the mutex
-    int held = 0;                    // ended transfers that hold the jobs back; under the mutex
+    std::deque<Job> jobs;           // started, not sent yet, in start order; under the mutex
+    std::vector<quint64> cancelled; // ids the worker is to drop, under the mutex
+    int held = 0;                   // ended transfers that hold the jobs back; under the mutex
+    // Under the mutex: the worker, when it last looked before a wait, had no room under the
+    // running limit. It looks at the jobs again when a transfer ends, which wakes it by itself,
+    // so a job queued meanwhile needs no wake-up of its own.
+    bool full = false;
     std::atomic<int> maxRunning = 0; // transfers at once; 0 for no limit (setMaxRunning())
     // Set by the owner when it wakes the worker, cleared by the worker before it takes the jobs
     // and cancellations: the owner starting many queries in one go wakes it once.
@@ -320,7 +324,8 @@ bool QueryRunner::Private::mayStart(const std::map<CURL *, Running> &running) co
 bool QueryRunner::Private::hasStartable(const std::map<CURL *, Running> &running)
 {
     std::lock_guard lock(mutex);
-    return !jobs.empty() && held == 0 && mayStart(running);
+    full = !mayStart(running);
+    return !jobs.empty() && held == 0 && !full;
 }
 
 void QueryRunner::Private::startWaiting(std::map<CURL *, Running> &running)
@@ -454,12 +459,16 @@ quint64 QueryRunner::start(const QString &itemName)
         d->deliver(id, failedWith(d->unusable));
         return id;
     }
+    bool wake = false;
     {
         std::lock_guard lock(d->mutex);
         d->jobs.push_back(Job{id, itemName, buildRequestAddress(itemName, d->options.host)});
+        wake = !d->full; // a full worker starts it when a transfer ends
     }
-    d->jobQueued.notify_one();
-    d->wakeWorker();
+    if (wake) {
+        d->jobQueued.notify_one();
+        d->wakeWorker();
+    }
     return id;
 }
 
