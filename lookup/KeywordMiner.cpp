@@ -1,10 +1,10 @@
 #include "KeywordMiner.h"
 
+#include "QueryRefusal.h"
 #include "QuerySource.h"
 
 #include <QMetaMethod>
 #include <QRandomGenerator>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -79,18 +79,6 @@ bool isThrottled(const QueryResult &result)
 {
     return result.failure == QueryFailure::HttpStatus
         && (result.httpStatus == 429 || result.httpStatus == 503);
-}
-
-// Whether location, a redirect's target, leads away from serviceHost ("host" or "host:port");
-// a relative location stays on it. Ports are not compared: a login page on another port of the
-// same host is still the same service.
-bool leadsElsewhere(const QString &location, const QString &serviceHost)
-{
-    const QUrl target(location.trimmed());
-    if (!target.isValid() || target.host().isEmpty())
-        return false;
-    const QString own = QUrl(QStringLiteral("http://") + serviceHost).host();
-    return target.host().compare(own, Qt::CaseInsensitive) != 0;
 }
 
 } // namespace
@@ -240,7 +228,7 @@ void KeywordMiner::pump()
     report();
     // The pace may change while this runs (an answer that arrives from inside a start): it is
     // read anew at each step.
-    while (m_running.size() < m_pace.concurrency() && !m_stopping) {
+    while (m_running.size() < handOverLimit() && !m_stopping) {
         const nanoseconds interval = m_pace.interval();
         skipPriorAnswers();
         const nanoseconds now = m_clock->now();
@@ -268,7 +256,7 @@ void KeywordMiner::pump()
     // A retry not due yet wakes the miner when it is. One that is due and still waits is held by
     // the interval or a pause, whose end the loop has already set the alarm for; waking for it
     // before then would only spin.
-    if (m_running.size() < m_pace.concurrency() && !m_stopping) {
+    if (m_running.size() < handOverLimit() && !m_stopping) {
         const nanoseconds now = m_clock->now();
         std::optional<nanoseconds> nextDue;
         for (const Retry &retry : std::as_const(m_retries)) {
@@ -282,6 +270,35 @@ void KeywordMiner::pump()
 
     if (!m_stopping && m_plan.isEmpty() && m_running.isEmpty() && m_retries.isEmpty())
         finish();
+}
+
+int KeywordMiner::handOverLimit()
+{
+    const int concurrency = m_pace.concurrency();
+    if (concurrency != m_sourceLimit) {
+        m_sourceLimit = concurrency;
+        m_sourceWaits = m_source->setRunningLimit(concurrency);
+    }
+    // Queries handed ahead keep the source busy while this thread waits for its turn on a busy
+    // machine; with an interval, the start times are the miner's to keep.
+    const bool ahead = m_sourceWaits && m_pace.interval() == milliseconds::zero();
+    return ahead ? 2 * concurrency : concurrency;
+}
+
+void KeywordMiner::takeBackWaiting(nanoseconds now)
+{
+    if (!m_sourceWaits)
+        return;
+    const QList<quint64> ids = m_source->takeBackWaiting();
+    for (const quint64 id : ids) {
+        const auto running = m_running.constFind(id);
+        if (running == m_running.cend())
+            continue;
+        // Due at once, like the refused query: pump() starts them, lowest plan index first, when
+        // the pace and the pause allow.
+        m_retries.append(Retry{now, running.value()});
+        m_running.erase(running);
+    }
 }
 
 void KeywordMiner::startQuery(int index, nanoseconds now)
@@ -329,16 +346,7 @@ nanoseconds KeywordMiner::retryWait(const PlannedQuery &entry, const QueryResult
 
 bool KeywordMiner::isRefusal(const QueryResult &result) const
 {
-    switch (result.failure) {
-    case QueryFailure::HttpStatus:
-        return result.httpStatus == 429 || (result.httpStatus == 503 && result.retryAfter);
-    case QueryFailure::UnexpectedReply:
-        return true;
-    case QueryFailure::Redirect:
-        return leadsElsewhere(result.redirectLocation, m_source->serviceHost());
-    default:
-        return false;
-    }
+    return queyu::isRefusal(result, m_source->serviceHost());
 }
 
 void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
@@ -357,6 +365,9 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
         m_pausedUntil = std::max(m_pausedUntil.value_or(until), until);
     }
     const bool refused = isRefusal(result);
+    // Nothing handed ahead has been sent since the refusal came; none is, at the pace before it.
+    if (refused)
+        takeBackWaiting(now);
     bool paceChanged = false;
     if (result.ok()) {
         paceChanged = m_pace.onAnswer();

@@ -43,7 +43,13 @@ struct MiningProgress
 // started and reported in one order (by level, then by the order in which their parents
 // reported), and a keyword is credited to the first query in that order that listed it. Queries
 // of several levels may be in flight together; at most concurrency at once, no two starts closer
-// than interval.
+// than interval. With no interval, and a source that holds itself to a number of queries running
+// at once (QuerySource::setRunningLimit()), the miner hands it as many queries again ahead of
+// time, which it starts as others end without waiting for the miner's thread. Those handed ahead
+// count as in flight: a retry that comes due starts after them, and a refusal's start time (for
+// the pace) is when the query was handed over. The source sends none of them after a refusal
+// before the miner has read it; the miner then takes back those not sent, which go back in line,
+// first, and start again at the pace and after the pause the refusal brings.
 //
 // Politeness: the run keeps the pace of a MiningPace, which begins at the configured interval and
 // concurrency, slows down when the service refuses queries and speeds up again while it answers.
@@ -145,6 +151,8 @@ private:
 
     void plan(const QString &seed, const QString &text, int level);
     void pump();
+    int handOverLimit();
+    void takeBackWaiting(std::chrono::nanoseconds now);
     void startQuery(int index, std::chrono::nanoseconds now);
     void onFinished(quint64 id, const QueryResult &result);
     void complete(int index, const QueryResult &result);
@@ -183,6 +191,8 @@ private:
     bool m_pumping = false;
     bool m_blocked = false;
     MiningPace m_pace;
+    int m_sourceLimit = 0;      // the running limit last given to the source
+    bool m_sourceWaits = false; // whether the source holds to it (queries may be handed ahead)
     std::function<double()> m_random;
     std::unique_ptr<SteadyMiningClock> m_ownClock; // unless setClock() gave another
     MiningClock *m_clock = nullptr;

@@ -3,6 +3,7 @@
 #include "QueryOptions.h"
 #include "QueryResult.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -15,11 +16,16 @@ struct CurlLibrary;
 // one GET of buildRequestAddress(name, options.host) with nothing kept from the query before
 // but the connection (the easy handles are reused, see TransferPool) and no cookies kept; the
 // reply is read by readReceivedReply. Transfers run on a worker thread of the runner's own,
-// which only moves bytes; replies are read on the thread that owns the runner, or for large ones
-// (64 KiB on) on a pool of two reading threads of the runner's own, so that reading one holds up
-// neither the transfers nor the other results. Results are delivered on the owner's thread,
-// through finished(), which needs that thread to run an event loop. Call its functions from that
-// thread only.
+// which also reads the small replies as they end; large ones (64 KiB on) are read on a pool of
+// two reading threads of the runner's own, so that reading one holds up neither the transfers
+// nor the other results. Results are delivered on the owner's thread, through finished(), which
+// needs that thread to run an event loop. Call its functions from that thread only.
+//
+// After a refusal (isRefusal() with options.host) no query starts, not even one started before
+// it came, until finished() for the refused query has returned; so a receiver that decides to
+// slow down or pause can take back the queries not sent yet (takeBackWaiting()) before any
+// leaves. While a large reply is read the queries wait the same way, until it is known to be no
+// refusal.
 class QueryRunner : public QObject
 {
     Q_OBJECT
@@ -50,11 +56,18 @@ public:
 
     // At most count transfers run at once from now on (0, the default, for no limit); the queries
     // started beyond it wait, in the order they were started, and each starts on the worker
-    // thread as soon as a transfer ends, without waiting for the owner's thread. So a caller that
-    // starts a few queries ahead keeps count transfers busy however slowly its thread is
-    // scheduled. Transfers running beyond a lowered limit are not stopped. A waiting query is
-    // cancelled and finishes like any other.
+    // thread as soon as a transfer ends with no refusal, without waiting for the owner's thread.
+    // So a caller that starts a few queries ahead keeps count transfers busy however slowly its
+    // thread is scheduled. Transfers running beyond a lowered limit are not stopped. A waiting
+    // query is cancelled and finishes like any other.
     void setMaxRunning(int count);
+
+    // Withdraws every query started that has not been sent yet (those waiting for the running
+    // limit, or for a refusal to be handed over) and returns their ids in the order they were
+    // started. finished() does not follow for them; they are as if never started. Called from a
+    // receiver of finished() for a refusal, it returns every query not sent yet, and none was
+    // sent since the refusal came.
+    QList<quint64> takeBackWaiting();
 
     // Queries started whose finished() has not been emitted yet, nor will be.
     int inFlight() const;

@@ -24,4 +24,15 @@ QString RunnerQuerySource::serviceHost() const
     return m_runner.options().host;
 }
 
+bool RunnerQuerySource::setRunningLimit(int count)
+{
+    m_runner.setMaxRunning(count);
+    return true;
+}
+
+QList<quint64> RunnerQuerySource::takeBackWaiting()
+{
+    return m_runner.takeBackWaiting();
+}
+
 } // namespace queyu

@@ -17,6 +17,8 @@ public:
     quint64 start(const QString &itemName) override;
     void cancel(quint64 id) override;
     QString serviceHost() const override;
+    bool setRunningLimit(int count) override;
+    QList<quint64> takeBackWaiting() override;
 
 private:
     QueryRunner m_runner;

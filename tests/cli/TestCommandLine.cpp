@@ -63,6 +63,8 @@ private slots:
     void workbookOfTheWindow();
     void someFailed();
     void retryAfterIsHonoured();
+    void retryAfterHoldsQueriesHandedAhead_data();
+    void retryAfterHoldsQueriesHandedAhead();
     void serviceRefusingStopsTheRun_data();
     void serviceRefusingStopsTheRun();
     void refusedQueryIsAskedAgainMoreSlowly();
@@ -547,6 +549,50 @@ void TestCommandLine::retryAfterIsHonoured()
             requests[later].arrival - requests[0].arrival);
         QVERIFY2(waited >= 950ms, qPrintable(QStringLiteral("%1 ms").arg(waited.count())));
     }
+}
+
+void TestCommandLine::retryAfterHoldsQueriesHandedAhead_data()
+{
+    QTest::addColumn<int>("status"); // of the first reply to "a", with Retry-After: 1
+    QTest::addColumn<int>("concurrency");
+    QTest::newRow("503, 2 at once") << 503 << 2;
+    QTest::newRow("429, 4 at once") << 429 << 4;
+}
+
+// With no interval, the queries lined up behind those in flight are handed to the transfers
+// ahead of time; a Retry-After holds them all the same: only the requests sent before the
+// refusal came reach the service before the wait has passed.
+void TestCommandLine::retryAfterHoldsQueriesHandedAhead()
+{
+    QFETCH(int, status);
+    QFETCH(int, concurrency);
+    auto refusedOnce = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([refusedOnce, status](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        if (query == u"a" && !refusedOnce->exchange(true))
+            return ScriptedReply::http(status, "text/plain", "busy", {{"Retry-After", "1"}});
+        // The others are still in flight when the refusal comes.
+        return graphReply(Graph{{query, {query + u'1'}}}, query, 150ms);
+    });
+    const QStringList names{"a", "b", "c", "d", "e", "f", "g", "h"};
+    const CliRun run
+        = runCli(QStringList{"--host", server.host(), "--concurrency", QString::number(concurrency),
+                     "--interval", "0", "--retry-delay", "0"}
+            + names);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("a1\nb1\nc1\nd1\ne1\nf1\ng1\nh1\n"));
+    const QList<ReceivedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), names.size() + 1);
+    const auto refused = std::find_if(requests.cbegin(), requests.cend(),
+        [](const ReceivedRequest &request) { return queryOf(request) == u"a"; });
+    QVERIFY(refused != requests.cend());
+    // The requests that left with "a"'s are all that came before the wait had passed.
+    QStringList early;
+    for (const ReceivedRequest &request : requests) {
+        if (request.arrival - refused->arrival < 950ms)
+            early.append(queryOf(request));
+    }
+    QVERIFY2(early.size() == concurrency, qPrintable(early.join(u' ')));
 }
 
 void TestCommandLine::serviceRefusingStopsTheRun_data()

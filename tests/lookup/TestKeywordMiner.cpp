@@ -43,11 +43,35 @@ public:
             m_startTimes.insert(m_lastId + 1, clock->now());
         }
         m_pending.append({++m_lastId, itemName});
-        peakInFlight = std::max(peakInFlight, int(m_pending.size()));
+        peakInFlight = std::max(peakInFlight, inFlight());
         return m_lastId;
     }
 
     QString serviceHost() const override { return QStringLiteral("suggest.example:8080"); }
+
+    // With waits, the source says it holds itself to the running limit it is given (it still
+    // answers in its own order, so what the miner hands over ahead shows in peakInFlight).
+    bool waits = false;
+    int runningLimit = 0; // the last one given
+    bool setRunningLimit(int count) override
+    {
+        runningLimit = count;
+        return waits;
+    }
+
+    // With waits, the pending queries beyond the running limit (in start order) are the ones
+    // waiting, not sent.
+    QStringList takenBack;
+    QList<quint64> takeBackWaiting() override
+    {
+        QList<quint64> ids;
+        while (waits && m_pending.size() > runningLimit) {
+            const auto [id, text] = m_pending.takeAt(runningLimit);
+            ids.append(id);
+            takenBack.append(text);
+        }
+        return ids;
+    }
 
     void cancel(quint64 id) override
     {
@@ -59,7 +83,8 @@ public:
         m_pending.erase(pending);
     }
 
-    int inFlight() const { return int(m_pending.size()); }
+    // The query being answered is no longer in flight.
+    int inFlight() const { return int(m_pending.size()) - m_answering; }
 
     // Finishes one pending query, chosen by order; false when none is pending.
     bool answerOne(Order order, QRandomGenerator &random)
@@ -119,9 +144,11 @@ public:
 private:
     QHash<quint64, std::chrono::nanoseconds> m_startTimes;
 
+    // The query stays pending while finished() is emitted for it: a source that holds queries
+    // back under a running limit sends the next one only once finished() has returned.
     void answerAt(qsizetype pick)
     {
-        const auto [id, text] = m_pending.takeAt(pick);
+        const auto [id, text] = m_pending.at(pick);
         QueryResult result;
         QList<QueryResult> &queued = failures[text];
         if (byRequest.contains(id)) // ids are the request numbers
@@ -130,10 +157,14 @@ private:
             result = queued.takeFirst();
         else
             result.suggestions = answers.value(text);
+        m_answering = 1;
         emit finished(id, result);
+        m_answering = 0;
+        m_pending.removeIf([id](const auto &entry) { return entry.first == id; });
     }
 
     QList<std::pair<quint64, QString>> m_pending;
+    int m_answering = 0; // 1 while finished() is emitted
     quint64 m_lastId = 0;
 };
 
@@ -176,8 +207,10 @@ Run mine(const MiningOptions &options, FakeQuerySource &source,
         if (checkBusy && source.inFlight() > 0
             && miner.progress().planned - miner.progress().done > source.inFlight()) {
             // Only queries waiting for a retry may keep a slot empty.
-            if (miner.progress().retried == 0 && source.inFlight() != options.concurrency) {
-                qWarning("only %d of %d queries in flight", source.inFlight(), options.concurrency);
+            // A source that holds to the running limit is handed as many queries again ahead.
+            const int handed = options.concurrency * (source.waits ? 2 : 1);
+            if (miner.progress().retried == 0 && source.inFlight() != handed) {
+                qWarning("only %d of %d queries in flight", source.inFlight(), handed);
                 return {};
             }
         }
@@ -339,6 +372,8 @@ private slots:
     void retryDueDuringAPauseWaitsQuietly();
     void blockSignalsStopTheRun_data();
     void blockSignalsStopTheRun();
+    void refusalTakesBackQueriesHandedAhead_data();
+    void refusalTakesBackQueriesHandedAhead();
     void paceFollowsRefusals_data();
     void paceFollowsRefusals();
     void stopCancelsWhatIsInFlight();
@@ -591,18 +626,23 @@ void TestKeywordMiner::keepsConcurrencyBusy_data()
 {
     QTest::addColumn<int>("concurrency");
     QTest::addColumn<FakeQuerySource::Order>("order");
-    QTest::newRow("1") << 1 << FakeQuerySource::Order::Fifo;
-    QTest::newRow("3, in order") << 3 << FakeQuerySource::Order::Fifo;
-    QTest::newRow("3, reversed") << 3 << FakeQuerySource::Order::Lifo;
-    QTest::newRow("8, shuffled") << 8 << FakeQuerySource::Order::Shuffled;
+    QTest::addColumn<bool>("waits"); // the source holds to a running limit
+    QTest::newRow("1") << 1 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("3, in order") << 3 << FakeQuerySource::Order::Fifo << false;
+    QTest::newRow("3, reversed") << 3 << FakeQuerySource::Order::Lifo << false;
+    QTest::newRow("8, shuffled") << 8 << FakeQuerySource::Order::Shuffled << false;
+    QTest::newRow("1, handed ahead") << 1 << FakeQuerySource::Order::Fifo << true;
+    QTest::newRow("8, shuffled, handed ahead") << 8 << FakeQuerySource::Order::Shuffled << true;
 }
 
 void TestKeywordMiner::keepsConcurrencyBusy()
 {
     QFETCH(int, concurrency);
     QFETCH(FakeQuerySource::Order, order);
+    QFETCH(bool, waits);
     // Every query finds ten new keywords, so each level plans ten times as many queries.
     FakeQuerySource source;
+    source.waits = waits;
     QStringList prefixes{QStringLiteral("s")};
     for (int i = 0; i < 10; ++i)
         prefixes.append(QStringLiteral("s") + QString::number(i));
@@ -619,7 +659,8 @@ void TestKeywordMiner::keepsConcurrencyBusy()
     const Run run = mine(options, source, order, 7, true);
     QCOMPARE(run.progress.planned, 111);
     QCOMPARE(run.progress.done, 111);
-    QCOMPARE(source.peakInFlight, concurrency);
+    QCOMPARE(source.peakInFlight, waits ? 2 * concurrency : concurrency);
+    QCOMPARE(source.runningLimit, concurrency);
 }
 
 void TestKeywordMiner::maxQueriesCutsThePlan()
@@ -735,17 +776,28 @@ void TestKeywordMiner::scheduleOfStarts_data()
     QTest::addColumn<int>("intervalMs");
     QTest::addColumn<int>("replyMs");
     QTest::addColumn<QStringList>("schedule");
+    QTest::addColumn<bool>("waits"); // the source holds to a running limit
 
     // Starts wait for the interval even when a slot is free.
     QTest::newRow("4 at once, 100 ms apart")
-        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"};
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"}
+        << false;
     // A start waits for a free slot, and then for nothing more once the interval has passed.
     QTest::newRow("one at a time")
-        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"};
+        << 1 << 100 << 250 << QStringList{"0 a", "250 b", "500 c", "750 d", "1000 e", "1250 f"}
+        << false;
     QTest::newRow("2 at once, replies slower than the interval")
-        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"};
+        << 2 << 10 << 30 << QStringList{"0 a", "10 b", "30 c", "40 d", "60 e", "70 f"} << false;
     QTest::newRow("no interval") << 2 << 0 << 30
-                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"};
+                                 << QStringList{"0 a", "0 b", "30 c", "30 d", "60 e", "60 f"}
+                                 << false;
+    // With an interval the miner times every start itself, whatever the source could hold.
+    QTest::newRow("100 ms apart, a source that waits")
+        << 4 << 100 << 250 << QStringList{"0 a", "100 b", "200 c", "300 d", "400 e", "500 f"}
+        << true;
+    // Without one, as many again are handed over ahead, for the source to start as others end.
+    QTest::newRow("no interval, a source that waits")
+        << 2 << 0 << 30 << QStringList{"0 a", "0 b", "0 c", "0 d", "30 e", "30 f"} << true;
 }
 
 void TestKeywordMiner::scheduleOfStarts()
@@ -754,7 +806,9 @@ void TestKeywordMiner::scheduleOfStarts()
     QFETCH(int, intervalMs);
     QFETCH(int, replyMs);
     QFETCH(QStringList, schedule);
+    QFETCH(bool, waits);
     FakeQuerySource source;
+    source.waits = waits;
     MiningOptions options;
     options.names = {"a", "b", "c", "d", "e", "f"};
     options.concurrency = concurrency;
@@ -958,6 +1012,86 @@ void TestKeywordMiner::planningStopsAtMaxQueries()
     QCOMPARE(run.progress.done, 10);
     QVERIFY(run.progress.skipped > 0);
     QCOMPARE(source.started.constLast(), QStringLiteral("0i")); // 0, 0a to 0i
+}
+
+void TestKeywordMiner::refusalTakesBackQueriesHandedAhead_data()
+{
+    QTest::addColumn<QueryResult>("reply"); // to the first query, "a"
+    QTest::addColumn<QStringList>("takenBack");
+    QTest::addColumn<QStringList>("startedNext"); // handed over once the reply is read
+    QTest::addColumn<QStringList>("schedule");    // every hand-over, "<ms> <text>"
+
+    const QStringList both{"c", "d"};
+    // Refused at 10 ms with "b" in flight: one at a time, 100 ms apart, so "a" goes again 100 ms
+    // after the last hand-over, then "c"; with the third answer in a row the pace is the
+    // configured one again and the rest are handed over at once.
+    const QStringList slowed{
+        "0 a", "0 b", "0 c", "0 d", "100 a", "200 c", "210 d", "210 e", "210 f"};
+    QTest::newRow("429") << failure(QueryFailure::HttpStatus, 429) << both << QStringList{}
+                         << slowed;
+    QTest::newRow("login page") << failure(QueryFailure::UnexpectedReply) << both << QStringList{}
+                                << slowed;
+    QTest::newRow("redirect to another host")
+        << failure(QueryFailure::Redirect, 302, {}, "http://login.example/") << both
+        << QStringList{} << slowed;
+    // Nothing is handed over before the wait has passed.
+    QTest::newRow("503 with Retry-After")
+        << failure(QueryFailure::HttpStatus, 503, 1000ms) << both << QStringList{}
+        << QStringList{
+               "0 a", "0 b", "0 c", "0 d", "1010 a", "1110 c", "1120 d", "1120 e", "1120 f"};
+    // Other failures take nothing back: the next query is handed over at once.
+    QTest::newRow("500, retried") << failure(QueryFailure::HttpStatus, 500) << QStringList{}
+                                  << QStringList{"a"}
+                                  << QStringList{
+                                         "0 a", "0 b", "0 c", "0 d", "10 a", "20 e", "30 f"};
+    QTest::newRow("redirect on the service's host")
+        << failure(QueryFailure::Redirect, 302, {}, "/login") << QStringList{} << QStringList{"e"}
+        << QStringList{"0 a", "0 b", "0 c", "0 d", "10 e", "20 f"};
+}
+
+// Queries handed ahead that the source has not sent when a refusal comes are taken back and
+// handed over again at the pace, and after the pause, that the refusal brings.
+void TestKeywordMiner::refusalTakesBackQueriesHandedAhead()
+{
+    QFETCH(QueryResult, reply);
+    QFETCH(QStringList, takenBack);
+    QFETCH(QStringList, startedNext);
+    QFETCH(QStringList, schedule);
+    FakeQuerySource source;
+    source.waits = true;
+    source.byRequest.insert(1, reply);
+    ManualMiningClock clock;
+    source.clock = &clock;
+    MiningOptions options = quickOptions();
+    options.names = {"a", "b", "c", "d", "e", "f"};
+    options.concurrency = 2;
+    options.interval = 0ms;
+    options.retries = 1;
+    options.retryDelay = 0ms;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    Recorder recorder(miner);
+    miner.start();
+    QCoreApplication::processEvents();
+    QCOMPARE(source.started, (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(source.runningLimit, 2);
+
+    clock.advance(10ms);
+    QVERIFY(source.answer(QStringLiteral("a")));
+    QCOMPARE(source.takenBack, takenBack);
+    QCOMPARE(source.started.mid(4), startedNext);
+
+    // The rest, each reply 10 ms after the query is sent (the first two pending are).
+    for (int guard = 0; recorder.finished == 0 && guard < 1000; ++guard) {
+        QCoreApplication::processEvents();
+        if (recorder.finished)
+            break;
+        clock.advance(10ms);
+        if (!source.answerOne(FakeQuerySource::Order::Fifo, *QRandomGenerator::global()))
+            clock.advance(clock.alarmTime().value_or(clock.now()) - clock.now());
+    }
+    QCOMPARE(recorder.finished, 1);
+    QCOMPARE(source.schedule, schedule);
 }
 
 void TestKeywordMiner::paceFollowsRefusals_data()

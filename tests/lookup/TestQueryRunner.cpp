@@ -1,5 +1,6 @@
 #include "CurlLibrary.h"
 #include "LoopbackServer.h"
+#include "QueryRefusal.h"
 #include "QueryRunner.h"
 
 #include <QHash>
@@ -118,6 +119,8 @@ private slots:
     void reusesConnections();
     void reusedHandleStartsClean();
     void runningLimitHoldsQueriesBack();
+    void refusalHoldsWaitingQueries_data();
+    void refusalHoldsWaitingQueries();
     void keepsNoCookies();
     void stalledQueryDoesNotHoldOthers();
     void cancelStopsOneQuery();
@@ -285,6 +288,87 @@ void TestQueryRunner::runningLimitHoldsQueriesBack()
         sent.append(askedName(request));
     sent.sort();
     QCOMPARE(sent, (QStringList{"w0", "w1", "w2", "w3", "w5"}));
+    QCOMPARE(runner.inFlight(), 0);
+}
+
+void TestQueryRunner::refusalHoldsWaitingQueries_data()
+{
+    QTest::addColumn<QByteArray>("kind"); // the reply to the first query
+    QTest::addColumn<bool>("refusal");
+    QTest::newRow("429") << QByteArray("429") << true;
+    QTest::newRow("503 with Retry-After") << QByteArray("503 wait") << true;
+    QTest::newRow("login page") << QByteArray("page") << true;
+    QTest::newRow("large login page, read aside") << QByteArray("large page") << true;
+    QTest::newRow("redirect to another host") << QByteArray("redirect away") << true;
+    QTest::newRow("500") << QByteArray("500") << false;
+    QTest::newRow("503 without Retry-After") << QByteArray("503") << false;
+    QTest::newRow("redirect on the service's host") << QByteArray("redirect here") << false;
+    QTest::newRow("large answer, read aside") << QByteArray("large answer") << false;
+}
+
+// After a refusal no waiting query leaves before the owner has been handed the refusal, so that
+// it can take them back; after any other reply the next one leaves without the owner's thread.
+void TestQueryRunner::refusalHoldsWaitingQueries()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(bool, refusal);
+    const auto firstReply = [kind] {
+        if (kind == "429")
+            return ScriptedReply::http(429, "text/plain", "slow down");
+        if (kind == "503 wait")
+            return ScriptedReply::http(503, "text/plain", "busy", {{"Retry-After", "1"}});
+        if (kind == "503")
+            return ScriptedReply::http(503, "text/plain", "busy");
+        if (kind == "500")
+            return ScriptedReply::http(500, "text/plain", "oops");
+        if (kind == "page" || kind == "large page")
+            return ScriptedReply::http(200, "text/html; charset=utf-8",
+                "<html>登录" + QByteArray(kind == "page" ? 0 : 100'000, ' ') + "</html>");
+        if (kind == "redirect away")
+            return ScriptedReply::http(302, {}, {}, {{"Location", "http://login.example/"}});
+        if (kind == "redirect here")
+            return ScriptedReply::http(302, {}, {}, {{"Location", "/login"}});
+        return ScriptedReply::suggestions(manyTerms());
+    }();
+    LoopbackServer server([firstReply](const ReceivedRequest &request) {
+        if (askedName(request) == u"r")
+            return firstReply;
+        return ScriptedReply::suggestions({{askedName(request), QStringLiteral("1")}});
+    });
+    QueryOptions options = optionsFor(server.host());
+    options.requireJsonResult = true;
+    QueryRunner runner(options);
+    runner.setMaxRunning(1);
+    QSignalSpy spy(&runner, &QueryRunner::finished);
+    const quint64 first = runner.start(QStringLiteral("r"));
+    const QList<quint64> waiting{
+        runner.start(QStringLiteral("w1")), runner.start(QStringLiteral("w2"))};
+    int sentBefore = -1;
+    QList<quint64> takenBack;
+    connect(&runner, &QueryRunner::finished, this, [&](quint64 id, const QueryResult &result) {
+        if (id != first)
+            return;
+        QCOMPARE(isRefusal(result, server.host()), refusal);
+        sentBefore = server.requestCount();
+        takenBack = runner.takeBackWaiting();
+    });
+    if (!refusal) {
+        // No event loop runs here: the next query leaves as the first ends, all the same.
+        QVERIFY(server.waitForRequests(2, std::chrono::milliseconds(kWaitMs)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sentBefore >= 0, kWaitMs);
+    if (refusal) {
+        QCOMPARE(sentBefore, 1);
+        QCOMPARE(takenBack, waiting);
+    } else {
+        QVERIFY(sentBefore >= 2);
+        QVERIFY(!takenBack.contains(waiting.first()));
+    }
+    // The hold ends with the hand-over: a query started now is sent and answered.
+    const quint64 later = runner.start(QStringLiteral("w3"));
+    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).value<quint64>() == later, kWaitMs);
+    QCOMPARE(spy.last().at(1).value<QueryResult>().suggestions,
+        (SuggestionList{{QStringLiteral("w3"), QStringLiteral("1")}}));
     QCOMPARE(runner.inFlight(), 0);
 }
 
@@ -476,8 +560,9 @@ void TestQueryRunner::largeReplyDroppedWhileRead()
     connect(runner.get(), &QueryRunner::finished, this, [&finished] { ++finished; });
     const quint64 id = runner->start(QStringLiteral("large"));
     QVERIFY(server.waitForRequests(1, 5s));
-    QThread::msleep(300); // the reply arrives and is posted to this thread, not yet delivered
-    QCoreApplication::processEvents(); // hands it to a reading thread
+    // The reply arrives and the worker hands it to a reading thread; its result, read or not
+    // yet, is not delivered while this thread runs no event loop.
+    QThread::msleep(300);
     if (destroy)
         runner.reset();
     else
