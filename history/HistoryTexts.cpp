@@ -1,10 +1,10 @@
 #include "HistoryTexts.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace queyu {
 
@@ -12,17 +12,10 @@ namespace {
 
 // Texts whose ids a HistoryTexts keeps in memory, at most (some 100 MiB for long keywords).
 constexpr qsizetype kMaxKnownTexts = 1'000'000;
+// Bytes of room for a batch's UTF-8 kept from one batch to the next, at most.
+constexpr qsizetype kKeptRoom = 1 << 20;
 
 } // namespace
-
-// A text not known yet: where its id is looked for first, and where it was found or stored.
-struct HistoryTexts::Pending
-{
-    qint64 hash = 0;
-    QString text;
-    QByteArray utf8;
-    qint64 id = 0;
-};
 
 HistoryTexts::HistoryTexts(SqliteDatabase &db)
     : m_db(db)
@@ -31,33 +24,32 @@ HistoryTexts::HistoryTexts(SqliteDatabase &db)
 SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids)
 {
     ids->resize(texts.size());
-    // Each text not known yet is looked up once, however often it occurs; pendingAt[i] is the
-    // pending entry of texts[i], or -1 when its id is known.
-    QList<Pending> pending;
-    pending.reserve(texts.size());
-    QHash<QString, qsizetype> pendingOf;
-    pendingOf.reserve(texts.size());
-    QList<qsizetype> pendingAt(texts.size(), -1);
+    // Each text goes into m_utf8 as the outputs write it; the room given for a text is at most
+    // three bytes a UTF-16 unit, and of a text found among the known ones nothing stays.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype room = 0;
+    for (const QString &text : texts)
+        room += utf8.requiredSpace(text.size());
+    // A batch much smaller than the last one gives back the last one's room.
+    if (m_utf8.size() < room || m_utf8.size() > std::max(room, kKeptRoom))
+        m_utf8 = QByteArray(room, Qt::Uninitialized);
+    m_pending.clear();
+    qsizetype used = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString &text = texts[i];
-        if (const auto known = m_known.constFind(text); known != m_known.constEnd()) {
-            (*ids)[i] = *known;
+        char *const begin = m_utf8.data() + used;
+        const qsizetype size = utf8.appendToBuffer(begin, texts[i]) - begin;
+        m_md5.reset();
+        m_md5.addData(QByteArrayView(begin, size));
+        const auto hash = qFromBigEndian<qint64>(m_md5.resultView().data());
+        if (const auto known = m_known.constFind(hash);
+            known != m_known.constEnd() && known->text == texts[i]) {
+            (*ids)[i] = known->id;
             continue;
         }
-        auto slot = pendingOf.constFind(text);
-        if (slot == pendingOf.constEnd()) {
-            slot = pendingOf.insert(text, pending.size());
-            Pending entry;
-            entry.text = text;
-            entry.utf8 = text.toUtf8();
-            m_md5.reset();
-            m_md5.addData(entry.utf8);
-            entry.hash = qFromBigEndian<qint64>(m_md5.resultView().data());
-            pending.append(std::move(entry));
-        }
-        pendingAt[i] = *slot;
+        m_pending.push_back({hash, used, size, i});
+        used += size;
     }
-    if (pending.isEmpty())
+    if (m_pending.empty())
         return {};
 
     if (!m_find.isValid()) {
@@ -68,53 +60,55 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
         if (!m_insert.isValid())
             return m_insert.status();
     }
-    QList<qsizetype> order(pending.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-        [&](qsizetype a, qsizetype b) { return pending[a].hash < pending[b].hash; });
-    for (const qsizetype index : std::as_const(order)) {
-        const SqliteStatus status = store(pending[index]);
-        if (!status.ok())
-            return status;
-    }
-
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (pendingAt[i] >= 0)
-            (*ids)[i] = pending[pendingAt[i]].id;
-    }
-    if (m_known.size() + pending.size() > kMaxKnownTexts)
+    // In the order of the hashes, a text met again in the batch follows the first of its hash,
+    // and takes its id without a lookup.
+    std::sort(m_pending.begin(), m_pending.end(),
+        [](const Pending &a, const Pending &b) { return a.hash < b.hash; });
+    const auto bytes = [&](const Pending &text) {
+        return QByteArrayView(m_utf8.constData() + text.offset, text.size);
+    };
+    if (m_known.size() + qsizetype(m_pending.size()) > kMaxKnownTexts)
         m_known.clear();
-    m_known.reserve(m_known.size() + pending.size());
-    for (const Pending &entry : std::as_const(pending))
-        m_known.insert(entry.text, entry.id);
+    m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
+    for (auto text = m_pending.cbegin(); text != m_pending.cend(); ++text) {
+        qint64 id = 0;
+        bool found = false;
+        for (auto before = text;
+             !found && before != m_pending.cbegin() && (before - 1)->hash == text->hash; --before) {
+            found = bytes(*(before - 1)) == bytes(*text);
+            if (found)
+                id = (*ids)[(before - 1)->index];
+        }
+        if (!found) {
+            if (const SqliteStatus status = store(text->hash, bytes(*text), &id); !status.ok())
+                return status;
+            m_known.insert(text->hash, Known{id, texts[text->index]});
+        }
+        (*ids)[text->index] = id;
+    }
     return {};
 }
 
 // Finds the text's id, storing it when missing: probes from the hash on, to the text's own id
 // or the first free one after the ids of other texts with the same hash.
-SqliteStatus HistoryTexts::store(Pending &text)
+SqliteStatus HistoryTexts::store(qint64 hash, QByteArrayView utf8, qint64 *id)
 {
-    qint64 candidate = text.hash;
+    qint64 candidate = hash;
     for (;;) {
         m_find.bind(1, candidate);
-        const SqliteStatement::Step step = m_find.step();
-        if (step == SqliteStatement::Step::Error) {
-            const SqliteStatus status = m_find.status();
-            m_find.reset();
+        bool taken = false;
+        if (const SqliteStatus status = m_find.fetch(&taken); !status.ok())
             return status;
-        }
-        const bool free = step == SqliteStatement::Step::Done;
-        const bool same = !free && m_find.columnBlob(0) == QByteArrayView(text.utf8);
+        const bool same = taken && m_find.columnBlob(0) == utf8;
         m_find.reset();
-        if (free) {
+        if (!taken) {
             m_insert.bind(1, candidate);
-            m_insert.bindUtf8(2, text.utf8);
-            const SqliteStatus status = m_insert.run();
-            if (!status.ok())
+            m_insert.bindUtf8(2, utf8);
+            if (const SqliteStatus status = m_insert.run(); !status.ok())
                 return status;
         }
-        if (free || same) {
-            text.id = candidate;
+        if (!taken || same) {
+            *id = candidate;
             return {};
         }
         // The ids wrap around at the end of their range.
@@ -128,27 +122,31 @@ HistoryTextReader::HistoryTextReader(SqliteDatabase &db)
     : m_db(db)
 { }
 
-SqliteStatus HistoryTextReader::read(QList<qint64> ids, QHash<qint64, QString> *texts)
+SqliteStatus HistoryTextReader::read(
+    QList<qint64> ids, QHash<qint64, QString> *texts, qsizetype *missing)
 {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     ids.removeIf([&](qint64 id) { return texts->contains(id); });
+    if (missing)
+        *missing = 0;
     if (ids.isEmpty())
         return {};
-    std::sort(ids.begin(), ids.end());
     if (!m_find.isValid()) {
         m_find = m_db.prepare(QStringLiteral("SELECT text FROM texts WHERE id = ?"));
         if (!m_find.isValid())
             return m_find.status();
     }
+    texts->reserve(texts->size() + ids.size());
     for (const qint64 id : std::as_const(ids)) {
         m_find.bind(1, id);
-        const SqliteStatement::Step step = m_find.step();
-        if (step == SqliteStatement::Step::Error) {
-            const SqliteStatus status = m_find.status();
-            m_find.reset();
+        bool found = false;
+        if (const SqliteStatus status = m_find.fetch(&found); !status.ok())
             return status;
-        }
-        if (step == SqliteStatement::Step::Row)
+        if (found)
             texts->insert(id, m_find.columnText(0));
+        else if (missing)
+            ++*missing;
         m_find.reset();
     }
     return {};

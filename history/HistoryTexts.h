@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace queyu {
 
 // The table of texts, where each keyword's text is kept once per file and answers list it by
@@ -25,24 +27,43 @@ public:
     explicit HistoryTexts(SqliteDatabase &db);
 
     // The ids of texts, one for each in the same order, storing the texts missing from the
-    // table. The texts looked up are taken in the order of their ids, so that the table's pages
-    // are visited once each, from the first to the last. The caller runs it within a
-    // transaction and calls forget() when that transaction is rolled back, or when another
-    // connection may have removed texts meanwhile.
+    // table. Each text is kept as the outputs write it: a lone surrogate as U+FFFD, a null text
+    // as an empty one. The texts looked up are taken in the order of their ids, so that the
+    // table's pages are visited once each, from the first to the last. The caller runs it
+    // within a transaction and calls forget() when that transaction is rolled back, or when
+    // another connection may have removed texts meanwhile.
     SqliteStatus idsOf(const QList<QString> &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
     void forget() { m_known.clear(); }
 
 private:
-    struct Pending;
-    SqliteStatus store(Pending &text);
+    // A text of the batch not known yet: its hash, and where its UTF-8 is in m_utf8.
+    struct Pending
+    {
+        qint64 hash;
+        qsizetype offset;
+        qsizetype size;
+        qsizetype index; // in the texts given
+    };
+    // A text whose id was found or stored, as given (compared before its id is taken).
+    struct Known
+    {
+        qint64 id;
+        QString text;
+    };
+    SqliteStatus store(qint64 hash, QByteArrayView utf8, qint64 *id);
 
     SqliteDatabase &m_db;
     SqliteStatement m_find;
     SqliteStatement m_insert;
     QCryptographicHash m_md5{QCryptographicHash::Md5};
-    // The ids found or stored, so that a text met again costs no lookup.
-    QHash<QString, qint64> m_known;
+    // The UTF-8 of a batch's texts not known yet, one after another, and those texts; kept from
+    // one batch to the next, so that their room is made once.
+    QByteArray m_utf8;
+    std::vector<Pending> m_pending;
+    // The ids found or stored, by hash, so that a text met again costs no lookup. Of texts with
+    // the same hash, only the last met is kept.
+    QHash<qint64, Known> m_known;
 };
 
 // Reads texts by id, for a reader.
@@ -52,10 +73,11 @@ public:
     // Works on db, which must outlive it; its statement is prepared at the first call.
     explicit HistoryTextReader(SqliteDatabase &db);
 
-    // The texts of ids (each once, in any order) read from the table into texts; ids not in the
-    // table are left out of it. Ids already in texts are not read again, so that one map can
-    // serve several calls. Reads in the order of the ids.
-    SqliteStatus read(QList<qint64> ids, QHash<qint64, QString> *texts);
+    // The texts of ids (in any order, repeated or not) read from the table into texts; ids not
+    // in the table are left out of it, and *missing (when given) says how many distinct ids
+    // that was. Ids already in texts are not read again, so that one map can serve several
+    // calls. Reads in the order of the ids.
+    SqliteStatus read(QList<qint64> ids, QHash<qint64, QString> *texts, qsizetype *missing);
 
 private:
     SqliteDatabase &m_db;

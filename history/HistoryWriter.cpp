@@ -191,12 +191,10 @@ SqliteStatus HistoryWriter::Private::prepareInserts()
 // then they are looked up again. Runs within the write transaction.
 SqliteStatus HistoryWriter::Private::noticeOtherWriters()
 {
-    if (dataVersion.step() != SqliteStatement::Step::Row) {
-        const SqliteStatus status = dataVersion.status();
-        dataVersion.reset();
+    bool found = false;
+    if (const SqliteStatus status = dataVersion.fetch(&found); !status.ok())
         return status;
-    }
-    const qint64 version = dataVersion.columnInt64(0);
+    const qint64 version = found ? dataVersion.columnInt64(0) : -1;
     dataVersion.reset();
     if (version != seenDataVersion)
         texts.forget();
@@ -221,7 +219,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
     for (const QueryRecord &record : queries) {
         if (record.result.ok()) {
             for (const Suggestion &suggestion : record.result.suggestions)
-                keywords.append(stored(suggestion.keyword));
+                keywords.append(suggestion.keyword); // kept as stored() makes it
         }
     }
     QList<qint64> ids;
