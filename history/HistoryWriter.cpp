@@ -250,7 +250,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
             continue;
         listing.clear();
         for (const Suggestion &suggestion : record.result.suggestions)
-            listing.append(ids[next++], stored(suggestion.count));
+            listing.append(ids[next++], suggestion.count); // kept as stored() makes it
         insertAnswer.bind(1, db->lastInsertRowId());
         insertAnswer.bind(2, qint64(listing.size()));
         insertAnswer.bindBlob(3, listing.bytes());

@@ -1,5 +1,6 @@
 #include "ListingBlob.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
 namespace queyu {
@@ -48,7 +49,9 @@ void ListingEncoder::append(qint64 textId, const QString &count)
     } else if (countAsNumber(count, &number)) {
         appendVarint(m_bytes, 2 * number + 1);
     } else {
-        const QByteArray utf8 = count.toUtf8();
+        // A lone surrogate as U+FFFD, as the outputs write it.
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const QByteArray utf8 = encoder.encode(count);
         appendVarint(m_bytes, 2 * quint64(utf8.size()) + 2);
         m_bytes.append(utf8);
     }
