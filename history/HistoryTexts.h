@@ -2,7 +2,7 @@
 
 #include "SqliteDatabase.h"
 
-#include <QCryptographicHash>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,12 +12,14 @@
 namespace queyu {
 
 // The table of texts, where each keyword's text is kept once per file and answers list it by
-// id. A text's id is its hash, the first 8 bytes of the MD5 of its UTF-8 (not for security), so
-// that a text is found without an index that would keep it a second time; of texts with the
-// same hash (about 1 in 10^7 for a billion texts), the later ones take the next free ids. The
-// ids are kept in the file, so the hash never changes.
-//
-// Texts are kept as the caller gives them (HistoryWriter gives them as the outputs write them).
+// id. A text's id is its hash, historyTextHash() of its UTF-8 (not for security), so that a text
+// is found without an index that would keep it a second time; of texts with the same hash (about
+// 1 in 10^7 for a billion texts), the later ones take the next free ids. The ids are kept in the
+// file, so the hash of a format never changes: formats 2 to 4 used the first 8 bytes of the MD5,
+// format 5 re-keyed every text to XXH64, which costs a long keyword a tenth as much.
+
+// XXH64 with seed 0 of a text's UTF-8, as a signed id.
+qint64 historyTextHash(QByteArrayView utf8);
 
 // Finds and stores the ids of texts, for a writer.
 class HistoryTexts
@@ -56,7 +58,6 @@ private:
     SqliteDatabase &m_db;
     SqliteStatement m_find;
     SqliteStatement m_insert;
-    QCryptographicHash m_md5{QCryptographicHash::Md5};
     // The UTF-8 of a batch's texts not known yet, one after another, and those texts; kept from
     // one batch to the next, so that their room is made once.
     QByteArray m_utf8;

@@ -1,9 +1,9 @@
 #include "HistoryStore.h"
+#include "HistoryTexts.h"
 #include "RunLock.h"
 #include "RunSelector.h"
 #include "SqliteDatabase.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -513,8 +513,7 @@ void TestHistoryStore::textsSharingAHashStayApart()
     // the next free id, and both read back as written.
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    const QByteArray digest = QCryptographicHash::hash("枸杞", QCryptographicHash::Md5);
-    const qint64 id = qFromBigEndian<qint64>(digest.constData());
+    const qint64 id = historyTextHash(QByteArrayView("枸杞"));
     {
         SqliteDatabase db;
         QVERIFY(db.open(filePath(), SQLITE_OPEN_READWRITE).ok());
@@ -784,6 +783,7 @@ void TestHistoryStore::readsOlderFormat_data()
     QTest::newRow("format 1") << "history-v1.sql";
     QTest::newRow("format 2") << "history-v2.sql";
     QTest::newRow("format 3") << "history-v3.sql";
+    QTest::newRow("format 4") << "history-v4.sql";
 }
 
 void TestHistoryStore::readsOlderFormat()
@@ -824,15 +824,21 @@ void TestHistoryStore::readsOlderFormat()
     QCOMPARE(diff->queries[0].changes.size(),
         4); // 特级 (recounted) and 宁夏 moved, 黑 new, 泡水 dropped
 
-    // Brought to the newest format: each of the four keyword texts kept once.
+    // Brought to the newest format: each of the four keyword texts kept once, under its hash.
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA user_version")),
         QString::number(HistoryFile::schemaVersion()));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("4"));
+    for (const char *text : {"枸杞子 宁夏", "枸杞子 特级", "枸杞子 泡水", "枸杞子 黑"}) {
+        QCOMPARE(scalar(filePath(),
+                     QStringLiteral("SELECT text FROM texts WHERE id = %1")
+                         .arg(historyTextHash(QByteArrayView(text)))),
+            QString::fromUtf8(text));
+    }
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT sum(keywords) FROM answers")),
         QStringLiteral("6"));
     QCOMPARE(scalar(filePath(),
                  QStringLiteral("SELECT count(*) FROM sqlite_schema"
-                                " WHERE name IN ('keywords', 'listings')")),
+                                " WHERE name IN ('keywords', 'listings', 'texts_by_md5')")),
         QStringLiteral("0"));
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")),
