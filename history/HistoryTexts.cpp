@@ -112,10 +112,12 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
     if (!m_find.isValid()) {
         m_find = m_db.prepare(QStringLiteral("SELECT text FROM texts WHERE id = ?"));
         m_insert = m_db.prepare(QStringLiteral("INSERT INTO texts (id, text) VALUES (?, ?)"));
-        if (!m_find.isValid())
-            return m_find.status();
-        if (!m_insert.isValid())
-            return m_insert.status();
+        m_tryInsert = m_db.prepare(QStringLiteral(
+            "INSERT INTO texts (id, text) VALUES (?, ?) ON CONFLICT (id) DO NOTHING"));
+        for (const SqliteStatement *statement : {&m_find, &m_insert, &m_tryInsert}) {
+            if (!statement->isValid())
+                return statement->status();
+        }
     }
     // In the order of the hashes, a text met again in the batch follows the first of its hash,
     // and takes its id without a lookup.
@@ -147,11 +149,23 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
 }
 
 // Finds the text's id, storing it when missing: probes from the hash on, to the text's own id
-// or the first free one after the ids of other texts with the same hash.
+// or the first free one after the ids of other texts with the same hash. A text stored tries the
+// next one's insert first, and a text found the next one's lookup: the texts of a run are mostly
+// new to the file or mostly there already, and each guess right saves a statement.
 SqliteStatus HistoryTexts::store(qint64 hash, QByteArrayView utf8, qint64 *id)
 {
     qint64 candidate = hash;
     for (;;) {
+        if (m_insertFirst) {
+            m_tryInsert.bind(1, candidate);
+            m_tryInsert.bindUtf8(2, utf8);
+            if (const SqliteStatus status = m_tryInsert.run(); !status.ok())
+                return status;
+            if (m_db.changes() == 1) {
+                *id = candidate;
+                return {};
+            }
+        }
         m_find.bind(1, candidate);
         bool taken = false;
         if (const SqliteStatus status = m_find.fetch(&taken); !status.ok())
@@ -165,6 +179,7 @@ SqliteStatus HistoryTexts::store(qint64 hash, QByteArrayView utf8, qint64 *id)
                 return status;
         }
         if (!taken || same) {
+            m_insertFirst = !taken;
             *id = candidate;
             return {};
         }

@@ -58,6 +58,8 @@ private:
     SqliteDatabase &m_db;
     SqliteStatement m_find;
     SqliteStatement m_insert;
+    SqliteStatement m_tryInsert; // stores a text unless its id is taken
+    bool m_insertFirst = false;  // whether the last text looked up was new to the table
     // The UTF-8 of a batch's texts not known yet, one after another, and those texts; kept from
     // one batch to the next, so that their room is made once.
     QByteArray m_utf8;

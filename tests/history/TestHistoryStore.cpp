@@ -88,6 +88,7 @@ private slots:
     void recordsAndReadsBack();
     void keepsWhatTheOutputShows();
     void recordsQueriesTogether();
+    void textsSharingAHashStayApart_data();
     void textsSharingAHashStayApart();
     void findsRuns();
     void selectsRunsByPlannedNames();
@@ -507,10 +508,20 @@ void TestHistoryStore::recordsQueriesTogether()
     QCOMPARE(answers[1].suggestions, (SuggestionList{{"k2", "1"}, {"k", "1"}}));
 }
 
+void TestHistoryStore::textsSharingAHashStayApart_data()
+{
+    // The writer tries a text's insert first when the text before it was new, its lookup first
+    // when that one was found: the text that is met first by either way.
+    QTest::addColumn<bool>("afterNewText");
+    QTest::newRow("first text") << false;
+    QTest::newRow("after a new text") << true;
+}
+
 void TestHistoryStore::textsSharingAHashStayApart()
 {
     // A text is kept under its hash; another text already there (the same hash) moves it on to
     // the next free id, and both read back as written.
+    QFETCH(bool, afterNewText);
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
     const qint64 id = historyTextHash(QByteArrayView("枸杞"));
@@ -521,14 +532,18 @@ void TestHistoryStore::textsSharingAHashStayApart()
     }
     HistoryWriter &writer = store->writer();
     const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, {});
+    if (afterNewText)
+        QVERIFY(writer.recordQuery(run, {"a", "n", 0, 2}, answered({{"n", "1"}})));
     QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"枸杞", "1"}, {"b", "2"}})));
     QVERIFY(writer.recordQuery(run, {"a", "b", 0, 1}, answered({{"枸杞", "3"}})));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT text FROM texts WHERE id = %1").arg(id)),
         QStringLiteral("other"));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT text FROM texts WHERE id = %1").arg(id + 1)),
         QStringLiteral("枸杞"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts WHERE text = '枸杞'")),
+        QStringLiteral("1"));
     const QList<RecordedAnswer> answers = store->reader().answers(run);
-    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers.size(), afterNewText ? 3 : 2); // in plan order: "n" last
     QCOMPARE(answers[0].suggestions, (SuggestionList{{"枸杞", "1"}, {"b", "2"}}));
     QCOMPARE(answers[1].suggestions, (SuggestionList{{"枸杞", "3"}}));
 }
