@@ -10,10 +10,9 @@ namespace queyu {
 
 namespace {
 
-// Texts whose ids a HistoryTexts keeps in memory, at most (some 100 MiB for long keywords).
+// Texts whose ids a HistoryTexts keeps in memory, at most, and their bytes of UTF-8.
 constexpr qsizetype kMaxKnownTexts = 1'000'000;
-// Bytes of room for a batch's UTF-8 kept from one batch to the next, at most.
-constexpr qsizetype kKeptRoom = 1 << 20;
+constexpr qsizetype kMaxKnownBytes = qsizetype(128) << 20;
 
 // XXH64's primes and steps (Yann Collet's xxHash, 64-bit variant).
 constexpr quint64 kPrime1 = 0x9E3779B185EBCA87ULL;
@@ -80,32 +79,41 @@ HistoryTexts::HistoryTexts(SqliteDatabase &db)
     : m_db(db)
 { }
 
+void HistoryTexts::forget()
+{
+    m_known.clear();
+    m_utf8.resize(0);
+}
+
 SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids)
 {
     ids->resize(texts.size());
-    // Each text goes into m_utf8 as the outputs write it; the room given for a text is at most
-    // three bytes a UTF-16 unit, and of a text found among the known ones nothing stays.
+    // Each text goes at the end of m_utf8 as the outputs write it; the room given for a text is
+    // at most three bytes a UTF-16 unit, and of a text found among the known ones nothing stays.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 0;
     for (const QString &text : texts)
         room += utf8.requiredSpace(text.size());
-    // A batch much smaller than the last one gives back the last one's room.
-    if (m_utf8.size() < room || m_utf8.size() > std::max(room, kKeptRoom))
-        m_utf8 = QByteArray(room, Qt::Uninitialized);
+    if (m_known.size() + texts.size() > kMaxKnownTexts || m_utf8.size() + room > kMaxKnownBytes)
+        forget();
+    qsizetype used = m_utf8.size();
+    if (m_utf8.capacity() < used + room)
+        m_utf8.reserve(std::max(used + room, 2 * m_utf8.capacity()));
+    m_utf8.resize(used + room); // the bytes added are not written yet
     m_pending.clear();
-    qsizetype used = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         char *const begin = m_utf8.data() + used;
-        const qsizetype size = utf8.appendToBuffer(begin, texts[i]) - begin;
-        const qint64 hash = historyTextHash(QByteArrayView(begin, size));
-        if (const auto known = m_known.constFind(hash);
-            known != m_known.constEnd() && known->text == texts[i]) {
+        const QByteArrayView text(begin, utf8.appendToBuffer(begin, texts[i]) - begin);
+        const qint64 hash = historyTextHash(text);
+        if (const auto known = m_known.constFind(hash); known != m_known.constEnd()
+            && QByteArrayView(m_utf8.constData() + known->offset, known->size) == text) {
             (*ids)[i] = known->id;
             continue;
         }
-        m_pending.push_back({hash, used, size, i});
-        used += size;
+        m_pending.push_back({hash, used, text.size(), i});
+        used += text.size();
     }
+    m_utf8.resize(used);
     if (m_pending.empty())
         return {};
 
@@ -126,8 +134,6 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
     const auto bytes = [&](const Pending &text) {
         return QByteArrayView(m_utf8.constData() + text.offset, text.size);
     };
-    if (m_known.size() + qsizetype(m_pending.size()) > kMaxKnownTexts)
-        m_known.clear();
     m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
     for (auto text = m_pending.cbegin(); text != m_pending.cend(); ++text) {
         qint64 id = 0;
@@ -141,7 +147,7 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
         if (!found) {
             if (const SqliteStatus status = store(text->hash, bytes(*text), &id); !status.ok())
                 return status;
-            m_known.insert(text->hash, Known{id, texts[text->index]});
+            m_known.insert(text->hash, Known{id, text->offset, text->size});
         }
         (*ids)[text->index] = id;
     }

@@ -36,7 +36,7 @@ public:
     // another connection may have removed texts meanwhile.
     SqliteStatus idsOf(const QList<QString> &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
-    void forget() { m_known.clear(); }
+    void forget();
 
 private:
     // A text of the batch not known yet: its hash, and where its UTF-8 is in m_utf8.
@@ -47,11 +47,13 @@ private:
         qsizetype size;
         qsizetype index; // in the texts given
     };
-    // A text whose id was found or stored, as given (compared before its id is taken).
+    // A text whose id was found or stored, and where its UTF-8 is in m_utf8 (compared before
+    // its id is taken).
     struct Known
     {
         qint64 id;
-        QString text;
+        qsizetype offset;
+        qsizetype size;
     };
     SqliteStatus store(qint64 hash, QByteArrayView utf8, qint64 *id);
 
@@ -60,8 +62,8 @@ private:
     SqliteStatement m_insert;
     SqliteStatement m_tryInsert; // stores a text unless its id is taken
     bool m_insertFirst = false;  // whether the last text looked up was new to the table
-    // The UTF-8 of a batch's texts not known yet, one after another, and those texts; kept from
-    // one batch to the next, so that their room is made once.
+    // The UTF-8 of the known texts, then of the batch's texts not known yet, one after another:
+    // the texts are kept once, in one allocation, and not as strings of their own.
     QByteArray m_utf8;
     std::vector<Pending> m_pending;
     // The ids found or stored, by hash, so that a text met again costs no lookup. Of texts with
