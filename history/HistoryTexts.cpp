@@ -75,6 +75,73 @@ qint64 historyTextHash(QByteArrayView utf8)
     return qint64(hash);
 }
 
+namespace {
+
+// Rows a walk steps over before it seeks the next one instead, and the lookups it seeks at once
+// after stepping did not reach one (the table then holds many other texts between the ones
+// looked up).
+constexpr int kStepsBeforeSeek = 4;
+constexpr int kSeeksBeforeSteps = 16;
+
+// Reads the texts of ids taken in increasing order along one statement (SELECT id, text FROM
+// texts WHERE id >= ? ORDER BY id): a row just ahead is reached by a step, one farther on by a
+// seek. Resets the statement when it ends.
+class TableWalk
+{
+public:
+    explicit TableWalk(SqliteStatement &statement)
+        : m_statement(statement)
+    { }
+    ~TableWalk() { m_statement.reset(); }
+    TableWalk(const TableWalk &) = delete;
+    TableWalk &operator=(const TableWalk &) = delete;
+
+    // The UTF-8 of the text at id into *text (valid until the next call), or a null view when
+    // there is none; each id greater than the one before.
+    SqliteStatus at(qint64 id, QByteArrayView *text)
+    {
+        *text = {};
+        const int steps = m_seeksLeft > 0 ? 0 : kStepsBeforeSeek;
+        m_seeksLeft = std::max(0, m_seeksLeft - 1);
+        for (int step = 0; m_positioned && m_row && m_rowId < id && step < steps; ++step) {
+            if (const SqliteStatus status = next(); !status.ok())
+                return status;
+        }
+        if (!m_positioned || (m_row && m_rowId < id)) {
+            if (m_positioned && steps > 0)
+                m_seeksLeft = kSeeksBeforeSteps;
+            m_statement.reset();
+            m_statement.bind(1, id);
+            if (const SqliteStatus status = next(); !status.ok())
+                return status;
+            m_positioned = true;
+        }
+        if (m_row && m_rowId == id) {
+            *text = m_statement.columnBlob(1);
+            if (text->isNull())
+                *text = QByteArrayView("", 0); // an empty text is still a text
+        }
+        return {};
+    }
+
+private:
+    SqliteStatus next()
+    {
+        const SqliteStatus status = m_statement.fetch(&m_row);
+        if (m_row)
+            m_rowId = m_statement.columnInt64(0);
+        return status;
+    }
+
+    SqliteStatement &m_statement;
+    bool m_positioned = false; // a row, or the end, is current
+    bool m_row = false;        // a row is current
+    qint64 m_rowId = 0;
+    int m_seeksLeft = 0; // lookups that seek without stepping first
+};
+
+} // namespace
+
 HistoryTexts::HistoryTexts(SqliteDatabase &db)
     : m_db(db)
 { }
@@ -119,59 +186,88 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
 
     if (!m_find.isValid()) {
         m_find = m_db.prepare(QStringLiteral("SELECT text FROM texts WHERE id = ?"));
+        m_walk
+            = m_db.prepare(QStringLiteral("SELECT id, text FROM texts WHERE id >= ? ORDER BY id"));
         m_insert = m_db.prepare(QStringLiteral("INSERT INTO texts (id, text) VALUES (?, ?)"));
         m_tryInsert = m_db.prepare(QStringLiteral(
             "INSERT INTO texts (id, text) VALUES (?, ?) ON CONFLICT (id) DO NOTHING"));
-        for (const SqliteStatement *statement : {&m_find, &m_insert, &m_tryInsert}) {
+        for (const SqliteStatement *statement : {&m_find, &m_walk, &m_insert, &m_tryInsert}) {
             if (!statement->isValid())
                 return statement->status();
         }
     }
     // In the order of the hashes, a text met again in the batch follows the first of its hash,
-    // and takes its id without a lookup.
+    // and takes its id without a lookup. The others are looked up in one walk along the table,
+    // then the ones missing stored, and the ones whose id another text holds moved on.
     std::sort(m_pending.begin(), m_pending.end(),
         [](const Pending &a, const Pending &b) { return a.hash < b.hash; });
     const auto bytes = [&](const Pending &text) {
         return QByteArrayView(m_utf8.constData() + text.offset, text.size);
     };
-    m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
-    for (auto text = m_pending.cbegin(); text != m_pending.cend(); ++text) {
-        qint64 id = 0;
-        bool found = false;
-        for (auto before = text;
-             !found && before != m_pending.cbegin() && (before - 1)->hash == text->hash; --before) {
-            found = bytes(*(before - 1)) == bytes(*text);
-            if (found)
-                id = (*ids)[(before - 1)->index];
-        }
-        if (!found) {
-            if (const SqliteStatus status = store(text->hash, bytes(*text), &id); !status.ok())
+    // A batch after one whose texts were mostly new to the file skips the walk: its texts are
+    // stored at once, and the ones already there found when their insert does nothing.
+    {
+        TableWalk walk(m_walk);
+        for (auto text = m_pending.begin(); text != m_pending.end(); ++text) {
+            for (auto before = text;
+                 before != m_pending.begin() && (before - 1)->hash == text->hash; --before) {
+                if (bytes(*(before - 1)) == bytes(*text)) {
+                    text->twin = (before - 1) - m_pending.begin();
+                    break;
+                }
+            }
+            if (text->twin >= 0 || m_mostlyNew)
+                continue;
+            QByteArrayView stored;
+            if (const SqliteStatus status = walk.at(text->hash, &stored); !status.ok())
                 return status;
-            m_known.insert(text->hash, Known{id, text->offset, text->size});
+            text->place = stored.isNull() ? Place::Free
+                : stored == bytes(*text)  ? Place::Same
+                                          : Place::Taken;
         }
-        (*ids)[text->index] = id;
     }
+    m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
+    qsizetype looked = 0;
+    qsizetype added = 0;
+    for (Pending &text : m_pending) {
+        if (text.twin >= 0) {
+            text.id = m_pending[text.twin].id;
+        } else if (text.place == Place::Same) {
+            text.id = text.hash;
+        } else {
+            bool stored = false;
+            if (text.place == Place::Free) {
+                // Free when looked up, unless a text of this batch with the same hash took it.
+                m_tryInsert.bind(1, text.hash);
+                m_tryInsert.bindUtf8(2, bytes(text));
+                if (const SqliteStatus status = m_tryInsert.run(); !status.ok())
+                    return status;
+                stored = m_db.changes() == 1;
+                text.id = text.hash;
+                added += stored ? 1 : 0;
+            }
+            if (!stored) {
+                if (const SqliteStatus status = store(text.hash, bytes(text), &text.id);
+                    !status.ok())
+                    return status;
+            }
+        }
+        if (text.twin < 0) {
+            ++looked;
+            m_known.insert(text.hash, Known{text.id, text.offset, text.size});
+        }
+        (*ids)[text.index] = text.id;
+    }
+    m_mostlyNew = 2 * added > looked;
     return {};
 }
 
 // Finds the text's id, storing it when missing: probes from the hash on, to the text's own id
-// or the first free one after the ids of other texts with the same hash. A text stored tries the
-// next one's insert first, and a text found the next one's lookup: the texts of a run are mostly
-// new to the file or mostly there already, and each guess right saves a statement.
+// or the first free one after the ids of other texts with the same hash.
 SqliteStatus HistoryTexts::store(qint64 hash, QByteArrayView utf8, qint64 *id)
 {
     qint64 candidate = hash;
     for (;;) {
-        if (m_insertFirst) {
-            m_tryInsert.bind(1, candidate);
-            m_tryInsert.bindUtf8(2, utf8);
-            if (const SqliteStatus status = m_tryInsert.run(); !status.ok())
-                return status;
-            if (m_db.changes() == 1) {
-                *id = candidate;
-                return {};
-            }
-        }
         m_find.bind(1, candidate);
         bool taken = false;
         if (const SqliteStatus status = m_find.fetch(&taken); !status.ok())
@@ -185,7 +281,6 @@ SqliteStatus HistoryTexts::store(qint64 hash, QByteArrayView utf8, qint64 *id)
                 return status;
         }
         if (!taken || same) {
-            m_insertFirst = !taken;
             *id = candidate;
             return {};
         }

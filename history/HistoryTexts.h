@@ -39,13 +39,19 @@ public:
     void forget();
 
 private:
-    // A text of the batch not known yet: its hash, and where its UTF-8 is in m_utf8.
+    // Where a text was found in the table: at its hash, another text at its hash, or none.
+    enum class Place : char { Same, Taken, Free };
+    // A text of the batch not known yet: its hash, where its UTF-8 is in m_utf8, and what was
+    // found of it.
     struct Pending
     {
         qint64 hash;
         qsizetype offset;
         qsizetype size;
-        qsizetype index; // in the texts given
+        qsizetype index;     // in the texts given
+        qsizetype twin = -1; // the pending text of the same UTF-8 before it, if any
+        Place place = Place::Free;
+        qint64 id = 0;
     };
     // A text whose id was found or stored, and where its UTF-8 is in m_utf8 (compared before
     // its id is taken).
@@ -60,8 +66,9 @@ private:
     SqliteDatabase &m_db;
     SqliteStatement m_find;
     SqliteStatement m_insert;
+    SqliteStatement m_walk;      // the texts from an id on, in id order
     SqliteStatement m_tryInsert; // stores a text unless its id is taken
-    bool m_insertFirst = false;  // whether the last text looked up was new to the table
+    bool m_mostlyNew = false;    // whether most texts of the last batch were new to the file
     // The UTF-8 of the known texts, then of the batch's texts not known yet, one after another:
     // the texts are kept once, in one allocation, and not as strings of their own.
     QByteArray m_utf8;

@@ -510,18 +510,23 @@ void TestHistoryStore::recordsQueriesTogether()
 
 void TestHistoryStore::textsSharingAHashStayApart_data()
 {
-    // The writer tries a text's insert first when the text before it was new, its lookup first
-    // when that one was found: the text that is met first by either way.
-    QTest::addColumn<bool>("afterNewText");
-    QTest::newRow("first text") << false;
-    QTest::newRow("after a new text") << true;
+    // The writer looks a batch's texts up in one walk along the table, in id order, stepping
+    // to a row just ahead and seeking one farther on; the text that meets another at its id may
+    // be the batch's only one, or among new texts and ones the file holds already.
+    QTest::addColumn<int>("newTexts");
+    QTest::addColumn<int>("knownTexts");
+    QTest::newRow("alone") << 0 << 0;
+    QTest::newRow("among new texts") << 40 << 0;
+    QTest::newRow("among known texts") << 0 << 40;
+    QTest::newRow("among both") << 40 << 40;
 }
 
 void TestHistoryStore::textsSharingAHashStayApart()
 {
     // A text is kept under its hash; another text already there (the same hash) moves it on to
     // the next free id, and both read back as written.
-    QFETCH(bool, afterNewText);
+    QFETCH(int, newTexts);
+    QFETCH(int, knownTexts);
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
     const qint64 id = historyTextHash(QByteArrayView("枸杞"));
@@ -532,9 +537,16 @@ void TestHistoryStore::textsSharingAHashStayApart()
     }
     HistoryWriter &writer = store->writer();
     const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, {});
-    if (afterNewText)
-        QVERIFY(writer.recordQuery(run, {"a", "n", 0, 2}, answered({{"n", "1"}})));
-    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"枸杞", "1"}, {"b", "2"}})));
+    SuggestionList known;
+    for (int i = 0; i < knownTexts; ++i)
+        known.append({QStringLiteral("known %1").arg(i), QStringLiteral("1")});
+    if (knownTexts > 0)
+        QVERIFY(writer.recordQuery(run, {"a", "k", 0, 2}, answered(known)));
+    SuggestionList first{{"枸杞", "1"}, {"b", "2"}};
+    for (int i = 0; i < newTexts; ++i)
+        first.append({QStringLiteral("new %1").arg(i), QStringLiteral("1")});
+    first += known;
+    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered(first)));
     QVERIFY(writer.recordQuery(run, {"a", "b", 0, 1}, answered({{"枸杞", "3"}})));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT text FROM texts WHERE id = %1").arg(id)),
         QStringLiteral("other"));
@@ -543,9 +555,11 @@ void TestHistoryStore::textsSharingAHashStayApart()
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts WHERE text = '枸杞'")),
         QStringLiteral("1"));
     const QList<RecordedAnswer> answers = store->reader().answers(run);
-    QCOMPARE(answers.size(), afterNewText ? 3 : 2); // in plan order: "n" last
-    QCOMPARE(answers[0].suggestions, (SuggestionList{{"枸杞", "1"}, {"b", "2"}}));
+    QCOMPARE(answers.size(), knownTexts > 0 ? 3 : 2); // in plan order: "k" last
+    QCOMPARE(answers[0].suggestions, first);
     QCOMPARE(answers[1].suggestions, (SuggestionList{{"枸杞", "3"}}));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")),
+        QString::number(3 + newTexts + knownTexts));
 }
 
 void TestHistoryStore::findsRuns()
