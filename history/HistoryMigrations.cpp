@@ -36,7 +36,8 @@ SqliteStatus moveKeywordsToTexts(SqliteDatabase &db)
     QList<QString> keywords;
     QList<qint64> ids;
     const auto write = [&] {
-        SqliteStatus status = texts.idsOf(keywords, &ids);
+        SqliteStatus status
+            = texts.idsOf(QList<QStringView>(keywords.cbegin(), keywords.cend()), &ids);
         for (qsizetype i = 0; status.ok() && i < rows.size(); ++i) {
             insert.bind(1, rows[i].queryId);
             insert.bind(2, rows[i].position);
@@ -115,7 +116,8 @@ SqliteStatus rekeyTexts(SqliteDatabase &db)
     QList<QString> batch;
     QList<qint64> ids;
     const auto store = [&] {
-        const SqliteStatus status = texts.idsOf(batch, &ids);
+        const SqliteStatus status
+            = texts.idsOf(QList<QStringView>(batch.cbegin(), batch.cend()), &ids);
         for (qsizetype i = 0; status.ok() && i < ids.size(); ++i)
             newIds.insert(oldIds[i], ids[i]);
         oldIds.clear();

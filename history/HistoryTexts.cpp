@@ -150,16 +150,33 @@ void HistoryTexts::forget()
 {
     m_known.clear();
     m_utf8.resize(0);
+    m_pending.clear();
+    m_lastBatchKnown = false;
 }
 
-SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids)
+// The texts of the last batch join the known ones when the next one begins, not before its
+// commit: a run's last batch, often its largest, does not wait for them.
+void HistoryTexts::keepLastBatch()
 {
+    if (!m_lastBatchKnown)
+        return;
+    m_lastBatchKnown = false;
+    m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
+    for (const Pending &text : m_pending) {
+        if (text.twin < 0)
+            m_known.insert(text.hash, Known{text.id, text.offset, text.size});
+    }
+}
+
+SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> *ids)
+{
+    keepLastBatch();
     ids->resize(texts.size());
     // Each text goes at the end of m_utf8 as the outputs write it; the room given for a text is
     // at most three bytes a UTF-16 unit, and of a text found among the known ones nothing stays.
     QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 0;
-    for (const QString &text : texts)
+    for (const QStringView text : texts)
         room += utf8.requiredSpace(text.size());
     if (m_known.size() + texts.size() > kMaxKnownTexts || m_utf8.size() + room > kMaxKnownBytes)
         forget();
@@ -226,7 +243,6 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
                                           : Place::Taken;
         }
     }
-    m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
     qsizetype looked = 0;
     qsizetype added = 0;
     for (Pending &text : m_pending) {
@@ -252,13 +268,11 @@ SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids
                     return status;
             }
         }
-        if (text.twin < 0) {
-            ++looked;
-            m_known.insert(text.hash, Known{text.id, text.offset, text.size});
-        }
+        looked += text.twin < 0 ? 1 : 0;
         (*ids)[text.index] = text.id;
     }
     m_mostlyNew = 2 * added > looked;
+    m_lastBatchKnown = true;
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
     // table's pages are visited once each, from the first to the last. The caller runs it
     // within a transaction and calls forget() when that transaction is rolled back, or when
     // another connection may have removed texts meanwhile.
-    SqliteStatus idsOf(const QList<QString> &texts, QList<qint64> *ids);
+    SqliteStatus idsOf(const QList<QStringView> &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
     void forget();
 
@@ -62,6 +63,7 @@ private:
         qsizetype size;
     };
     SqliteStatus store(qint64 hash, QByteArrayView utf8, qint64 *id);
+    void keepLastBatch();
 
     SqliteDatabase &m_db;
     SqliteStatement m_find;
@@ -72,7 +74,8 @@ private:
     // The UTF-8 of the known texts, then of the batch's texts not known yet, one after another:
     // the texts are kept once, in one allocation, and not as strings of their own.
     QByteArray m_utf8;
-    std::vector<Pending> m_pending;
+    std::vector<Pending> m_pending; // the last batch's, with their ids once it is done
+    bool m_lastBatchKnown = false;  // whether m_pending is a batch done, not in m_known yet
     // The ids found or stored, by hash, so that a text met again costs no lookup. Of texts with
     // the same hash, only the last met is kept.
     QHash<qint64, Known> m_known;

@@ -215,7 +215,12 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         status = noticeOtherWriters();
     if (!status.ok())
         return status;
-    QList<QString> keywords;
+    // Views of the texts, which the queries keep: no text's reference count is touched.
+    QList<QStringView> keywords;
+    qsizetype count = 0;
+    for (const QueryRecord &record : queries)
+        count += record.result.ok() ? record.result.suggestions.size() : 0;
+    keywords.reserve(count);
     for (const QueryRecord &record : queries) {
         if (record.result.ok()) {
             for (const Suggestion &suggestion : record.result.suggestions)
