@@ -79,8 +79,9 @@ namespace {
 
 // Rows a walk steps over before it seeks the next one instead, and the lookups it seeks at once
 // after stepping did not reach one (the table then holds many other texts between the ones
-// looked up).
-constexpr int kStepsBeforeSeek = 4;
+// looked up). A step costs about a third of a seek; with another text between each two looked
+// up on average, 4 steps fell short for one lookup in 16, and half the lookups became seeks.
+constexpr int kStepsBeforeSeek = 16;
 constexpr int kSeeksBeforeSteps = 16;
 
 // Reads the texts of ids taken in increasing order along one statement (SELECT id, text FROM
