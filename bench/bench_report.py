@@ -21,7 +21,9 @@
            shell running the same comparison in SQL (bench/history_diff.sql, on a copy keeping
            a keyword a row), how much a repeated run of the same keywords adds, the move of a
            version-1 and a version-3 file of 100 000 keywords to the newest format, and the
-           file's size per 100 000 keywords
+           file's size per 100 000 keywords; then recording
+  recording mining 500 names at 20 ms with the history on against the same run with it off
+           (also run by history)
   analysis 100 000 keywords cut into words, their root words counted and a title built, against
            python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
 
@@ -967,6 +969,7 @@ def main():
             page(args.build, work, args.runs)
         if "history" in args.only:
             history(args.build, work, args.runs)
+        if "history" in args.only or "recording" in args.only:
             recording(args.build, work, args.runs)
         if "pacing" in args.only:
             pacing(args.build, work, args.runs)

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <iterator>
+#include <limits>
 
 namespace queyu {
 
@@ -35,7 +36,8 @@ SqliteStatus moveKeywordsToTexts(SqliteDatabase &db)
     QList<QString> keywords;
     QList<qint64> ids;
     const auto write = [&] {
-        SqliteStatus status = texts.idsOf(keywords, &ids);
+        SqliteStatus status
+            = texts.idsOf(QList<QStringView>(keywords.cbegin(), keywords.cend()), &ids);
         for (qsizetype i = 0; status.ok() && i < rows.size(); ++i) {
             insert.bind(1, rows[i].queryId);
             insert.bind(2, rows[i].position);
@@ -98,6 +100,87 @@ SqliteStatus moveListingsToAnswers(SqliteDatabase &db)
         return status;
     read = SqliteStatement();
     return db.exec(QStringLiteral("DROP TABLE listings"));
+}
+
+// Version 5 keys the texts by XXH64 in place of MD5 (HistoryTexts.h). Stores every text of the
+// table renamed texts_by_md5 under its new id, then rewrites each answer's listing with the new
+// ids; a listing that is damaged, or an id with no text, is left as it was (the readers report
+// it as before).
+SqliteStatus rekeyTexts(SqliteDatabase &db)
+{
+    SqliteStatement read
+        = db.prepare(QStringLiteral("SELECT id, text FROM texts_by_md5 ORDER BY id"));
+    HistoryTexts texts(db);
+    QHash<qint64, qint64> newIds;
+    QList<qint64> oldIds;
+    QList<QString> batch;
+    QList<qint64> ids;
+    const auto store = [&] {
+        const SqliteStatus status
+            = texts.idsOf(QList<QStringView>(batch.cbegin(), batch.cend()), &ids);
+        for (qsizetype i = 0; status.ok() && i < ids.size(); ++i)
+            newIds.insert(oldIds[i], ids[i]);
+        oldIds.clear();
+        batch.clear();
+        return status;
+    };
+    SqliteStatement::Step step;
+    while ((step = read.step()) == SqliteStatement::Step::Row) {
+        oldIds.append(read.columnInt64(0));
+        batch.append(read.columnText(1));
+        if (batch.size() == kRowsAtOnce) {
+            if (const SqliteStatus status = store(); !status.ok())
+                return status;
+        }
+    }
+    if (step == SqliteStatement::Step::Error)
+        return read.status();
+    if (const SqliteStatus status = store(); !status.ok())
+        return status;
+    read = SqliteStatement();
+
+    // The answers are read a slice at a time, and each slice rewritten once read to its end.
+    SqliteStatement slice = db.prepare(QStringLiteral(
+        "SELECT query_id, listing FROM answers WHERE query_id > ? ORDER BY query_id LIMIT ?"));
+    SqliteStatement update
+        = db.prepare(QStringLiteral("UPDATE answers SET listing = ? WHERE query_id = ?"));
+    struct Rewritten
+    {
+        qint64 queryId;
+        QByteArray listing;
+    };
+    QList<Rewritten> rewritten;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        slice.bind(1, after);
+        slice.bind(2, qint64(kRowsAtOnce));
+        rewritten.clear();
+        qsizetype rows = 0;
+        while ((step = slice.step()) == SqliteStatement::Step::Row) {
+            ++rows;
+            after = slice.columnInt64(0);
+            ListingDecoder listing(slice.columnBlob(1));
+            ListingEncoder encoder;
+            while (listing.next())
+                encoder.append(newIds.value(listing.textId(), listing.textId()), listing.count());
+            if (!listing.isDamaged())
+                rewritten.append({after, encoder.bytes()});
+        }
+        if (step == SqliteStatement::Step::Error)
+            return slice.status();
+        slice.reset();
+        for (const Rewritten &answer : std::as_const(rewritten)) {
+            update.bindBlob(1, answer.listing);
+            update.bind(2, answer.queryId);
+            if (const SqliteStatus status = update.run(); !status.ok())
+                return status;
+        }
+        if (rows < kRowsAtOnce)
+            break;
+    }
+    slice = SqliteStatement();
+    update = SqliteStatement();
+    return db.exec(QStringLiteral("DROP TABLE texts_by_md5"));
 }
 
 // One step of the migrations: SQL, then (when given) what SQL alone cannot do.
@@ -190,6 +273,16 @@ CREATE TABLE answers (
 );
 )sql",
         moveListingsToAnswers},
+    // 4 -> 5: the texts keyed by a hash that costs a long keyword a tenth of MD5's time; the
+    // table and the listings keep their form, with the new ids.
+    {R"sql(
+ALTER TABLE texts RENAME TO texts_by_md5;
+CREATE TABLE texts (
+    id INTEGER PRIMARY KEY,
+    text TEXT NOT NULL
+);
+)sql",
+        rekeyTexts},
 };
 
 } // namespace

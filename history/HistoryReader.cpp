@@ -92,13 +92,10 @@ struct HistoryReader::Private
 bool HistoryReader::Private::fillTexts(
     const QList<qint64> &ids, QList<RecordedAnswer> *answers, const QString &what)
 {
-    QList<qint64> distinct = ids;
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     QHash<qint64, QString> texts;
-    texts.reserve(distinct.size());
-    SqliteStatus status = textReader().read(distinct, &texts);
-    if (status.ok() && texts.size() < distinct.size())
+    qsizetype missing = 0;
+    SqliteStatus status = textReader().read(ids, &texts, &missing);
+    if (status.ok() && missing > 0)
         status = damaged();
     if (!status.ok())
         return error.fail(what, status);
@@ -294,9 +291,10 @@ PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint6
         ids.append(listing.textId());
     QHash<qint64, QString> texts;
     SqliteStatus status = listing.isDamaged() ? damaged() : SqliteStatus{};
+    qsizetype missing = 0;
     if (status.ok())
-        status = d->textReader().read(ids, &texts);
-    if (status.ok() && texts.size() < QSet<qint64>(ids.cbegin(), ids.cend()).size())
+        status = d->textReader().read(ids, &texts, &missing);
+    if (status.ok() && missing > 0)
         status = damaged();
     if (!status.ok()) {
         d->error.fail(what, status);

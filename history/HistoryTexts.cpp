@@ -1,120 +1,302 @@
 #include "HistoryTexts.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace queyu {
 
 namespace {
 
-// Texts whose ids a HistoryTexts keeps in memory, at most (some 100 MiB for long keywords).
+// Texts whose ids a HistoryTexts keeps in memory, at most, and their bytes of UTF-8.
 constexpr qsizetype kMaxKnownTexts = 1'000'000;
+constexpr qsizetype kMaxKnownBytes = qsizetype(128) << 20;
+
+// XXH64's primes and steps (Yann Collet's xxHash, 64-bit variant).
+constexpr quint64 kPrime1 = 0x9E3779B185EBCA87ULL;
+constexpr quint64 kPrime2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr quint64 kPrime3 = 0x165667B19E3779F9ULL;
+constexpr quint64 kPrime4 = 0x85EBCA77C2B2AE63ULL;
+constexpr quint64 kPrime5 = 0x27D4EB2F165667C5ULL;
+
+constexpr quint64 rotateLeft(quint64 value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+constexpr quint64 lanesRound(quint64 accumulator, quint64 input)
+{
+    return rotateLeft(accumulator + input * kPrime2, 31) * kPrime1;
+}
+
+constexpr quint64 mergeRound(quint64 accumulator, quint64 lane)
+{
+    return (accumulator ^ lanesRound(0, lane)) * kPrime1 + kPrime4;
+}
 
 } // namespace
 
-// A text not known yet: where its id is looked for first, and where it was found or stored.
-struct HistoryTexts::Pending
+qint64 historyTextHash(QByteArrayView utf8)
 {
-    qint64 hash = 0;
-    QString text;
-    QByteArray utf8;
-    qint64 id = 0;
+    const auto *p = reinterpret_cast<const uchar *>(utf8.data());
+    const uchar *const end = p + utf8.size();
+    quint64 hash;
+    if (utf8.size() >= 32) {
+        quint64 lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+        for (; end - p >= 32; p += 32) {
+            for (int i = 0; i < 4; ++i)
+                lanes[i] = lanesRound(lanes[i], qFromLittleEndian<quint64>(p + 8 * i));
+        }
+        hash = rotateLeft(lanes[0], 1) + rotateLeft(lanes[1], 7) + rotateLeft(lanes[2], 12)
+            + rotateLeft(lanes[3], 18);
+        for (const quint64 lane : lanes)
+            hash = mergeRound(hash, lane);
+    } else {
+        hash = kPrime5;
+    }
+    hash += quint64(utf8.size());
+    for (; end - p >= 8; p += 8)
+        hash = rotateLeft(hash ^ lanesRound(0, qFromLittleEndian<quint64>(p)), 27) * kPrime1
+            + kPrime4;
+    if (end - p >= 4) {
+        hash = rotateLeft(hash ^ (quint64(qFromLittleEndian<quint32>(p)) * kPrime1), 23) * kPrime2
+            + kPrime3;
+        p += 4;
+    }
+    for (; p < end; ++p)
+        hash = rotateLeft(hash ^ (quint64(*p) * kPrime5), 11) * kPrime1;
+    hash ^= hash >> 33;
+    hash *= kPrime2;
+    hash ^= hash >> 29;
+    hash *= kPrime3;
+    hash ^= hash >> 32;
+    return qint64(hash);
+}
+
+namespace {
+
+// Rows a walk steps over before it seeks the next one instead, and the lookups it seeks at once
+// after stepping did not reach one (the table then holds many other texts between the ones
+// looked up). A step costs about a third of a seek; with another text between each two looked
+// up on average, 4 steps fell short for one lookup in 16, and half the lookups became seeks.
+constexpr int kStepsBeforeSeek = 16;
+constexpr int kSeeksBeforeSteps = 16;
+
+// Reads the texts of ids taken in increasing order along one statement (SELECT id, text FROM
+// texts WHERE id >= ? ORDER BY id): a row just ahead is reached by a step, one farther on by a
+// seek. Resets the statement when it ends.
+class TableWalk
+{
+public:
+    explicit TableWalk(SqliteStatement &statement)
+        : m_statement(statement)
+    { }
+    ~TableWalk() { m_statement.reset(); }
+    TableWalk(const TableWalk &) = delete;
+    TableWalk &operator=(const TableWalk &) = delete;
+
+    // The UTF-8 of the text at id into *text (valid until the next call), or a null view when
+    // there is none; each id greater than the one before.
+    SqliteStatus at(qint64 id, QByteArrayView *text)
+    {
+        *text = {};
+        const int steps = m_seeksLeft > 0 ? 0 : kStepsBeforeSeek;
+        m_seeksLeft = std::max(0, m_seeksLeft - 1);
+        for (int step = 0; m_positioned && m_row && m_rowId < id && step < steps; ++step) {
+            if (const SqliteStatus status = next(); !status.ok())
+                return status;
+        }
+        if (!m_positioned || (m_row && m_rowId < id)) {
+            if (m_positioned && steps > 0)
+                m_seeksLeft = kSeeksBeforeSteps;
+            m_statement.reset();
+            m_statement.bind(1, id);
+            if (const SqliteStatus status = next(); !status.ok())
+                return status;
+            m_positioned = true;
+        }
+        if (m_row && m_rowId == id) {
+            *text = m_statement.columnBlob(1);
+            if (text->isNull())
+                *text = QByteArrayView("", 0); // an empty text is still a text
+        }
+        return {};
+    }
+
+private:
+    SqliteStatus next()
+    {
+        const SqliteStatus status = m_statement.fetch(&m_row);
+        if (m_row)
+            m_rowId = m_statement.columnInt64(0);
+        return status;
+    }
+
+    SqliteStatement &m_statement;
+    bool m_positioned = false; // a row, or the end, is current
+    bool m_row = false;        // a row is current
+    qint64 m_rowId = 0;
+    int m_seeksLeft = 0; // lookups that seek without stepping first
 };
+
+} // namespace
 
 HistoryTexts::HistoryTexts(SqliteDatabase &db)
     : m_db(db)
 { }
 
-SqliteStatus HistoryTexts::idsOf(const QList<QString> &texts, QList<qint64> *ids)
+void HistoryTexts::forget()
 {
+    m_known.clear();
+    m_utf8.resize(0);
+    m_pending.clear();
+    m_lastBatchKnown = false;
+}
+
+// The texts of the last batch join the known ones when the next one begins, not before its
+// commit: a run's last batch, often its largest, does not wait for them.
+void HistoryTexts::keepLastBatch()
+{
+    if (!m_lastBatchKnown)
+        return;
+    m_lastBatchKnown = false;
+    m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
+    for (const Pending &text : m_pending) {
+        if (text.twin < 0)
+            m_known.insert(text.hash, Known{text.id, text.offset, text.size});
+    }
+}
+
+SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> *ids)
+{
+    keepLastBatch();
     ids->resize(texts.size());
-    // Each text not known yet is looked up once, however often it occurs; pendingAt[i] is the
-    // pending entry of texts[i], or -1 when its id is known.
-    QList<Pending> pending;
-    pending.reserve(texts.size());
-    QHash<QString, qsizetype> pendingOf;
-    pendingOf.reserve(texts.size());
-    QList<qsizetype> pendingAt(texts.size(), -1);
+    // Each text goes at the end of m_utf8 as the outputs write it; the room given for a text is
+    // at most three bytes a UTF-16 unit, and of a text found among the known ones nothing stays.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype room = 0;
+    for (const QStringView text : texts)
+        room += utf8.requiredSpace(text.size());
+    if (m_known.size() + texts.size() > kMaxKnownTexts || m_utf8.size() + room > kMaxKnownBytes)
+        forget();
+    qsizetype used = m_utf8.size();
+    if (m_utf8.capacity() < used + room)
+        m_utf8.reserve(std::max(used + room, 2 * m_utf8.capacity()));
+    m_utf8.resize(used + room); // the bytes added are not written yet
+    m_pending.clear();
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString &text = texts[i];
-        if (const auto known = m_known.constFind(text); known != m_known.constEnd()) {
-            (*ids)[i] = *known;
+        char *const begin = m_utf8.data() + used;
+        const QByteArrayView text(begin, utf8.appendToBuffer(begin, texts[i]) - begin);
+        const qint64 hash = historyTextHash(text);
+        if (const auto known = m_known.constFind(hash); known != m_known.constEnd()
+            && QByteArrayView(m_utf8.constData() + known->offset, known->size) == text) {
+            (*ids)[i] = known->id;
             continue;
         }
-        auto slot = pendingOf.constFind(text);
-        if (slot == pendingOf.constEnd()) {
-            slot = pendingOf.insert(text, pending.size());
-            Pending entry;
-            entry.text = text;
-            entry.utf8 = text.toUtf8();
-            m_md5.reset();
-            m_md5.addData(entry.utf8);
-            entry.hash = qFromBigEndian<qint64>(m_md5.resultView().data());
-            pending.append(std::move(entry));
-        }
-        pendingAt[i] = *slot;
+        m_pending.push_back({hash, used, text.size(), i});
+        used += text.size();
     }
-    if (pending.isEmpty())
+    m_utf8.resize(used);
+    if (m_pending.empty())
         return {};
 
     if (!m_find.isValid()) {
         m_find = m_db.prepare(QStringLiteral("SELECT text FROM texts WHERE id = ?"));
+        m_walk
+            = m_db.prepare(QStringLiteral("SELECT id, text FROM texts WHERE id >= ? ORDER BY id"));
         m_insert = m_db.prepare(QStringLiteral("INSERT INTO texts (id, text) VALUES (?, ?)"));
-        if (!m_find.isValid())
-            return m_find.status();
-        if (!m_insert.isValid())
-            return m_insert.status();
+        m_tryInsert = m_db.prepare(QStringLiteral(
+            "INSERT INTO texts (id, text) VALUES (?, ?) ON CONFLICT (id) DO NOTHING"));
+        for (const SqliteStatement *statement : {&m_find, &m_walk, &m_insert, &m_tryInsert}) {
+            if (!statement->isValid())
+                return statement->status();
+        }
     }
-    QList<qsizetype> order(pending.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-        [&](qsizetype a, qsizetype b) { return pending[a].hash < pending[b].hash; });
-    for (const qsizetype index : std::as_const(order)) {
-        const SqliteStatus status = store(pending[index]);
-        if (!status.ok())
-            return status;
+    // In the order of the hashes, a text met again in the batch follows the first of its hash,
+    // and takes its id without a lookup. The others are looked up in one walk along the table,
+    // then the ones missing stored, and the ones whose id another text holds moved on.
+    std::sort(m_pending.begin(), m_pending.end(),
+        [](const Pending &a, const Pending &b) { return a.hash < b.hash; });
+    const auto bytes = [&](const Pending &text) {
+        return QByteArrayView(m_utf8.constData() + text.offset, text.size);
+    };
+    // A batch after one whose texts were mostly new to the file skips the walk: its texts are
+    // stored at once, and the ones already there found when their insert does nothing.
+    {
+        TableWalk walk(m_walk);
+        for (auto text = m_pending.begin(); text != m_pending.end(); ++text) {
+            for (auto before = text;
+                 before != m_pending.begin() && (before - 1)->hash == text->hash; --before) {
+                if (bytes(*(before - 1)) == bytes(*text)) {
+                    text->twin = (before - 1) - m_pending.begin();
+                    break;
+                }
+            }
+            if (text->twin >= 0 || m_mostlyNew)
+                continue;
+            QByteArrayView stored;
+            if (const SqliteStatus status = walk.at(text->hash, &stored); !status.ok())
+                return status;
+            text->place = stored.isNull() ? Place::Free
+                : stored == bytes(*text)  ? Place::Same
+                                          : Place::Taken;
+        }
     }
-
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (pendingAt[i] >= 0)
-            (*ids)[i] = pending[pendingAt[i]].id;
+    qsizetype looked = 0;
+    qsizetype added = 0;
+    for (Pending &text : m_pending) {
+        if (text.twin >= 0) {
+            text.id = m_pending[text.twin].id;
+        } else if (text.place == Place::Same) {
+            text.id = text.hash;
+        } else {
+            bool stored = false;
+            if (text.place == Place::Free) {
+                // Free when looked up, unless a text of this batch with the same hash took it.
+                m_tryInsert.bind(1, text.hash);
+                m_tryInsert.bindUtf8(2, bytes(text));
+                if (const SqliteStatus status = m_tryInsert.run(); !status.ok())
+                    return status;
+                stored = m_db.changes() == 1;
+                text.id = text.hash;
+                added += stored ? 1 : 0;
+            }
+            if (!stored) {
+                if (const SqliteStatus status = store(text.hash, bytes(text), &text.id);
+                    !status.ok())
+                    return status;
+            }
+        }
+        looked += text.twin < 0 ? 1 : 0;
+        (*ids)[text.index] = text.id;
     }
-    if (m_known.size() + pending.size() > kMaxKnownTexts)
-        m_known.clear();
-    m_known.reserve(m_known.size() + pending.size());
-    for (const Pending &entry : std::as_const(pending))
-        m_known.insert(entry.text, entry.id);
+    m_mostlyNew = 2 * added > looked;
+    m_lastBatchKnown = true;
     return {};
 }
 
 // Finds the text's id, storing it when missing: probes from the hash on, to the text's own id
 // or the first free one after the ids of other texts with the same hash.
-SqliteStatus HistoryTexts::store(Pending &text)
+SqliteStatus HistoryTexts::store(qint64 hash, QByteArrayView utf8, qint64 *id)
 {
-    qint64 candidate = text.hash;
+    qint64 candidate = hash;
     for (;;) {
         m_find.bind(1, candidate);
-        const SqliteStatement::Step step = m_find.step();
-        if (step == SqliteStatement::Step::Error) {
-            const SqliteStatus status = m_find.status();
-            m_find.reset();
+        bool taken = false;
+        if (const SqliteStatus status = m_find.fetch(&taken); !status.ok())
             return status;
-        }
-        const bool free = step == SqliteStatement::Step::Done;
-        const bool same = !free && m_find.columnBlob(0) == QByteArrayView(text.utf8);
+        const bool same = taken && m_find.columnBlob(0) == utf8;
         m_find.reset();
-        if (free) {
+        if (!taken) {
             m_insert.bind(1, candidate);
-            m_insert.bindUtf8(2, text.utf8);
-            const SqliteStatus status = m_insert.run();
-            if (!status.ok())
+            m_insert.bindUtf8(2, utf8);
+            if (const SqliteStatus status = m_insert.run(); !status.ok())
                 return status;
         }
-        if (free || same) {
-            text.id = candidate;
+        if (!taken || same) {
+            *id = candidate;
             return {};
         }
         // The ids wrap around at the end of their range.
@@ -128,27 +310,31 @@ HistoryTextReader::HistoryTextReader(SqliteDatabase &db)
     : m_db(db)
 { }
 
-SqliteStatus HistoryTextReader::read(QList<qint64> ids, QHash<qint64, QString> *texts)
+SqliteStatus HistoryTextReader::read(
+    QList<qint64> ids, QHash<qint64, QString> *texts, qsizetype *missing)
 {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     ids.removeIf([&](qint64 id) { return texts->contains(id); });
+    if (missing)
+        *missing = 0;
     if (ids.isEmpty())
         return {};
-    std::sort(ids.begin(), ids.end());
     if (!m_find.isValid()) {
         m_find = m_db.prepare(QStringLiteral("SELECT text FROM texts WHERE id = ?"));
         if (!m_find.isValid())
             return m_find.status();
     }
+    texts->reserve(texts->size() + ids.size());
     for (const qint64 id : std::as_const(ids)) {
         m_find.bind(1, id);
-        const SqliteStatement::Step step = m_find.step();
-        if (step == SqliteStatement::Step::Error) {
-            const SqliteStatus status = m_find.status();
-            m_find.reset();
+        bool found = false;
+        if (const SqliteStatus status = m_find.fetch(&found); !status.ok())
             return status;
-        }
-        if (step == SqliteStatement::Step::Row)
+        if (found)
             texts->insert(id, m_find.columnText(0));
+        else if (missing)
+            ++*missing;
         m_find.reset();
     }
     return {};

@@ -2,20 +2,25 @@
 
 #include "SqliteDatabase.h"
 
-#include <QCryptographicHash>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <vector>
 
 namespace queyu {
 
 // The table of texts, where each keyword's text is kept once per file and answers list it by
-// id. A text's id is its hash, the first 8 bytes of the MD5 of its UTF-8 (not for security), so
-// that a text is found without an index that would keep it a second time; of texts with the
-// same hash (about 1 in 10^7 for a billion texts), the later ones take the next free ids. The
-// ids are kept in the file, so the hash never changes.
-//
-// Texts are kept as the caller gives them (HistoryWriter gives them as the outputs write them).
+// id. A text's id is its hash, historyTextHash() of its UTF-8 (not for security), so that a text
+// is found without an index that would keep it a second time; of texts with the same hash (about
+// 1 in 10^7 for a billion texts), the later ones take the next free ids. The ids are kept in the
+// file, so the hash of a format never changes: formats 2 to 4 used the first 8 bytes of the MD5,
+// format 5 re-keyed every text to XXH64, which costs a long keyword a tenth as much.
+
+// XXH64 with seed 0 of a text's UTF-8, as a signed id.
+qint64 historyTextHash(QByteArrayView utf8);
 
 // Finds and stores the ids of texts, for a writer.
 class HistoryTexts
@@ -25,24 +30,55 @@ public:
     explicit HistoryTexts(SqliteDatabase &db);
 
     // The ids of texts, one for each in the same order, storing the texts missing from the
-    // table. The texts looked up are taken in the order of their ids, so that the table's pages
-    // are visited once each, from the first to the last. The caller runs it within a
-    // transaction and calls forget() when that transaction is rolled back, or when another
-    // connection may have removed texts meanwhile.
-    SqliteStatus idsOf(const QList<QString> &texts, QList<qint64> *ids);
+    // table. Each text is kept as the outputs write it: a lone surrogate as U+FFFD, a null text
+    // as an empty one. The texts looked up are taken in the order of their ids, so that the
+    // table's pages are visited once each, from the first to the last. The caller runs it
+    // within a transaction and calls forget() when that transaction is rolled back, or when
+    // another connection may have removed texts meanwhile.
+    SqliteStatus idsOf(const QList<QStringView> &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
-    void forget() { m_known.clear(); }
+    void forget();
 
 private:
-    struct Pending;
-    SqliteStatus store(Pending &text);
+    // Where a text was found in the table: at its hash, another text at its hash, or none.
+    enum class Place : char { Same, Taken, Free };
+    // A text of the batch not known yet: its hash, where its UTF-8 is in m_utf8, and what was
+    // found of it.
+    struct Pending
+    {
+        qint64 hash;
+        qsizetype offset;
+        qsizetype size;
+        qsizetype index;     // in the texts given
+        qsizetype twin = -1; // the pending text of the same UTF-8 before it, if any
+        Place place = Place::Free;
+        qint64 id = 0;
+    };
+    // A text whose id was found or stored, and where its UTF-8 is in m_utf8 (compared before
+    // its id is taken).
+    struct Known
+    {
+        qint64 id;
+        qsizetype offset;
+        qsizetype size;
+    };
+    SqliteStatus store(qint64 hash, QByteArrayView utf8, qint64 *id);
+    void keepLastBatch();
 
     SqliteDatabase &m_db;
     SqliteStatement m_find;
     SqliteStatement m_insert;
-    QCryptographicHash m_md5{QCryptographicHash::Md5};
-    // The ids found or stored, so that a text met again costs no lookup.
-    QHash<QString, qint64> m_known;
+    SqliteStatement m_walk;      // the texts from an id on, in id order
+    SqliteStatement m_tryInsert; // stores a text unless its id is taken
+    bool m_mostlyNew = false;    // whether most texts of the last batch were new to the file
+    // The UTF-8 of the known texts, then of the batch's texts not known yet, one after another:
+    // the texts are kept once, in one allocation, and not as strings of their own.
+    QByteArray m_utf8;
+    std::vector<Pending> m_pending; // the last batch's, with their ids once it is done
+    bool m_lastBatchKnown = false;  // whether m_pending is a batch done, not in m_known yet
+    // The ids found or stored, by hash, so that a text met again costs no lookup. Of texts with
+    // the same hash, only the last met is kept.
+    QHash<qint64, Known> m_known;
 };
 
 // Reads texts by id, for a reader.
@@ -52,10 +88,11 @@ public:
     // Works on db, which must outlive it; its statement is prepared at the first call.
     explicit HistoryTextReader(SqliteDatabase &db);
 
-    // The texts of ids (each once, in any order) read from the table into texts; ids not in the
-    // table are left out of it. Ids already in texts are not read again, so that one map can
-    // serve several calls. Reads in the order of the ids.
-    SqliteStatus read(QList<qint64> ids, QHash<qint64, QString> *texts);
+    // The texts of ids (in any order, repeated or not) read from the table into texts; ids not
+    // in the table are left out of it, and *missing (when given) says how many distinct ids
+    // that was. Ids already in texts are not read again, so that one map can serve several
+    // calls. Reads in the order of the ids.
+    SqliteStatus read(QList<qint64> ids, QHash<qint64, QString> *texts, qsizetype *missing);
 
 private:
     SqliteDatabase &m_db;

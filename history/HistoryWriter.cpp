@@ -191,12 +191,10 @@ SqliteStatus HistoryWriter::Private::prepareInserts()
 // then they are looked up again. Runs within the write transaction.
 SqliteStatus HistoryWriter::Private::noticeOtherWriters()
 {
-    if (dataVersion.step() != SqliteStatement::Step::Row) {
-        const SqliteStatus status = dataVersion.status();
-        dataVersion.reset();
+    bool found = false;
+    if (const SqliteStatus status = dataVersion.fetch(&found); !status.ok())
         return status;
-    }
-    const qint64 version = dataVersion.columnInt64(0);
+    const qint64 version = found ? dataVersion.columnInt64(0) : -1;
     dataVersion.reset();
     if (version != seenDataVersion)
         texts.forget();
@@ -217,11 +215,16 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         status = noticeOtherWriters();
     if (!status.ok())
         return status;
-    QList<QString> keywords;
+    // Views of the texts, which the queries keep: no text's reference count is touched.
+    QList<QStringView> keywords;
+    qsizetype count = 0;
+    for (const QueryRecord &record : queries)
+        count += record.result.ok() ? record.result.suggestions.size() : 0;
+    keywords.reserve(count);
     for (const QueryRecord &record : queries) {
         if (record.result.ok()) {
             for (const Suggestion &suggestion : record.result.suggestions)
-                keywords.append(stored(suggestion.keyword));
+                keywords.append(suggestion.keyword); // kept as stored() makes it
         }
     }
     QList<qint64> ids;
@@ -252,7 +255,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
             continue;
         listing.clear();
         for (const Suggestion &suggestion : record.result.suggestions)
-            listing.append(ids[next++], stored(suggestion.count));
+            listing.append(ids[next++], suggestion.count); // kept as stored() makes it
         insertAnswer.bind(1, db->lastInsertRowId());
         insertAnswer.bind(2, qint64(listing.size()));
         insertAnswer.bindBlob(3, listing.bytes());

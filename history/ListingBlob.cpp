@@ -1,5 +1,6 @@
 #include "ListingBlob.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
 namespace queyu {
@@ -10,13 +11,15 @@ constexpr int kIdBytes = 8;
 constexpr int kMaxVarintBytes = 10;
 constexpr qsizetype kMaxNumberDigits = 18;
 
-void appendVarint(QByteArray &bytes, quint64 value)
+// Writes value as a varint at out, which has room for kMaxVarintBytes; returns its end.
+char *putVarint(char *out, quint64 value)
 {
     while (value >= 0x80) {
-        bytes.append(char((value & 0x7f) | 0x80));
+        *out++ = char((value & 0x7f) | 0x80);
         value >>= 7;
     }
-    bytes.append(char(value));
+    *out++ = char(value);
+    return out;
 }
 
 // The count as a number when QString::number() gives back the same text.
@@ -39,25 +42,30 @@ bool countAsNumber(const QString &count, quint64 *number)
 
 void ListingEncoder::append(qint64 textId, const QString &count)
 {
-    char id[kIdBytes];
-    qToLittleEndian(textId, id);
-    m_bytes.append(id, kIdBytes);
+    // The id and the tag go in with one append.
+    char entry[kIdBytes + kMaxVarintBytes];
+    qToLittleEndian(textId, entry);
     quint64 number = 0;
+    QByteArray utf8;
+    quint64 tag = 0;
     if (count.isEmpty()) {
-        appendVarint(m_bytes, 0);
+        tag = 0;
     } else if (countAsNumber(count, &number)) {
-        appendVarint(m_bytes, 2 * number + 1);
+        tag = 2 * number + 1;
     } else {
-        const QByteArray utf8 = count.toUtf8();
-        appendVarint(m_bytes, 2 * quint64(utf8.size()) + 2);
-        m_bytes.append(utf8);
+        // A lone surrogate as U+FFFD, as the outputs write it.
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        utf8 = encoder.encode(count);
+        tag = 2 * quint64(utf8.size()) + 2;
     }
+    m_bytes.append(entry, putVarint(entry + kIdBytes, tag) - entry);
+    m_bytes.append(utf8);
     ++m_size;
 }
 
 void ListingEncoder::clear()
 {
-    m_bytes.clear();
+    m_bytes.resize(0); // keeps the room for the next listing
     m_size = 0;
 }
 

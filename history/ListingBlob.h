@@ -24,7 +24,7 @@ class ListingEncoder
 {
 public:
     // Appends a keyword: its text's id, and its count as the service gave it (null or empty
-    // when it gave none).
+    // when it gave none; a lone surrogate is kept as U+FFFD).
     void append(qint64 textId, const QString &count);
     qsizetype size() const { return m_size; }
     const QByteArray &bytes() const { return m_bytes; }

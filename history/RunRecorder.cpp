@@ -5,6 +5,7 @@
 #include "MiningDigest.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 
 #include <functional>
 
@@ -24,40 +25,49 @@ class RecorderWorker : public QObject
 public:
     std::unique_ptr<HistoryWriter> writer;
     qint64 runId = 0;
-    QList<QueryRecord> waiting;
-    bool drainPosted = false;
     QString error;                               // the first failure; nothing is written after it
     std::function<void(const QString &)> failed; // reports the first failure to the recorder
 
-    // Takes one query; the commit comes once the queries handed over before it are taken too.
+    // Takes one query, on the recorder's own thread (not the worker's). The commit comes once
+    // the queries handed over before it are taken too; while a commit is under way, the queries
+    // handed over wait for the next one, which one event starts.
     void take(QueryRecord record)
     {
-        if (!error.isEmpty())
-            return;
-        waiting.append(std::move(record));
-        if (!drainPosted) {
-            drainPosted = true;
-            QMetaObject::invokeMethod(
-                this, [this] { drain(); }, Qt::QueuedConnection);
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_waiting.append(std::move(record));
+            if (m_drainPosted)
+                return;
+            m_drainPosted = true;
         }
+        QMetaObject::invokeMethod(
+            this, [this] { drain(); }, Qt::QueuedConnection);
     }
 
-    // Commits every query waiting, in one transaction; true when it did.
+    // Commits every query waiting, in one transaction; true when it did. On the worker's thread.
     bool drain()
     {
-        drainPosted = false;
+        QList<QueryRecord> batch;
+        {
+            const QMutexLocker lock(&m_mutex);
+            batch.swap(m_waiting);
+            m_drainPosted = false;
+        }
         if (!error.isEmpty() || !writer)
             return false;
-        if (waiting.isEmpty())
+        if (batch.isEmpty())
             return true;
-        QList<QueryRecord> batch;
-        batch.swap(waiting);
         if (writer->recordQueries(runId, batch))
             return true;
         error = writer->lastError();
         failed(error);
         return false;
     }
+
+private:
+    QMutex m_mutex; // guards the two below, which both threads use
+    QList<QueryRecord> m_waiting;
+    bool m_drainPosted = false;
 };
 
 RunRecorder::RunRecorder(const QString &historyPath, QObject *parent)
@@ -168,11 +178,8 @@ void RunRecorder::record(const MinedQuery &query, const QueryResult &result)
 {
     if (!isRecording())
         return;
-    QueryRecord record{
-        query, result, QDateTime::currentDateTimeUtc(), m_refusals.take(query.index)};
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, record = std::move(record)] { worker->take(record); },
-        Qt::QueuedConnection);
+    m_worker->take(
+        QueryRecord{query, result, QDateTime::currentDateTimeUtc(), m_refusals.take(query.index)});
 }
 
 bool RunRecorder::waitForCommits()

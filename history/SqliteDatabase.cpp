@@ -138,6 +138,17 @@ SqliteStatement::Step SqliteStatement::step()
     return Step::Error;
 }
 
+SqliteStatus SqliteStatement::fetch(bool *found)
+{
+    const Step result = step();
+    *found = result == Step::Row;
+    if (result != Step::Error)
+        return {};
+    const SqliteStatus status = m_status;
+    reset();
+    return status;
+}
+
 SqliteStatus SqliteStatement::run()
 {
     if (!m_statement)

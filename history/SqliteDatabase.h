@@ -51,6 +51,10 @@ public:
     // Runs the statement one step further. On Error, status() says why; the statement must be
     // reset before it is run again.
     Step step();
+    // Runs the statement one step, for one row or none: *found says whether it gave a row,
+    // whose columns are read before reset(). On failure the statement is reset at once and its
+    // status returned.
+    SqliteStatus fetch(bool *found);
     // Runs the statement to its end, ignoring any rows; then resets it (keeping the bindings).
     SqliteStatus run();
     // Makes the statement ready to run again; the bindings stay.

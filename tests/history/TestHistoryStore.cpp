@@ -1,9 +1,9 @@
 #include "HistoryStore.h"
+#include "HistoryTexts.h"
 #include "RunLock.h"
 #include "RunSelector.h"
 #include "SqliteDatabase.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,6 +88,7 @@ private slots:
     void recordsAndReadsBack();
     void keepsWhatTheOutputShows();
     void recordsQueriesTogether();
+    void textsSharingAHashStayApart_data();
     void textsSharingAHashStayApart();
     void findsRuns();
     void selectsRunsByPlannedNames();
@@ -507,14 +508,28 @@ void TestHistoryStore::recordsQueriesTogether()
     QCOMPARE(answers[1].suggestions, (SuggestionList{{"k2", "1"}, {"k", "1"}}));
 }
 
+void TestHistoryStore::textsSharingAHashStayApart_data()
+{
+    // The writer looks a batch's texts up in one walk along the table, in id order, stepping
+    // to a row just ahead and seeking one farther on; the text that meets another at its id may
+    // be the batch's only one, or among new texts and ones the file holds already.
+    QTest::addColumn<int>("newTexts");
+    QTest::addColumn<int>("knownTexts");
+    QTest::newRow("alone") << 0 << 0;
+    QTest::newRow("among new texts") << 40 << 0;
+    QTest::newRow("among known texts") << 0 << 40;
+    QTest::newRow("among both") << 40 << 40;
+}
+
 void TestHistoryStore::textsSharingAHashStayApart()
 {
     // A text is kept under its hash; another text already there (the same hash) moves it on to
     // the next free id, and both read back as written.
+    QFETCH(int, newTexts);
+    QFETCH(int, knownTexts);
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
-    const QByteArray digest = QCryptographicHash::hash("枸杞", QCryptographicHash::Md5);
-    const qint64 id = qFromBigEndian<qint64>(digest.constData());
+    const qint64 id = historyTextHash(QByteArrayView("枸杞"));
     {
         SqliteDatabase db;
         QVERIFY(db.open(filePath(), SQLITE_OPEN_READWRITE).ok());
@@ -522,16 +537,29 @@ void TestHistoryStore::textsSharingAHashStayApart()
     }
     HistoryWriter &writer = store->writer();
     const qint64 run = writer.beginRun(RunKind::Mining, {"a"}, {}, {});
-    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered({{"枸杞", "1"}, {"b", "2"}})));
+    SuggestionList known;
+    for (int i = 0; i < knownTexts; ++i)
+        known.append({QStringLiteral("known %1").arg(i), QStringLiteral("1")});
+    if (knownTexts > 0)
+        QVERIFY(writer.recordQuery(run, {"a", "k", 0, 2}, answered(known)));
+    SuggestionList first{{"枸杞", "1"}, {"b", "2"}};
+    for (int i = 0; i < newTexts; ++i)
+        first.append({QStringLiteral("new %1").arg(i), QStringLiteral("1")});
+    first += known;
+    QVERIFY(writer.recordQuery(run, {"a", "a", 0, 0}, answered(first)));
     QVERIFY(writer.recordQuery(run, {"a", "b", 0, 1}, answered({{"枸杞", "3"}})));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT text FROM texts WHERE id = %1").arg(id)),
         QStringLiteral("other"));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT text FROM texts WHERE id = %1").arg(id + 1)),
         QStringLiteral("枸杞"));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts WHERE text = '枸杞'")),
+        QStringLiteral("1"));
     const QList<RecordedAnswer> answers = store->reader().answers(run);
-    QCOMPARE(answers.size(), 2);
-    QCOMPARE(answers[0].suggestions, (SuggestionList{{"枸杞", "1"}, {"b", "2"}}));
+    QCOMPARE(answers.size(), knownTexts > 0 ? 3 : 2); // in plan order: "k" last
+    QCOMPARE(answers[0].suggestions, first);
     QCOMPARE(answers[1].suggestions, (SuggestionList{{"枸杞", "3"}}));
+    QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")),
+        QString::number(3 + newTexts + knownTexts));
 }
 
 void TestHistoryStore::findsRuns()
@@ -784,6 +812,7 @@ void TestHistoryStore::readsOlderFormat_data()
     QTest::newRow("format 1") << "history-v1.sql";
     QTest::newRow("format 2") << "history-v2.sql";
     QTest::newRow("format 3") << "history-v3.sql";
+    QTest::newRow("format 4") << "history-v4.sql";
 }
 
 void TestHistoryStore::readsOlderFormat()
@@ -824,15 +853,21 @@ void TestHistoryStore::readsOlderFormat()
     QCOMPARE(diff->queries[0].changes.size(),
         4); // 特级 (recounted) and 宁夏 moved, 黑 new, 泡水 dropped
 
-    // Brought to the newest format: each of the four keyword texts kept once.
+    // Brought to the newest format: each of the four keyword texts kept once, under its hash.
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA user_version")),
         QString::number(HistoryFile::schemaVersion()));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")), QStringLiteral("4"));
+    for (const char *text : {"枸杞子 宁夏", "枸杞子 特级", "枸杞子 泡水", "枸杞子 黑"}) {
+        QCOMPARE(scalar(filePath(),
+                     QStringLiteral("SELECT text FROM texts WHERE id = %1")
+                         .arg(historyTextHash(QByteArrayView(text)))),
+            QString::fromUtf8(text));
+    }
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT sum(keywords) FROM answers")),
         QStringLiteral("6"));
     QCOMPARE(scalar(filePath(),
                  QStringLiteral("SELECT count(*) FROM sqlite_schema"
-                                " WHERE name IN ('keywords', 'listings')")),
+                                " WHERE name IN ('keywords', 'listings', 'texts_by_md5')")),
         QStringLiteral("0"));
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")),
