@@ -3,7 +3,7 @@
 #include "CodePageDecoding.h"
 
 #include <QByteArrayView>
-#include <QRegularExpression>
+#include <QList>
 #include <QStringDecoder>
 
 namespace queyu {
@@ -49,15 +49,80 @@ bool isHtml(const QByteArray &type)
     return type == "text/html" || type == "application/xhtml+xml";
 }
 
-// A charset that the document declares in a <meta> tag (<meta charset=...> or the http-equiv
-// form); empty when there is none.
-QByteArray metaCharset(const QByteArray &body)
+bool isAsciiWord(char c)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(<meta\b[^>]*?\bcharset\s*=\s*["']?\s*([A-Za-z0-9._:\-]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(body));
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isCharsetNameByte(char c)
+{
+    return isAsciiWord(c) || c == '.' || c == ':' || c == '-';
+}
+
+// Whether body holds lowerWord at index at, in any case of its ASCII letters.
+bool holdsWordAt(QByteArrayView body, qsizetype at, QByteArrayView lowerWord)
+{
+    if (at < 0 || body.size() - at < lowerWord.size())
+        return false;
+    for (qsizetype i = 0; i < lowerWord.size(); ++i) {
+        const char c = body[at + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) != lowerWord[i])
+            return false;
+    }
+    return true;
+}
+
+// The charset name of a "charset = name" that starts at index at (the name may stand in quotes,
+// as <meta charset="gbk"> and content="text/html; charset=gbk" write it); empty when there is
+// none there.
+QByteArray charsetAssignedAt(QByteArrayView body, qsizetype at)
+{
+    if (!holdsWordAt(body, at, "charset") || (at > 0 && isAsciiWord(body[at - 1])))
+        return {};
+    qsizetype p = at + 7;
+    const auto skipSpaces = [&] {
+        while (p < body.size() && isAsciiSpace(body[p]))
+            ++p;
+    };
+    skipSpaces();
+    if (p >= body.size() || body[p] != '=')
+        return {};
+    ++p;
+    skipSpaces();
+    if (p < body.size() && (body[p] == '"' || body[p] == '\''))
+        ++p;
+    skipSpaces();
+    const qsizetype begin = p;
+    while (p < body.size() && isCharsetNameByte(body[p]))
+        ++p;
+    return body.sliced(begin, p - begin).toByteArray();
+}
+
+// A charset that the document declares in a <meta> tag (<meta charset=...> or the http-equiv
+// form): the first "charset=" inside the first <meta ...> tag that has one; empty when there is
+// none. Scanned by hand, in one pass, rather than by a regular expression: replies are read on
+// the transfers' own thread too, which is no Qt thread.
+QByteArray metaCharset(QByteArrayView body)
+{
+    for (qsizetype tag = 0; tag < body.size(); ++tag) {
+        if (body[tag] != '<' || !holdsWordAt(body, tag + 1, "meta"))
+            continue;
+        qsizetype at = tag + 5;
+        if (at < body.size() && isAsciiWord(body[at]))
+            continue; // <metadata>, not <meta>
+        for (; at < body.size() && body[at] != '>'; ++at) {
+            if (QByteArray name = charsetAssignedAt(body, at); !name.isEmpty())
+                return name;
+        }
+        // A <meta that starts before this tag's end sees no other text up to it: go on after.
+        tag = at;
+    }
+    return {};
 }
 
 } // namespace

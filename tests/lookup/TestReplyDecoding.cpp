@@ -109,6 +109,20 @@ void TestReplyDecoding::decode_data()
         << QByteArray("text/html")
         << QString::fromUtf8(
                "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">枸杞子");
+    // The charset comes from the first "charset=" that stands as a word inside a <meta> tag.
+    QTest::newRow("html meta, later attribute and tag")
+        << QByteArray("<meta name=x><META xcharset=utf-8 data-charset = 'gbk'>") + gouqiGbk
+        << QByteArray("text/html")
+        << QString::fromUtf8("<meta name=x><META xcharset=utf-8 data-charset = 'gbk'>枸杞子");
+    QTest::newRow("html metadata is no meta")
+        << QByteArray("<metadata charset=gbk>") + gouqiUtf8 << QByteArray("text/html")
+        << QString::fromUtf8("<metadata charset=gbk>枸杞子");
+    QTest::newRow("html charset outside the tag")
+        << QByteArray("<meta name=x> charset=gbk ") + gouqiUtf8 << QByteArray("text/html")
+        << QString::fromUtf8("<meta name=x> charset=gbk 枸杞子");
+    QTest::newRow("html meta never closed")
+        << QByteArray("<meta <meta\tcharset=\"\tgbk") + gouqiGbk << QByteArray("text/html")
+        << QString::fromUtf8("<meta <meta\tcharset=\"\tgbk枸杞子");
     QTest::newRow("meta ignored outside html")
         << QByteArray("<meta charset=utf-8>\xe9") << QByteArray("text/plain")
         << QString::fromUtf8("<meta charset=utf-8>é");
