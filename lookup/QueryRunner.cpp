@@ -128,8 +128,8 @@ void QueryRunner::Private::readAside(quint64 id, QString itemName, ReceivedReply
         ++held;
     }
     readers.start([this, id, itemName = std::move(itemName), reply = std::move(reply)]() mutable {
-        const QueryResult result = readReceivedReply(std::move(reply), itemName,
-            options.requireJsonResult, options.keepLargeRepliesPending);
+        const QueryResult result = readReceivedReply(
+            std::move(reply), itemName, options.requireJsonResult, options.keepLargeRepliesPending);
         const bool refused = isRefusal(result, options.host);
         if (!refused)
             release();
