@@ -169,16 +169,48 @@ void HistoryTexts::keepLastBatch()
     }
 }
 
+namespace {
+
+// Texts given as UTF-16, encoded as they are asked for.
+class Utf16Texts : public HistoryTextSource
+{
+public:
+    explicit Utf16Texts(const QList<QStringView> &texts)
+        : m_texts(texts)
+    { }
+    qsizetype size() const override { return m_texts.size(); }
+    qsizetype utf8Room() const override
+    {
+        qsizetype room = 0;
+        for (const QStringView text : m_texts)
+            room += m_encoder.requiredSpace(text.size());
+        return room;
+    }
+    char *writeUtf8(qsizetype index, char *out) override
+    {
+        return m_encoder.appendToBuffer(out, m_texts[index]);
+    }
+
+private:
+    const QList<QStringView> &m_texts;
+    mutable QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+} // namespace
+
 SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> *ids)
+{
+    Utf16Texts source(texts);
+    return idsOf(source, ids);
+}
+
+SqliteStatus HistoryTexts::idsOf(HistoryTextSource &texts, QList<qint64> *ids)
 {
     keepLastBatch();
     ids->resize(texts.size());
-    // Each text goes at the end of m_utf8 as the outputs write it; the room given for a text is
-    // at most three bytes a UTF-16 unit, and of a text found among the known ones nothing stays.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    qsizetype room = 0;
-    for (const QStringView text : texts)
-        room += utf8.requiredSpace(text.size());
+    // Each text goes at the end of m_utf8 as the outputs write it, in the room the source asks
+    // for; of a text found among the known ones nothing stays.
+    const qsizetype room = texts.utf8Room();
     if (m_known.size() + texts.size() > kMaxKnownTexts || m_utf8.size() + room > kMaxKnownBytes)
         forget();
     qsizetype used = m_utf8.size();
@@ -188,7 +220,7 @@ SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> 
     m_pending.clear();
     for (qsizetype i = 0; i < texts.size(); ++i) {
         char *const begin = m_utf8.data() + used;
-        const QByteArrayView text(begin, utf8.appendToBuffer(begin, texts[i]) - begin);
+        const QByteArrayView text(begin, texts.writeUtf8(i, begin) - begin);
         const qint64 hash = historyTextHash(text);
         if (const auto known = m_known.constFind(hash); known != m_known.constEnd()
             && QByteArrayView(m_utf8.constData() + known->offset, known->size) == text) {

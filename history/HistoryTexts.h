@@ -22,6 +22,19 @@ namespace queyu {
 // XXH64 with seed 0 of a text's UTF-8, as a signed id.
 qint64 historyTextHash(QByteArrayView utf8);
 
+// The texts of a batch, one after another, for HistoryTexts::idsOf: how many, the most bytes
+// their UTF-8 takes together, and each one's UTF-8 as the outputs write it (a lone surrogate as
+// U+FFFD, a null text as an empty one). Asked for in order, each text once.
+class HistoryTextSource
+{
+public:
+    virtual ~HistoryTextSource() = default;
+    virtual qsizetype size() const = 0;
+    virtual qsizetype utf8Room() const = 0;
+    // Writes the UTF-8 of text index at out and returns the end of what it wrote.
+    virtual char *writeUtf8(qsizetype index, char *out) = 0;
+};
+
 // Finds and stores the ids of texts, for a writer.
 class HistoryTexts
 {
@@ -36,6 +49,8 @@ public:
     // within a transaction and calls forget() when that transaction is rolled back, or when
     // another connection may have removed texts meanwhile.
     SqliteStatus idsOf(const QList<QStringView> &texts, QList<qint64> *ids);
+    // The same for texts given by a source.
+    SqliteStatus idsOf(HistoryTextSource &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
     void forget();
 

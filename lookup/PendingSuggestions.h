@@ -44,6 +44,16 @@ public:
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
     Suggestion at(qsizetype index) const;
+    // The count of suggestion index, as at(index) makes it, without its keyword.
+    QString count(qsizetype index) const;
+    // The most bytes the UTF-8 of the keyword at index takes: its bytes in the text, which an
+    // escape never stands for more of. keywordsUtf8Room() is the sum over every keyword.
+    qsizetype keywordUtf8Room(qsizetype index) const;
+    qsizetype keywordsUtf8Room() const;
+    // Writes the UTF-8 of the keyword at index at out, which has keywordUtf8Room(index) bytes,
+    // and returns the end of what it wrote: byte for byte at(index).keyword.toUtf8() (a lone
+    // surrogate as U+FFFD), copied straight from the text when the keyword has no escape.
+    char *writeKeywordUtf8(qsizetype index, char *out) const;
     // Every suggestion, in order.
     SuggestionList all() const;
 
