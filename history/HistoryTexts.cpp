@@ -164,8 +164,9 @@ void HistoryTexts::keepLastBatch()
     m_lastBatchKnown = false;
     m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
     for (const Pending &text : m_pending) {
-        if (text.twin < 0)
-            m_known.insert(text.hash, Known{text.id, text.offset, text.size});
+        if (text.twin < 0 && text.inBuffer)
+            m_known.insert(
+                text.hash, Known{text.id, text.utf8 - m_utf8.constData(), qsizetype(text.size)});
     }
 }
 
@@ -218,19 +219,30 @@ SqliteStatus HistoryTexts::idsOf(HistoryTextSource &texts, QList<qint64> *ids)
         m_utf8.reserve(std::max(used + room, 2 * m_utf8.capacity()));
     m_utf8.resize(used + room); // the bytes added are not written yet
     m_pending.clear();
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        char *const begin = m_utf8.data() + used;
-        const QByteArrayView text(begin, texts.writeUtf8(i, begin) - begin);
+    m_pending.reserve(size_t(texts.size()));
+    // m_utf8 has its room: the texts written stay where they are until the next batch.
+    char *const buffer = m_utf8.data();
+    const qsizetype count = texts.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArrayView text = texts.utf8View(i);
+        const bool inBuffer = text.isNull();
+        if (inBuffer)
+            text = QByteArrayView(
+                buffer + used, texts.writeUtf8(i, buffer + used) - (buffer + used));
         const qint64 hash = historyTextHash(text);
         if (const auto known = m_known.constFind(hash); known != m_known.constEnd()
             && QByteArrayView(m_utf8.constData() + known->offset, known->size) == text) {
             (*ids)[i] = known->id;
             continue;
         }
-        m_pending.push_back({hash, used, text.size(), i});
-        used += text.size();
+        Pending pending{hash, text.data(), quint32(text.size())};
+        pending.index = i;
+        pending.inBuffer = inBuffer;
+        m_pending.push_back(pending);
+        if (inBuffer)
+            used += text.size();
     }
-    m_utf8.resize(used);
+    m_utf8.resize(used); // smaller: the texts do not move
     if (m_pending.empty())
         return {};
 
@@ -251,9 +263,7 @@ SqliteStatus HistoryTexts::idsOf(HistoryTextSource &texts, QList<qint64> *ids)
     // then the ones missing stored, and the ones whose id another text holds moved on.
     std::sort(m_pending.begin(), m_pending.end(),
         [](const Pending &a, const Pending &b) { return a.hash < b.hash; });
-    const auto bytes = [&](const Pending &text) {
-        return QByteArrayView(m_utf8.constData() + text.offset, text.size);
-    };
+    const auto bytes = [](const Pending &text) { return QByteArrayView(text.utf8, text.size); };
     // A batch after one whose texts were mostly new to the file skips the walk: its texts are
     // stored at once, and the ones already there found when their insert does nothing.
     {
@@ -262,7 +272,7 @@ SqliteStatus HistoryTexts::idsOf(HistoryTextSource &texts, QList<qint64> *ids)
             for (auto before = text;
                  before != m_pending.begin() && (before - 1)->hash == text->hash; --before) {
                 if (bytes(*(before - 1)) == bytes(*text)) {
-                    text->twin = (before - 1) - m_pending.begin();
+                    text->twin = qint32((before - 1) - m_pending.begin());
                     break;
                 }
             }

@@ -41,8 +41,9 @@ qsizetype keywordCount(const QueryResult &result)
 }
 
 // The keywords of a batch's answers, one answer after another, for HistoryTexts: a whole
-// answer's as its strings, a pending one's straight from the reply's bytes, so that no keyword
-// of a pending answer becomes a string on the way (each is kept as stored() makes it).
+// answer's as its strings, a pending one's as views of the reply's bytes (written out only when
+// they hold an escape), so that no keyword of a pending answer becomes a string on the way nor
+// is copied (each is kept as stored() makes it).
 class AnswerTexts : public HistoryTextSource
 {
 public:
@@ -61,7 +62,7 @@ public:
         qsizetype room = 0;
         for (const Answer &answer : m_answers) {
             if (const PendingSuggestions *pending = answer.result->pending.get()) {
-                room += pending->keywordsUtf8Room();
+                room += pending->escapedKeywordsUtf8Room();
             } else {
                 for (const Suggestion &suggestion : answer.result->suggestions)
                     room += m_encoder.requiredSpace(suggestion.keyword.size());
@@ -69,12 +70,16 @@ public:
         }
         return room;
     }
+    QByteArrayView utf8View(qsizetype index) override
+    {
+        const Answer &answer = answerOf(index);
+        if (const PendingSuggestions *pending = answer.result->pending.get())
+            return pending->keywordUtf8(index - answer.first);
+        return {};
+    }
     char *writeUtf8(qsizetype index, char *out) override
     {
-        // Asked for in order: the answer is the current one or the next that lists any.
-        while (index >= m_answers[m_current].first + keywordCount(*m_answers[m_current].result))
-            ++m_current;
-        const Answer &answer = m_answers[m_current];
+        const Answer &answer = answerOf(index);
         const qsizetype i = index - answer.first;
         if (const PendingSuggestions *pending = answer.result->pending.get())
             return pending->writeKeywordUtf8(i, out);
@@ -87,6 +92,13 @@ private:
         const QueryResult *result;
         qsizetype first; // the index of its first keyword in the batch
     };
+    // Asked for in order: the answer is the current one or one after it.
+    const Answer &answerOf(qsizetype index)
+    {
+        while (index >= m_answers[m_current].first + keywordCount(*m_answers[m_current].result))
+            ++m_current;
+        return m_answers[m_current];
+    }
     std::vector<Answer> m_answers;
     size_t m_current = 0; // the answer of the text asked for last
     qsizetype m_size = 0;

@@ -658,12 +658,27 @@ qsizetype PendingSuggestions::keywordUtf8Room(qsizetype index) const
     return qsizetype(keyword.end - keyword.begin);
 }
 
-qsizetype PendingSuggestions::keywordsUtf8Room() const
+qsizetype PendingSuggestions::escapedKeywordsUtf8Room() const
 {
     qsizetype room = 0;
-    for (const DeferredEntry &entry : m_entries)
-        room += qsizetype(entry.keyword.end - entry.keyword.begin);
+    for (const DeferredEntry &entry : m_entries) {
+        if (entry.keyword.hasEscape)
+            room += qsizetype(entry.keyword.end - entry.keyword.begin);
+    }
     return room;
+}
+
+QByteArrayView PendingSuggestions::keywordUtf8(qsizetype index) const
+{
+    const DeferredString &keyword = m_entries[size_t(index)].keyword;
+    if (keyword.hasEscape)
+        return {};
+    // Valid UTF-8 as the scan checked it; decode() drops a byte order mark at the start.
+    const char *at = m_text.constData() + keyword.begin;
+    const char *const end = m_text.constData() + keyword.end;
+    if (end - at >= 3 && std::memcmp(at, kByteOrderMark, 3) == 0)
+        at += 3;
+    return QByteArrayView(at, end - at);
 }
 
 char *PendingSuggestions::writeKeywordUtf8(qsizetype index, char *out) const
@@ -672,12 +687,10 @@ char *PendingSuggestions::writeKeywordUtf8(qsizetype index, char *out) const
     const char *at = m_text.constData() + keyword.begin;
     const char *const end = m_text.constData() + keyword.end;
     if (!keyword.hasEscape) {
-        // Valid UTF-8 as the scan checked it; decode() drops a byte order mark at the start.
-        if (end - at >= 3 && std::memcmp(at, kByteOrderMark, 3) == 0)
-            at += 3;
-        if (end > at)
-            std::memcpy(out, at, size_t(end - at));
-        return out + (end - at);
+        const QByteArrayView utf8 = keywordUtf8(index);
+        if (!utf8.isEmpty())
+            std::memcpy(out, utf8.data(), size_t(utf8.size()));
+        return out + utf8.size();
     }
     // An escape stands for at most as many bytes of UTF-8 as it takes: \uXXXX for 3 at most,
     // a pair of them for 4, a backslash and a byte for 2.
