@@ -236,7 +236,7 @@ SqliteStatus HistoryTexts::idsOf(HistoryTextSource &texts, QList<qint64> *ids)
             continue;
         }
         Pending pending{hash, text.data(), quint32(text.size())};
-        pending.index = i;
+        pending.index = qint32(i);
         pending.inBuffer = inBuffer;
         m_pending.push_back(pending);
         if (inBuffer)

@@ -68,7 +68,7 @@ private:
         const char *utf8;
         quint32 size;
         qint32 twin = -1;      // the pending text of the same UTF-8 before it, if any
-        qsizetype index = 0;   // in the texts given
+        qint32 index = 0;      // in the texts given (a batch holds fewer than 2^31)
         bool inBuffer = false; // written into m_utf8, rather than a view of the source's
         Place place = Place::Free;
         qint64 id = 0;

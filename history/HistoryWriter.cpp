@@ -319,6 +319,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         if (listed == 0)
             continue;
         listing.clear();
+        listing.reserve(listed);
         // The counts kept as stored() makes them.
         if (const PendingSuggestions *pending = record.result.pending.get()) {
             for (qsizetype i = 0; i < listed; ++i)
