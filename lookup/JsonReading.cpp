@@ -1,5 +1,7 @@
 #include "JsonReading.h"
 
+#include <QStringEncoder>
+
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -694,7 +696,10 @@ char *PendingSuggestions::writeKeywordUtf8(qsizetype index, char *out) const
     }
     // An escape stands for at most as many bytes of UTF-8 as it takes: \uXXXX for 3 at most,
     // a pair of them for 4, a backslash and a byte for 2.
-    const QByteArray utf8 = decode(StringSpan{at, end, qsizetype(keyword.units), true}).toUtf8();
+    // The outputs' UTF-8, a lone surrogate as U+FFFD (QString::toUtf8 would write a '?').
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const QByteArray utf8
+        = encoder.encode(decode(StringSpan{at, end, qsizetype(keyword.units), true}));
     Q_ASSERT(utf8.size() <= end - at);
     if (!utf8.isEmpty())
         std::memcpy(out, utf8.constData(), size_t(utf8.size()));
