@@ -190,10 +190,11 @@ int MineCommand::mine()
     writerOptions.escapeControls = sink.isTerminal();
     MinedKeywordWriter writer(m_settings.format, writerOptions);
     ProgressLine progress(m_settings.progress);
-    // Without the history nothing keeps a whole answer: a large reply's keywords are made a
-    // slice at a time as they are written, rather than all at once on the reading thread.
+    // Nothing keeps a whole answer: a large reply's keywords are made a slice at a time as they
+    // are written, rather than all at once on the reading thread, and the history takes them
+    // from the reply's bytes.
     QueryOptions queryOptions = m_settings.query;
-    queryOptions.keepLargeRepliesPending = recorder == nullptr;
+    queryOptions.keepLargeRepliesPending = true;
     RunnerQuerySource source(queryOptions);
     KeywordMiner miner(m_settings.mining, &source);
     miner.setPriorAnswers(std::move(history.priorAnswers));

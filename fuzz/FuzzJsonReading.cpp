@@ -5,6 +5,7 @@
 #include "JsonReplyReader.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
 #include <cstdint>
 #include <cstdlib>
 
@@ -35,6 +36,18 @@ void compare(const QByteArray &json)
         require(pending->hasResultArray == scanned->hasResultArray);
         require((pending->pending ? pending->pending->all() : pending->suggestions)
             == scanned->suggestions);
+        // Each keyword's UTF-8, as the history takes it, is what the outputs make of it.
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        for (qsizetype i = 0; pending->pending && i < pending->pending->size(); ++i) {
+            const PendingSuggestions &entries = *pending->pending;
+            QByteArray written(entries.keywordUtf8Room(i), '\0');
+            const qsizetype size = entries.writeKeywordUtf8(i, written.data()) - written.data();
+            require(size <= written.size());
+            written.truncate(size);
+            require(written == encoder.encode(entries.at(i).keyword));
+            const QByteArrayView view = entries.keywordUtf8(i);
+            require(view.isNull() || view == written);
+        }
     }
 
     const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);

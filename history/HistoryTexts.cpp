@@ -164,21 +164,54 @@ void HistoryTexts::keepLastBatch()
     m_lastBatchKnown = false;
     m_known.reserve(m_known.size() + qsizetype(m_pending.size()));
     for (const Pending &text : m_pending) {
-        if (text.twin < 0)
-            m_known.insert(text.hash, Known{text.id, text.offset, text.size});
+        if (text.twin < 0 && text.inBuffer)
+            m_known.insert(
+                text.hash, Known{text.id, text.utf8 - m_utf8.constData(), qsizetype(text.size)});
     }
 }
 
+namespace {
+
+// Texts given as UTF-16, encoded as they are asked for.
+class Utf16Texts : public HistoryTextSource
+{
+public:
+    explicit Utf16Texts(const QList<QStringView> &texts)
+        : m_texts(texts)
+    { }
+    qsizetype size() const override { return m_texts.size(); }
+    qsizetype utf8Room() const override
+    {
+        qsizetype room = 0;
+        for (const QStringView text : m_texts)
+            room += m_encoder.requiredSpace(text.size());
+        return room;
+    }
+    char *writeUtf8(qsizetype index, char *out) override
+    {
+        return m_encoder.appendToBuffer(out, m_texts[index]);
+    }
+
+private:
+    const QList<QStringView> &m_texts;
+    mutable QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+} // namespace
+
 SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> *ids)
+{
+    Utf16Texts source(texts);
+    return idsOf(source, ids);
+}
+
+SqliteStatus HistoryTexts::idsOf(HistoryTextSource &texts, QList<qint64> *ids)
 {
     keepLastBatch();
     ids->resize(texts.size());
-    // Each text goes at the end of m_utf8 as the outputs write it; the room given for a text is
-    // at most three bytes a UTF-16 unit, and of a text found among the known ones nothing stays.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    qsizetype room = 0;
-    for (const QStringView text : texts)
-        room += utf8.requiredSpace(text.size());
+    // Each text goes at the end of m_utf8 as the outputs write it, in the room the source asks
+    // for; of a text found among the known ones nothing stays.
+    const qsizetype room = texts.utf8Room();
     if (m_known.size() + texts.size() > kMaxKnownTexts || m_utf8.size() + room > kMaxKnownBytes)
         forget();
     qsizetype used = m_utf8.size();
@@ -186,19 +219,30 @@ SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> 
         m_utf8.reserve(std::max(used + room, 2 * m_utf8.capacity()));
     m_utf8.resize(used + room); // the bytes added are not written yet
     m_pending.clear();
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        char *const begin = m_utf8.data() + used;
-        const QByteArrayView text(begin, utf8.appendToBuffer(begin, texts[i]) - begin);
+    m_pending.reserve(size_t(texts.size()));
+    // m_utf8 has its room: the texts written stay where they are until the next batch.
+    char *const buffer = m_utf8.data();
+    const qsizetype count = texts.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArrayView text = texts.utf8View(i);
+        const bool inBuffer = text.isNull();
+        if (inBuffer)
+            text = QByteArrayView(
+                buffer + used, texts.writeUtf8(i, buffer + used) - (buffer + used));
         const qint64 hash = historyTextHash(text);
         if (const auto known = m_known.constFind(hash); known != m_known.constEnd()
             && QByteArrayView(m_utf8.constData() + known->offset, known->size) == text) {
             (*ids)[i] = known->id;
             continue;
         }
-        m_pending.push_back({hash, used, text.size(), i});
-        used += text.size();
+        Pending pending{hash, text.data(), quint32(text.size())};
+        pending.index = qint32(i);
+        pending.inBuffer = inBuffer;
+        m_pending.push_back(pending);
+        if (inBuffer)
+            used += text.size();
     }
-    m_utf8.resize(used);
+    m_utf8.resize(used); // smaller: the texts do not move
     if (m_pending.empty())
         return {};
 
@@ -219,9 +263,7 @@ SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> 
     // then the ones missing stored, and the ones whose id another text holds moved on.
     std::sort(m_pending.begin(), m_pending.end(),
         [](const Pending &a, const Pending &b) { return a.hash < b.hash; });
-    const auto bytes = [&](const Pending &text) {
-        return QByteArrayView(m_utf8.constData() + text.offset, text.size);
-    };
+    const auto bytes = [](const Pending &text) { return QByteArrayView(text.utf8, text.size); };
     // A batch after one whose texts were mostly new to the file skips the walk: its texts are
     // stored at once, and the ones already there found when their insert does nothing.
     {
@@ -230,7 +272,7 @@ SqliteStatus HistoryTexts::idsOf(const QList<QStringView> &texts, QList<qint64> 
             for (auto before = text;
                  before != m_pending.begin() && (before - 1)->hash == text->hash; --before) {
                 if (bytes(*(before - 1)) == bytes(*text)) {
-                    text->twin = (before - 1) - m_pending.begin();
+                    text->twin = qint32((before - 1) - m_pending.begin());
                     break;
                 }
             }

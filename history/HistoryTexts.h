@@ -22,6 +22,22 @@ namespace queyu {
 // XXH64 with seed 0 of a text's UTF-8, as a signed id.
 qint64 historyTextHash(QByteArrayView utf8);
 
+// The texts of a batch, one after another, for HistoryTexts::idsOf: how many, the most bytes
+// their UTF-8 takes together, and each one's UTF-8 as the outputs write it (a lone surrogate as
+// U+FFFD, a null text as an empty one). Asked for in order, each text once.
+class HistoryTextSource
+{
+public:
+    virtual ~HistoryTextSource() = default;
+    virtual qsizetype size() const = 0;
+    virtual qsizetype utf8Room() const = 0;
+    // The UTF-8 of text index where it stands already, valid until idsOf returns; a null view
+    // when it is to be written instead. utf8Room() counts only the texts written.
+    virtual QByteArrayView utf8View(qsizetype /*index*/) { return {}; }
+    // Writes the UTF-8 of text index at out and returns the end of what it wrote.
+    virtual char *writeUtf8(qsizetype index, char *out) = 0;
+};
+
 // Finds and stores the ids of texts, for a writer.
 class HistoryTexts
 {
@@ -36,21 +52,24 @@ public:
     // within a transaction and calls forget() when that transaction is rolled back, or when
     // another connection may have removed texts meanwhile.
     SqliteStatus idsOf(const QList<QStringView> &texts, QList<qint64> *ids);
+    // The same for texts given by a source.
+    SqliteStatus idsOf(HistoryTextSource &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
     void forget();
 
 private:
     // Where a text was found in the table: at its hash, another text at its hash, or none.
     enum class Place : char { Same, Taken, Free };
-    // A text of the batch not known yet: its hash, where its UTF-8 is in m_utf8, and what was
-    // found of it.
+    // A text of the batch not known yet: its hash, where its UTF-8 is (in m_utf8, or where the
+    // source gave it), and what was found of it.
     struct Pending
     {
         qint64 hash;
-        qsizetype offset;
-        qsizetype size;
-        qsizetype index;     // in the texts given
-        qsizetype twin = -1; // the pending text of the same UTF-8 before it, if any
+        const char *utf8;
+        quint32 size;
+        qint32 twin = -1;      // the pending text of the same UTF-8 before it, if any
+        qint32 index = 0;      // in the texts given (a batch holds fewer than 2^31)
+        bool inBuffer = false; // written into m_utf8, rather than a view of the source's
         Place place = Place::Free;
         qint64 id = 0;
     };
@@ -72,7 +91,9 @@ private:
     SqliteStatement m_tryInsert; // stores a text unless its id is taken
     bool m_mostlyNew = false;    // whether most texts of the last batch were new to the file
     // The UTF-8 of the known texts, then of the batch's texts not known yet, one after another:
-    // the texts are kept once, in one allocation, and not as strings of their own.
+    // the texts are kept once, in one allocation, and not as strings of their own. Texts the
+    // source gave as views are not copied here: they stay where they are, and are not kept
+    // among the known ones after their batch (a large reply's keywords are not held twice).
     QByteArray m_utf8;
     std::vector<Pending> m_pending; // the last batch's, with their ids once it is done
     bool m_lastBatchKnown = false;  // whether m_pending is a batch done, not in m_known yet

@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 // Messages people read, in the user's language (the program's installed translation).
@@ -29,6 +31,79 @@ QString stored(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : wellFormedText(text);
 }
+
+// The keywords an answer lists: whole, or pending in the reply's bytes.
+qsizetype keywordCount(const QueryResult &result)
+{
+    if (!result.ok())
+        return 0;
+    return result.pending ? result.pending->size() : result.suggestions.size();
+}
+
+// The keywords of a batch's answers, one answer after another, for HistoryTexts: a whole
+// answer's as its strings, a pending one's as views of the reply's bytes (written out only when
+// they hold an escape), so that no keyword of a pending answer becomes a string on the way nor
+// is copied (each is kept as stored() makes it).
+class AnswerTexts : public HistoryTextSource
+{
+public:
+    explicit AnswerTexts(const QList<QueryRecord> &queries)
+    {
+        for (const QueryRecord &record : queries) {
+            if (const qsizetype count = keywordCount(record.result); count > 0) {
+                m_answers.push_back({&record.result, m_size});
+                m_size += count;
+            }
+        }
+    }
+    qsizetype size() const override { return m_size; }
+    qsizetype utf8Room() const override
+    {
+        qsizetype room = 0;
+        for (const Answer &answer : m_answers) {
+            if (const PendingSuggestions *pending = answer.result->pending.get()) {
+                room += pending->escapedKeywordsUtf8Room();
+            } else {
+                for (const Suggestion &suggestion : answer.result->suggestions)
+                    room += m_encoder.requiredSpace(suggestion.keyword.size());
+            }
+        }
+        return room;
+    }
+    QByteArrayView utf8View(qsizetype index) override
+    {
+        const Answer &answer = answerOf(index);
+        if (const PendingSuggestions *pending = answer.result->pending.get())
+            return pending->keywordUtf8(index - answer.first);
+        return {};
+    }
+    char *writeUtf8(qsizetype index, char *out) override
+    {
+        const Answer &answer = answerOf(index);
+        const qsizetype i = index - answer.first;
+        if (const PendingSuggestions *pending = answer.result->pending.get())
+            return pending->writeKeywordUtf8(i, out);
+        return m_encoder.appendToBuffer(out, answer.result->suggestions[i].keyword);
+    }
+
+private:
+    struct Answer
+    {
+        const QueryResult *result;
+        qsizetype first; // the index of its first keyword in the batch
+    };
+    // Asked for in order: the answer is the current one or one after it.
+    const Answer &answerOf(qsizetype index)
+    {
+        while (index >= m_answers[m_current].first + keywordCount(*m_answers[m_current].result))
+            ++m_current;
+        return m_answers[m_current];
+    }
+    std::vector<Answer> m_answers;
+    size_t m_current = 0; // the answer of the text asked for last
+    qsizetype m_size = 0;
+    mutable QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
 
 } // namespace
 
@@ -215,18 +290,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         status = noticeOtherWriters();
     if (!status.ok())
         return status;
-    // Views of the texts, which the queries keep: no text's reference count is touched.
-    QList<QStringView> keywords;
-    qsizetype count = 0;
-    for (const QueryRecord &record : queries)
-        count += record.result.ok() ? record.result.suggestions.size() : 0;
-    keywords.reserve(count);
-    for (const QueryRecord &record : queries) {
-        if (record.result.ok()) {
-            for (const Suggestion &suggestion : record.result.suggestions)
-                keywords.append(suggestion.keyword); // kept as stored() makes it
-        }
-    }
+    AnswerTexts keywords(queries);
     QList<qint64> ids;
     status = texts.idsOf(keywords, &ids);
     if (!status.ok())
@@ -251,11 +315,19 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         if (!status.ok())
             return status;
         // An answer of no keywords has no row: its query's outcome says it was answered.
-        if (!answered || record.result.suggestions.isEmpty())
+        const qsizetype listed = keywordCount(record.result);
+        if (listed == 0)
             continue;
         listing.clear();
-        for (const Suggestion &suggestion : record.result.suggestions)
-            listing.append(ids[next++], suggestion.count); // kept as stored() makes it
+        listing.reserve(listed);
+        // The counts kept as stored() makes them.
+        if (const PendingSuggestions *pending = record.result.pending.get()) {
+            for (qsizetype i = 0; i < listed; ++i)
+                listing.append(ids[next++], pending->count(i));
+        } else {
+            for (const Suggestion &suggestion : record.result.suggestions)
+                listing.append(ids[next++], suggestion.count);
+        }
         insertAnswer.bind(1, db->lastInsertRowId());
         insertAnswer.bind(2, qint64(listing.size()));
         insertAnswer.bindBlob(3, listing.bytes());

@@ -18,9 +18,11 @@ namespace queyu {
 struct QueryRecord
 {
     MinedQuery query;
-    QueryResult result; // answered with every suggestion of the reply, or failed
-    QDateTime sent;     // invalid: when recorded
-    int refusals = 0;   // times the service refused the query before this outcome
+    // Answered with every suggestion of the reply, whole or pending (QueryResult::pending), or
+    // failed.
+    QueryResult result;
+    QDateTime sent;   // invalid: when recorded
+    int refusals = 0; // times the service refused the query before this outcome
 };
 
 // Writes runs into the keyword history; reads nothing back. Several processes may record into

@@ -63,6 +63,11 @@ void ListingEncoder::append(qint64 textId, const QString &count)
     ++m_size;
 }
 
+void ListingEncoder::reserve(qsizetype keywords)
+{
+    m_bytes.reserve(m_bytes.size() + keywords * (kIdBytes + 3));
+}
+
 void ListingEncoder::clear()
 {
     m_bytes.resize(0); // keeps the room for the next listing

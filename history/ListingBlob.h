@@ -26,6 +26,9 @@ public:
     // Appends a keyword: its text's id, and its count as the service gave it (null or empty
     // when it gave none; a lone surrogate is kept as U+FFFD).
     void append(qint64 textId, const QString &count);
+    // Makes room for keywords more whose counts are numbers of up to 6 digits, so that a large
+    // listing grows once.
+    void reserve(qsizetype keywords);
     qsizetype size() const { return m_size; }
     const QByteArray &bytes() const { return m_bytes; }
     void clear();

@@ -162,8 +162,9 @@ bool RunRecorder::begin(const MiningOptions &mining, const QueryOptions &query, 
 void RunRecorder::attach(KeywordMiner *miner)
 {
     // Answers are recorded as they arrive, so that a killed run loses none that waited for a
-    // slower query ahead of them to report.
-    connect(miner, &KeywordMiner::queryReceived, this, &RunRecorder::record);
+    // slower query ahead of them to report. A large answer comes pending, as its reply's bytes:
+    // its keywords go from there into the history without being made strings first.
+    connect(miner, &KeywordMiner::queryArrived, this, &RunRecorder::record);
     connect(miner, &KeywordMiner::queryFailed, this, &RunRecorder::record);
     connect(miner, &KeywordMiner::queryRefused, this, &RunRecorder::countRefusal);
 }

@@ -1,5 +1,7 @@
 #include "JsonReading.h"
 
+#include <QStringEncoder>
+
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -641,6 +643,67 @@ Suggestion PendingSuggestions::at(qsizetype index) const
             base + text.begin, base + text.end, qsizetype(text.units), text.hasEscape};
     };
     return Suggestion{decode(span(entry.keyword)), countText(span(entry.count), entry.countKind)};
+}
+
+QString PendingSuggestions::count(qsizetype index) const
+{
+    const DeferredEntry &entry = m_entries[size_t(index)];
+    const char *base = m_text.constData();
+    return countText(StringSpan{base + entry.count.begin, base + entry.count.end,
+                         qsizetype(entry.count.units), entry.count.hasEscape},
+        entry.countKind);
+}
+
+qsizetype PendingSuggestions::keywordUtf8Room(qsizetype index) const
+{
+    const DeferredString &keyword = m_entries[size_t(index)].keyword;
+    return qsizetype(keyword.end - keyword.begin);
+}
+
+qsizetype PendingSuggestions::escapedKeywordsUtf8Room() const
+{
+    qsizetype room = 0;
+    for (const DeferredEntry &entry : m_entries) {
+        if (entry.keyword.hasEscape)
+            room += qsizetype(entry.keyword.end - entry.keyword.begin);
+    }
+    return room;
+}
+
+QByteArrayView PendingSuggestions::keywordUtf8(qsizetype index) const
+{
+    const DeferredString &keyword = m_entries[size_t(index)].keyword;
+    if (keyword.hasEscape)
+        return {};
+    // Valid UTF-8 as the scan checked it; decode() drops a byte order mark at the start.
+    const char *at = m_text.constData() + keyword.begin;
+    const char *const end = m_text.constData() + keyword.end;
+    if (end - at >= 3 && std::memcmp(at, kByteOrderMark, 3) == 0)
+        at += 3;
+    return QByteArrayView(at, end - at);
+}
+
+char *PendingSuggestions::writeKeywordUtf8(qsizetype index, char *out) const
+{
+    const DeferredString &keyword = m_entries[size_t(index)].keyword;
+    const char *at = m_text.constData() + keyword.begin;
+    const char *const end = m_text.constData() + keyword.end;
+    if (!keyword.hasEscape) {
+        const QByteArrayView utf8 = keywordUtf8(index);
+        if (!utf8.isEmpty())
+            std::memcpy(out, utf8.data(), size_t(utf8.size()));
+        return out + utf8.size();
+    }
+    // An escape stands for at most as many bytes of UTF-8 as it takes: \uXXXX for 3 at most,
+    // a pair of them for 4, a backslash and a byte for 2.
+    // The outputs' UTF-8, a lone surrogate as U+FFFD (QString::toUtf8 would write a '?').
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const QByteArray utf8
+        = encoder.encode(decode(StringSpan{at, end, qsizetype(keyword.units), true}));
+    Q_ASSERT(utf8.size() <= end - at);
+    if (!utf8.isEmpty())
+        std::memcpy(out, utf8.constData(), size_t(utf8.size()));
+    return out + utf8.size();
 }
 
 SuggestionList PendingSuggestions::all() const

@@ -414,20 +414,24 @@ void KeywordMiner::complete(int index, const QueryResult &result)
 {
     // An answer whose suggestions are pending is made whole for the receivers of whole answers;
     // without any, its suggestions are made a slice at a time as it reports.
-    if (result.pending
+    QueryResult whole;
+    const bool makeWhole = result.pending
         && (isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryReceived))
-            || isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryAnswered)))) {
-        QueryResult whole = result;
+            || isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryAnswered)));
+    if (makeWhole) {
+        whole = result;
         whole.suggestions = result.pending->all();
         whole.pending.reset();
-        complete(index, whole);
-        return;
     }
-    m_plan.put(index, result);
+    const QueryResult &kept = makeWhole ? whole : result;
+    m_plan.put(index, kept);
     ++m_progress.done;
     ++(result.ok() ? m_progress.answered : m_progress.failed);
-    if (result.ok())
-        emit queryReceived(m_plan.item(index).query, result);
+    if (result.ok()) {
+        const MinedQuery query = m_plan.item(index).query; // a receiver may change the plan
+        emit queryArrived(query, result);
+        emit queryReceived(query, kept);
+    }
 }
 
 void KeywordMiner::report()

@@ -126,6 +126,9 @@ signals:
     // answers safe early (a process killed while answers wait for a slow earlier query to report
     // loses none that this signal delivered).
     void queryReceived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
+    // queryReceived() for receivers that take pending suggestions: an answer whose suggestions
+    // came pending comes as it is, and is not made whole for them. Emitted just before it.
+    void queryArrived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // The keywords that one query found first, in its reply's order; a reply of more than 1 024
     // new keywords comes in several emissions, one after the other. Queries report in plan
     // order, so the rows of all emissions together are ordered by level, query index, position.

@@ -3,6 +3,7 @@
 #include "Suggestion.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 #include <deque>
 
@@ -44,6 +45,22 @@ public:
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
     Suggestion at(qsizetype index) const;
+    // The count of suggestion index, as at(index) makes it, without its keyword.
+    QString count(qsizetype index) const;
+    // The UTF-8 of the keyword at index as it stands in the text, when it has no escape: a view
+    // of the text, valid while this lives, byte for byte at(index).keyword's UTF-8. A null view
+    // for a keyword with an escape.
+    QByteArrayView keywordUtf8(qsizetype index) const;
+    // The most bytes the UTF-8 of the keyword at index takes: its bytes in the text, which an
+    // escape never stands for more of. escapedKeywordsUtf8Room() is the sum over the keywords
+    // with an escape, those that keywordUtf8() gives no view of.
+    qsizetype keywordUtf8Room(qsizetype index) const;
+    qsizetype escapedKeywordsUtf8Room() const;
+    // Writes the UTF-8 of the keyword at index at out, which has keywordUtf8Room(index) bytes,
+    // and returns the end of what it wrote: byte for byte what QStringEncoder makes of
+    // at(index).keyword, as the outputs write it (a lone surrogate as U+FFFD, where
+    // QString::toUtf8 writes a '?'); copied straight from the text when it has no escape.
+    char *writeKeywordUtf8(qsizetype index, char *out) const;
     // Every suggestion, in order.
     SuggestionList all() const;
 

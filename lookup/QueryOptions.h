@@ -30,7 +30,8 @@ struct QueryOptions
     // When set, a JSON reply from 64 KiB on is checked on the reading threads but its suggestions
     // are left in its bytes (QueryResult::pending), to be made by the receiver as it needs them:
     // for one that takes a large answer a slice at a time and keeps none of it (KeywordMiner,
-    // when nothing receives whole answers). Other replies come as before.
+    // when nothing receives whole answers, and the history's recorder). Other replies come as
+    // before.
     bool keepLargeRepliesPending = false;
 };
 

@@ -1,5 +1,6 @@
 #include "HistoryStore.h"
 #include "HistoryTexts.h"
+#include "JsonReading.h"
 #include "RunLock.h"
 #include "RunSelector.h"
 #include "SqliteDatabase.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -87,6 +89,7 @@ private slots:
     void recognisesTheHistoryFile();
     void recordsAndReadsBack();
     void keepsWhatTheOutputShows();
+    void recordsPendingAnswerAsWhole();
     void recordsQueriesTogether();
     void textsSharingAHashStayApart_data();
     void textsSharingAHashStayApart();
@@ -466,6 +469,73 @@ void TestHistoryStore::keepsWhatTheOutputShows()
     QCOMPARE(store->reader().runById(run)->names, QStringList{shown});
     QCOMPARE(scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts WHERE text = 'x?'")),
         QStringLiteral("0"));
+}
+
+void TestHistoryStore::recordsPendingAnswerAsWhole()
+{
+    // A large answer is recorded from its reply's bytes, its keywords never made strings: what
+    // the history keeps of it is what it keeps of the same answer made whole (the same texts,
+    // counts and ids), escapes, lone surrogates, byte order marks and keywords met twice too.
+    QByteArray json
+        = QByteArrayLiteral("{\"result\":[[\"caf\\u00e9\\n\",\"12\"],[\"x\\ud800\",\"x\\ud800\"],"
+                            "[\"\xEF\xBB\xBF"
+                            "bom\",3.5],[\"\\ud83d\\ude00\\/\",-7],[\"\",\"\"],[\"alone\"],"
+                            "[\"\xE6\x9E\xB8\xE6\x9D\x9E\",\"1\\u4e07+\"],[\"caf\\u00e9\\n\",12],"
+                            "[\"\\uFEFFbom\",\"0012\"],[\"dup\",\"1\"],[\"dup\",\"2\"]");
+    for (int i = 0; i < 3000; ++i)
+        json += QByteArrayLiteral(",[\"keyword ") + QByteArray::number(i % 2000)
+            + QByteArrayLiteral("\",") + QByteArray::number(i) + ']';
+    json += "]}";
+    const std::optional<JsonReading> reading = scanJsonReadingPending(json);
+    QVERIFY(reading && reading->pending);
+    const PendingSuggestions &pending = *reading->pending;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        // As the outputs write it: a lone surrogate as U+FFFD.
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const QByteArray utf8 = encoder.encode(pending.at(i).keyword);
+        QByteArray written(pending.keywordUtf8Room(i), '\0');
+        written.truncate(pending.writeKeywordUtf8(i, written.data()) - written.data());
+        QCOMPARE(written, utf8);
+        if (!pending.keywordUtf8(i).isNull())
+            QCOMPARE(pending.keywordUtf8(i).toByteArray(), utf8);
+        QCOMPARE(pending.count(i), pending.at(i).count);
+    }
+
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    HistoryWriter &writer = store->writer();
+    QueryResult asItIs = answered({});
+    asItIs.pending = reading->pending;
+    const QueryResult whole = answered(pending.all());
+    const auto texts
+        = [&] { return scalar(filePath(), QStringLiteral("SELECT count(*) FROM texts")); };
+    const auto listing = [&](qint64 run) {
+        return scalar(filePath(),
+            QStringLiteral(
+                "SELECT hex(a.listing) FROM answers a JOIN queries q ON q.id = a.query_id"
+                " WHERE q.run_id = %1")
+                .arg(run));
+    };
+    // Pending first, into a file that has none of the texts, then whole; and the other way.
+    const qint64 first = writer.beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
+    QVERIFY(writer.recordQuery(first, {"a", "a", 0, 0}, asItIs));
+    const QString stored = texts();
+    const qint64 second = writer.beginRun(RunKind::Mining, {QStringLiteral("a")}, {}, {});
+    QVERIFY(writer.recordQuery(second, {"a", "a", 0, 0}, whole));
+    QCOMPARE(texts(), stored);
+    QCOMPARE(listing(second), listing(first));
+    QVERIFY(writer.deleteRun(first));
+    QVERIFY(writer.recordQueries(second,
+        {QueryRecord{{"a", "b", 0, 1}, asItIs, {}}, QueryRecord{{"a", "c", 0, 2}, whole, {}}}));
+    QCOMPARE(texts(), stored);
+    const QList<RecordedAnswer> answers = store->reader().answers(second);
+    QCOMPARE(answers.size(), 3);
+    // "a" and "c" were recorded whole, "b" pending.
+    QCOMPARE(answers[0].suggestions.size(), pending.size());
+    QCOMPARE(answers[1].suggestions, answers[0].suggestions);
+    QCOMPARE(answers[2].suggestions, answers[0].suggestions);
+    QCOMPARE(answers[1].suggestions[1],
+        (Suggestion{QStringLiteral("x\uFFFD"), QStringLiteral("x\uFFFD")}));
 }
 
 void TestHistoryStore::recordsQueriesTogether()

@@ -525,7 +525,8 @@ void TestKeywordMiner::pendingReplyReportsAsAMadeOne_data()
 }
 
 // A reply whose suggestions are left in its bytes reports the rows, slices and deeper queries of
-// the same reply made whole; a receiver of whole answers gets every suggestion made.
+// the same reply made whole; a receiver of whole answers gets every suggestion made, one of
+// answers as they are gets it pending.
 void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
 {
     QFETCH(bool, wholeAnswers);
@@ -545,6 +546,8 @@ void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
         MinedKeywordList rows;
         QStringList started;
         QList<SuggestionList> whole;
+        QList<SuggestionList> arrived; // what queryArrived() carried, made here
+        int arrivedPending = 0;
     };
     const auto run = [&](const QueryResult &answer) {
         FakeQuerySource source;
@@ -559,6 +562,12 @@ void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
             outcome.sizes.append(slice.size());
             outcome.rows += slice;
         });
+        // A receiver of answers as they are gets the pending one pending, whole receivers or not.
+        connect(&miner, &KeywordMiner::queryArrived, this,
+            [&](const MinedQuery &, const QueryResult &result) {
+                outcome.arrived.append(result.pending ? result.pending->all() : result.suggestions);
+                outcome.arrivedPending += result.pending ? 1 : 0;
+            });
         if (wholeAnswers) {
             connect(&miner, &KeywordMiner::queryReceived, this,
                 [&](const MinedQuery &, const QueryResult &result) {
@@ -590,6 +599,9 @@ void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
     QCOMPARE(outcome.started, expected.started);
     QCOMPARE(outcome.whole, expected.whole);
     QCOMPARE(outcome.whole.isEmpty(), !wholeAnswers);
+    QCOMPARE(outcome.arrived, expected.arrived);
+    QCOMPARE(outcome.arrivedPending, 1);
+    QCOMPARE(expected.arrivedPending, 0);
 }
 
 void TestKeywordMiner::sameResultWhateverArrivalOrder_data()
