@@ -183,6 +183,19 @@ QString countText(const StringSpan &count, DeferredEntry::Count kind)
     return QString();
 }
 
+// Where a deferred string stands in the text that starts at base.
+StringSpan spanIn(const char *base, const DeferredString &text)
+{
+    return StringSpan{base + text.begin, base + text.end, qsizetype(text.units), text.hasEscape};
+}
+
+// A deferred entry of the text that starts at base, decoded.
+Suggestion suggestionIn(const char *base, const DeferredEntry &entry)
+{
+    return Suggestion{
+        decode(spanIn(base, entry.keyword)), countText(spanIn(base, entry.count), entry.countKind)};
+}
+
 // One pass over the text. Every step checks the end of the text before it reads; any fault makes
 // the whole scan fail. Given a list of deferred entries, the entries of "result" are scanned but
 // not decoded: each gets an empty suggestion, and its strings' places go to that list.
@@ -598,17 +611,11 @@ std::optional<JsonReading> scanJsonReadingReleasing(QByteArray &json, qsizetype 
     // Reserved first: resize() alone would round the room up to a power of two.
     suggestions.reserve(qsizetype(deferred.size()));
     suggestions.resize(qsizetype(deferred.size()));
-    const auto span = [&json](const DeferredString &text) {
-        const char *base = json.constData();
-        return StringSpan{
-            base + text.begin, base + text.end, qsizetype(text.units), text.hasEscape};
-    };
     qsizetype kept = json.size();
     for (qsizetype i = qsizetype(deferred.size()) - 1; i >= 0; --i) {
         const DeferredEntry entry = deferred.back();
         deferred.pop_back();
-        suggestions[i] = Suggestion{
-            decode(span(entry.keyword)), countText(span(entry.count), entry.countKind)};
+        suggestions[i] = suggestionIn(json.constData(), entry);
         if (kept - entry.keyword.begin >= releaseStep) {
             kept = entry.keyword.begin;
             json.truncate(kept);
@@ -636,22 +643,13 @@ std::optional<JsonReading> scanJsonReadingPending(QByteArray &json)
 
 Suggestion PendingSuggestions::at(qsizetype index) const
 {
-    const DeferredEntry &entry = m_entries[size_t(index)];
-    const char *base = m_text.constData();
-    const auto span = [base](const DeferredString &text) {
-        return StringSpan{
-            base + text.begin, base + text.end, qsizetype(text.units), text.hasEscape};
-    };
-    return Suggestion{decode(span(entry.keyword)), countText(span(entry.count), entry.countKind)};
+    return suggestionIn(m_text.constData(), m_entries[size_t(index)]);
 }
 
 QString PendingSuggestions::count(qsizetype index) const
 {
     const DeferredEntry &entry = m_entries[size_t(index)];
-    const char *base = m_text.constData();
-    return countText(StringSpan{base + entry.count.begin, base + entry.count.end,
-                         qsizetype(entry.count.units), entry.count.hasEscape},
-        entry.countKind);
+    return countText(spanIn(m_text.constData(), entry.count), entry.countKind);
 }
 
 qsizetype PendingSuggestions::keywordUtf8Room(qsizetype index) const
@@ -686,21 +684,18 @@ QByteArrayView PendingSuggestions::keywordUtf8(qsizetype index) const
 char *PendingSuggestions::writeKeywordUtf8(qsizetype index, char *out) const
 {
     const DeferredString &keyword = m_entries[size_t(index)].keyword;
-    const char *at = m_text.constData() + keyword.begin;
-    const char *const end = m_text.constData() + keyword.end;
     if (!keyword.hasEscape) {
         const QByteArrayView utf8 = keywordUtf8(index);
         if (!utf8.isEmpty())
             std::memcpy(out, utf8.data(), size_t(utf8.size()));
         return out + utf8.size();
     }
-    // An escape stands for at most as many bytes of UTF-8 as it takes: \uXXXX for 3 at most,
-    // a pair of them for 4, a backslash and a byte for 2.
-    // The outputs' UTF-8, a lone surrogate as U+FFFD (QString::toUtf8 would write a '?').
+    // The outputs' UTF-8, a lone surrogate as U+FFFD (QString::toUtf8 would write a '?'). An
+    // escape stands for at most as many bytes of UTF-8 as it takes: \uXXXX for 3 at most, a pair
+    // of them for 4, a backslash and a byte for 2.
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const QByteArray utf8
-        = encoder.encode(decode(StringSpan{at, end, qsizetype(keyword.units), true}));
-    Q_ASSERT(utf8.size() <= end - at);
+    const QByteArray utf8 = encoder.encode(decode(spanIn(m_text.constData(), keyword)));
+    Q_ASSERT(utf8.size() <= qsizetype(keyword.end - keyword.begin));
     if (!utf8.isEmpty())
         std::memcpy(out, utf8.constData(), size_t(utf8.size()));
     return out + utf8.size();
