@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryTextHash.h"
 #include "SqliteDatabase.h"
 
 #include <QByteArrayView>
@@ -18,9 +19,6 @@ namespace queyu {
 // 1 in 10^7 for a billion texts), the later ones take the next free ids. The ids are kept in the
 // file, so the hash of a format never changes: formats 2 to 4 used the first 8 bytes of the MD5,
 // format 5 re-keyed every text to XXH64, which costs a long keyword a tenth as much.
-
-// XXH64 with seed 0 of a text's UTF-8, as a signed id.
-qint64 historyTextHash(QByteArrayView utf8);
 
 // The texts of a batch, one after another, for HistoryTexts::idsOf: how many, the most bytes
 // their UTF-8 takes together, and each one's UTF-8 as the outputs write it (a lone surrogate as
