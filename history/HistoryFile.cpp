@@ -203,15 +203,10 @@ bool HistoryFile::open(
     if (!place.isEmpty())
         return refuse(place);
     const QFileInfo info(path);
-    if (info.exists()) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return refuse(Tr::tr("cannot be read (%1)").arg(file.errorString()));
-        const QByteArray header = file.read(16);
-        if (header.isEmpty() && !write)
+    const bool existed = info.exists();
+    if (existed) {
+        if (info.size() == 0 && !write)
             return refuse(Tr::tr("holds no history yet"), true);
-        if (!header.isEmpty() && header != QByteArray("SQLite format 3", 16))
-            return refuse(Tr::tr("is not a history database"));
     } else if (!write) {
         return refuse(Tr::tr("does not exist yet: there is no history"), true);
     } else if (!QDir().mkpath(info.absolutePath())) {
@@ -223,6 +218,17 @@ bool HistoryFile::open(
     SqliteStatus status = db->open(path, flags);
     if (!status.ok())
         return refuse(Tr::tr("cannot be opened (%1)").arg(status.message));
+    // The header is read through the connection, which has read nothing yet: another file
+    // (one with a journal beside it, say) is refused before SQLite looks at it, and this process's
+    // other connections to the file keep their locks.
+    if (existed && info.size() > 0) {
+        QByteArray header;
+        status = db->readFileStart(16, &header);
+        if (!status.ok())
+            return refuse(Tr::tr("cannot be read (%1)").arg(status.message));
+        if (header != QByteArray("SQLite format 3", 16))
+            return refuse(Tr::tr("is not a history database"));
+    }
     if (write && db->isReadOnly())
         return refuse(Tr::tr("cannot be written"));
     db->setBusyTimeout(kBusyTimeout);

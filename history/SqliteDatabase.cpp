@@ -308,6 +308,20 @@ bool SqliteDatabase::fileHasMoved() const
     return moved != 0;
 }
 
+SqliteStatus SqliteDatabase::readFileStart(int size, QByteArray *bytes) const
+{
+    sqlite3_file *file = nullptr;
+    if (!m_db || sqlite().file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || !file || !file->pMethods) {
+        return {SQLITE_MISUSE, QStringLiteral("the database is not open")};
+    }
+    bytes->resize(size);
+    const int code = file->pMethods->xRead(file, bytes->data(), size, 0);
+    if (code == SQLITE_IOERR_SHORT_READ) // the rest is zeros
+        return {};
+    return statusOf(code);
+}
+
 qint64 SqliteDatabase::lastInsertRowId() const
 {
     return m_db ? sqlite().last_insert_rowid(m_db) : 0;

@@ -113,6 +113,11 @@ public:
     // Whether the main file was removed or renamed since it was opened: writes would then go
     // to a file no one else sees.
     bool fileHasMoved() const;
+    // The first size bytes of the main database file, read through the connection's own file,
+    // as they are on disk (a file shorter than that reads as padded with zeros). Opening the
+    // file once more to read them would not do: on POSIX systems, closing any descriptor of a
+    // file drops every lock the process holds on it, those of its open connections too.
+    SqliteStatus readFileStart(int size, QByteArray *bytes) const;
     qint64 lastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     qint64 changes() const;
