@@ -5,8 +5,11 @@
 #include "MiningDigest.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMutex>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -28,9 +31,17 @@ public:
     QString error;                               // the first failure; nothing is written after it
     std::function<void(const QString &)> failed; // reports the first failure to the recorder
 
+    RecorderWorker()
+    {
+        m_nextCommit.setSingleShot(true);
+        connect(&m_nextCommit, &QTimer::timeout, this, [this] { drain(); });
+    }
+
     // Takes one query, on the recorder's own thread (not the worker's). The commit comes once
     // the queries handed over before it are taken too; while a commit is under way, the queries
-    // handed over wait for the next one, which one event starts.
+    // handed over wait for the next one, which one event starts. Commits come at most every
+    // kCommitSpacing: a burst of answers shares one, where a commit each would write most of
+    // the texts' pages to the log again and again.
     void take(QueryRecord record)
     {
         {
@@ -41,12 +52,14 @@ public:
             m_drainPosted = true;
         }
         QMetaObject::invokeMethod(
-            this, [this] { drain(); }, Qt::QueuedConnection);
+            this, [this] { drainInTurn(); }, Qt::QueuedConnection);
     }
 
     // Commits every query waiting, in one transaction; true when it did. On the worker's thread.
     bool drain()
     {
+        m_nextCommit.stop();
+        m_sinceCommit.start();
         QList<QueryRecord> batch;
         {
             const QMutexLocker lock(&m_mutex);
@@ -65,6 +78,23 @@ public:
     }
 
 private:
+    // Drains now, or when kCommitSpacing has passed since the last commit began.
+    void drainInTurn()
+    {
+        const qint64 left = m_sinceCommit.isValid()
+            ? kCommitSpacing.count() - m_sinceCommit.elapsed()
+            : 0;
+        if (left <= 0) {
+            drain();
+            return;
+        }
+        if (!m_nextCommit.isActive())
+            m_nextCommit.start(int(left));
+    }
+
+    static constexpr std::chrono::milliseconds kCommitSpacing{200};
+    QElapsedTimer m_sinceCommit;          // since the last commit began; the worker's alone
+    QTimer m_nextCommit{this};            // the commit put off until kCommitSpacing has passed
     QMutex m_mutex; // guards the two below, which both threads use
     QList<QueryRecord> m_waiting;
     bool m_drainPosted = false;

@@ -19,9 +19,10 @@ struct QueryOptions;
 
 // Records a mining run into the keyword history while it goes, off the path of the rows: a
 // thread of the recorder's own, with its own connection (HistoryWriter), commits each answer
-// and failure as it arrives; answers that arrive while a commit is under way go into the next
-// one together. No query waits for a commit, and a killed process loses only the answers that
-// had not reached a commit yet. end() waits for the last commit.
+// and failure as it arrives, at most one commit every 200 ms; answers that arrive meanwhile go
+// into the next one together. No query waits for a commit, and a killed process loses only the
+// answers that had not reached a commit yet, those of the last 200 ms at most. end() waits for
+// the last commit.
 //
 // For the run's lifetime the recorder holds its RunLock, so that no other process resumes it
 // meanwhile, and readers tell it from a killed run.

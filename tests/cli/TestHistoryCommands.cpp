@@ -460,7 +460,11 @@ void TestHistoryCommands::runningRunIsNotResumedTwice()
     QCOMPARE(runs.size(), 1);
     QVERIFY2(runs[0].contains(" running "), runs[0]);
 
-    // Killed, it is interrupted, and continued at once.
+    // Killed once the six answers are committed (answers that come close together share a
+    // commit a moment later), it is interrupted, and continued at once.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        runLines(runCli({"history", "--database", database, "q"}))[0].contains(" running 6 6 60 "),
+        10'000);
     QVERIFY(first.signal(SIGKILL));
     QVERIFY(first.waitForFinished());
     runs = runLines(runCli({"history", "--database", database, "q"}));
