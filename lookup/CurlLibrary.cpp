@@ -24,7 +24,7 @@ bool load(CurlLibrary &curl)
     curl.multi_setopt = &curl_multi_setopt;
     curl.multi_add_handle = &curl_multi_add_handle;
     curl.multi_remove_handle = &curl_multi_remove_handle;
-    curl.multi_perform = &curl_multi_perform;
+    curl.multi_socket_action = &curl_multi_socket_action;
     curl.multi_poll = &curl_multi_poll;
     curl.multi_wakeup = &curl_multi_wakeup;
     curl.multi_info_read = &curl_multi_info_read;
@@ -53,7 +53,7 @@ bool load(CurlLibrary &curl)
     resolve(curl.multi_setopt, "curl_multi_setopt");
     resolve(curl.multi_add_handle, "curl_multi_add_handle");
     resolve(curl.multi_remove_handle, "curl_multi_remove_handle");
-    resolve(curl.multi_perform, "curl_multi_perform");
+    resolve(curl.multi_socket_action, "curl_multi_socket_action");
     resolve(curl.multi_poll, "curl_multi_poll");
     resolve(curl.multi_wakeup, "curl_multi_wakeup");
     resolve(curl.multi_info_read, "curl_multi_info_read");

@@ -45,7 +45,9 @@ QueryRunner::Private::Private(
         unusable = Tr::tr("curl_multi_init failed");
         return;
     }
-    const CURLMcode code = curl->multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
+    CURLMcode code = curl->multi_setopt(multi, CURLMOPT_MAXCONNECTS, kPooledConnections);
+    if (code == CURLM_OK)
+        code = watchSockets();
     if (code != CURLM_OK) {
         unusable = multiFailure(curl, "curl_multi_setopt", code);
         return;

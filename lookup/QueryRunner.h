@@ -45,7 +45,7 @@ public:
     // finished() follows exactly once, from the event loop, never from inside start(); a query
     // that cannot even start (libcurl missing, say) finishes with QueryFailure::Other, and one
     // whose address libcurl refuses with QueryFailure::NameTooLong. When libcurl fails to drive
-    // the transfers (curl_multi_perform or curl_multi_poll returns an error), the queries in
+    // the transfers (curl_multi_socket_action or curl_multi_poll returns an error), the queries in
     // flight finish with QueryFailure::Other.
     quint64 start(const QString &itemName);
 

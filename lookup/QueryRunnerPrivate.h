@@ -18,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -112,6 +113,11 @@ struct QueryRunner::Private
     // Reads large replies; emptied and waited for before the runner goes, since its tasks post
     // their results to it.
     QThreadPool readers;
+    // The sockets libcurl has the worker watch, with what it waits for on each (its socket
+    // callback), and when it wants its timeouts run (its timer callback). The worker's alone,
+    // and the destructor's once the worker has ended.
+    std::vector<curl_waitfd> watched;
+    std::optional<runner::Clock::time_point> curlDue;
 
     // The owner's side and the reading threads' (QueryRunner.cpp).
     Private(QueryRunner *runner, const QueryOptions &queryOptions, const CurlLibrary *library);
@@ -136,7 +142,16 @@ struct QueryRunner::Private
     void wakeWorker();
 
     // The worker's side (QueryRunnerWorker.cpp).
+    // Has libcurl say which sockets to watch and when its timeouts come, so that the worker
+    // tells it which socket is ready, rather than have it look at every transfer each turn.
+    CURLMcode watchSockets();
     void run(const std::stop_token &stop);
+    // Tells libcurl what the last wait found on the sockets in ready, then runs its timeouts
+    // if they are due.
+    CURLMcode act(std::vector<curl_waitfd> &ready);
+    // Waits up to deadline for a watched socket, a wake-up or libcurl's timeout; ready gets
+    // the sockets found ready.
+    CURLMcode wait(runner::Clock::time_point deadline, std::vector<curl_waitfd> &ready);
     void failAll(std::map<CURL *, runner::Running> &running, const QString &message);
     void detach(CURL *handle);
     void startWaiting(std::map<CURL *, runner::Running> &running);

@@ -12,32 +12,88 @@ namespace queyu {
 
 using namespace runner;
 
+namespace {
+
+// libcurl's socket callback: what to watch on socket from now on.
+int onSocket(CURL *, curl_socket_t socket, int what, void *data, void *)
+{
+    std::vector<curl_waitfd> &watched = *static_cast<std::vector<curl_waitfd> *>(data);
+    const auto found = std::find_if(watched.begin(), watched.end(),
+        [socket](const curl_waitfd &entry) { return entry.fd == socket; });
+    if (what == CURL_POLL_REMOVE) {
+        if (found != watched.end()) {
+            *found = watched.back();
+            watched.pop_back();
+        }
+        return 0;
+    }
+    const auto events = static_cast<short>(((what & CURL_POLL_IN) ? CURL_WAIT_POLLIN : 0)
+        | ((what & CURL_POLL_OUT) ? CURL_WAIT_POLLOUT : 0));
+    if (found == watched.end())
+        watched.push_back(curl_waitfd{socket, events, 0});
+    else
+        found->events = events;
+    return 0;
+}
+
+// libcurl's timer callback: its timeouts are to run in timeout ms, or never (-1).
+int onTimer(CURLM *, long timeout, void *data)
+{
+    auto &due = *static_cast<std::optional<Clock::time_point> *>(data);
+    if (timeout < 0)
+        due.reset();
+    else
+        due = Clock::now() + std::chrono::milliseconds(timeout);
+    return 0;
+}
+
+// What a socket's events say to libcurl; for one that woke the wait with nothing libcurl names
+// (an error or a hang-up), what it waits for, so that it finds out.
+int actionOf(const curl_waitfd &socket)
+{
+    const short found = socket.revents ? socket.revents : socket.events;
+    return ((found & (CURL_WAIT_POLLIN | CURL_WAIT_POLLPRI)) ? CURL_CSELECT_IN : 0)
+        | ((found & CURL_WAIT_POLLOUT) ? CURL_CSELECT_OUT : 0);
+}
+
+} // namespace
+
+CURLMcode QueryRunner::Private::watchSockets()
+{
+    CURLMcode code = curl->multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &onSocket);
+    if (code == CURLM_OK)
+        code = curl->multi_setopt(multi, CURLMOPT_SOCKETDATA, &watched);
+    if (code == CURLM_OK)
+        code = curl->multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &onTimer);
+    if (code == CURLM_OK)
+        code = curl->multi_setopt(multi, CURLMOPT_TIMERDATA, &curlDue);
+    return code;
+}
+
 void QueryRunner::Private::run(const std::stop_token &stop)
 {
     std::map<CURL *, Running> running;
+    std::vector<curl_waitfd> ready; // found by the last wait, for libcurl to act on
     while (!stop.stop_requested()) {
         wakeQueued = false; // before the queues are read: a later job wakes the worker again
         dropCancelled(running);
         startWaiting(running);
-        int active = 0;
-        CURLMcode code = curl->multi_perform(multi, &active);
-        const char *call = "curl_multi_perform";
+        CURLMcode code = act(ready);
+        const char *call = "curl_multi_socket_action";
         if (code == CURLM_OK) {
             collectFinished(running);
             const Clock::time_point nextDeadline = stopStalled(running);
             // A job waiting for a transfer to end starts at once, without a turn of the owner's.
             if (hasStartable(running))
                 continue;
-            const auto wait = std::clamp(
-                std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - Clock::now()),
-                std::chrono::milliseconds(0), kLongestPoll);
-            code = curl->multi_poll(multi, nullptr, 0, int(wait.count()), nullptr);
+            code = wait(curlDue ? std::min(nextDeadline, *curlDue) : nextDeadline, ready);
             call = "curl_multi_poll";
         }
         if (code == CURLM_OK)
             continue;
         // libcurl cannot move these transfers on: they fail rather than keep the loop spinning.
         // New queries still get their try, but the worker sleeps until one comes.
+        ready.clear();
         failAll(running, multiFailure(curl, call, code));
         if (hasStartable(running))
             continue; // each job waiting gets its try, and at worst its failure
@@ -46,6 +102,45 @@ void QueryRunner::Private::run(const std::stop_token &stop)
     }
     for (auto &[handle, entry] : running)
         detach(handle);
+}
+
+CURLMcode QueryRunner::Private::act(std::vector<curl_waitfd> &ready)
+{
+    int active = 0;
+    CURLMcode code = CURLM_OK;
+    for (const curl_waitfd &socket : ready) {
+        code = curl->multi_socket_action(multi, socket.fd, actionOf(socket), &active);
+        if (code != CURLM_OK)
+            break;
+    }
+    ready.clear();
+    if (code == CURLM_OK && curlDue && *curlDue <= Clock::now()) {
+        curlDue.reset(); // the call sets the next one
+        code = curl->multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &active);
+    }
+    return code;
+}
+
+CURLMcode QueryRunner::Private::wait(Clock::time_point deadline, std::vector<curl_waitfd> &ready)
+{
+    const auto timeout = std::clamp(
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
+        std::chrono::milliseconds(0), kLongestPoll);
+    for (curl_waitfd &socket : watched)
+        socket.revents = 0;
+    int found = 0;
+    const CURLMcode code = curl->multi_poll(
+        multi, watched.data(), unsigned(watched.size()), int(timeout.count()), &found);
+    if (code != CURLM_OK)
+        return code;
+    for (const curl_waitfd &socket : watched) {
+        if (socket.revents)
+            ready.push_back(socket);
+    }
+    // Something woke the wait that libcurl's events do not name: every socket is looked at.
+    if (ready.empty() && found > 0)
+        ready = watched;
+    return CURLM_OK;
 }
 
 void QueryRunner::Private::failAll(std::map<CURL *, Running> &running, const QString &message)

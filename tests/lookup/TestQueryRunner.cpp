@@ -53,7 +53,7 @@ ScriptedReply echoAfterPause(const ReceivedRequest &request)
 // Stand-ins for libcurl functions that fail, counting their calls. One test uses them at a time.
 std::atomic<int> g_failingCalls{0};
 
-CURLMcode failingPerform(CURLM *, int *running)
+CURLMcode failingSocketAction(CURLM *, curl_socket_t, int, int *running)
 {
     ++g_failingCalls;
     *running = 0;
@@ -579,7 +579,7 @@ void TestQueryRunner::failingTransferLoop_data()
 {
     QTest::addColumn<bool>("failPoll");
     QTest::addColumn<QString>("message");
-    QTest::newRow("curl_multi_perform") << false << "curl_multi_perform failed (";
+    QTest::newRow("curl_multi_socket_action") << false << "curl_multi_socket_action failed (";
     QTest::newRow("curl_multi_poll") << true << "curl_multi_poll failed (";
 }
 
@@ -592,7 +592,7 @@ void TestQueryRunner::failingTransferLoop()
     if (failPoll)
         curl.multi_poll = &failingPoll;
     else
-        curl.multi_perform = &failingPerform;
+        curl.multi_socket_action = &failingSocketAction;
     g_failingCalls = 0;
 
     LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
