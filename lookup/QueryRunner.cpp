@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <iterator>
 
 namespace queyu {
 
@@ -102,11 +103,27 @@ void QueryRunner::Private::release()
 
 void QueryRunner::Private::deliverEnded(std::vector<Ended> ended)
 {
+    bool first = false;
+    {
+        std::lock_guard lock(outboxMutex);
+        first = outbox.empty();
+        if (first)
+            outbox = std::move(ended);
+        else
+            std::move(ended.begin(), ended.end(), std::back_inserter(outbox));
+    }
+    if (!first)
+        return; // the event posted for the first ones takes these too
     QMetaObject::invokeMethod(
         q,
-        [this, ended = std::move(ended)]() mutable {
+        [this] {
+            std::vector<Ended> taken;
+            {
+                std::lock_guard lock(outboxMutex);
+                taken.swap(outbox);
+            }
             const QPointer<QueryRunner> alive(q);
-            for (Ended &entry : ended) {
+            for (Ended &entry : taken) {
                 if (!alive)
                     return;
                 handOver(entry, alive);

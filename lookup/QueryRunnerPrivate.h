@@ -117,6 +117,9 @@ struct QueryRunner::Private
     // callback), and when it wants its timeouts run (its timer callback). The worker's alone,
     // and the destructor's once the worker has ended.
     std::vector<curl_waitfd> watched;
+    // Ended transfers handed to the owner's thread and not taken yet (deliverEnded()).
+    std::mutex outboxMutex;
+    std::vector<runner::Ended> outbox;
     std::optional<runner::Clock::time_point> curlDue;
 
     // The owner's side and the reading threads' (QueryRunner.cpp).
@@ -127,9 +130,10 @@ struct QueryRunner::Private
     void deliver(quint64 id, const QueryResult &result, bool releasing = false);
     // Ends one hold: the jobs may start again once no hold is left.
     void release();
-    // Hands the transfers that ended in one turn of the worker to the owner's thread in one go,
-    // where each is passed on in turn (handOver()); the rest are dropped if a receiver deletes
-    // the runner.
+    // Hands the transfers that ended in one turn of the worker to the owner's thread, where each
+    // is passed on in turn (handOver()); the rest are dropped if a receiver deletes the runner.
+    // They wait in the outbox with those of later turns until the owner takes them all: one
+    // event, and one wake-up of the owner's thread, for as many as came meanwhile.
     void deliverEnded(std::vector<runner::Ended> ended);
     // On the owner's thread: reports an ended transfer, unless its query was cancelled
     // meanwhile. A hold ends once the result is handed over.
