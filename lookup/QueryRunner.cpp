@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace queyu {
 
@@ -192,7 +193,7 @@ quint64 QueryRunner::start(const QString &itemName)
     {
         std::lock_guard lock(d->mutex);
         d->jobs.push_back(Job{id, itemName, buildRequestAddress(itemName, d->options.host)});
-        wake = !d->full; // a full worker starts it when a transfer ends
+        wake = std::exchange(d->wantsJobs, false); // else the worker comes to it by itself
     }
     if (wake) {
         d->jobQueued.notify_one();

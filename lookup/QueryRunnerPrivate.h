@@ -99,10 +99,11 @@ struct QueryRunner::Private
     std::deque<runner::Job> jobs;   // started, not sent yet, in start order; under the mutex
     std::vector<quint64> cancelled; // ids the worker is to drop, under the mutex
     int held = 0;                   // ended transfers that hold the jobs back; under the mutex
-    // Under the mutex: the worker, when it last looked before a wait, had no room under the
-    // running limit. It looks at the jobs again when a transfer ends, which wakes it by itself,
-    // so a job queued meanwhile needs no wake-up of its own.
-    bool full = false;
+    // Under the mutex: the worker, when it last looked at the jobs, found none to start while it
+    // had room under the running limit, and nothing held them back; a job queued now needs a
+    // wake-up. Otherwise it looks at the jobs again by itself: it is between two looks, or a
+    // transfer's end wakes it (no room), or the end of the hold does (held).
+    bool wantsJobs = true;
     std::atomic<int> maxRunning = 0; // transfers at once; 0 for no limit (setMaxRunning())
     // Set by the owner when it wakes the worker, cleared by the worker before it takes the jobs
     // and cancellations: the owner starting many queries in one go wakes it once.

@@ -171,8 +171,9 @@ bool QueryRunner::Private::mayStart(const std::map<CURL *, Running> &running) co
 bool QueryRunner::Private::hasStartable(const std::map<CURL *, Running> &running)
 {
     std::lock_guard lock(mutex);
-    full = !mayStart(running);
-    return !jobs.empty() && held == 0 && !full;
+    const bool room = mayStart(running) && held == 0;
+    wantsJobs = room && jobs.empty();
+    return room && !jobs.empty();
 }
 
 void QueryRunner::Private::startWaiting(std::map<CURL *, Running> &running)
