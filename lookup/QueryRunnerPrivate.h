@@ -118,10 +118,10 @@ struct QueryRunner::Private
     // callback), and when it wants its timeouts run (its timer callback). The worker's alone,
     // and the destructor's once the worker has ended.
     std::vector<curl_waitfd> watched;
+    std::optional<runner::Clock::time_point> curlDue;
     // Ended transfers handed to the owner's thread and not taken yet (deliverEnded()).
     std::mutex outboxMutex;
     std::vector<runner::Ended> outbox;
-    std::optional<runner::Clock::time_point> curlDue;
 
     // The owner's side and the reading threads' (QueryRunner.cpp).
     Private(QueryRunner *runner, const QueryOptions &queryOptions, const CurlLibrary *library);
