@@ -198,7 +198,7 @@ bool HistoryFile::open(
         return refuse(Tr::tr("no file name given"));
 
     // Everything that can refuse the file is looked at before anything is written to it, and
-    // before it is opened: opening a FIFO would wait for a writer.
+    // its place before it is opened: opening a FIFO would wait for a writer.
     const QString place = placeProblem(path);
     if (!place.isEmpty())
         return refuse(place);
