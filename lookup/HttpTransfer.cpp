@@ -254,39 +254,39 @@ void HttpTransfer::readHeader(QByteArrayView line)
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0)
         return;
-    // Most lines are none of these: they are looked at in place, without copies.
+    // The name is looked at in place; only a value the transfer keeps is copied.
     const QByteArrayView name = line.first(colon).trimmed();
     const auto is = [name](const char *wanted) {
         return qstrnicmp(name.data(), name.size(), wanted) == 0;
     };
-    if (!is("content-encoding") && !is("transfer-encoding") && !is("content-length")
-        && !is("retry-after") && !is("date") && !is("location"))
-        return;
-    const QByteArray value = line.sliced(colon + 1).trimmed().toByteArray();
+    const auto value = [line, colon] { return line.sliced(colon + 1).trimmed().toByteArray(); };
     if (is("content-encoding")) {
-        for (const QByteArray &coding : value.split(',')) {
+        const QByteArray codings = value();
+        for (const QByteArray &coding : codings.split(',')) {
             const QByteArray trimmed = coding.trimmed().toLower();
             if (!trimmed.isEmpty() && trimmed != "identity" && m_headFault.isEmpty())
                 m_headFault = Tr::tr("Content-Encoding \"%1\" where identity was asked for")
-                                  .arg(QString::fromLatin1(value));
+                                  .arg(QString::fromLatin1(codings));
         }
     } else if (is("transfer-encoding")) {
         // libcurl undoes chunking only: any other transfer coding would reach the body as is.
-        for (const QByteArray &coding : value.split(',')) {
+        const QByteArray codings = value();
+        for (const QByteArray &coding : codings.split(',')) {
             const QByteArray trimmed = coding.trimmed().toLower();
             if (!trimmed.isEmpty() && trimmed != "chunked" && trimmed != "identity"
                 && m_headFault.isEmpty())
-                m_headFault = Tr::tr("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(value));
+                m_headFault
+                    = Tr::tr("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(codings));
         }
     } else if (is("content-length")) {
-        for (const QByteArray &length : value.split(','))
+        for (const QByteArray &length : value().split(','))
             m_contentLengths.append(length.trimmed());
     } else if (is("retry-after") && m_retryAfter.isEmpty()) {
-        m_retryAfter = value;
+        m_retryAfter = value();
     } else if (is("date") && m_date.isEmpty()) {
-        m_date = value;
+        m_date = value();
     } else if (is("location") && m_location.isEmpty()) {
-        m_location = value;
+        m_location = value();
     }
 }
 
