@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+
 namespace {
 // Messages people read, in the user's language (the program's installed translation).
 struct Tr
@@ -109,10 +111,11 @@ bool readsAsEscape(const QString &text, qsizetype i)
 }
 
 // Text as a cell holds it, in UTF-8. The library writes the C0 controls as the format's
-// "_xHHHH_" escapes itself; what it would leave invalid is escaped here: U+FFFE and U+FFFF
-// (no XML character) as "_xFFFE_" and "_xFFFF_", a lone surrogate as U+FFFD (as the other
-// outputs write it), and text that reads like an escape gets its "_" escaped ("_x005F_"), so
-// that a spreadsheet shows it as written.
+// "_xHHHH_" escapes itself, but takes a C string, which would end at a NUL; what it would cut or
+// leave invalid is escaped here: NUL as "_x0000_", U+FFFE and U+FFFF (no XML character) as
+// "_xFFFE_" and "_xFFFF_", a lone surrogate as U+FFFD (as the other outputs write it), and text
+// that reads like an escape gets its "_" escaped ("_x005F_"), so that a spreadsheet shows it as
+// written.
 QByteArray cellText(const QString &value)
 {
     QString text = value.left(kMaxCellText);
@@ -123,7 +126,9 @@ QByteArray cellText(const QString &value)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c.unicode() == 0xFFFE)
+        if (c.unicode() == 0)
+            out += QStringLiteral("_x0000_");
+        else if (c.unicode() == 0xFFFE)
             out += QStringLiteral("_xFFFE_");
         else if (c.unicode() == 0xFFFF)
             out += QStringLiteral("_xFFFF_");
@@ -151,13 +156,54 @@ QString libraryError(const XlsxWriterLibrary &x, lxw_error error)
     return QString::fromUtf8(x.strerror(error));
 }
 
+// The name of the sheet that holds the rows from (number - 1) * rowsPerSheet on: the table's
+// name for the first, "name (number)" for the others, the name cut so that the whole stays within
+// the 31 characters a sheet's name may have.
+QString sheetName(const QString &name, qsizetype number)
+{
+    constexpr qsizetype kMaxSheetName = 31;
+    if (number == 1)
+        return name.left(kMaxSheetName);
+    const QString suffix = QStringLiteral(" (%1)").arg(number);
+    QString base = name.left(kMaxSheetName - suffix.size());
+    if (!base.isEmpty() && base.back().isHighSurrogate())
+        base.chop(1);
+    return base + suffix;
+}
+
+// Adds a sheet of the table's columns with its bold header row; null when it cannot be added,
+// with *error saying why.
+lxw_worksheet *addSheet(const XlsxWriterLibrary &x, lxw_workbook *workbook, lxw_format *bold,
+    const XlsxTable &table, qsizetype number, QString *error)
+{
+    lxw_worksheet *sheet
+        = x.add_worksheet(workbook, sheetName(table.sheetName, number).toUtf8().constData());
+    if (!sheet) {
+        *error = Tr::tr("cannot create the worksheet");
+        return nullptr;
+    }
+    const auto columns = int(table.columns.size());
+    lxw_error failed = LXW_NO_ERROR;
+    for (int c = 0; c < columns && !failed; ++c)
+        failed = x.set_column(sheet, lxw_col_t(c), lxw_col_t(c), table.columns[c].width, nullptr);
+    x.freeze_panes(sheet, 1, 0);
+    for (int c = 0; c < columns && !failed; ++c)
+        failed = x.write_string(
+            sheet, 0, lxw_col_t(c), cellText(table.columns[c].title).constData(), bold);
+    if (failed) {
+        *error = libraryError(x, failed);
+        return nullptr;
+    }
+    return sheet;
+}
+
 // Writes the workbook to file, a path the library can open on every platform.
 bool writeWorkbook(const XlsxWriterLibrary &x, const QByteArray &file, const QByteArray &tmpdir,
     const XlsxTable &table, QString *error)
 {
     lxw_workbook_options options{};
     // Rows go to a temporary file as they are written instead of staying in memory; they are
-    // written in order, as that mode needs.
+    // written in order, as that mode needs, one sheet after the other.
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char *>(tmpdir.constData());
     lxw_workbook *workbook = x.new_opt(file.constData(), &options);
@@ -165,25 +211,24 @@ bool writeWorkbook(const XlsxWriterLibrary &x, const QByteArray &file, const QBy
         *error = Tr::tr("cannot create the workbook");
         return false;
     }
-    lxw_worksheet *sheet = x.add_worksheet(workbook, table.sheetName.toUtf8().constData());
     lxw_format *bold = x.add_format(workbook);
-    lxw_error failed = LXW_NO_ERROR;
-    if (!sheet || !bold) {
+    if (!bold) {
         *error = Tr::tr("cannot create the worksheet");
         x.close(workbook);
         return false;
     }
     x.set_bold(bold);
+    const qsizetype perSheet = std::max<qsizetype>(1, table.rowsPerSheet);
     const auto columns = int(table.columns.size());
-    for (int c = 0; c < columns && !failed; ++c)
-        failed = x.set_column(sheet, lxw_col_t(c), lxw_col_t(c), table.columns[c].width, nullptr);
-    x.freeze_panes(sheet, 1, 0);
-
-    for (int c = 0; c < columns && !failed; ++c)
-        failed = x.write_string(
-            sheet, 0, lxw_col_t(c), cellText(table.columns[c].title).constData(), bold);
-    for (qsizetype r = 0; r < table.rowCount && !failed; ++r) {
-        const auto at = lxw_row_t(r + 1);
+    lxw_worksheet *sheet = addSheet(x, workbook, bold, table, 1, error);
+    lxw_error failed = LXW_NO_ERROR;
+    for (qsizetype r = 0; r < table.rowCount && sheet && !failed; ++r) {
+        if (r > 0 && r % perSheet == 0) {
+            sheet = addSheet(x, workbook, bold, table, r / perSheet + 1, error);
+            if (!sheet)
+                break;
+        }
+        const auto at = lxw_row_t(r % perSheet + 1);
         for (int c = 0; c < columns && !failed; ++c) {
             const XlsxCell cell = table.cell(r, c);
             if (cell.number)
@@ -194,6 +239,8 @@ bool writeWorkbook(const XlsxWriterLibrary &x, const QByteArray &file, const QBy
         }
     }
     const lxw_error closed = x.close(workbook);
+    if (!sheet)
+        return false;
     if (failed || closed) {
         *error = libraryError(x, failed ? failed : closed);
         return false;

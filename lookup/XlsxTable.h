@@ -22,22 +22,30 @@ struct XlsxColumn
     double width = 10;
 };
 
-// A table for one worksheet: the columns, then rowCount rows whose cells cell(row, column)
-// gives, row by row in order.
+// The most rows of data a worksheet holds below its header row (Excel's 1 048 576 rows, less one).
+inline constexpr qsizetype kXlsxRowsPerSheet = 1'048'575;
+
+// A table for a workbook: the columns, then rowCount rows whose cells cell(row, column) gives,
+// row by row in order.
 struct XlsxTable
 {
     QString sheetName; // at most 31 characters, none of []:*?/ or a backslash
     QList<XlsxColumn> columns;
     qsizetype rowCount = 0;
     std::function<XlsxCell(qsizetype row, int column)> cell;
+    // Rows of data a sheet takes before the next sheet begins; smaller only in tests.
+    qsizetype rowsPerSheet = kXlsxRowsPerSheet;
 };
 
-// The table as an Excel workbook (.xlsx) of one sheet: the titles in a bold header row that
-// stays in view, numbers as numbers, text as text (never as a formula). Text longer than a cell
-// holds (32 767 characters) is cut there; control characters that a workbook cannot hold become
-// blanks, and text that reads like the format's escapes is shown as written. nullopt when the
-// workbook cannot be made, with *error saying why. libxlsxwriter is loaded on the first call;
-// when it cannot be, every call fails saying so.
+// The table as an Excel workbook (.xlsx): the titles in a bold header row that stays in view,
+// numbers as numbers, text as text (never as a formula). Rows beyond the first rowsPerSheet go
+// on further sheets, each with the header row again, named sheetName, "sheetName (2)",
+// "sheetName (3)"...; a table of no rows is one sheet of titles. Text longer than a cell holds
+// (32 767 characters) is cut there; every character a workbook cannot hold (NUL and the other
+// control characters, U+FFFE, U+FFFF) is written as the format's "_xHHHH_" escape, and text that
+// reads like such an escape is shown as written. nullopt when the workbook cannot be made, with
+// *error saying why. libxlsxwriter is loaded on the first call; when it cannot be, every call
+// fails saying so.
 std::optional<QByteArray> xlsxWorkbook(const XlsxTable &table, QString *error);
 
 // Writes xlsxWorkbook(table) to path. The file at path is replaced only when the whole workbook

@@ -34,6 +34,7 @@ private slots:
     void xlsxKeepsEveryKeyword_data();
     void xlsxKeepsEveryKeyword();
     void xlsxManyRows();
+    void xlsxRowsBeyondASheet();
     void xlsxFailureLeavesFileAlone();
     void timeLeft_data();
     void timeLeft();
@@ -128,6 +129,7 @@ void TestKeywordTableExport::xlsxKeepsEveryKeyword_data()
     const auto unit = [](char16_t c) { return QString(QChar(c)); };
     QTest::newRow("C0 controls") << u"a\x01g\x1Fh\x0Bk"_s << u"a\x01g\x1Fh\x0Bk"_s;
     QTest::newRow("tab, LF, CR") << u"a\tb\nc\rd"_s << u"a\tb\nc\rd"_s;
+    QTest::newRow("NUL") << u"nul\0after"_s << u"nul\0after"_s;
     QTest::newRow("U+FFFE") << u"a"_s + unit(0xFFFE) + u"b"_s << u"a"_s + unit(0xFFFE) + u"b"_s;
     QTest::newRow("U+FFFF") << unit(0xFFFF) << unit(0xFFFF);
     QTest::newRow("lone high surrogate") << u"x"_s + unit(0xD800) << u"x\uFFFD"_s;
@@ -169,6 +171,45 @@ void TestKeywordTableExport::xlsxManyRows()
     const QList<QStringList> cells = xlsxCells(path);
     QCOMPARE(cells.size(), 10'001);
     QCOMPARE(cells.last(), (QStringList{u"关键词 9999"_s, u"9999"_s, u"3"_s, u"枸杞"_s}));
+}
+
+// Rows beyond what a sheet holds go on further sheets, each under the titles again; the limit is
+// made small here, as a test cannot write a million rows.
+void TestKeywordTableExport::xlsxRowsBeyondASheet()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"k.xlsx"_s);
+    XlsxTable table;
+    table.sheetName = u"关键词"_s;
+    table.columns = {{u"关键词"_s, 10}, {u"次数"_s, 5}};
+    table.rowCount = 5;
+    table.rowsPerSheet = 2;
+    table.cell = [](qsizetype r, int c) {
+        return c == 0 ? XlsxCell{u"词%1"_s.arg(r), std::nullopt} : XlsxCell{{}, double(r)};
+    };
+    QString error;
+    const std::optional<QByteArray> bytes = xlsxWorkbook(table, &error);
+    QVERIFY2(bytes, qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*bytes);
+    file.close();
+    QCOMPARE(xlsxCells(path),
+        (QList<QStringList>{{u"关键词"_s, u"次数"_s}, {u"词0"_s, u"0"_s}, {u"词1"_s, u"1"_s}}));
+    const QString workbook = QString::fromUtf8(queyu::test::zipMember(path, "xl/workbook.xml"));
+    QVERIFY2(workbook.contains(u"name=\"关键词 (2)\""_s)
+            && workbook.contains(u"name=\"关键词 (3)\""_s) && !workbook.contains(u"关键词 (4)"_s),
+        qPrintable(workbook));
+    const QString second
+        = QString::fromUtf8(queyu::test::zipMember(path, "xl/worksheets/sheet2.xml"));
+    const QString third
+        = QString::fromUtf8(queyu::test::zipMember(path, "xl/worksheets/sheet3.xml"));
+    QVERIFY2(second.contains(u"次数"_s) && second.contains(u"词2"_s) && second.contains(u"词3"_s)
+            && !second.contains(u"词4"_s) && !second.contains(u"词1"_s),
+        qPrintable(second));
+    QVERIFY2(third.contains(u"次数"_s) && third.contains(u"词4"_s) && !third.contains(u"词3"_s),
+        qPrintable(third));
+    QCOMPARE(kXlsxRowsPerSheet, 1'048'575);
 }
 
 void TestKeywordTableExport::xlsxFailureLeavesFileAlone()
