@@ -40,9 +40,8 @@ struct OptionTable
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
         DiffCommand::tr("Output format: text, tsv, csv or jsonl (default text)."),
         QStringLiteral("format")};
-    QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
-        DiffCommand::tr("With --format csv: put a ' before cells that start with =, +, -, @, tab "
-                        "or CR (not numbers), so spreadsheets do not run them as formulas.")};
+    QCommandLineOption csvSafe{QStringLiteral("csv-safe"), csvSafeHelp()};
+    QCommandLineOption csvRaw{QStringLiteral("csv-raw"), csvRawHelp()};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         DiffCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
@@ -53,7 +52,7 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option :
-            {&database, &since, &minChange, &format, &csvSafe, &output, &help})
+            {&database, &since, &minChange, &format, &csvSafe, &csvRaw, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             DiffCommand::tr("The names whose runs to compare: runs that planned every one of "
@@ -147,7 +146,7 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
     for (const QString &given : parser.optionNames()) {
         const QCommandLineOption *option = nullptr;
         for (const QCommandLineOption *candidate : {&table.database, &table.since, &table.minChange,
-                 &table.format, &table.csvSafe, &table.output}) {
+                 &table.format, &table.csvSafe, &table.csvRaw, &table.output}) {
             if (candidate->names().contains(given))
                 option = candidate;
         }
@@ -188,6 +187,8 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
             settings.format = *format;
         } else if (option == &table.csvSafe) {
             settings.csvSafe = true;
+        } else if (option == &table.csvRaw) {
+            settings.csvRaw = true;
         } else if (option == &table.output) {
             error = outputPathProblem(value);
             if (!error.isEmpty())
@@ -196,10 +197,10 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         }
         Q_UNUSED(name);
     }
-    if (settings.csvSafe && settings.format != HistoryDiffFormat::Csv) {
-        error = DiffCommand::tr("--csv-safe applies to --format csv only");
+    error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
+        settings.format == HistoryDiffFormat::Csv || settings.format == HistoryDiffFormat::Tsv);
+    if (!error.isEmpty())
         return reading;
-    }
     error = outputOverHistoryProblem(settings.outputPath, settings.databasePath);
     if (!error.isEmpty())
         return reading;
@@ -279,11 +280,16 @@ int DiffCommand::execute()
     if (!diff)
         return fail(
             DiffCommand::tr("cannot compare runs %1 and %2").arg(oldRun->id).arg(newRun->id));
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
     MinedKeywordWriterOptions writerOptions;
     writerOptions.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    writerOptions.guardFormulas = m_settings.csvSafe;
+    writerOptions.guardFormulas
+        = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
+    const QByteArray start
+        = m_settings.format == HistoryDiffFormat::Csv ? csvFileStart(target) : QByteArray();
     return writeWholeOutput(m_settings.outputPath,
-        writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions));
+        start + writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions),
+        historyDiffRowCount(*diff));
 }
 
 QString DiffCommand::helpText()

@@ -20,7 +20,8 @@ struct DiffSettings
     std::optional<std::pair<qint64, qint64>> runs; // --runs OLD NEW
     double minChangePercent = 0;
     queyu::HistoryDiffFormat format = queyu::HistoryDiffFormat::Text;
-    bool csvSafe = false; // csv: cells that look like formulas get a leading '
+    bool csvSafe = false; // --csv-safe: csv and tsv cells guarded against formulas everywhere
+    bool csvRaw = false;  // --csv-raw: not even in a file (FormulaGuard)
     QString outputPath;   // empty: standard output; never the history file
 };
 

@@ -102,15 +102,12 @@ int MineCommand::printAddresses()
 {
     bool cut = false;
     QByteArray out;
-    for (const MinedQuery &query : KeywordMiner::planFirstLevel(m_settings.mining, &cut))
+    const QList<MinedQuery> planned = KeywordMiner::planFirstLevel(m_settings.mining, &cut);
+    for (const MinedQuery &query : planned)
         out += buildRequestAddress(query.query, m_settings.query.host) + '\n';
-    OutputSink sink(inspectOutput(m_settings.outputPath));
-    if (!sink.open() || !sink.write(out) || !sink.finish()) {
-        if (sink.isBrokenPipe())
-            return kBrokenPipe;
-        report(outputProblem(sink));
-        return OutputFailed;
-    }
+    const int written = writeWholeOutput(m_settings.outputPath, out, planned.size());
+    if (written != 0)
+        return written;
     if (cut)
         report(tr("--max-queries %1 reached; the addresses of the queries planned beyond it are "
                   "not listed")
@@ -186,7 +183,8 @@ int MineCommand::mine()
         watcher = std::make_unique<SignalWatcher>();
 
     MinedKeywordWriterOptions writerOptions;
-    writerOptions.guardFormulas = m_settings.csvSafe;
+    writerOptions.guardFormulas
+        = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
     writerOptions.escapeControls = sink.isTerminal();
     MinedKeywordWriter writer(m_settings.format, writerOptions);
     ProgressLine progress(m_settings.progress);
@@ -232,11 +230,15 @@ int MineCommand::mine()
     QObject::connect(watcher.get(), &SignalWatcher::interrupted, [&] { halt(Stop::Interrupted); });
     // A workbook is made whole once the run has ended: its rows wait until then.
     MinedKeywordList workbookRows;
+    qsizetype rowsWritten = 0;
     QObject::connect(&miner, &KeywordMiner::keywordsFound, [&](const MinedKeywordList &rows) {
+        if (stop != Stop::None)
+            return;
         if (!m_settings.workbook)
             emitOutput(writer.write(rows));
-        else if (stop == Stop::None)
+        else
             workbookRows += rows;
+        rowsWritten += rows.size();
     });
     QObject::connect(&miner, &KeywordMiner::queryFailed,
         [&](const MinedQuery &query, const QueryResult &result) {
@@ -264,7 +266,8 @@ int MineCommand::mine()
 
     // The header is passed on at once: an output that cannot take it stops the run before a
     // query is sent.
-    emitOutput(writer.begin());
+    emitOutput((m_settings.format == MinedKeywordFormat::Csv ? csvFileStart(target) : QByteArray())
+        + writer.begin());
     if (stop == Stop::None && !sink.flush())
         halt(Stop::OutputFailed);
     if (stop == Stop::None) {
@@ -346,5 +349,6 @@ int MineCommand::mine()
         report(outputProblem(sink));
         return OutputFailed;
     }
+    reportRowsWritten(target, m_settings.outputPath, rowsWritten);
     return exitCode;
 }

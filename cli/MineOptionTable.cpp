@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "HistoryFile.h"
+#include "OptionReading.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,10 +62,8 @@ MineOptionTable::MineOptionTable()
           Tr::tr("Output format: lines, tsv, csv, jsonl, dot or xlsx (default lines); "
                  "see Formats below."),
           QStringLiteral("format"))
-    , csvSafe(QStringLiteral("csv-safe"),
-          Tr::tr("With --format csv: write a ' before a cell that starts with =, +, -, @, "
-                 "tab or CR (numbers aside), so that a spreadsheet cannot take it for a "
-                 "formula."))
+    , csvSafe(QStringLiteral("csv-safe"), csvSafeHelp())
+    , csvRaw(QStringLiteral("csv-raw"), csvRawHelp())
     , output({QStringLiteral("o"), QStringLiteral("output")},
           Tr::tr("Write to FILE instead of standard output. A regular FILE is replaced only "
                  "when the run has ended, never left half-written (through a symbolic link: "
@@ -100,8 +99,8 @@ MineOptionTable::MineOptionTable()
 QList<const QCommandLineOption *> MineOptionTable::all() const
 {
     return {&expand, &separator, &depth, &concurrency, &interval, &maxInterval, &maxQueries,
-        &timeout, &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl,
-        &database, &noHistory, &resume, &progress, &noProgress, &help, &version};
+        &timeout, &retries, &retryDelay, &format, &csvSafe, &csvRaw, &output, &input, &host,
+        &printUrl, &database, &noHistory, &resume, &progress, &noProgress, &help, &version};
 }
 
 void MineOptionTable::addTo(QCommandLineParser &parser) const
@@ -152,8 +151,8 @@ Formats:
          \\, \r, \n, so that each keyword stays on one line
   tsv    columns seed, query, level, position, keyword, count under a header line; a
          backslash, tab, CR or LF inside a value is written \\, \t, \r, \n
-  csv    the same columns, quoted as RFC 4180 says, lines ending in CRLF; cells are
-         written as they are unless --csv-safe is given
+  csv    the same columns, quoted as RFC 4180 says, lines ending in CRLF; a file
+         begins with a UTF-8 byte-order mark, so that Excel and WPS read it as UTF-8
   jsonl  one JSON object a line with the same keys; count is a number when the service
          gave a whole number, else its text, or null when it gave none
   dot    a Graphviz graph of query -> keyword edges, labelled with the counts; the
@@ -163,6 +162,10 @@ Formats:
          numbers), written when the run ends; needs --output FILE, a regular file
 On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
 (\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
+In a csv or tsv file (--output, a regular file) a cell that starts with =, +, -, @, tab
+or CR (numbers aside) gets a ' before it, so that a spreadsheet shows it as text instead
+of running it as a formula; --csv-raw writes it as it is. Standard output, pipes and
+devices get the cells as they are, for scripts, unless --csv-safe is given.
 
 Rows come out by level, then in the order the queries were planned, then by their place in
 the reply, however the replies arrive: the same replies give the same bytes. A keyword that

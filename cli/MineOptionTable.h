@@ -30,6 +30,7 @@ public:
     const QCommandLineOption retryDelay;
     const QCommandLineOption format;
     const QCommandLineOption csvSafe;
+    const QCommandLineOption csvRaw;
     const QCommandLineOption output;
     const QCommandLineOption input;
     const QCommandLineOption host;

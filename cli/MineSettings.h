@@ -23,8 +23,9 @@ struct MineSettings
     queyu::QueryOptions query;
     queyu::MinedKeywordFormat format = queyu::MinedKeywordFormat::Lines;
     bool workbook = false; // --format xlsx: the window's workbook instead of format (to a file)
-    bool csvSafe = false;
-    QString outputPath; // empty: standard output
+    bool csvSafe = false;  // --csv-safe: csv and tsv cells guarded against formulas everywhere
+    bool csvRaw = false;   // --csv-raw: not even in a file (FormulaGuard)
+    QString outputPath;    // empty: standard output
     bool progress = false;
     bool record = true;   // keep the run in the history (not with --no-history)
     QString databasePath; // the history file; empty: HistoryFile::defaultPath()

@@ -111,3 +111,38 @@ QString workbookOutputProblem(const QString &outputPath)
             .arg(quoted(outputPath));
     return {};
 }
+
+bool FormulaGuard::guards(const OutputTarget &target) const
+{
+    return safe || (!raw && target.kind == OutputTarget::Kind::File);
+}
+
+QString formulaGuardProblem(const FormulaGuard &guard, bool tableFormat)
+{
+    if (guard.safe && guard.raw)
+        return Tr::tr("--csv-safe and --csv-raw contradict each other");
+    if (guard.safe && !tableFormat)
+        return Tr::tr("--csv-safe applies to --format csv or tsv only");
+    if (guard.raw && !tableFormat)
+        return Tr::tr("--csv-raw applies to --format csv or tsv only");
+    return {};
+}
+
+QString csvSafeHelp()
+{
+    return Tr::tr("With --format csv or tsv: write a ' before a cell that starts with =, +, -, "
+                  "@, tab or CR (numbers aside), so that a spreadsheet cannot take it for a "
+                  "formula, also on standard output (a file gets it without asking).");
+}
+
+QString csvRawHelp()
+{
+    return Tr::tr("With --format csv or tsv: write every cell as it is, also into a file, "
+                  "where cells that a spreadsheet would take for a formula otherwise get a ' "
+                  "before them.");
+}
+
+QByteArray csvFileStart(const OutputTarget &target)
+{
+    return target.kind == OutputTarget::Kind::File ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+}

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+struct OutputTarget;
+
 // Helpers that every command uses to read its command line, so that all of them check values and
 // word their errors alike.
 
@@ -48,3 +50,29 @@ QString workbookFormatName();
 // whole into a file, never to a terminal or pipe. Empty when outputPath (empty: standard output)
 // names a regular file or none yet, else the error with a hint.
 QString workbookOutputProblem(const QString &outputPath);
+
+// How a command writes csv and tsv cells that a spreadsheet would run as formulas (a ' before
+// them, as the window's exports write them): --csv-safe always, --csv-raw never, and by default
+// when the output is a regular file, which a spreadsheet may open; standard output, pipes and
+// devices, which scripts read, get the text as it is.
+struct FormulaGuard
+{
+    bool safe = false; // --csv-safe
+    bool raw = false;  // --csv-raw
+
+    // Whether cells are guarded when the output goes to target.
+    bool guards(const OutputTarget &target) const;
+};
+
+// Checks --csv-safe and --csv-raw: empty when they may go with the command's format (tableFormat:
+// csv or tsv), else the error saying why.
+QString formulaGuardProblem(const FormulaGuard &guard, bool tableFormat);
+
+// The help texts of --csv-safe and --csv-raw, alike in every command.
+QString csvSafeHelp();
+QString csvRawHelp();
+
+// What a csv file begins with when it goes to target: the UTF-8 byte-order mark for a regular
+// file, so that Excel and WPS read it as UTF-8, as the window's csv exports have it; nothing for
+// standard output, pipes and devices, whose readers take UTF-8 without one.
+QByteArray csvFileStart(const OutputTarget &target);

@@ -6,6 +6,7 @@
 #include "OutputSink.h"
 #include "RootWords.h"
 #include "Terminal.h"
+#include "XlsxTable.h"
 
 #include <QCommandLineParser>
 
@@ -26,8 +27,8 @@ struct OptionTable
     QCommandLineOption word{{QStringLiteral("w"), QStringLiteral("word")},
         RootsCommand::tr("List the keywords holding this root word instead of the root words."),
         QStringLiteral("word")};
-    QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
-        RootsCommand::tr("Put a ' before csv cells that a spreadsheet would take for a formula.")};
+    QCommandLineOption csvSafe{QStringLiteral("csv-safe"), csvSafeHelp()};
+    QCommandLineOption csvRaw{QStringLiteral("csv-raw"), csvRawHelp()};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         RootsCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
@@ -38,7 +39,8 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
-        for (const QCommandLineOption *option : {&top, &format, &word, &csvSafe, &output, &help})
+        for (const QCommandLineOption *option :
+            {&top, &format, &word, &csvSafe, &csvRaw, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             RootsCommand::tr("The names of the run whose keywords to analyse."),
@@ -89,6 +91,12 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
         }
     }
     settings.csvSafe = parser.isSet(table.csvSafe);
+    settings.csvRaw = parser.isSet(table.csvRaw);
+    reading.error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
+        !settings.workbook
+            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv));
+    if (!reading.error.isEmpty())
+        return reading;
     if (parser.isSet(table.output)) {
         reading.error = outputPathProblem(parser.value(table.output));
         if (!reading.error.isEmpty())
@@ -130,21 +138,21 @@ int RootsCommand::execute()
     }
     if (m_settings.workbook) {
         QString error;
-        const std::optional<QByteArray> workbook
-            = xlsxWorkbook(root ? rootWordKeywordsXlsxTable(table, *root, m_settings.top)
-                                : rootWordXlsxTable(table, m_settings.top),
-                &error);
+        const XlsxTable sheet = root ? rootWordKeywordsXlsxTable(table, *root, m_settings.top)
+                                     : rootWordXlsxTable(table, m_settings.top);
+        const std::optional<QByteArray> workbook = xlsxWorkbook(sheet, &error);
         if (!workbook) {
             reportLine(RootsCommand::tr("cannot write the workbook %1: %2")
                            .arg(quoted(m_settings.outputPath), error));
             return kOutputFailed;
         }
-        return writeWholeOutput(m_settings.outputPath, *workbook);
+        return writeWholeOutput(m_settings.outputPath, *workbook, sheet.rowCount);
     }
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
     MinedKeywordWriterOptions options;
-    options.guardFormulas = m_settings.csvSafe;
+    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
     options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out;
+    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
     if (m_settings.format == RootWordFormat::Text && root)
         out = tr("%1: %2 of %3 keywords hold %4, heat %5 of %6\n\n")
                   .arg(oneLineText(input->source, options.escapeControls),
@@ -160,7 +168,9 @@ int RootsCommand::execute()
                   .toUtf8();
     out += root ? writeRootWordKeywords(table, *root, m_settings.top, m_settings.format, options)
                 : writeRootWords(table, m_settings.top, m_settings.format, options);
-    return writeWholeOutput(m_settings.outputPath, out);
+    const qsizetype listed = root ? root->keywordIndexes.size() : table.roots.size();
+    return writeWholeOutput(
+        m_settings.outputPath, out, m_settings.top > 0 ? qMin(m_settings.top, listed) : listed);
 }
 
 QString RootsCommand::helpText()

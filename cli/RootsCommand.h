@@ -17,9 +17,10 @@ struct RootsSettings
     qsizetype top = 0; // 0: every root word
     queyu::RootWordFormat format = queyu::RootWordFormat::Text;
     bool workbook = false; // --format xlsx: an Excel workbook instead of format (needs outputPath)
-    bool csvSafe = false;
-    QString word;       // --word: the keywords holding this root word instead of the root words
-    QString outputPath; // empty: standard output
+    bool csvSafe = false;  // --csv-safe: csv and tsv cells guarded against formulas everywhere
+    bool csvRaw = false;   // --csv-raw: not even in a file (FormulaGuard)
+    QString word;          // --word: the keywords holding this root word instead of the root words
+    QString outputPath;    // empty: standard output
 };
 
 struct RootsSettingsReading

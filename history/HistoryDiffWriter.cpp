@@ -203,4 +203,14 @@ QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, cons
     return out;
 }
 
+qsizetype historyDiffRowCount(const HistoryDiff &diff)
+{
+    qsizetype rows = 0;
+    for (const QueryDiff &query : diff.queries) {
+        for (const KeywordChange &change : query.changes)
+            rows += rowsOf(change).size();
+    }
+    return rows;
+}
+
 } // namespace queyu

@@ -33,4 +33,7 @@ QStringList historyDiffFormatNames();
 QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, const RunInfo &newRun,
     HistoryDiffFormat format, const MinedKeywordWriterOptions &options = {});
 
+// The number of rows the tables of writeHistoryDiff() hold for diff (the changes the text lists).
+qsizetype historyDiffRowCount(const HistoryDiff &diff);
+
 } // namespace queyu

@@ -1,17 +1,15 @@
 #include "KeywordTableExport.h"
 
+#include "SpreadsheetFormula.h"
+
 namespace queyu {
 
 namespace {
 
 QString csvField(QString value, bool text)
 {
-    if (text && !value.isEmpty()) {
-        const QChar first = value.front();
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t'
-            || first == u'\r')
-            value.prepend(u'\'');
-    }
+    if (text && startsLikeFormula(value))
+        value.prepend(u'\'');
     if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\r')
         && !value.contains(u'\n'))
         return value;

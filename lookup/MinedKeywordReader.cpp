@@ -1,6 +1,7 @@
 #include "MinedKeywordReader.h"
 
 #include "CsvRecords.h"
+#include "SpreadsheetFormula.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -81,8 +82,7 @@ QString tsvValue(QStringView field)
 // The cell without the ' that guards a formula.
 QString unguarded(QString cell)
 {
-    static const QString guarded = QStringLiteral("=+-@\t\r");
-    if (cell.size() >= 2 && cell.front() == u'\'' && guarded.contains(cell[1]))
+    if (cell.startsWith(u'\'') && startsLikeFormula(QStringView(cell).sliced(1)))
         cell.remove(0, 1);
     return cell;
 }
@@ -177,7 +177,7 @@ MinedKeywordReading readMinedKeywords(QByteArrayView bytes)
                 continue;
             QStringList fields;
             for (QStringView field : line.split(u'\t'))
-                fields.append(tsvValue(field));
+                fields.append(unguarded(tsvValue(field)));
             const std::optional<MinedKeyword> row = rowOf(fields, number, &reading.error);
             if (!row)
                 return reading;

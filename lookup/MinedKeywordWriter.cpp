@@ -1,5 +1,7 @@
 #include "MinedKeywordWriter.h"
 
+#include "SpreadsheetFormula.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -174,22 +176,17 @@ bool isPlainNumber(const QString &value)
     return pattern.match(value).hasMatch();
 }
 
+// The value with a ' before it when guardFormulas is asked and a spreadsheet would run it.
+QString guarded(const QString &value, const MinedKeywordWriterOptions &options)
+{
+    if (!options.guardFormulas || !startsLikeFormula(value) || isPlainNumber(value))
+        return value;
+    return u'\'' + value;
+}
+
 QString csvField(QString value, const MinedKeywordWriterOptions &options)
 {
-    if (options.guardFormulas && !value.isEmpty() && !isPlainNumber(value)) {
-        switch (value.front().unicode()) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-            value.prepend(u'\'');
-            break;
-        default:
-            break;
-        }
-    }
+    value = guarded(value, options);
     if (options.escapeControls) {
         QString shown;
         for (QChar c : value)
@@ -220,7 +217,8 @@ void appendTsvLine(
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             out += '\t';
-        appendUtf8(out, backslashEscaped(values.at(i), true, options.escapeControls));
+        appendUtf8(
+            out, backslashEscaped(guarded(values.at(i), options), true, options.escapeControls));
     }
     out += '\n';
 }
@@ -238,7 +236,9 @@ void appendTsvRow(
     QByteArray &out, const MinedKeyword &row, const MinedKeywordWriterOptions &options)
 {
     const auto text = [&](const QString &value) {
-        appendUtf8(out, backslashEscaped(wellFormedText(value), true, options.escapeControls));
+        appendUtf8(out,
+            backslashEscaped(
+                guarded(wellFormedText(value), options), true, options.escapeControls));
     };
     text(row.seed);
     out += '\t';

@@ -28,8 +28,9 @@ QStringList minedKeywordFormatNames();
 // Choices that apply to every format where they make sense.
 struct MinedKeywordWriterOptions
 {
-    // csv: a cell that starts with =, +, -, @, tab or CR and is not a plain number gets a leading
-    // ', so that a spreadsheet shows it as text instead of running it as a formula.
+    // csv and tsv: a cell that startsLikeFormula() (=, +, -, @, tab or CR first) and is not a
+    // plain number gets a leading ', so that a spreadsheet shows it as text instead of running it
+    // as a formula.
     bool guardFormulas = false;
     // For a terminal: control characters that the format would write as they are (ESC, DEL, the
     // C1 controls...) are written escaped, \xHH in lines, tsv, csv and dot, \u00HH in jsonl.

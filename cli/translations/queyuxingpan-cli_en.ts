@@ -15,6 +15,16 @@
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message numerus="yes">
+        <source>wrote %n rows to %1</source>
+        <translation>
+            <numerusform>wrote %n row to %1</numerusform>
+            <numerusform>wrote %n rows to %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MineCommand</name>
     <message numerus="yes">
         <source>%1; stopped after %2 of %n queries</source>

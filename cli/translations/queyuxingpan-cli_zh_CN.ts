@@ -123,12 +123,6 @@ DATE 写作 YYYY-MM-DD 或 ISO 日期时间（本地时间）。</translation>
         <translation>输出格式：text、tsv、csv 或 jsonl（默认 text）。</translation>
     </message>
     <message>
-        <source>With --format csv: put a &apos; before cells that start with =, +, -, @, tab or CR (not numbers), so spreadsheets do not run them as formulas.</source>
-        <translation>与 --format csv 一起用：以 =、+、-、@、
-制表符或 CR 开头的单元格（数字除外）前加一个 &apos;，
-免得表格软件把它当作公式执行。</translation>
-    </message>
-    <message>
         <source>Write to FILE instead of standard output, replacing it when done.</source>
         <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>
     </message>
@@ -164,10 +158,6 @@ DATE 写作 YYYY-MM-DD 或 ISO 日期时间（本地时间）。</translation>
     <message>
         <source>--format takes one of %1, not %2</source>
         <translation>--format 只能是 %1 之一，而不是 %2</translation>
-    </message>
-    <message>
-        <source>--csv-safe applies to --format csv only</source>
-        <translation>--csv-safe 只能与 --format csv 一起用</translation>
     </message>
     <message>
         <source>--since and --runs both choose the runs; give one of them</source>
@@ -689,6 +679,12 @@ no changes
         <source>cannot write to %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
+    <message numerus="yes">
+        <source>wrote %n rows to %1</source>
+        <translation>
+            <numerusform>已写入 %n 行到 %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MineCommand</name>
@@ -797,12 +793,6 @@ no changes
 最多 30 秒（默认 500）；
 服务要求等待时（Retry-After），
 改为等待服务要求的时间。</translation>
-    </message>
-    <message>
-        <source>With --format csv: write a &apos; before a cell that starts with =, +, -, @, tab or CR (numbers aside), so that a spreadsheet cannot take it for a formula.</source>
-        <translation>与 --format csv 一起用：以 =、+、-、@、
-制表符或 CR 开头的单元格（数字除外）前写一个 &apos;，
-免得表格软件把它当作公式。</translation>
     </message>
     <message>
         <source>Write to FILE instead of standard output. A regular FILE is replaced only when the run has ended, never left half-written (through a symbolic link: the file it points to); a device or FIFO is written to as rows come.</source>
@@ -938,10 +928,6 @@ no changes
         <translation>--resume 用于继续挖掘；--print-url 不发送任何请求</translation>
     </message>
     <message>
-        <source>--csv-safe applies to --format csv only</source>
-        <translation>--csv-safe 只能与 --format csv 一起用</translation>
-    </message>
-    <message>
         <source>give the names as arguments or with --input, not both</source>
         <translation>宝贝名称用参数给出或用 --input 给出，不能两者都用</translation>
     </message>
@@ -1009,8 +995,8 @@ Formats:
          \\, \r, \n, so that each keyword stays on one line
   tsv    columns seed, query, level, position, keyword, count under a header line; a
          backslash, tab, CR or LF inside a value is written \\, \t, \r, \n
-  csv    the same columns, quoted as RFC 4180 says, lines ending in CRLF; cells are
-         written as they are unless --csv-safe is given
+  csv    the same columns, quoted as RFC 4180 says, lines ending in CRLF; a file
+         begins with a UTF-8 byte-order mark, so that Excel and WPS read it as UTF-8
   jsonl  one JSON object a line with the same keys; count is a number when the service
          gave a whole number, else its text, or null when it gave none
   dot    a Graphviz graph of query -&gt; keyword edges, labelled with the counts; the
@@ -1020,6 +1006,10 @@ Formats:
          numbers), written when the run ends; needs --output FILE, a regular file
 On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
 (\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
+In a csv or tsv file (--output, a regular file) a cell that starts with =, +, -, @, tab
+or CR (numbers aside) gets a &apos; before it, so that a spreadsheet shows it as text instead
+of running it as a formula; --csv-raw writes it as it is. Standard output, pipes and
+devices get the cells as they are, for scripts, unless --csv-safe is given.
 
 Rows come out by level, then in the order the queries were planned, then by their place in
 the reply, however the replies arrive: the same replies give the same bytes. A keyword that
@@ -1078,8 +1068,8 @@ Examples:
          使每个关键词都在一行之内
   tsv    列 seed、query、level、position、keyword、count，第一行是列名；值中的
          反斜杠、制表符、CR 或 LF 写作 \\、\t、\r、\n
-  csv    同样的列，按 RFC 4180 加引号，行以 CRLF 结束；除非给出 --csv-safe，
-         单元格原样写出
+  csv    同样的列，按 RFC 4180 加引号，行以 CRLF 结束；写入文件时以 UTF-8 字节顺序标记
+         开头，使 Excel 和 WPS 按 UTF-8 读取
   jsonl  每行一个 JSON 对象，键同上；服务给出整数时 count 是数字，否则是它的
          文本，没有给出时为 null
   dot    Graphviz 图，边从查询指向关键词，标上次数；名称的扩展用虚线挂在名称下；
@@ -1088,6 +1078,9 @@ Examples:
          运行结束时写出；需要 --output FILE，且必须是普通文件
 在终端上，关键词中的控制字符（如 ESC）转义显示为 \xHH（jsonl 中为 \u00HH）。
 不是有效 Unicode 的文本写作 U+FFFD。
+写入 csv 或 tsv 文件（--output 指定的普通文件）时，以 =、+、-、@、制表符或 CR 开头的单元格
+（数字除外）前面加一个 &apos;，使电子表格把它显示为文本，而不是当作公式运行；--csv-raw 原样写出。
+标准输出、管道和设备供脚本读取，单元格原样写出，除非给出 --csv-safe。
 
 结果先按层级，再按查询计划的顺序，再按在回复中的名次输出，与回复到达的先后无关：
 同样的回复总是得到同样的字节。之前找到过的关键词不再输出，也不再查询。
@@ -1205,6 +1198,26 @@ Examples:
     <message>
         <source>--format xlsx writes an Excel workbook, which needs a regular file, and %1 is not one: name a file with --output</source>
         <translation>--format xlsx 写出 Excel 工作簿，需要一个普通文件，而 %1 不是：请用 --output 指定一个文件</translation>
+    </message>
+    <message>
+        <source>--csv-safe and --csv-raw contradict each other</source>
+        <translation>--csv-safe 和 --csv-raw 互相矛盾</translation>
+    </message>
+    <message>
+        <source>--csv-safe applies to --format csv or tsv only</source>
+        <translation>--csv-safe 只能与 --format csv 或 tsv 一起用</translation>
+    </message>
+    <message>
+        <source>--csv-raw applies to --format csv or tsv only</source>
+        <translation>--csv-raw 只能与 --format csv 或 tsv 一起用</translation>
+    </message>
+    <message>
+        <source>With --format csv or tsv: write a &apos; before a cell that starts with =, +, -, @, tab or CR (numbers aside), so that a spreadsheet cannot take it for a formula, also on standard output (a file gets it without asking).</source>
+        <translation>与 --format csv 或 tsv 一起用：在以 =、+、-、@、制表符或 CR 开头的单元格（数字除外）前面加一个 &apos;，使电子表格不会把它当作公式，标准输出上也这样（写入文件时不用要求也会这样）。</translation>
+    </message>
+    <message>
+        <source>With --format csv or tsv: write every cell as it is, also into a file, where cells that a spreadsheet would take for a formula otherwise get a &apos; before them.</source>
+        <translation>与 --format csv 或 tsv 一起用：每个单元格都原样写出，写入文件时也是；否则文件中电子表格会当作公式的单元格前面会加一个 &apos;。</translation>
     </message>
 </context>
 <context>
@@ -1420,10 +1433,6 @@ Examples:
 </context>
 <context>
     <name>RootsCommand</name>
-    <message>
-        <source>Put a &apos; before csv cells that a spreadsheet would take for a formula.</source>
-        <translation>在表格软件会当作公式的 csv 单元格前加一个 &apos;。</translation>
-    </message>
     <message>
         <source>Write to FILE instead of standard output, replacing it when done.</source>
         <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>

@@ -26,6 +26,7 @@
 using namespace queyu;
 using namespace queyu::test;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -82,6 +83,8 @@ private slots:
     void chineseMessages();
     void chineseDiffSummary();
     void csvSafe();
+    void spreadsheetFiles_data();
+    void spreadsheetFiles();
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
     void initTestCase();
@@ -196,7 +199,8 @@ void TestCommandLine::chineseNamesAndPaths()
     QVERIFY2(fromFiles.exitCode == 0, fromFiles.err);
     QCOMPARE(fromFiles.out, QByteArray());
     QCOMPARE(contentsOf(output),
-        utf8("seed,query,level,position,keyword,count\r\n"
+        utf8("\xEF\xBB\xBF"
+             "seed,query,level,position,keyword,count\r\n"
              "枸杞,枸杞,0,1,枸杞好,1\r\n"
              "枸杞,枸杞 子,0,1,枸杞 子好,1\r\n"));
 
@@ -966,6 +970,58 @@ void TestCommandLine::csvSafe()
                    "q,q,0,3,'@x,2\r\n"));
 }
 
+// A csv or tsv file is opened by a spreadsheet: its cells are guarded against formulas, a csv
+// file starts with a byte-order mark, and the program says where the rows went. Standard output
+// is read by scripts and gets the text as it is.
+void TestCommandLine::spreadsheetFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray csvHeader = "seed,query,level,position,keyword,count\r\n";
+    const QByteArray tsvHeader = "seed\tquery\tlevel\tposition\tkeyword\tcount\n";
+    const QByteArray guardedCsv = "q,q,0,1,'=1+1,4\r\nq,q,0,2,-2,2\r\nq,q,0,3,'@x,2\r\n";
+    const QByteArray rawCsv = "q,q,0,1,=1+1,4\r\nq,q,0,2,-2,2\r\nq,q,0,3,@x,2\r\n";
+    const QByteArray guardedTsv = "q\tq\t0\t1\t'=1+1\t4\nq\tq\t0\t2\t-2\t2\nq\tq\t0\t3\t'@x\t2\n";
+    QTest::newRow("csv file") << QStringList{"-f", "csv"} << true << bom + csvHeader + guardedCsv;
+    QTest::newRow("csv file, --csv-raw")
+        << QStringList{"-f", "csv", "--csv-raw"} << true << bom + csvHeader + rawCsv;
+    QTest::newRow("csv on standard output")
+        << QStringList{"-f", "csv"} << false << csvHeader + rawCsv;
+    QTest::newRow("tsv file") << QStringList{"-f", "tsv"} << true << tsvHeader + guardedTsv;
+    QTest::newRow("tsv on standard output, --csv-safe")
+        << QStringList{"-f", "tsv", "--csv-safe"} << false << tsvHeader + guardedTsv;
+    QTest::newRow("lines file") << QStringList{} << true << QByteArray("=1+1\n-2\n@x\n");
+}
+
+void TestCommandLine::spreadsheetFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toFile);
+    QFETCH(QByteArray, written);
+    LoopbackServer server(serve({{"q", {"=1+1", "-2", "@x"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("保温杯.out"));
+    arguments = QStringList{"--host", server.host(), "--no-history", "q"} + arguments;
+    if (toFile)
+        arguments += {"-o", path};
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(toFile ? contentsOf(path) : run.out, written);
+    QCOMPARE(QString::fromUtf8(run.err),
+        toFile ? "queyuxingpan-cli: wrote 3 rows to " + QDir::toNativeSeparators(path) + u'\n'
+               : QString());
+    if (!toFile)
+        return;
+    QProcessEnvironment chinese = QProcessEnvironment::systemEnvironment();
+    chinese.insert("QUEYU_LANG", "zh_CN");
+    const CliRun inChinese = runCli(arguments, {}, chinese);
+    QCOMPARE(inChinese.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(inChinese.err),
+        u"queyuxingpan-cli: 已写入 3 行到 "_s + QDir::toNativeSeparators(path) + u'\n');
+}
+
 void TestCommandLine::printUrlSaysWhenCut()
 {
     const CliRun cut = runCli({"--print-url", "-e", "digits", "-m", "3", "a"});
@@ -1245,6 +1301,17 @@ void TestCommandLine::recordThenAnalyse()
         utf8("keyword\theat\tcount\tbest_position\tappearances\n"
              "枸杞子 宁夏\t1.0000\t6\t1\t1\n"
              "枸杞 宁夏 特级\t0.5000\t8\t2\t1\n"));
+    // A csv file for a spreadsheet: the byte-order mark, and where the rows went.
+    const QString rootsCsv = dir.filePath("词根.csv");
+    const CliRun toCsv
+        = runCli({"roots", "--from", rows, "-f", "csv", "--top", "2", "-o", rootsCsv});
+    QCOMPARE(toCsv.exitCode, 0);
+    QCOMPARE(contentsOf(rootsCsv),
+        utf8("\xEF\xBB\xBFword,keywords,heat,count,best_position,banned\r\n"
+             "枸杞子,2,2.0000,9,1,\r\n"
+             "宁夏,2,1.5000,14,1,\r\n"));
+    QCOMPARE(QString::fromUtf8(toCsv.err),
+        "queyuxingpan-cli: wrote 2 rows to " + QDir::toNativeSeparators(rootsCsv) + u'\n');
     const CliRun wordText = runCli({"roots", "--from", rows, "-w", "枸杞子"});
     QCOMPARE(wordText.exitCode, 0);
     // The heading writes the file's name as a keyword is written, backslashes escaped (Windows).

@@ -105,7 +105,10 @@ void TestCommandLinePosix::outputOntoSpecialFiles()
     }
     const CliRun run = runCli({"--host", server.host(), "-o", output, "q"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    // Where the rows went is said for a regular file only: the others show it themselves.
+    QCOMPARE(run.err,
+        kind == u"link to file" ? "queyuxingpan-cli: wrote 2 rows to " + link.toUtf8() + '\n'
+                                : QByteArray());
     if (kind == u"/dev/stdout") {
         QCOMPARE(run.out, QByteArray("k1\nk2\n")); // QProcess reads it through a pipe
     } else {
@@ -377,7 +380,8 @@ void TestCommandLinePosix::resumeAfterAnInterruption()
     const int before = server.requestCount();
     const CliRun resumed = runCli(QStringList{"--resume"} + options);
     QCOMPARE(resumed.exitCode, 0);
-    QCOMPARE(resumed.err, QByteArray());
+    // Every row is in the file, those answered before the interruption too.
+    QCOMPARE(resumed.err, "queyuxingpan-cli: wrote 220 rows to " + output.toUtf8() + '\n');
     // Nothing answered before is asked again.
     QStringList asked = receivedQueries(server).mid(before);
     asked.sort();

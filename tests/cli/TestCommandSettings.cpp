@@ -83,7 +83,7 @@ void TestCommandSettings::diffErrors_data()
     QTest::newRow("--runs of one run")
         << QStringList{"--runs", "3", "3"} << "--runs takes two different runs";
     QTest::newRow("--csv-safe without csv")
-        << QStringList{"--csv-safe", "a"} << "--csv-safe applies to --format csv only";
+        << QStringList{"--csv-safe", "a"} << "--csv-safe applies to --format csv or tsv only";
     QTest::newRow("--runs twice") << QStringList{"--runs", "1", "2", "--runs", "3", "4"}
                                   << "--runs is given twice";
     QTest::newRow("--since and --runs")

@@ -264,9 +264,22 @@ void TestHistoryCommands::diffGuardsFormulas()
     QVERIFY2(safe.out.contains("q,new,\"'=HYPERLINK(\"\"u\"\")\",,1,,1\r\n"), safe.out);
     QVERIFY2(safe.out.contains("q,new,'+A1,,2,,2\r\n"), safe.out);
     QVERIFY2(safe.out.contains("q,new,-2,,3,,3\r\n"), safe.out); // a number stays one
+    // A file is guarded without asking, and a csv file starts with the byte-order mark.
+    const QString file = path("changes.csv");
+    const CliRun toFile = runCli({"diff", "--database", database, "q", "-f", "csv", "-o", file});
+    QCOMPARE(toFile.exitCode, 0);
+    const QByteArray written = contentsOf(file);
+    QVERIFY2(written.startsWith("\xEF\xBB\xBFquery,change,keyword,"), written);
+    QVERIFY2(written.contains("q,new,'+A1,,2,,2\r\n"), written);
+    QCOMPARE(QString::fromUtf8(toFile.err),
+        "queyuxingpan-cli: wrote 4 rows to " + QDir::toNativeSeparators(file) + u'\n');
+    const CliRun raw
+        = runCli({"diff", "--database", database, "q", "-f", "tsv", "--csv-raw", "-o", file});
+    QCOMPARE(raw.exitCode, 0);
+    QVERIFY2(contentsOf(file).contains("q\tnew\t+A1\t\t2\t\t2\n"), contentsOf(file));
     const CliRun tsv = runCli({"diff", "--database", database, "q", "--csv-safe"});
     QCOMPARE(tsv.exitCode, 2);
-    QVERIFY2(tsv.err.contains("--csv-safe applies to --format csv only"), tsv.err);
+    QVERIFY2(tsv.err.contains("--csv-safe applies to --format csv or tsv only"), tsv.err);
 }
 
 void TestHistoryCommands::resumesAcrossALoneSurrogate()

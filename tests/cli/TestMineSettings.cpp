@@ -167,7 +167,9 @@ void TestMineSettings::errors_data()
     row("output in a missing folder", {"-o", "@/none/out.txt", "a"},
         "the folder \"@/none\" does not exist");
     row("progress both ways", {"--progress", "--no-progress", "a"}, "contradict");
-    row("csv-safe without csv", {"--csv-safe", "-f", "tsv", "a"}, "--csv-safe");
+    row("csv-safe without csv", {"--csv-safe", "-f", "jsonl", "a"}, "--csv-safe");
+    row("csv-raw without csv", {"--csv-raw", "a"}, "--csv-raw applies to --format csv or tsv");
+    row("csv-safe and csv-raw", {"--csv-safe", "--csv-raw", "-f", "tsv", "a"}, "contradict");
     // A workbook is written whole into a file, never to a terminal or pipe.
     row("workbook to standard output", {"-f", "xlsx", "a"},
         "--format xlsx writes an Excel workbook, which needs a file: add --output FILE.xlsx");

@@ -36,6 +36,7 @@ void TestMinedKeywordReader::roundTrip_data()
     QTest::newRow("tsv") << MinedKeywordFormat::Tsv << false << MinedKeywordList{};
     QTest::newRow("csv") << MinedKeywordFormat::Csv << false << MinedKeywordList{};
     QTest::newRow("csv guarded") << MinedKeywordFormat::Csv << true << MinedKeywordList{};
+    QTest::newRow("tsv guarded") << MinedKeywordFormat::Tsv << true << MinedKeywordList{};
     QTest::newRow("jsonl") << MinedKeywordFormat::Jsonl << false << MinedKeywordList{};
     // A byte-order mark is dropped only at the very start of the file: one inside a keyword, or
     // at the start of a line (a seed that begins with one), and the noncharacters U+FFFE and
@@ -49,6 +50,7 @@ void TestMinedKeywordReader::roundTrip_data()
     QTest::newRow("tsv, marks") << MinedKeywordFormat::Tsv << false << marks;
     QTest::newRow("csv, marks") << MinedKeywordFormat::Csv << false << marks;
     QTest::newRow("csv guarded, marks") << MinedKeywordFormat::Csv << true << marks;
+    QTest::newRow("tsv guarded, marks") << MinedKeywordFormat::Tsv << true << marks;
     QTest::newRow("jsonl, marks") << MinedKeywordFormat::Jsonl << false << marks;
 }
 
