@@ -1,5 +1,6 @@
 #include "MineSettings.h"
 
+#include "ExpansionSet.h"
 #include "MineInputLists.h"
 #include "MineOptionTable.h"
 #include "MineOptionValues.h"
@@ -17,6 +18,32 @@ struct Tr
 {
     Q_DECLARE_TR_FUNCTIONS(MineSettings)
 };
+
+// The files the run reads: the names' file and the suffix files (not the built-in sets).
+QList<InputFile> inputFilesOf(const QCommandLineParser &parser, const MineOptionTable &table)
+{
+    QList<InputFile> files;
+    for (const QString &path : parser.values(table.input)) {
+        if (path != u"-")
+            files.append({QStringLiteral("--input"), path});
+    }
+    for (const QString &set : parser.values(table.expand)) {
+        if (!builtinExpansionSet(set))
+            files.append({QStringLiteral("--expand"), set});
+    }
+    return files;
+}
+
+// Whether the names come from standard input, as readMineNames() takes them.
+bool readsStandardInput(
+    const QCommandLineParser &parser, const MineOptionTable &table, const CommandInput &input)
+{
+    const QStringList inputs = parser.values(table.input);
+    if (!inputs.isEmpty())
+        return inputs.constLast() == u"-";
+    return parser.positionalArguments().isEmpty() && !input.stdinIsTerminal;
+}
+
 } // namespace
 
 MineSettingsReading readMineSettings(const CommandInput &input)
@@ -40,6 +67,13 @@ MineSettingsReading readMineSettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
+
+    // An output that is one of the run's inputs is refused before any of them is read.
+    const QStringList outputs = parser.values(table.output);
+    error = outputOverInputProblem(outputs.isEmpty() ? QString() : outputs.constLast(),
+        inputFilesOf(parser, table), readsStandardInput(parser, table, input));
+    if (!error.isEmpty())
+        return reading;
 
     // The options in the order they were given, so that the first bad one is named.
     QHash<QString, int> occurrences;

@@ -1,5 +1,6 @@
 #include "OptionReading.h"
 
+#include "FileIdentity.h"
 #include "HistoryFile.h"
 #include "OutputSink.h"
 
@@ -93,6 +94,27 @@ QString outputOverHistoryProblem(const QString &outputPath, const QString &datab
     return Tr::tr("--output %1 is the history file %2 (or one of its companions); writing there "
                   "would destroy the history")
         .arg(quoted(outputPath), quoted(QDir::toNativeSeparators(history)));
+}
+
+QString outputOverInputProblem(
+    const QString &outputPath, const QList<InputFile> &inputs, bool readsStdin)
+{
+    const std::optional<FileIdentity> output
+        = outputPath.isEmpty() ? std::nullopt : FileIdentity::ofPath(outputPath);
+    if (!output)
+        return {};
+    for (const InputFile &input : inputs) {
+        if (FileIdentity::ofPath(input.path) == output)
+            return Tr::tr("--output %1 is the file that %2 reads (%3); writing there would "
+                          "replace an input of this run")
+                .arg(
+                    quoted(outputPath), input.option, quoted(QDir::toNativeSeparators(input.path)));
+    }
+    if (readsStdin && FileIdentity::ofStandardInput() == output)
+        return Tr::tr("--output %1 is the file on standard input; writing there would replace "
+                      "an input of this run")
+            .arg(quoted(outputPath));
+    return {};
 }
 
 QString workbookFormatName()

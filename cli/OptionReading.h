@@ -42,6 +42,20 @@ QString outputPathProblem(const QString &path);
 // or one of its companions; empty when it does not, else the error saying so.
 QString outputOverHistoryProblem(const QString &outputPath, const QString &databasePath);
 
+// A file that a command reads: the option that named it (such as "--input") and its path.
+struct InputFile
+{
+    QString option;
+    QString path;
+};
+
+// Checks that --output does not name one of the files the run reads (inputs, and standard input
+// when readsStdin), which the output would replace: the same file however it is reached (another
+// spelling, a symbolic or a hard link). Empty when it names none, or names no regular file yet;
+// else the error naming the input. Reads nothing from the files.
+QString outputOverInputProblem(
+    const QString &outputPath, const QList<InputFile> &inputs, bool readsStdin);
+
 // The --format name of an Excel workbook ("xlsx"), which the table commands take beside their
 // text formats.
 QString workbookFormatName();

@@ -103,6 +103,12 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
             return reading;
         settings.outputPath = parser.value(table.output);
         reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
+        if (reading.error.isEmpty())
+            reading.error = outputOverInputProblem(settings.outputPath,
+                {{QStringLiteral("--from"), settings.input.fromPath},
+                    {QStringLiteral("--user-dict"), settings.input.userDictPath},
+                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath}},
+                false);
         if (!reading.error.isEmpty())
             return reading;
     }

@@ -1219,6 +1219,14 @@ Examples:
         <source>With --format csv or tsv: write every cell as it is, also into a file, where cells that a spreadsheet would take for a formula otherwise get a &apos; before them.</source>
         <translation>与 --format csv 或 tsv 一起用：每个单元格都原样写出，写入文件时也是；否则文件中电子表格会当作公式的单元格前面会加一个 &apos;。</translation>
     </message>
+    <message>
+        <source>--output %1 is the file that %2 reads (%3); writing there would replace an input of this run</source>
+        <translation>--output %1 就是 %2 读取的文件（%3）；写到那里会替换这次运行的输入</translation>
+    </message>
+    <message>
+        <source>--output %1 is the file on standard input; writing there would replace an input of this run</source>
+        <translation>--output %1 就是标准输入的文件；写到那里会替换这次运行的输入</translation>
+    </message>
 </context>
 <context>
     <name>OutputSink</name>

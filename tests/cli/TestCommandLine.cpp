@@ -85,6 +85,8 @@ private slots:
     void csvSafe();
     void spreadsheetFiles_data();
     void spreadsheetFiles();
+    void outputThatIsAnInput_data();
+    void outputThatIsAnInput();
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
     void initTestCase();
@@ -1020,6 +1022,82 @@ void TestCommandLine::spreadsheetFiles()
     QCOMPARE(inChinese.exitCode, 0);
     QCOMPARE(QString::fromUtf8(inChinese.err),
         u"queyuxingpan-cli: 已写入 3 行到 "_s + QDir::toNativeSeparators(path) + u'\n');
+}
+
+// An output that is one of the run's inputs would replace it: the command line is refused before
+// anything is read or sent. N is a names file, S a suffix file, R rows of ours, W a word list, D
+// their folder; "<N" gives N as standard input.
+void TestCommandLine::outputThatIsAnInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input"); // the option named in the error, or "standard input"
+    QTest::newRow("--input") << QStringList{"--input", "N", "-o", "N"} << "--input";
+    QTest::newRow("--input, output spelt otherwise")
+        << QStringList{"--input", "N", "-o", "D/./sub/../n.txt"} << "--input";
+    QTest::newRow("--expand file") << QStringList{"-e", "S", "-o", "S", "q"} << "--expand";
+    QTest::newRow("--expand file among sets")
+        << QStringList{"-e", "digits", "-e", "S", "--output", "S", "q"} << "--expand";
+    QTest::newRow("standard input") << QStringList{"-o", "N", "<N"} << "standard input";
+    QTest::newRow("--input -") << QStringList{"--input", "-", "-o", "N", "<N"} << "standard input";
+    QTest::newRow("printing addresses")
+        << QStringList{"--print-url", "--input", "N", "-o", "N"} << "--input";
+    QTest::newRow("roots --from") << QStringList{"roots", "--from", "R", "-o", "R"} << "--from";
+    QTest::newRow("roots --user-dict")
+        << QStringList{"roots", "--from", "R", "--user-dict", "W", "-o", "W"} << "--user-dict";
+    QTest::newRow("roots --stop-words") << QStringList{"roots", "--from", "R", "--stop-words", "W",
+        "-f", "csv", "-o", "W"} << "--stop-words";
+}
+
+void TestCommandLine::outputThatIsAnInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    LoopbackServer server(serve({{"n", {"n1"}}, {"q", {"q1"}}, {"q1", {"q11"}}}));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QHash<QString, QByteArray> files{{"n.txt", "n\n"}, {"s.txt", "1\n"},
+        {"rows.tsv", "seed\tquery\tlevel\tposition\tkeyword\tcount\nq\tq\t0\t1\tq1\t2\n"},
+        {"words.txt", "q1\n"}};
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        QFile out(dir.filePath(file.key()));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file.value()) == file.value().size());
+    }
+    const QHash<QChar, QString> names{
+        {u'N', "n.txt"}, {u'S', "s.txt"}, {u'R', "rows.tsv"}, {u'W', "words.txt"}};
+    QString stdinFile;
+    QStringList given;
+    for (const QString &argument : std::as_const(arguments)) {
+        if (argument.startsWith(u'<'))
+            stdinFile = dir.filePath(names.value(argument.at(1)));
+        else if (argument.size() == 1 && names.contains(argument.at(0)))
+            given.append(dir.filePath(names.value(argument.at(0))));
+        else if (argument.startsWith(u"D/"))
+            given.append(dir.path() + argument.mid(1));
+        else
+            given.append(argument);
+    }
+    if (given.first() != u"roots")
+        given = QStringList{"--host", server.host(), "--no-history"} + given;
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", "en");
+    process.setProcessEnvironment(environment);
+    if (!stdinFile.isEmpty())
+        process.setStandardInputFile(stdinFile);
+    process.start(cliProgram(), given);
+    QVERIFY(process.waitForStarted());
+    if (stdinFile.isEmpty())
+        process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60'000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY2(
+        err.contains("would replace an input of this run") && err.contains(input.toUtf8()), err);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(server.requestCount(), 0);
+    for (auto file = files.begin(); file != files.end(); ++file)
+        QCOMPARE(contentsOf(dir.filePath(file.key())), file.value());
 }
 
 void TestCommandLine::printUrlSaysWhenCut()

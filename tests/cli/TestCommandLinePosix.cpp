@@ -57,6 +57,9 @@ private slots:
     void resumeAfterAnInterruption_data();
     void resumeAfterAnInterruption();
     void writeErrorMidRunWarnsOnce();
+    void outputThatIsAnInputThroughLinks_data();
+    void outputThatIsAnInputThroughLinks();
+    void replacedOutputKeepsItsGroup();
 
 private:
     // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
@@ -422,6 +425,91 @@ void TestCommandLinePosix::writeErrorMidRunWarnsOnce()
     const QByteArray err = process.readAllStandardError();
     QCOMPARE(err.count("cannot record the run in the history"), 1);
     QCOMPARE(err.count('\n'), 1);
+}
+
+// The same file as an input under another name is refused as the input itself is; standard
+// input that the run does not read is no input.
+void TestCommandLinePosix::outputThatIsAnInputThroughLinks_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("namesOnStdin"); // else as an argument, with n.txt on standard input
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("hard link") << "hard" << false << 2;
+    QTest::newRow("symbolic link") << "soft" << false << 2;
+    QTest::newRow("hard link of standard input") << "hard" << true << 2;
+    QTest::newRow("standard input not read") << "n.txt" << false << 0;
+}
+
+void TestCommandLinePosix::outputThatIsAnInputThroughLinks()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, namesOnStdin);
+    QFETCH(int, exitCode);
+    LoopbackServer server(serve({{"n", {"n1"}}}));
+    QTemporaryDir dir;
+    const QString names = dir.filePath("n.txt");
+    QVERIFY(writeOldContents(names));
+    QCOMPARE(::link(QFile::encodeName(names).constData(),
+                 QFile::encodeName(dir.filePath("hard")).constData()),
+        0);
+    QVERIFY(QFile::link(names, dir.filePath("soft")));
+    QStringList arguments{"--host", server.host(), "--no-history", "-o", dir.filePath(output)};
+    if (output == u"n.txt")
+        arguments += "n";
+    else if (!namesOnStdin)
+        arguments += {"--input", names};
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", "en");
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(names);
+    process.start(cliProgram(), arguments);
+    QVERIFY(process.waitForFinished(60'000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(contentsOf(names), QByteArray("n1\n"));
+        QCOMPARE(server.requestCount(), 1);
+        return;
+    }
+    QVERIFY2(err.contains("would replace an input of this run"), err);
+    QCOMPARE(contentsOf(names), QByteArray(kOldContents));
+    QCOMPARE(server.requestCount(), 0);
+}
+
+// The replacement of an output file keeps the old file's group and set-group-ID bit beside its
+// permissions; another hard link of the old file keeps the old contents.
+void TestCommandLinePosix::replacedOutputKeepsItsGroup()
+{
+    // A group other than the one a new file gets: any for root, else one of the user's others.
+    gid_t group = 4242;
+    if (::geteuid() != 0) {
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        group = ::getegid();
+        for (int i = 0; i < count; ++i) {
+            if (groups[i] != ::getegid())
+                group = groups[i];
+        }
+        if (group == ::getegid())
+            QSKIP("the user belongs to one group only");
+    }
+    LoopbackServer server(serve({{"q", {"k1"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    const QByteArray file = QFile::encodeName(path);
+    QVERIFY(writeOldContents(path));
+    QCOMPARE(::chown(file.constData(), uid_t(-1), group), 0);
+    QCOMPARE(::chmod(file.constData(), 02640), 0);
+    QCOMPARE(::link(file.constData(), QFile::encodeName(dir.filePath("other")).constData()), 0);
+    const CliRun run = runCli({"--host", server.host(), "--no-history", "-o", path, "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(contentsOf(path), QByteArray("k1\n"));
+    struct stat status;
+    QCOMPARE(::stat(file.constData(), &status), 0);
+    QCOMPARE(status.st_gid, group);
+    QCOMPARE(status.st_mode & 07777, mode_t(02640));
+    QCOMPARE(contentsOf(dir.filePath("other")), QByteArray(kOldContents));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLinePosix)
