@@ -319,5 +319,6 @@ Formats:
 
 Exit status: 0 compared; 2 bad command line, unreadable history, unknown run or nothing
 to compare; 4 the output could not be written.
-)TEXT");
+)TEXT") + u'\n'
+        + spreadsheetFileHelp();
 }

@@ -196,8 +196,8 @@ Exit status:
   0    every query was answered
   1    some queries failed; the keywords of the others were printed
   2    usage or input error (unknown option, bad number, unreadable file, no names,
-       a history that cannot be opened, an output that is the history, no run to
-       resume, or one still running in another process); nothing was sent
+       a history that cannot be opened, an output that is the history or an input,
+       no run to resume, or one still running in another process); nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
   5    the service kept refusing queries at the slowest pace (429 statuses, pages instead

@@ -164,6 +164,14 @@ QString csvRawHelp()
                   "before them.");
 }
 
+QString spreadsheetFileHelp()
+{
+    return Tr::tr("In a csv or tsv file (--output, a regular file) a cell that starts with =, +,\n"
+                  "-, @, tab or CR (numbers aside) gets a ' before it, against spreadsheet\n"
+                  "formulas (--csv-raw: as it is; --csv-safe: on standard output too), and a csv\n"
+                  "file starts with a UTF-8 byte-order mark, for Excel and WPS.\n");
+}
+
 QByteArray csvFileStart(const OutputTarget &target)
 {
     return target.kind == OutputTarget::Kind::File ? QByteArray("\xEF\xBB\xBF") : QByteArray();

@@ -85,6 +85,8 @@ QString formulaGuardProblem(const FormulaGuard &guard, bool tableFormat);
 // The help texts of --csv-safe and --csv-raw, alike in every command.
 QString csvSafeHelp();
 QString csvRawHelp();
+// A paragraph of help on what csv and tsv files get, for the commands' help texts.
+QString spreadsheetFileHelp();
 
 // What a csv file begins with when it goes to target: the UTF-8 byte-order mark for a regular
 // file, so that Excel and WPS read it as UTF-8, as the window's csv exports have it; nothing for

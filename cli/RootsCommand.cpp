@@ -214,5 +214,6 @@ Examples:
   %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
   %1 roots 枸杞 --word 宁夏
 )TEXT")
-              .arg(programName());
+              .arg(programName())
+        + u'\n' + spreadsheetFileHelp();
 }

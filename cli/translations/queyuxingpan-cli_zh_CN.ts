@@ -1040,8 +1040,8 @@ Exit status:
   0    every query was answered
   1    some queries failed; the keywords of the others were printed
   2    usage or input error (unknown option, bad number, unreadable file, no names,
-       a history that cannot be opened, an output that is the history, no run to
-       resume, or one still running in another process); nothing was sent
+       a history that cannot be opened, an output that is the history or an input,
+       no run to resume, or one still running in another process); nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
   5    the service kept refusing queries at the slowest pace (429 statuses, pages instead
@@ -1107,7 +1107,7 @@ Examples:
   0    每次查询都得到了回复
   1    部分查询失败；其余查询的关键词已输出
   2    用法或输入错误（未知选项、数字有误、文件无法读取、没有名称、历史无法打开、
-       输出就是历史文件、没有可继续的运行，或它仍在另一个进程中进行）；没有发送
+       输出就是历史文件或某个输入、没有可继续的运行，或它仍在另一个进程中进行）；没有发送
        任何请求
   3    全部查询都失败了
   4    输出无法写入（磁盘已满、输出已关闭……）；运行已停止
@@ -1226,6 +1226,17 @@ Examples:
     <message>
         <source>--output %1 is the file on standard input; writing there would replace an input of this run</source>
         <translation>--output %1 就是标准输入的文件；写到那里会替换这次运行的输入</translation>
+    </message>
+    <message>
+        <source>In a csv or tsv file (--output, a regular file) a cell that starts with =, +,
+-, @, tab or CR (numbers aside) gets a &apos; before it, against spreadsheet
+formulas (--csv-raw: as it is; --csv-safe: on standard output too), and a csv
+file starts with a UTF-8 byte-order mark, for Excel and WPS.
+</source>
+        <translation>写入 csv 或 tsv 文件（--output 指定的普通文件）时，以 =、+、-、@、制表符或 CR
+开头的单元格（数字除外）前面加一个 &apos;，防止电子表格当作公式运行（--csv-raw：原样写出；
+--csv-safe：标准输出上也这样），csv 文件以 UTF-8 字节顺序标记开头，供 Excel 和 WPS 读取。
+</translation>
     </message>
 </context>
 <context>
