@@ -25,8 +25,8 @@ QStringList rootWordFormatNames();
 // The first top root words of table (all when top is 0 or more than there are), in the table's
 // order, as UTF-8 text in format. The tables have the columns word, keywords, heat (four
 // decimals), count, best_position, banned (the banned word it holds, empty when none).
-// options.guardFormulas guards csv cells, options.escapeControls escapes control characters for
-// a terminal. Cannot fail.
+// options.guardFormulas guards csv and tsv cells, options.escapeControls escapes control characters
+// for a terminal. Cannot fail.
 QByteArray writeRootWords(const RootWordTable &table, qsizetype top, RootWordFormat format,
     const MinedKeywordWriterOptions &options = {});
 

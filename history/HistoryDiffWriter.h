@@ -28,8 +28,8 @@ QStringList historyDiffFormatNames();
 // keyword that moved and changed its count gives a "moved" and a "count" row. The text names
 // each run with its status when it did not finish, and ends with the number of queries that
 // one run did not answer and that were not compared. options: escapeControls for a terminal
-// (control characters written escaped, \xHH), guardFormulas for csv (as MinedKeywordWriter's
-// csv). Cannot fail.
+// (control characters written escaped, \xHH), guardFormulas for csv and tsv (as
+// MinedKeywordWriter's). Cannot fail.
 QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, const RunInfo &newRun,
     HistoryDiffFormat format, const MinedKeywordWriterOptions &options = {});
 
