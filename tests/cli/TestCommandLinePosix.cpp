@@ -60,6 +60,7 @@ private slots:
     void outputThatIsAnInputThroughLinks_data();
     void outputThatIsAnInputThroughLinks();
     void replacedOutputKeepsItsGroup();
+    void csvToADeviceStaysAsItIs();
 
 private:
     // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
@@ -510,6 +511,18 @@ void TestCommandLinePosix::replacedOutputKeepsItsGroup()
     QCOMPARE(status.st_gid, group);
     QCOMPARE(status.st_mode & 07777, mode_t(02640));
     QCOMPARE(contentsOf(dir.filePath("other")), QByteArray(kOldContents));
+}
+
+// A device or FIFO named by --output is read by a program, not a spreadsheet: a csv there gets
+// no byte-order mark and its cells as they are, and nothing is said of where the rows went.
+void TestCommandLinePosix::csvToADeviceStaysAsItIs()
+{
+    LoopbackServer server(serve({{"q", {"=1+1"}}}));
+    const CliRun run
+        = runCli({"--host", server.host(), "--no-history", "-f", "csv", "-o", "/dev/stdout", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("seed,query,level,position,keyword,count\r\nq,q,0,1,=1+1,4\r\n"));
+    QCOMPARE(run.err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLinePosix)
