@@ -19,10 +19,10 @@ struct MinedKeywordReading
 // level, position, keyword, count). A byte-order mark at the very start of the text is skipped
 // (anywhere else, U+FEFF is text like any other); blank lines are skipped. Every text reads back
 // as the writer wrote it, noncharacters such as U+FFFE and U+FFFF included. tsv escapes (\\ \t \r
-// \n) are undone; a csv or tsv cell guarded against formulas (a '
-// before text that startsLikeFormula()) is read without the '; jsonl counts are kept digit for digit. Refuses
-// text that is not UTF-8, the lines format and the dot format (they hold no positions), a row
-// with fields missing, a level below 0 or a position below 1, naming the first such line. Reads
+// \n) are undone; a csv or tsv cell guarded against formulas (a ' before text that
+// startsLikeFormula()) is read without the '; jsonl counts are kept digit for digit. Refuses text
+// that is not UTF-8, the lines format and the dot format (they hold no positions), a row with
+// fields missing, a level below 0 or a position below 1, naming the first such line. Reads
 // nothing from disk.
 MinedKeywordReading readMinedKeywords(QByteArrayView bytes);
 
