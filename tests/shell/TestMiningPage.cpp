@@ -526,9 +526,8 @@ void TestMiningPage::showsTheSlowedPace()
 
 void TestMiningPage::pageInsteadOfSuggestionsFails()
 {
-    // A page instead of the suggestion list is a refusal, not a list of its words: the query is
-    // asked again until five refusals in a row at the slowest pace (here from the second one on:
-    // no interval, none slower to go to) stop the run, and it is listed as failed.
+    // A page instead of the suggestion list for one name is that query's failure, after its
+    // retry, not a list of its words: the other names are answered, and it is listed as failed.
     LoopbackServer server([](const ReceivedRequest &request) {
         if (itemNameOf(request) == u"b"_s)
             return ScriptedReply::http(200, "text/html", "<html><body>login</body></html>");
@@ -539,8 +538,9 @@ void TestMiningPage::pageInsteadOfSuggestionsFails()
     QVERIFY(form.mine(u"a\nb"_s, 0));
     MiningPage *page = form.page();
     QCOMPARE(keywordsOf(page->model()->rows()), QStringList{u"a1"_s});
-    QVERIFY2(page->statusLabel()->text().startsWith(u"服务拒绝了查询，已停止"_s),
+    QVERIFY2(page->statusLabel()->text().startsWith(u"完成：关键词 1 个"_s),
         qPrintable(page->statusLabel()->text()));
+    QCOMPARE(server.requestCount(), 3);
     QVERIFY2(page->statusLabel()->toolTip().contains(u"“b” 查询失败：回复不是推荐词列表"_s),
         qPrintable(page->statusLabel()->toolTip()));
 }
