@@ -14,6 +14,7 @@
 
 using namespace queyu;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using queyu::test::ManualMiningClock;
 
 namespace {
@@ -376,6 +377,10 @@ private slots:
     void refusalTakesBackQueriesHandedAhead();
     void paceFollowsRefusals_data();
     void paceFollowsRefusals();
+    void nameAlwaysRefusedHoldsUpNoOther();
+    void pageForOneNameFailsOnlyThatQuery_data();
+    void pageForOneNameFailsOnlyThatQuery();
+    void serviceWaitLastsAsAsked();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
@@ -1195,6 +1200,104 @@ void TestKeywordMiner::paceFollowsRefusals()
     bool wasBlocked = !blocked;
     QCOMPARE(mineOnClock(options, source, 50ms, 0.5, {}, &wasBlocked), schedule);
     QCOMPARE(wasBlocked, blocked);
+}
+
+// A name the service always refuses goes to the back of the line once refused twice: the
+// other thirty are all asked meanwhile, and the run stops only once that name alone is left.
+void TestKeywordMiner::nameAlwaysRefusedHoldsUpNoOther()
+{
+    FakeQuerySource source;
+    source.failures.insert(
+        QStringLiteral("n0"), QList<QueryResult>(100, failure(QueryFailure::HttpStatus, 429)));
+    MiningOptions options;
+    for (int i = 0; i <= 30; ++i)
+        options.names.append(QStringLiteral("n%1").arg(i));
+    options.concurrency = 4;
+    options.interval = 100ms;
+    options.maxInterval = 1000ms;
+    bool blocked = false;
+    const QStringList schedule = mineOnClock(options, source, 50ms, 0.5, {}, &blocked);
+    QVERIFY(blocked);
+    for (const QString &name : std::as_const(options.names))
+        QVERIFY2(source.started.contains(name), qPrintable(name));
+    // Five refusals in a row at the slowest pace, 1 s apart, end it, after the others.
+    QCOMPARE(schedule.mid(schedule.size() - 5).join(u' ').count(u"n0"_s), 5);
+    QCOMPARE(source.started.count(u"n30"_s), 1);
+}
+
+void TestKeywordMiner::pageForOneNameFailsOnlyThatQuery_data()
+{
+    QTest::addColumn<int>("brokenAt"); // the place of the name whose replies are pages
+    QTest::addColumn<int>("retries");
+    QTest::newRow("first") << 0 << 1;
+    QTest::newRow("last") << 2 << 1;
+    QTest::newRow("first, no retries") << 0 << 0;
+    QTest::newRow("last, three retries") << 2 << 3;
+}
+
+// A name whose every reply is a page fails after its retries; the other names, and the
+// keywords they find, are asked as if it were not there, without slowing down.
+void TestKeywordMiner::pageForOneNameFailsOnlyThatQuery()
+{
+    QFETCH(int, brokenAt);
+    QFETCH(int, retries);
+    FakeQuerySource source;
+    source.answers = graph();
+    source.failures.insert(
+        u"x"_s, QList<QueryResult>(10, failure(QueryFailure::UnexpectedReply, 200)));
+    MiningOptions options = quickOptions();
+    options.names = {u"a"_s, u"b"_s};
+    options.names.insert(brokenAt, u"x"_s);
+    options.depth = 1;
+    options.retries = retries;
+    const Run run = mine(options, source);
+    QCOMPARE(source.started.count(u"x"_s), retries + 1);
+    QCOMPARE(run.progress.refused, 0); // nor slowed down, then
+    QVERIFY(!run.blocked);
+    QCOMPARE(run.failed, QStringList{u"x"_s});
+    // Every keyword of the graph found from a and b, the deeper ones too.
+    QCOMPARE(run.rows.size(), 8);
+    for (const QString &deeper : {u"ab"_s, u"ac"_s, u"ba"_s})
+        QVERIFY2(source.started.contains(deeper), qPrintable(deeper));
+}
+
+// A Retry-After beyond the longest pause holds every start as long as the run accepts, and the
+// refused query until the whole wait has passed; serviceWait() tells of it meanwhile.
+void TestKeywordMiner::serviceWaitLastsAsAsked()
+{
+    FakeQuerySource source;
+    source.failures.insert(u"a"_s, {failure(QueryFailure::HttpStatus, 429, 60'000ms)});
+    ManualMiningClock clock;
+    source.clock = &clock;
+    MiningOptions options = quickOptions();
+    options.names = {u"a"_s, u"b"_s};
+    options.concurrency = 1;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    Recorder recorder(miner);
+    const auto wait = [&]() -> QString {
+        const auto told = miner.serviceWait();
+        return told ? u"%1/%2"_s.arg(told->asked.count()).arg(told->left.count()) : u"none"_s;
+    };
+    miner.start();
+    QCoreApplication::processEvents();
+    QCOMPARE(wait(), u"none"_s);
+    clock.advance(10ms);
+    QVERIFY(source.answer(u"a"_s));
+    QCOMPARE(wait(), u"60000/60000"_s);
+    clock.advance(29'999ms);
+    QCOMPARE(source.started, QStringList{u"a"_s});
+    clock.advance(1ms); // the longest pause is over: b goes, a waits on
+    QCOMPARE(source.started, (QStringList{u"a"_s, u"b"_s}));
+    QCOMPARE(wait(), u"60000/30000"_s);
+    QVERIFY(source.answer(u"b"_s));
+    clock.advance(clock.alarmTime().value() - clock.now());
+    QCOMPARE(clock.now(), std::chrono::nanoseconds(60'010ms));
+    QCOMPARE(source.started, (QStringList{u"a"_s, u"b"_s, u"a"_s}));
+    QCOMPARE(wait(), u"none"_s);
+    QVERIFY(source.answer(u"a"_s));
+    QCOMPARE(recorder.finished, 1);
+    QCOMPARE(recorder.events, (QStringList{u"finished"_s}));
 }
 
 void TestKeywordMiner::stopCancelsWhatIsInFlight()
