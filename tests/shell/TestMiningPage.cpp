@@ -178,6 +178,7 @@ private slots:
     void everyQueryFailed();
     void serviceRefusesTheRun();
     void showsTheSlowedPace();
+    void showsTheWaitTheServiceAskedFor();
     void pageInsteadOfSuggestionsFails();
     void exports();
     void copiesSelectedRows();
@@ -522,6 +523,26 @@ void TestMiningPage::showsTheSlowedPace()
     QVERIFY2(page->statusLabel()->text().startsWith(u"完成：关键词 4 个"_s),
         qPrintable(page->statusLabel()->text()));
     QCOMPARE(server.requestCount(), 5);
+}
+
+void TestMiningPage::showsTheWaitTheServiceAskedFor()
+{
+    // The first request is asked to wait two seconds; the run waits, and says so.
+    auto refusedOnce = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([refusedOnce](const ReceivedRequest &request) {
+        if (!refusedOnce->exchange(true))
+            return ScriptedReply::http(429, "text/plain", "slow down", {{"Retry-After", "2"}});
+        return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+    });
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    page->namesEdit()->setPlainText(u"a\nb"_s);
+    QSignalSpy ended(page, &MiningPage::runEnded);
+    page->startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(said(page).contains(u"服务要求等待 2 秒，还剩"_s), 10'000);
+    QVERIFY(ended.wait(20'000));
+    QCOMPARE(page->model()->rowCount(), 2);
+    QVERIFY2(!said(page).contains(u"服务要求等待"_s), qPrintable(said(page)));
 }
 
 void TestMiningPage::pageInsteadOfSuggestionsFails()
