@@ -30,7 +30,7 @@ struct MiningProgress
     int done = 0;     // queries that ended, answered or failed
     int answered = 0; // queries that got a reply
     int failed = 0;   // queries that failed, after their retries
-    int retried = 0;  // attempts repeated after a transport failure or a 5xx status
+    int retried = 0;  // attempts repeated after a failure that is no refusal
     int refused = 0;  // requests the service refused; each query went back in line
     // Queries left out of the plan because of maxQueries: every deeper one, and of the level-0
     // texts only the first beyond the limit (the rest are never made). Above 0 when cut.
@@ -68,8 +68,8 @@ struct MiningProgress
 // suggestion list is tried again, up to retries times, after the back-off of MiningOptions (or
 // the wait its reply asked for in Retry-After); a query that still fails is reported and yields
 // no keywords. When the service keeps refusing at the slowest pace (blockSignalsToStop refusals
-// in a row there), the run stops itself as stop() does, the refused query reported as failed,
-// and isBlocked() tells so.
+// in a row there), the run stops itself as stop() does, the refused query and those set aside
+// reported as failed, and isBlocked() tells so.
 class KeywordMiner : public QObject
 {
     Q_OBJECT
