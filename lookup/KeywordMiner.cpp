@@ -142,7 +142,7 @@ void KeywordMiner::stop()
         m_source->cancel(running.key());
     m_running.clear();
     m_waiting.clear();
-    m_setAsideFor.clear();
+    m_refusedWaiting.clear();
     m_clock->clearAlarm();
     m_alarm.reset();
     // Reported from the event loop, also when stop() is called from a receiver of a signal.
@@ -227,7 +227,7 @@ void KeywordMiner::pump()
         const int index = due ? m_waiting.takeDue(now)
             : fresh           ? m_nextToStart++
                               : m_waiting.takeSetAside();
-        m_setAsideFor.remove(index);
+        m_refusedWaiting.remove(index);
         m_lastStart = now;
         startQuery(index, now);
     }
@@ -364,13 +364,13 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
             // Asked again once the whole wait has passed; the others go on after the pause.
             m_waiting.addDue(index, now + *result.retryAfter);
         } else if (entry.refusals >= kRefusalsToSetAside) {
-            m_setAsideFor.insert(index, result);
             m_waiting.setAside(index);
         } else {
             // First in line: a due query starts before any new one. The pause its Retry-After
             // set holds it with the others.
             m_waiting.addDue(index, now);
         }
+        m_refusedWaiting.insert(index, result);
         emit queryRefused(entry.query, result);
     } else if (!blocked && !refused && shouldRetry(entry, result)) {
         m_waiting.addDue(index, now + retryWait(entry, result));
@@ -390,10 +390,12 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
             complete(index, failed);
         }
         if (blocked) {
-            // The queries the service refused fail with it; those answered so far still
-            // report, from stop().
-            for (const int aside : m_waiting.takeAllSetAside())
-                complete(aside, m_setAsideFor.take(aside));
+            // The queries the service refused fail with it, in plan order; those answered so
+            // far still report, from stop().
+            QList<int> waiting = m_refusedWaiting.keys();
+            std::sort(waiting.begin(), waiting.end());
+            for (const int other : std::as_const(waiting))
+                complete(other, m_refusedWaiting.value(other));
             m_blocked = true;
             stop();
             return;

@@ -68,8 +68,8 @@ struct MiningProgress
 // suggestion list is tried again, up to retries times, after the back-off of MiningOptions (or
 // the wait its reply asked for in Retry-After); a query that still fails is reported and yields
 // no keywords. When the service keeps refusing at the slowest pace (blockSignalsToStop refusals
-// in a row there), the run stops itself as stop() does, the refused query and those set aside
-// reported as failed, and isBlocked() tells so.
+// in a row there), the run stops itself as stop() does, the refused query and those waiting to
+// be asked again reported as failed, and isBlocked() tells so.
 class KeywordMiner : public QObject
 {
     Q_OBJECT
@@ -201,7 +201,8 @@ private:
     QHash<quint64, int> m_running;              // query id -> plan index
     QHash<QString, QueryResult> m_priorAnswers; // by query text; successful ones only
     WaitingQueries m_waiting;                   // retries, refused and taken-back queries
-    QHash<int, QueryResult> m_setAsideFor;      // plan index -> the refusal that set it aside
+    // Plan index -> the latest refusal, of the refused queries waiting to be asked again.
+    QHash<int, QueryResult> m_refusedWaiting;
     UnexpectedReplyWatch m_unexpectedReplies;
     int m_nextToStart = 0;
     bool m_started = false;

@@ -3,7 +3,6 @@
 #include <QList>
 #include <chrono>
 #include <optional>
-#include <utility>
 
 namespace queyu {
 
@@ -25,8 +24,6 @@ public:
     bool hasSetAside() const { return !m_setAside.isEmpty(); }
     // Takes the query set aside first out of the line. Requires hasSetAside().
     int takeSetAside() { return m_setAside.takeFirst(); }
-    // Takes every query set aside out of the line, in the order they were set aside.
-    QList<int> takeAllSetAside() { return std::exchange(m_setAside, {}); }
 
     // The earliest moment after now at which a query comes due; empty when none does.
     std::optional<std::chrono::nanoseconds> nextDue(std::chrono::nanoseconds now) const;

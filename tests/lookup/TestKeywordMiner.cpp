@@ -381,6 +381,7 @@ private slots:
     void pageForOneNameFailsOnlyThatQuery_data();
     void pageForOneNameFailsOnlyThatQuery();
     void serviceWaitLastsAsAsked();
+    void blockedRunFailsTheQueriesWaitingToBeAskedAgain();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
@@ -1298,6 +1299,38 @@ void TestKeywordMiner::serviceWaitLastsAsAsked()
     QVERIFY(source.answer(u"a"_s));
     QCOMPARE(recorder.finished, 1);
     QCOMPARE(recorder.events, (QStringList{u"finished"_s}));
+}
+
+// When the service blocks the run, a refused query waiting to be asked again (here for a long
+// Retry-After) fails with it: every query sent reports.
+void TestKeywordMiner::blockedRunFailsTheQueriesWaitingToBeAskedAgain()
+{
+    FakeQuerySource source;
+    source.byRequest.insert(1, failure(QueryFailure::HttpStatus, 429, 60'000ms));
+    for (const quint64 request : {2, 3})
+        source.byRequest.insert(request, failure(QueryFailure::HttpStatus, 429));
+    ManualMiningClock clock;
+    source.clock = &clock;
+    MiningOptions options = quickOptions();
+    options.names = {u"a"_s, u"b"_s, u"c"_s};
+    options.concurrency = 1;
+    options.maxInterval = 0ms; // the slowest pace from the start
+    options.blockSignalsToStop = 3;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    Recorder recorder(miner);
+    miner.start();
+    QCoreApplication::processEvents();
+    QVERIFY(source.answer(u"a"_s)); // asked to wait a minute
+    clock.advance(30'000ms);
+    // "b" goes once the longest pause is over; refused, it is asked again at once, and its
+    // refusal, the third in a row, stops the run while "a" waits for its minute.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        QVERIFY(source.answer(u"b"_s));
+    QCoreApplication::processEvents();
+    QVERIFY(miner.isBlocked());
+    QCOMPARE(source.started, (QStringList{u"a"_s, u"b"_s, u"b"_s}));
+    QCOMPARE(recorder.events, (QStringList{u"failed a"_s, u"failed b"_s, u"finished"_s}));
 }
 
 void TestKeywordMiner::stopCancelsWhatIsInFlight()
