@@ -260,8 +260,8 @@ int MineCommand::mine()
     });
     QTimer redraw;
     redraw.setInterval(kProgressRedraw);
-    QObject::connect(
-        &redraw, &QTimer::timeout, [&] { progress.show(miner.progress(), miner.pace()); });
+    QObject::connect(&redraw, &QTimer::timeout,
+        [&] { progress.show(miner.progress(), miner.pace(), miner.serviceWait()); });
     QObject::connect(&miner, &KeywordMiner::finished, &loop, &QEventLoop::quit);
 
     // The header is passed on at once: an output that cannot take it stops the run before a

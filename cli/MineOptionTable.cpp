@@ -48,9 +48,9 @@ MineOptionTable::MineOptionTable()
                  "without progress."),
           QStringLiteral("s"))
     , retries({QStringLiteral("r"), QStringLiteral("retries")},
-          Tr::tr("Try a request again up to N times after a transport failure or a 5xx "
-                 "status (default 1); a refused request goes back in line without using "
-                 "up a retry."),
+          Tr::tr("Try a request again up to N times after a transport failure, a 5xx "
+                 "status or a reply that is not suggestions (default 1; 0: send it once); a "
+                 "refused request goes back in line without using up a retry."),
           QStringLiteral("n"))
     , retryDelay(QStringLiteral("retry-delay"),
           Tr::tr("Before the first retry of a request wait a random time below MS "
@@ -174,15 +174,18 @@ was found before is neither printed nor queried again.
 A failed query gets a line on standard error: its name, the kind of failure and a message.
 
 Pace:
-A request the service refuses (a 429, a 503 with Retry-After, a page instead of
-suggestions, a redirect to another host) goes back in line, and the run slows down: twice
-the interval (at least 100 ms) and half as many requests at once, at most once per
-interval, down to one at a time --max-interval apart. After 3 answers in a row it speeds
-up by a quarter of a request a second and one more at once, back to --concurrency and
+A request the service refuses (a 429, a 503 with Retry-After, a redirect to another host,
+or a page instead of suggestions while most requests get one) goes back in line, and the
+run slows down: twice the interval (at least 100 ms) and half as many requests at once,
+at most once per interval, down to one at a time --max-interval apart. A request refused
+twice waits until the others have been sent. After 3 answers in a row the run speeds up
+by a quarter of a request a second and one more at once, back to --concurrency and
 --interval. The progress line shows the pace while it is slower than asked. Five refusals
 in a row at the slowest pace stop the run: "the service is refusing queries", exit status
-5. A 429 or 503 reply with Retry-After holds every request for as long as it asks, up to
-30 s.
+5. A page instead of suggestions for a few names only is their failure, after --retries.
+A 429 or 503 reply with Retry-After holds every request for as long as it asks, up to
+30 s; its own request waits the whole time asked before it is sent again (more than an
+hour: it fails), and the progress line shows the wait.
 
 History:
 Every mining run is kept in the history (--database, or the file named above): its

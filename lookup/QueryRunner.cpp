@@ -150,7 +150,7 @@ void QueryRunner::Private::readAside(quint64 id, QString itemName, ReceivedReply
     readers.start([this, id, itemName = std::move(itemName), reply = std::move(reply)]() mutable {
         const QueryResult result = readReceivedReply(
             std::move(reply), itemName, options.requireJsonResult, options.keepLargeRepliesPending);
-        const bool refused = isRefusal(result, options.host);
+        const bool refused = mayBeRefusal(result, options.host);
         if (!refused)
             release();
         deliver(id, result, refused);

@@ -21,11 +21,11 @@ struct CurlLibrary;
 // nor the other results. Results are delivered on the owner's thread, through finished(), which
 // needs that thread to run an event loop. Call its functions from that thread only.
 //
-// After a refusal (isRefusal() with options.host) no query starts, not even one started before
-// it came, until finished() for the refused query has returned; so a receiver that decides to
-// slow down or pause can take back the queries not sent yet (takeBackWaiting()) before any
-// leaves. While a large reply is read the queries wait the same way, until it is known to be no
-// refusal.
+// After a refusal, or a result that may be one (mayBeRefusal() with options.host), no query starts,
+// not even one started before it came, until finished() for the refused query has returned; so a
+// receiver that decides to slow down or pause can take back the queries not sent yet
+// (takeBackWaiting()) before any leaves. While a large reply is read the queries wait the same way,
+// until it is known to be no refusal.
 class QueryRunner : public QObject
 {
     Q_OBJECT

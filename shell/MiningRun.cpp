@@ -38,6 +38,17 @@ QString paceText(const MiningPace &pace)
     return words.isEmpty() ? QString() : QStringLiteral("已放慢至 %1（服务限速）").arg(words);
 }
 
+// "服务要求等待 60 秒，还剩 45 秒" while a Retry-After holds the run.
+QString waitText(const ServiceWait &wait)
+{
+    const auto seconds = [](std::chrono::milliseconds duration) {
+        return std::chrono::ceil<std::chrono::seconds>(duration).count();
+    };
+    return QStringLiteral("服务要求等待 %1 秒，还剩 %2 秒")
+        .arg(seconds(wait.asked))
+        .arg(seconds(wait.left));
+}
+
 } // namespace
 
 MiningRun::MiningRun(const MiningOptions &options, std::unique_ptr<QuerySource> source,
@@ -136,7 +147,9 @@ QString MiningRun::progressText() const
 {
     const MiningProgress p = m_miner->progress();
     QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
-    if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
+    if (const auto wait = m_miner->serviceWait())
+        text += QStringLiteral(" · ") + waitText(*wait);
+    else if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
         text += QStringLiteral(" · ") + pace;
     if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
         text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));

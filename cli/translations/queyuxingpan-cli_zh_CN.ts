@@ -782,9 +782,9 @@ no changes
 10 秒没有进展也算失败。</translation>
     </message>
     <message>
-        <source>Try a request again up to N times after a transport failure or a 5xx status (default 1); a refused request goes back in line without using up a retry.</source>
-        <translation>传输失败或 5xx 状态后，同一请求最多重试 N 次（默认
- 1）；被拒绝的请求重新排队，不占重试次数。</translation>
+        <source>Try a request again up to N times after a transport failure, a 5xx status or a reply that is not suggestions (default 1; 0: send it once); a refused request goes back in line without using up a retry.</source>
+        <translation>传输失败、5xx 状态或回复不是推荐词后，同一请求最多重试 N 次
+（默认 1；0：只发一次）；被拒绝的请求重新排队，不占重试次数。</translation>
     </message>
     <message>
         <source>Before the first retry of a request wait a random time below MS milliseconds, below twice that before the second, and so on, up to 30 s (default 500); when the service asks for a wait (Retry-After), wait that long instead.</source>
@@ -1018,15 +1018,18 @@ was found before is neither printed nor queried again.
 A failed query gets a line on standard error: its name, the kind of failure and a message.
 
 Pace:
-A request the service refuses (a 429, a 503 with Retry-After, a page instead of
-suggestions, a redirect to another host) goes back in line, and the run slows down: twice
-the interval (at least 100 ms) and half as many requests at once, at most once per
-interval, down to one at a time --max-interval apart. After 3 answers in a row it speeds
-up by a quarter of a request a second and one more at once, back to --concurrency and
+A request the service refuses (a 429, a 503 with Retry-After, a redirect to another host,
+or a page instead of suggestions while most requests get one) goes back in line, and the
+run slows down: twice the interval (at least 100 ms) and half as many requests at once,
+at most once per interval, down to one at a time --max-interval apart. A request refused
+twice waits until the others have been sent. After 3 answers in a row the run speeds up
+by a quarter of a request a second and one more at once, back to --concurrency and
 --interval. The progress line shows the pace while it is slower than asked. Five refusals
 in a row at the slowest pace stop the run: &quot;the service is refusing queries&quot;, exit status
-5. A 429 or 503 reply with Retry-After holds every request for as long as it asks, up to
-30 s.
+5. A page instead of suggestions for a few names only is their failure, after --retries.
+A 429 or 503 reply with Retry-After holds every request for as long as it asks, up to
+30 s; its own request waits the whole time asked before it is sent again (more than an
+hour: it fails), and the progress line shows the wait.
 
 History:
 Every mining run is kept in the history (--database, or the file named above): its
@@ -1088,13 +1091,15 @@ Examples:
 查询失败时，在标准错误上写一行：查询的名称、失败的类型和说明。
 
 速度：
-服务拒绝的请求（429、带 Retry-After 的 503、返回网页而不是推荐词、转向别的主机）
-重新排队，运行随之放慢：间隔加倍（至少 100 毫秒），同时请求数减半，每个间隔内
-最多放慢一次，最慢到一次一个、间隔 --max-interval。连续 3 次得到回复后，每秒多
-四分之一个请求、同时多一个，直到恢复 --concurrency 和 --interval。速度比要求的
-慢时，进度行会显示当前速度。在最慢速度下连续被拒绝 5 次，运行停止：
-“服务拒绝了查询”，退出状态 5。带 Retry-After 的 429 或 503 回复让所有请求按它
-要求的时间等待，最多 30 秒。
+服务拒绝的请求（429、带 Retry-After 的 503、转向别的主机，以及多数请求都得到网页
+而不是推荐词时的网页）重新排队，运行随之放慢：间隔加倍（至少 100 毫秒），同时请求数
+减半，每个间隔内最多放慢一次，最慢到一次一个、间隔 --max-interval。被拒绝两次的请求
+等其他请求都发出后再发。连续 3 次得到回复后，每秒多四分之一个请求、同时多一个，直到
+恢复 --concurrency 和 --interval。速度比要求的慢时，进度行会显示当前速度。在最慢速度
+下连续被拒绝 5 次，运行停止：“服务拒绝了查询”，退出状态 5。只有少数名称得到网页时，
+算作这些查询失败（先按 --retries 重试）。带 Retry-After 的 429 或 503 回复让所有请求
+按它要求的时间等待，最多 30 秒；它自己的请求等满要求的时间才再发（超过一小时的算作
+失败），进度行会显示这段等待。
 
 历史：
 每次挖掘都记入历史（--database，或上面写的文件）：它的选项、每次查询和每个回复。
@@ -1287,6 +1292,10 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     <message>
         <source>queries %1/%2  keywords %3  failed %4  %5</source>
         <translation>查询 %1/%2  关键词 %3  失败 %4  %5</translation>
+    </message>
+    <message>
+        <source>  the service asked to wait %1 s, %2 s left</source>
+        <translation>  服务要求等待 %1 秒，还剩 %2 秒</translation>
     </message>
 </context>
 <context>
@@ -1749,6 +1758,17 @@ Examples:
     <message>
         <source>libxlsxwriter cannot be loaded</source>
         <translation>无法载入 libxlsxwriter</translation>
+    </message>
+</context>
+<context>
+    <name>queyu::KeywordMiner</name>
+    <message>
+        <source>the service asked to wait %1 s</source>
+        <translation>服务要求等待 %1 秒</translation>
+    </message>
+    <message>
+        <source>%1; the service asked to wait %2 s</source>
+        <translation>%1；服务要求等待 %2 秒</translation>
     </message>
 </context>
 </TS>

@@ -71,6 +71,9 @@ private slots:
     void refusedQueryIsAskedAgainMoreSlowly();
     void pageInsteadOfSuggestions_data();
     void pageInsteadOfSuggestions();
+    void oneNameWithoutSuggestionsFailsAlone_data();
+    void oneNameWithoutSuggestionsFailsAlone();
+    void serviceWaitIsShown();
     void countsAsTheServiceGaveThem();
     void largeReplySameWithAndWithoutHistory_data();
     void largeReplySameWithAndWithoutHistory();
@@ -606,11 +609,17 @@ void TestCommandLine::serviceRefusingStopsTheRun_data()
     QTest::addColumn<QByteArray>("refusal"); // what the service answers after "a"
     QTest::addColumn<bool>("toFile");
     QTest::addColumn<bool>("firstAnswered");
-    QTest::newRow("429, standard output") << QByteArray("429") << false << true;
-    QTest::newRow("429, output file") << QByteArray("429") << true << true;
-    QTest::newRow("429, output file, nothing answered") << QByteArray("429") << true << false;
-    QTest::newRow("login page") << QByteArray("page") << false << true;
-    QTest::newRow("redirect to another host") << QByteArray("redirect") << false << true;
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("stoppedAfter"); // queries reported
+    // Refused twice, a query waits for the others: "b", "b", "c", "c", "d", and "b" and "c"
+    // fail with "d".
+    QTest::newRow("429, standard output") << QByteArray("429") << false << true << 6 << 4;
+    QTest::newRow("429, output file") << QByteArray("429") << true << true << 6 << 4;
+    QTest::newRow("429, output file, nothing answered")
+        << QByteArray("429") << true << false << 5 << 3;
+    // The pages "b" and "c" get are their own failures; from the third on most queries get one.
+    QTest::newRow("login page") << QByteArray("page") << false << true << 8 << 6;
+    QTest::newRow("redirect to another host") << QByteArray("redirect") << false << true << 6 << 4;
 }
 
 void TestCommandLine::serviceRefusingStopsTheRun()
@@ -618,9 +627,11 @@ void TestCommandLine::serviceRefusingStopsTheRun()
     QFETCH(QByteArray, refusal);
     QFETCH(bool, toFile);
     QFETCH(bool, firstAnswered);
+    QFETCH(int, requests);
+    QFETCH(int, stoppedAfter);
     // After "a", every request is refused. With no interval, one at a time and no slower pace
-    // to go to, the pace is the slowest from the start: five refusals of "b" in a row stop the
-    // run before "c" is sent, and before any keyword of "a" is queried in turn.
+    // to go to, the pace is the slowest from the start: five refusals in a row stop the run
+    // before any keyword of "a" is queried in turn.
     const Graph graph = smallGraph();
     LoopbackServer server([graph, firstAnswered, refusal](const ReceivedRequest &request) {
         if (firstAnswered && queryOf(request) == u"a")
@@ -640,12 +651,12 @@ void TestCommandLine::serviceRefusingStopsTheRun()
         arguments += QStringList{"-o", path};
     const CliRun run = runCli(arguments);
     QCOMPARE(run.exitCode, 5);
-    QCOMPARE(server.requestCount(), firstAnswered ? 6 : 5);
+    QCOMPARE(server.requestCount(), requests);
     const QByteArray expected = firstAnswered ? QByteArray("ab\nac\na\n") : QByteArray();
     QCOMPARE(
         toFile ? contentsOf(path) : run.out, firstAnswered ? expected : QByteArray(kOldContents));
     const QByteArray said = QByteArray("the service is refusing queries; stopped after ")
-        + QByteArray::number(firstAnswered ? 2 : 1) + "; try again later\n";
+        + QByteArray::number(stoppedAfter) + "; try again later\n";
     QVERIFY2(run.err.contains(said), run.err);
     const QByteArray kind = refusal == "page" ? "unexpected-reply"
         : refusal == "redirect"               ? "redirect"
@@ -680,21 +691,21 @@ void TestCommandLine::refusedQueryIsAskedAgainMoreSlowly()
 }
 
 // A login page instead of a suggestion list: a plain lookup lists what the window would list;
-// mining takes it for a refusal, asks again, and queries none of its words. With no slower pace
-// to go to, "a" is asked until the five refusals in a row, one at a time, that stop the run.
+// mining takes it for the query's failure, asks again once (--retries 1), and queries none of
+// its words.
 void TestCommandLine::pageInsteadOfSuggestions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<int>("requests"); // at least; exactly, when asked one at a time
+    QTest::addColumn<int>("requests");
     QTest::newRow("plain lookup") << QStringList{"a"} << 0
                                   << utf8("<html><body>请登录\n去登录</body></html>\n") << 1;
-    // Four at once, then two, then one: two refusals slow the pace down, five more stop it.
-    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 5 << QByteArray() << 7;
-    // The same, with some of the expansions answered in between, as their replies happen to
-    // come: "a", first in line, is refused five times in a row once the pace is the slowest.
-    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 5 << QByteArray() << 7;
+    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 3 << QByteArray() << 2;
+    QTest::newRow("depth 1, no retries")
+        << QStringList{"--depth", "1", "--retries", "0", "a"} << 3 << QByteArray() << 1;
+    // The expansions are answered: one name's page is no refusal of the run.
+    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 1 << QByteArray() << 12;
 }
 
 void TestCommandLine::pageInsteadOfSuggestions()
@@ -715,11 +726,71 @@ void TestCommandLine::pageInsteadOfSuggestions()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err.contains("query \"a\" failed: unexpected-reply"), exitCode != 0);
-    if (arguments.contains(QStringLiteral("digits")))
-        QVERIFY2(
-            server.requestCount() >= requests, qPrintable(QString::number(server.requestCount())));
-    else
-        QCOMPARE(server.requestCount(), requests);
+    QCOMPARE(server.requestCount(), requests);
+}
+
+void TestCommandLine::oneNameWithoutSuggestionsFailsAlone_data()
+{
+    QTest::addColumn<QByteArray>("contentType"); // of the reply to "broken"
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("brokenLast");
+    QTest::addColumn<QString>("retries");
+    const QByteArray json = "application/json";
+    QTest::newRow("empty, first") << json << QByteArray() << false << QStringLiteral("1");
+    QTest::newRow("null, last") << json << QByteArray("null") << true << QStringLiteral("1");
+    QTest::newRow("result not a list")
+        << json << QByteArray(R"({"result":{"a":1}})") << false << QStringLiteral("1");
+    QTest::newRow("HTML page, last, no retries")
+        << QByteArray("text/html") << QByteArray("<html>登录</html>") << true
+        << QStringLiteral("0");
+}
+
+// One name whose replies are not suggestions fails on its own, after its retries: the other
+// names and their keywords are asked as if it were not there, at the pace asked for.
+void TestCommandLine::oneNameWithoutSuggestionsFailsAlone()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, brokenLast);
+    QFETCH(QString, retries);
+    const Graph graph{{QStringLiteral("连衣裙"), {QStringLiteral("连衣裙女")}},
+        {QStringLiteral("手机壳"), {QStringLiteral("手机壳硅胶")}},
+        {QStringLiteral("连衣裙女"), {QStringLiteral("连衣裙女夏")}},
+        {QStringLiteral("手机壳硅胶"), {}}};
+    LoopbackServer server([graph, contentType, body](const ReceivedRequest &request) {
+        if (queryOf(request) == u"broken")
+            return ScriptedReply::http(200, contentType, body);
+        return graphReply(graph, queryOf(request));
+    });
+    QStringList names{QStringLiteral("broken"), QStringLiteral("连衣裙"), QStringLiteral("手机壳")};
+    if (brokenLast)
+        names.move(0, 2);
+    const CliRun run = runCli(
+        QStringList{"--host", server.host(), "--depth", "1", "--retries", retries, "--progress"}
+        + names);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, utf8("连衣裙女\n手机壳硅胶\n连衣裙女夏\n"));
+    QVERIFY2(run.err.contains("query \"broken\" failed: unexpected-reply"), run.err);
+    QVERIFY2(!run.err.contains("refusing") && !run.err.contains("slowed"), run.err);
+    QCOMPARE(receivedQueries(server).count(QStringLiteral("broken")), retries.toInt() + 1);
+    QCOMPARE(server.requestCount(), retries.toInt() + 5);
+}
+
+// While the service's Retry-After holds the run, the progress line says so.
+void TestCommandLine::serviceWaitIsShown()
+{
+    auto refusedOnce = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([refusedOnce](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        if (query == u"a" && !refusedOnce->exchange(true))
+            return ScriptedReply::http(429, "text/plain", "slow down", {{"Retry-After", "1"}});
+        return graphReply(Graph{{query, {query + u'1'}}}, query);
+    });
+    const CliRun run = runCli(
+        {"--host", server.host(), "--interval", "0", "--no-history", "--progress", "a", "b"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("a1\nb1\n"));
+    QVERIFY2(run.err.contains("  the service asked to wait 1 s, 1 s left"), run.err);
 }
 
 // Counts in the reply come out as written: whole numbers as JSON numbers digit for digit, at

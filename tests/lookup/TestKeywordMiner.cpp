@@ -14,6 +14,7 @@
 
 using namespace queyu;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using queyu::test::ManualMiningClock;
 
 namespace {
@@ -376,6 +377,11 @@ private slots:
     void refusalTakesBackQueriesHandedAhead();
     void paceFollowsRefusals_data();
     void paceFollowsRefusals();
+    void nameAlwaysRefusedHoldsUpNoOther();
+    void pageForOneNameFailsOnlyThatQuery_data();
+    void pageForOneNameFailsOnlyThatQuery();
+    void serviceWaitLastsAsAsked();
+    void blockedRunFailsTheQueriesWaitingToBeAskedAgain();
     void stopCancelsWhatIsInFlight();
     void stopFromAReceiver();
     void stopWhenNotRunningDoesNothing();
@@ -868,10 +874,14 @@ void TestKeywordMiner::backOff_data()
     QTest::newRow("Retry-After on another status is that query's own")
         << QList{status(500, 1000ms)} << 1 << 100 << 30'000 << 0.5 << 2
         << QStringList{"0 a", "0 b", "10 c", "1010 a"};
-    // Asked to wait a minute, the query fails rather than come back early; the run waits as
-    // long as it accepts, then goes on at the slower pace.
+    // Asked to wait a minute, the run waits as long as it accepts, then goes on at the slower
+    // pace; the query itself is asked again once its minute has passed.
     QTest::newRow("Retry-After beyond the cap")
         << QList{status(429, 60'000ms)} << 1 << 100 << 30'000 << 0.5 << 1
+        << QStringList{"0 a", "30010 b", "30110 c", "60010 a"};
+    // Asked to come back in two hours, the query fails: the others are not held that long.
+    QTest::newRow("Retry-After beyond an hour")
+        << QList{status(429, 7'200'000ms)} << 1 << 100 << 30'000 << 0.5 << 1
         << QStringList{"0 a", "30010 b", "30110 c"};
 }
 
@@ -943,19 +953,28 @@ void TestKeywordMiner::blockSignalsStopTheRun_data()
     const QStringList all{"a", "b", "c", "d", "e", "f"};
 
     // The pace is the slowest from the start (one at a time, no interval, and none longer), so
-    // three refusals in a row stop the run; the refused query is asked again until then.
+    // three refusals in a row stop the run. A refused query is asked again at once; refused
+    // twice, it goes to the back of the line.
     QTest::newRow("429s") << QList{tooMany, tooMany, tooMany} << 0 << true
-                          << QStringList{"a", "a", "a"} << 3;
+                          << QStringList{"a", "a", "b"} << 3;
     QTest::newRow("503s with Retry-After")
-        << QList{busyFor0s, busyFor0s, busyFor0s} << 0 << true << QStringList{"a", "a", "a"} << 3;
-    QTest::newRow("replies that are not lists")
-        << QList{notAList, notAList, notAList} << 0 << true << QStringList{"a", "a", "a"} << 3;
+        << QList{busyFor0s, busyFor0s, busyFor0s} << 0 << true << QStringList{"a", "a", "b"} << 3;
     QTest::newRow("redirects to another host")
-        << QList{elsewhere, elsewhere, elsewhere} << 0 << true << QStringList{"a", "a", "a"} << 3;
-    QTest::newRow("a mix") << QList{elsewhere, tooMany, notAList} << 0 << true
-                           << QStringList{"a", "a", "a"} << 3;
-    QTest::newRow("a refused query uses up no retries")
-        << QList{tooMany, tooMany} << 0 << false << QStringList{"a", "a", "a"} + all.mid(1) << 2;
+        << QList{elsewhere, elsewhere, elsewhere} << 0 << true << QStringList{"a", "a", "b"} << 3;
+    QTest::newRow("a mix") << QList{elsewhere, tooMany, busyFor0s} << 0 << true
+                           << QStringList{"a", "a", "b"} << 3;
+    // A page instead of suggestions is that query's failure, after its retries...
+    QTest::newRow("a reply that is not a list, retried")
+        << QList{notAList, notAList} << 1 << false << QStringList{"a"} + all << 0;
+    QTest::newRow("a reply that is not a list, no retries")
+        << QList{notAList} << 0 << false << all << 0;
+    // ... until most queries get one: "a" and "b" fail, the third page is a refusal.
+    QTest::newRow("replies that are not lists")
+        << QList{notAList, notAList, notAList, notAList, notAList} << 0 << true
+        << QStringList{"a", "b", "c", "c", "d"} << 3;
+    QTest::newRow("a refused query uses up no retries, and waits for the others once refused twice")
+        << QList{tooMany, tooMany} << 0 << false
+        << QStringList{"a", "a"} + all.mid(1) + QStringList{"a"} << 2;
     QTest::newRow("redirects on the service's own host")
         << QList{sameHost, relative, sameHost, relative, sameHost, relative} << 0 << false << all
         << 0;
@@ -964,7 +983,7 @@ void TestKeywordMiner::blockSignalsStopTheRun_data()
         << QStringList{"a", "a", "b", "b"} + all.mid(2) << 0;
     QTest::newRow("an answer starts the count anew")
         << QList{tooMany, tooMany, answered, tooMany, tooMany, answered} << 0 << false
-        << QStringList{"a", "a", "a", "b", "b", "b"} + all.mid(2) << 4;
+        << QStringList{"a", "a", "b", "c", "c", "d", "e", "f", "a", "c"} << 4;
     QTest::newRow("other failures neither count nor reset")
         << QList{tooMany, notFound, tooMany, tooMany} << 0 << true
         << QStringList{"a", "a", "b", "b"} << 3;
@@ -1041,8 +1060,6 @@ void TestKeywordMiner::refusalTakesBackQueriesHandedAhead_data()
         "0 a", "0 b", "0 c", "0 d", "100 a", "200 c", "210 d", "210 e", "210 f"};
     QTest::newRow("429") << failure(QueryFailure::HttpStatus, 429) << both << QStringList{}
                          << slowed;
-    QTest::newRow("login page") << failure(QueryFailure::UnexpectedReply) << both << QStringList{}
-                                << slowed;
     QTest::newRow("redirect to another host")
         << failure(QueryFailure::Redirect, 302, {}, "http://login.example/") << both
         << QStringList{} << slowed;
@@ -1056,6 +1073,9 @@ void TestKeywordMiner::refusalTakesBackQueriesHandedAhead_data()
                                   << QStringList{"a"}
                                   << QStringList{
                                          "0 a", "0 b", "0 c", "0 d", "10 a", "20 e", "30 f"};
+    QTest::newRow("login page, retried")
+        << failure(QueryFailure::UnexpectedReply, 200) << QStringList{} << QStringList{"a"}
+        << QStringList{"0 a", "0 b", "0 c", "0 d", "10 a", "20 e", "30 f"};
     QTest::newRow("redirect on the service's host")
         << failure(QueryFailure::Redirect, 302, {}, "/login") << QStringList{} << QStringList{"e"}
         << QStringList{"0 a", "0 b", "0 c", "0 d", "10 e", "20 f"};
@@ -1136,28 +1156,28 @@ void TestKeywordMiner::paceFollowsRefusals_data()
                "2256 p", "2439 q", "2622 r", "2797 s", "3147 s", "3497 t"}
         << false;
     // A second apart: 2 s, 4 s, 8 s after three refusals in a row, then back by 2.667 s,
-    // 1.601 s, 1.144 s to the configured second.
+    // 1.601 s, 1.144 s to the configured second. Refused twice, "b" waits for the others.
     QTest::newRow("a burst, then silence")
         << 2 << 1000 << 15 << QList<quint64>{2, 3, 4}
-        << QStringList{"0 a", "1000 b", "3000 b", "7000 b", "15000 b", "23000 c", "31000 d",
-               "33667 e", "36334 f", "39001 g", "40602 h", "42203 i", "43804 j", "44948 k",
-               "46092 l", "47236 m", "48236 n", "49236 o"}
+        << QStringList{"0 a", "1000 b", "3000 b", "7000 c", "15000 c", "23000 d", "31000 e",
+               "33667 f", "36334 g", "39001 h", "40602 i", "42203 j", "43804 k", "44948 l",
+               "46092 m", "47236 n", "48236 o", "49236 b"}
         << false;
     // 2 s, 4 s, 8 s, then the slowest pace, 10 s; five refusals there stop the run.
     QList<quint64> all(20);
     std::iota(all.begin(), all.end(), 1);
     QTest::newRow("refusals until the slowest pace")
         << 2 << 1000 << 2 << all
-        << QStringList{"0 a", "2000 a", "6000 a", "14000 a", "24000 a", "34000 a", "44000 a",
-               "54000 a", "64000 a"}
+        << QStringList{"0 a", "2000 a", "6000 b", "14000 b", "24000 a", "34000 b", "44000 a",
+               "54000 b", "64000 a"}
         << true;
     // Four refusals at the slowest pace, an answer, and five more.
     QList<quint64> allBut9 = all;
     allBut9.removeOne(9);
     QTest::newRow("an answer at the slowest pace starts the count anew")
         << 2 << 1000 << 3 << allBut9
-        << QStringList{"0 a", "2000 a", "6000 a", "14000 a", "24000 a", "34000 a", "44000 a",
-               "54000 a", "64000 a", "74000 b", "84000 b", "94000 b", "104000 b", "114000 b"}
+        << QStringList{"0 a", "2000 a", "6000 b", "14000 b", "24000 c", "34000 c", "44000 a",
+               "54000 b", "64000 c", "74000 a", "84000 b", "94000 a", "104000 b", "114000 a"}
         << true;
 }
 
@@ -1181,6 +1201,136 @@ void TestKeywordMiner::paceFollowsRefusals()
     bool wasBlocked = !blocked;
     QCOMPARE(mineOnClock(options, source, 50ms, 0.5, {}, &wasBlocked), schedule);
     QCOMPARE(wasBlocked, blocked);
+}
+
+// A name the service always refuses goes to the back of the line once refused twice: the
+// other thirty are all asked meanwhile, and the run stops only once that name alone is left.
+void TestKeywordMiner::nameAlwaysRefusedHoldsUpNoOther()
+{
+    FakeQuerySource source;
+    source.failures.insert(
+        QStringLiteral("n0"), QList<QueryResult>(100, failure(QueryFailure::HttpStatus, 429)));
+    MiningOptions options;
+    for (int i = 0; i <= 30; ++i)
+        options.names.append(QStringLiteral("n%1").arg(i));
+    options.concurrency = 4;
+    options.interval = 100ms;
+    options.maxInterval = 1000ms;
+    bool blocked = false;
+    const QStringList schedule = mineOnClock(options, source, 50ms, 0.5, {}, &blocked);
+    QVERIFY(blocked);
+    for (const QString &name : std::as_const(options.names))
+        QVERIFY2(source.started.contains(name), qPrintable(name));
+    // Five refusals in a row at the slowest pace, 1 s apart, end it, after the others.
+    QCOMPARE(schedule.mid(schedule.size() - 5).join(u' ').count(u"n0"_s), 5);
+    QCOMPARE(source.started.count(u"n30"_s), 1);
+}
+
+void TestKeywordMiner::pageForOneNameFailsOnlyThatQuery_data()
+{
+    QTest::addColumn<int>("brokenAt"); // the place of the name whose replies are pages
+    QTest::addColumn<int>("retries");
+    QTest::newRow("first") << 0 << 1;
+    QTest::newRow("last") << 2 << 1;
+    QTest::newRow("first, no retries") << 0 << 0;
+    QTest::newRow("last, three retries") << 2 << 3;
+}
+
+// A name whose every reply is a page fails after its retries; the other names, and the
+// keywords they find, are asked as if it were not there, without slowing down.
+void TestKeywordMiner::pageForOneNameFailsOnlyThatQuery()
+{
+    QFETCH(int, brokenAt);
+    QFETCH(int, retries);
+    FakeQuerySource source;
+    source.answers = graph();
+    source.failures.insert(
+        u"x"_s, QList<QueryResult>(10, failure(QueryFailure::UnexpectedReply, 200)));
+    MiningOptions options = quickOptions();
+    options.names = {u"a"_s, u"b"_s};
+    options.names.insert(brokenAt, u"x"_s);
+    options.depth = 1;
+    options.retries = retries;
+    const Run run = mine(options, source);
+    QCOMPARE(source.started.count(u"x"_s), retries + 1);
+    QCOMPARE(run.progress.refused, 0); // nor slowed down, then
+    QVERIFY(!run.blocked);
+    QCOMPARE(run.failed, QStringList{u"x"_s});
+    // Every keyword of the graph found from a and b, the deeper ones too.
+    QCOMPARE(run.rows.size(), 8);
+    for (const QString &deeper : {u"ab"_s, u"ac"_s, u"ba"_s})
+        QVERIFY2(source.started.contains(deeper), qPrintable(deeper));
+}
+
+// A Retry-After beyond the longest pause holds every start as long as the run accepts, and the
+// refused query until the whole wait has passed; serviceWait() tells of it meanwhile.
+void TestKeywordMiner::serviceWaitLastsAsAsked()
+{
+    FakeQuerySource source;
+    source.failures.insert(u"a"_s, {failure(QueryFailure::HttpStatus, 429, 60'000ms)});
+    ManualMiningClock clock;
+    source.clock = &clock;
+    MiningOptions options = quickOptions();
+    options.names = {u"a"_s, u"b"_s};
+    options.concurrency = 1;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    Recorder recorder(miner);
+    const auto wait = [&]() -> QString {
+        const auto told = miner.serviceWait();
+        return told ? u"%1/%2"_s.arg(told->asked.count()).arg(told->left.count()) : u"none"_s;
+    };
+    miner.start();
+    QCoreApplication::processEvents();
+    QCOMPARE(wait(), u"none"_s);
+    clock.advance(10ms);
+    QVERIFY(source.answer(u"a"_s));
+    QCOMPARE(wait(), u"60000/60000"_s);
+    clock.advance(29'999ms);
+    QCOMPARE(source.started, QStringList{u"a"_s});
+    clock.advance(1ms); // the longest pause is over: b goes, a waits on
+    QCOMPARE(source.started, (QStringList{u"a"_s, u"b"_s}));
+    QCOMPARE(wait(), u"60000/30000"_s);
+    QVERIFY(source.answer(u"b"_s));
+    clock.advance(clock.alarmTime().value() - clock.now());
+    QCOMPARE(clock.now(), std::chrono::nanoseconds(60'010ms));
+    QCOMPARE(source.started, (QStringList{u"a"_s, u"b"_s, u"a"_s}));
+    QCOMPARE(wait(), u"none"_s);
+    QVERIFY(source.answer(u"a"_s));
+    QCOMPARE(recorder.finished, 1);
+    QCOMPARE(recorder.events, (QStringList{u"finished"_s}));
+}
+
+// When the service blocks the run, a refused query waiting to be asked again (here for a long
+// Retry-After) fails with it: every query sent reports.
+void TestKeywordMiner::blockedRunFailsTheQueriesWaitingToBeAskedAgain()
+{
+    FakeQuerySource source;
+    source.byRequest.insert(1, failure(QueryFailure::HttpStatus, 429, 60'000ms));
+    for (const quint64 request : {2, 3})
+        source.byRequest.insert(request, failure(QueryFailure::HttpStatus, 429));
+    ManualMiningClock clock;
+    source.clock = &clock;
+    MiningOptions options = quickOptions();
+    options.names = {u"a"_s, u"b"_s, u"c"_s};
+    options.concurrency = 1;
+    options.maxInterval = 0ms; // the slowest pace from the start
+    options.blockSignalsToStop = 3;
+    KeywordMiner miner(options, &source);
+    miner.setClock(&clock);
+    Recorder recorder(miner);
+    miner.start();
+    QCoreApplication::processEvents();
+    QVERIFY(source.answer(u"a"_s)); // asked to wait a minute
+    clock.advance(30'000ms);
+    // "b" goes once the longest pause is over; refused, it is asked again at once, and its
+    // refusal, the third in a row, stops the run while "a" waits for its minute.
+    for (int attempt = 0; attempt < 2; ++attempt)
+        QVERIFY(source.answer(u"b"_s));
+    QCoreApplication::processEvents();
+    QVERIFY(miner.isBlocked());
+    QCOMPARE(source.started, (QStringList{u"a"_s, u"b"_s, u"b"_s}));
+    QCOMPARE(recorder.events, (QStringList{u"failed a"_s, u"failed b"_s, u"finished"_s}));
 }
 
 void TestKeywordMiner::stopCancelsWhatIsInFlight()

@@ -178,6 +178,7 @@ private slots:
     void everyQueryFailed();
     void serviceRefusesTheRun();
     void showsTheSlowedPace();
+    void showsTheWaitTheServiceAskedFor();
     void pageInsteadOfSuggestionsFails();
     void exports();
     void copiesSelectedRows();
@@ -524,11 +525,30 @@ void TestMiningPage::showsTheSlowedPace()
     QCOMPARE(server.requestCount(), 5);
 }
 
+void TestMiningPage::showsTheWaitTheServiceAskedFor()
+{
+    // The first request is asked to wait two seconds; the run waits, and says so.
+    auto refusedOnce = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([refusedOnce](const ReceivedRequest &request) {
+        if (!refusedOnce->exchange(true))
+            return ScriptedReply::http(429, "text/plain", "slow down", {{"Retry-After", "2"}});
+        return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+    });
+    MiningWindow form(server.host());
+    MiningPage *page = form.page();
+    page->namesEdit()->setPlainText(u"a\nb"_s);
+    QSignalSpy ended(page, &MiningPage::runEnded);
+    page->startButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(said(page).contains(u"服务要求等待 2 秒，还剩"_s), 10'000);
+    QVERIFY(ended.wait(20'000));
+    QCOMPARE(page->model()->rowCount(), 2);
+    QVERIFY2(!said(page).contains(u"服务要求等待"_s), qPrintable(said(page)));
+}
+
 void TestMiningPage::pageInsteadOfSuggestionsFails()
 {
-    // A page instead of the suggestion list is a refusal, not a list of its words: the query is
-    // asked again until five refusals in a row at the slowest pace (here from the second one on:
-    // no interval, none slower to go to) stop the run, and it is listed as failed.
+    // A page instead of the suggestion list for one name is that query's failure, after its
+    // retry, not a list of its words: the other names are answered, and it is listed as failed.
     LoopbackServer server([](const ReceivedRequest &request) {
         if (itemNameOf(request) == u"b"_s)
             return ScriptedReply::http(200, "text/html", "<html><body>login</body></html>");
@@ -539,8 +559,9 @@ void TestMiningPage::pageInsteadOfSuggestionsFails()
     QVERIFY(form.mine(u"a\nb"_s, 0));
     MiningPage *page = form.page();
     QCOMPARE(keywordsOf(page->model()->rows()), QStringList{u"a1"_s});
-    QVERIFY2(page->statusLabel()->text().startsWith(u"服务拒绝了查询，已停止"_s),
+    QVERIFY2(page->statusLabel()->text().startsWith(u"完成：关键词 1 个"_s),
         qPrintable(page->statusLabel()->text()));
+    QCOMPARE(server.requestCount(), 3);
     QVERIFY2(page->statusLabel()->toolTip().contains(u"“b” 查询失败：回复不是推荐词列表"_s),
         qPrintable(page->statusLabel()->toolTip()));
 }
