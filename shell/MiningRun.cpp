@@ -2,7 +2,6 @@
 
 #include "HistoryStore.h"
 #include "MinedKeywordWriter.h"
-#include "MiningTimeLeft.h"
 #include "QueryFailureReason.h"
 #include "QuerySource.h"
 #include "RunRecorder.h"
@@ -132,13 +131,14 @@ MinedKeywordList MiningRun::takeRows(QList<bool> *marks)
     return rows;
 }
 
-QString MiningRun::progressText() const
+QString MiningRun::progressText()
 {
     const MiningProgress p = m_miner->progress();
     QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
     if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
         text += QStringLiteral(" · ") + pace;
-    if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
+    if (const auto left
+        = m_timeLeft.update(p, std::chrono::milliseconds(m_elapsed.elapsed()), m_miner->pace()))
         text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "KeywordMiner.h"
 #include "MiningOptions.h"
+#include "MiningTimeLeft.h"
 #include "QueryOptions.h"
 
 #include <QElapsedTimer>
@@ -47,8 +48,9 @@ public:
     MiningProgress progress() const { return m_miner->progress(); }
 
     // What the page says while the run goes on: "关键词 159 · 失败 0 · 剩余约 15 秒", with the pace
-    // when the service slowed it down.
-    QString progressText() const;
+    // when the service slowed it down. The time left follows the pace of the latest queries and
+    // the plan as they are when asked (MiningTimeLeft).
+    QString progressText();
     // What the page says when it has ended; maxQueries is the limit the run had.
     QString endText(int maxQueries) const;
     // The failed queries with their reasons, for a tooltip; empty when none failed.
@@ -76,6 +78,7 @@ private:
     MinedKeywordList m_pending;
     QList<Failure> m_failures;
     QElapsedTimer m_elapsed;
+    MiningTimeLeft m_timeLeft;
     bool m_stopped = false;
     bool m_ended = false;
     QString m_historyProblem; // why the end could not be recorded
