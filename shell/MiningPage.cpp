@@ -272,6 +272,7 @@ void MiningPage::startRun(const MiningOptions &options, std::optional<RunResumpt
 
     m_running = true;
     m_status->showRunStarted();
+    emit runStarted();
     m_run->start();
     m_refresh.start();
     updateControls();
@@ -366,6 +367,7 @@ void MiningPage::say(const QString &text, const QString &details)
 {
     controls();
     m_status->say(text, details);
+    emit said(text);
 }
 
 void MiningPage::updateControls()

@@ -146,8 +146,12 @@ public:
 signals:
     // A keyword of the table was double-clicked.
     void keywordChosen(const QString &keyword);
+    // A run started (开始 or 继续上次的挖掘).
+    void runStarted();
     // A run ended: every query reported, or it was stopped.
     void runEnded();
+    // What the page's status line says now, whole (empty when it says nothing).
+    void said(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -183,6 +183,7 @@ private slots:
     void copiesSelectedRows();
     void doubleClickQueriesOnFirstPage();
     void firstPageQueriesDuringRun();
+    void statusBarShowsThePageInFront();
     void settingsComeBack();
     void importsNames_data();
     void importsNames();
@@ -665,6 +666,45 @@ void TestMiningPage::firstPageQueriesDuringRun()
     QVERIFY(page->isRunning());
     QVERIFY(ended.wait(10'000));
     QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a!"_s, u"b!"_s, u"c!"_s, u"d!"_s}));
+}
+
+void TestMiningPage::statusBarShowsThePageInFront()
+{
+    // The first page's lookup fails; mining is answered.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (itemNameOf(request) == u"枸杞子"_s)
+            return ScriptedReply::http(500);
+        return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+    });
+    MiningWindow form(server.host());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button3->click();
+    const QString failed = u"查询失败：服务器返回 500"_s;
+    QCOMPARE(form.statusPanel(0)->text(), failed);
+
+    // The mining page says its own state there, not the first page's.
+    form.PageControl1->setCurrentWidget(form.page());
+    QCOMPARE(form.statusPanel(0)->text(), QString());
+    QVERIFY(form.mine(u"a\nb"_s, 0));
+    QCOMPARE(form.statusPanel(0)->text(), said(form.page()));
+    QVERIFY2(form.statusPanel(0)->text().startsWith(u"完成"_s), qPrintable(said(form.page())));
+    // Back on the first page, its own again; and the About page has none.
+    form.PageControl1->setCurrentWidget(form.TabSheet1);
+    QCOMPARE(form.statusPanel(0)->text(), failed);
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    QCOMPARE(form.statusPanel(0)->text(), QString());
+
+    // A link that could not be opened shows over the page's state until a run starts.
+    form.PageControl1->setCurrentWidget(form.page());
+    form.setLinkOpener([](const QString &) { return false; });
+    form.Button4->click();
+    QVERIFY(form.statusPanel(0)->text().startsWith(u"无法打开浏览器"_s));
+    QSignalSpy ended(form.page(), &MiningPage::runEnded);
+    form.page()->start();
+    QVERIFY(form.page()->isRunning());
+    QCOMPARE(form.statusPanel(0)->text(), said(form.page()));
+    QVERIFY(ended.wait(10'000));
 }
 
 void TestMiningPage::settingsComeBack()
