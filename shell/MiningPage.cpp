@@ -2,6 +2,7 @@
 
 #include "EditableWordList.h"
 #include "ExpansionSet.h"
+#include "FileToOpen.h"
 #include "HistoryStore.h"
 #include "KeywordTable.h"
 #include "LineList.h"
@@ -16,7 +17,6 @@
 #include "WindowHistory.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -458,20 +458,17 @@ bool MiningPage::loadSuffixes(const QString &path)
 
 void MiningPage::chooseNamesFile()
 {
-    const QString path
-        = QFileDialog::getOpenFileName(this, QStringLiteral("导入宝贝名称"), QString(),
-            QStringLiteral("名称列表 (*.txt *.csv *.xlsx);;文本文件 (*.txt);;CSV 文件 (*.csv);;"
-                           "Excel 工作簿 (*.xlsx);;所有文件 (*)"));
-    if (!path.isEmpty())
-        importNames(path);
+    chooseFileToOpen(this, QStringLiteral("导入宝贝名称"),
+        QStringLiteral("名称列表 (*.txt *.csv *.xlsx);;文本文件 (*.txt);;CSV 文件 (*.csv);;"
+                       "Excel 工作簿 (*.xlsx);;所有文件 (*)"),
+        [this](const QString &path) { importNames(path); });
 }
 
 void MiningPage::chooseSuffixFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("载入后缀"), QString(),
-        QStringLiteral("后缀列表 (*.txt *.csv *.xlsx);;所有文件 (*)"));
-    if (!path.isEmpty())
-        loadSuffixes(path);
+    chooseFileToOpen(this, QStringLiteral("载入后缀"),
+        QStringLiteral("后缀列表 (*.txt *.csv *.xlsx);;所有文件 (*)"),
+        [this](const QString &path) { loadSuffixes(path); });
 }
 
 } // namespace queyu

@@ -8,6 +8,7 @@
 #include "MinedKeywordModel.h"
 #include "MiningOptions.h"
 #include "MiningPage.h"
+#include "QtChineseTranslation.h"
 #include "QuerySource.h"
 #include "ScratchSettings.h"
 #include "StyleManager.h"
@@ -21,6 +22,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,11 +34,13 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <atomic>
 #include <memory>
 
@@ -187,6 +192,7 @@ private slots:
     void settingsComeBack();
     void importsNames_data();
     void importsNames();
+    void fileDialogsOpenWhereFilesAreKept();
     void rowsArriveInBatches();
     void closingDuringRunEndsCleanly();
     void aboutTextBreaksAtBlanks();
@@ -812,6 +818,55 @@ void TestMiningPage::importsNames()
     QVERIFY(!page.importNames(dir.filePath(u"missing.txt"_s)));
     QCOMPARE(page.namesEdit()->toPlainText(), names);
     QVERIFY(said(&page).startsWith(u"无法读取 missing.txt"_s));
+}
+
+void TestMiningPage::fileDialogsOpenWhereFilesAreKept()
+{
+    QVERIFY(queyu::installChineseTranslations(*qApp));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"子文件夹"_s));
+    QFile names(dir.filePath(u"names.txt"_s));
+    QVERIFY(names.open(QIODevice::WriteOnly));
+    names.write("枸杞\n");
+    names.close();
+
+    TForm1 form;
+    MiningPage *page = form.TabSheet3;
+    form.PageControl1->setCurrentWidget(page);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto openDialog = [page](QPushButton *button) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        button->click();
+        return page->findChild<QFileDialog *>();
+    };
+
+    // The first time in the documents folder, as the save dialog, not the working folder.
+    QFileDialog *dialog = openDialog(page->importButton());
+    QVERIFY(dialog);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QCOMPARE(dialog->directory().absolutePath(), QDir(expected).absolutePath());
+    dialog->selectFile(names.fileName());
+    QMetaObject::invokeMethod(dialog, "accept");
+    QCOMPARE(page->namesEdit()->toPlainText(), u"枸杞"_s);
+
+    // Then in the folder used last, for suffixes too; its folders are 文件夹.
+    dialog = openDialog(page->suffixButton());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+    auto *files = dialog->findChild<QTreeView *>();
+    QVERIFY(files);
+    const auto typeOfFolder = [files] {
+        const QModelIndex root = files->rootIndex();
+        for (int row = 0; row < files->model()->rowCount(root); ++row) {
+            if (files->model()->index(row, 0, root).data().toString() == u"子文件夹"_s)
+                return files->model()->index(row, 2, root).data().toString();
+        }
+        return QString();
+    };
+    QTRY_COMPARE(typeOfFolder(), u"文件夹"_s);
+    dialog->reject();
 }
 
 void TestMiningPage::rowsArriveInBatches()
