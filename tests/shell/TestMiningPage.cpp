@@ -178,6 +178,7 @@ private slots:
     void sortsAndFilters();
     void expansionsAndPoliteness();
     void politenessBeforeTheControls();
+    void planAndLimitBeforeTheStart();
     void stopKeepsRows();
     void failuresAreCountedAndListed();
     void everyQueryFailed();
@@ -408,6 +409,47 @@ void TestMiningPage::politenessBeforeTheControls()
     QCOMPARE(options.maxQueries, 9);
     QCOMPARE(options.maxInterval, 0ms);
     QCOMPARE(page.politenessLabel()->text(), u"同时 3 个 · 间隔 7 毫秒 · 至多 9 次查询"_s);
+}
+
+void TestMiningPage::planAndLimitBeforeTheStart()
+{
+    MiningPage page;
+    page.setQuerySourceFactory(
+        [](const queyu::QueryOptions &) { return std::make_unique<InstantSource>(0); });
+    QProgressBar *bar = page.progressBar();
+    // Three names and ten digits: 33 queries on the first level, counted ahead.
+    page.namesEdit()->setPlainText(u"甲\n乙\n丙"_s);
+    page.digitsBox()->setChecked(true);
+    QTRY_COMPARE(bar->text(), u"计划 33 次，上限 1000"_s);
+    QVERIFY2(
+        bar->toolTip().startsWith(u"计划 33 次查询，上限 1000\n"_s), qPrintable(bar->toolTip()));
+    // Deeper levels are known only as the run goes on.
+    page.depthBox()->setValue(1);
+    QTRY_COMPARE(bar->text(), u"计划至少 33 次，上限 1000"_s);
+
+    // The seller's limit, as --max-queries: the plan says it cuts the first level.
+    page.maxQueriesBox()->setValue(20);
+    QCOMPARE(page.politenessLabel()->text(), u"同时 4 个 · 间隔 100 毫秒 · 至多 20 次查询"_s);
+    QCOMPARE(page.miningOptions().maxQueries, 20);
+    QTRY_COMPARE(bar->text(), u"第一层 33 次，超出上限 20"_s);
+    QVERIFY(bar->toolTip().startsWith(u"第一层 33 次查询，超出上限 20：只查询前 20 次"_s));
+    QCOMPARE(bar->value(), 0);
+
+    // From the start the run says the limit cuts it, and it sends only as many.
+    page.depthBox()->setValue(0);
+    QSignalSpy ended(&page, &MiningPage::runEnded);
+    page.start();
+    QVERIFY2(said(&page).contains(u"计划超出上限 20 次，其余不查询"_s), qPrintable(said(&page)));
+    QVERIFY(!page.maxQueriesBox()->isEnabled());
+    QVERIFY(ended.wait(10'000));
+    QCOMPARE(bar->maximum(), 20);
+    QCOMPARE(bar->value(), 20);
+    QVERIFY2(said(&page).contains(u"已达 20 次上限"_s), qPrintable(said(&page)));
+
+    // The limit is kept with the page's settings.
+    MiningPage next;
+    QCOMPARE(next.maxQueriesBox()->value(), 20);
+    QCOMPARE(next.miningOptions().maxQueries, 20);
 }
 
 void TestMiningPage::stopKeepsRows()
@@ -751,8 +793,10 @@ void TestMiningPage::settingsComeBack()
     QCOMPARE(options.suffixes.mid(26, modifiers.size()), modifiers);
     QCOMPARE(options.suffixes.mid(26 + modifiers.size()), (QStringList{u"x"_s, u"y"_s, u"春款"_s}));
     QCOMPARE(options.depth, 2);
-    // Politeness is not a setting: the defaults again.
-    QCOMPARE(options.maxQueries, 1000);
+    // The query limit is the seller's and comes back; the pace is not a setting: the default.
+    QCOMPARE(options.maxQueries, 3);
+    QCOMPARE(page->maxQueriesBox()->value(), 3);
+    QCOMPARE(options.concurrency, 4);
 }
 
 void TestMiningPage::importsNames_data()
