@@ -1,5 +1,6 @@
 #include "BlankWrappedText.h"
 #include "EventLoop.h"
+#include "FileDialogRows.h"
 #include "FittedText.h"
 #include "KeywordTable.h"
 #include "KeywordTableExport.h"
@@ -40,7 +41,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <atomic>
 #include <memory>
 
@@ -866,6 +866,8 @@ void TestMiningPage::importsNames()
 
 void TestMiningPage::fileDialogsOpenWhereFilesAreKept()
 {
+    // Qt's own dialog, which a test can fill in, on Windows too.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(queyu::installChineseTranslations(*qApp));
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(u"子文件夹"_s));
@@ -899,17 +901,7 @@ void TestMiningPage::fileDialogsOpenWhereFilesAreKept()
     dialog = openDialog(page->suffixButton());
     QVERIFY(dialog);
     QCOMPARE(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
-    auto *files = dialog->findChild<QTreeView *>();
-    QVERIFY(files);
-    const auto typeOfFolder = [files] {
-        const QModelIndex root = files->rootIndex();
-        for (int row = 0; row < files->model()->rowCount(root); ++row) {
-            if (files->model()->index(row, 0, root).data().toString() == u"子文件夹"_s)
-                return files->model()->index(row, 2, root).data().toString();
-        }
-        return QString();
-    };
-    QTRY_COMPARE(typeOfFolder(), u"文件夹"_s);
+    QTRY_COMPARE(queyu::test::fileDialogTypeOf(*dialog, u"子文件夹"_s), u"文件夹"_s);
     dialog->reject();
 }
 
