@@ -156,13 +156,15 @@ MiningPlanText MiningRun::planText(const MiningOptions &options)
     const qsizetype first = KeywordMiner::planFirstLevel(counted, &beyond).size();
     if (first == 0)
         return {};
-    const QString queries = beyond ? QStringLiteral("%1 多").arg(first) : QString::number(first);
+    const QString queries = QString::number(first) + (beyond ? QStringLiteral("+") : QString());
     const int limit = options.maxQueries;
     if (first > limit || beyond) {
-        const QString level = options.depth > 0 ? QStringLiteral("第一层") : QStringLiteral("计划");
-        return {QStringLiteral("%1 %2 次，超出上限 %3").arg(level, queries).arg(limit),
-            QStringLiteral("%1 %2 次查询，超出上限 %3：只查询前 %3 次")
-                .arg(level, queries)
+        const bool deeper = options.depth > 0;
+        return {QStringLiteral("%1 %2 次，超出上限 %3")
+                    .arg(deeper ? QStringLiteral("第一层") : QStringLiteral("计划"), queries)
+                    .arg(limit),
+            QStringLiteral("计划%1 %2 次查询，超出上限 %3：只查询前 %3 次")
+                .arg(deeper ? QStringLiteral("第一层") : QString(), queries)
                 .arg(limit)};
     }
     if (options.depth > 0) {

@@ -432,7 +432,7 @@ void TestMiningPage::planAndLimitBeforeTheStart()
     QCOMPARE(page.politenessLabel()->text(), u"同时 4 个 · 间隔 100 毫秒 · 至多 20 次查询"_s);
     QCOMPARE(page.miningOptions().maxQueries, 20);
     QTRY_COMPARE(bar->text(), u"第一层 33 次，超出上限 20"_s);
-    QVERIFY(bar->toolTip().startsWith(u"第一层 33 次查询，超出上限 20：只查询前 20 次"_s));
+    QVERIFY(bar->toolTip().startsWith(u"计划第一层 33 次查询，超出上限 20：只查询前 20 次"_s));
     QCOMPARE(bar->value(), 0);
 
     // From the start the run says the limit cuts it, and it sends only as many.
