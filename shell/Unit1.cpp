@@ -249,7 +249,8 @@ void TForm1::createControls()
     named(TabSheet3, "TabSheet3");
     PageControl1->addTab(TabSheet3, QStringLiteral("长尾挖掘"));
     connect(TabSheet3, &queyu::MiningPage::keywordChosen, this, &TForm1::queryKeyword);
-    connect(TabSheet3, &queyu::MiningPage::said, this,
+    // With the status as context: the connections go with it, before the pages.
+    connect(TabSheet3, &queyu::MiningPage::said, m_status,
         [this](const QString &text) { m_status->setState(TabSheet3, 0, text); });
     connect(
         TabSheet3, &queyu::MiningPage::runStarted, m_status, &queyu::WindowStatus::dismissNotice);
@@ -269,7 +270,7 @@ void TForm1::createControls()
     PageControl1->setCurrentIndex(0);
     // The status bar shows the state of the page in front.
     m_status->showPage(TabSheet1);
-    connect(PageControl1, &QTabWidget::currentChanged, this,
+    connect(PageControl1, &QTabWidget::currentChanged, m_status,
         [this](int index) { m_status->showPage(PageControl1->widget(index)); });
 
     Button4 = new QPushButton(QStringLiteral("淘宝卖家QQ群"), this);
