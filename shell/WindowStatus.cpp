@@ -68,10 +68,8 @@ void WindowStatus::showText(int panel, const Text &text)
     const int room = label->contentsRect().width();
     const bool fits = metrics.horizontalAdvance(text.text) <= room;
     label->setText(fits ? text.text : metrics.elidedText(text.text, Qt::ElideMiddle, room));
-    QString tip = text.toolTip;
-    if (!fits && !tip.contains(text.text))
-        tip = tip.isEmpty() ? text.text : text.text + u'\n' + tip;
-    label->setToolTip(tip);
+    // A text cut short is whole on hover, unless the tooltip given says it otherwise.
+    label->setToolTip(!fits && text.toolTip.isEmpty() ? text.text : text.toolTip);
 }
 
 void WindowStatus::openMenu(const QPoint &at)

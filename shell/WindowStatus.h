@@ -14,8 +14,8 @@ namespace queyu {
 // first page what its last lookup found, the 长尾挖掘 page what it said last); the bar shows that
 // of the page in front, so a page never shows another one's state. A notice of the window's own
 // (a link it could not open) shows over the page's state until another page comes to the front
-// or the notice is taken back. A text too wide for its panel shows cut short with "…", whole on
-// hover.
+// or the notice is taken back. A text too wide for its panel shows cut short with "…" in the
+// middle, whole on hover when it comes without a tooltip of its own.
 class WindowStatus : public QObject
 {
     Q_OBJECT
@@ -28,9 +28,10 @@ public:
     // page comes to the front: its state shows, a notice goes.
     void showPage(const QWidget *page);
 
-    // Shows text on the first panel over the page's state, whole on hover with toolTip. It can be
-    // selected with the mouse, and its right-click menu offers 复制 and 全选: 复制 copies the part
-    // selected, or copied when nothing is (or the text does not show whole).
+    // Shows text on the first panel over the page's state, with toolTip on hover (which should
+    // hold copied). It can be selected with the mouse, and its right-click menu offers 复制 and
+    // 全选: 复制 copies the part selected, or copied when nothing is (or the text does not show
+    // whole).
     void showNotice(const QString &text, const QString &copied, const QString &toolTip);
     // Takes the notice back: the page's state shows again.
     void dismissNotice();
