@@ -59,7 +59,9 @@ public:
     // How politely to query: at most concurrency at once, interval between two starts, at most
     // maxQueries queries a run; when the service refuses, the pace slows down at most to one at
     // a time maxInterval apart (MiningPace). The defaults are those of the command line; the
-    // page shows the first three, and the pace while the service makes it slower.
+    // page shows the first three, and the pace while the service makes it slower. The query
+    // limit is also the seller's to change on the page (maxQueriesBox, 1 to kMaxQueriesOnPage),
+    // and is kept with the page's settings; this call sets it over the one kept.
     void setPoliteness(int concurrency, std::chrono::milliseconds interval, int maxQueries,
         std::chrono::milliseconds maxInterval = kDefaultMaxMiningInterval);
 
@@ -117,6 +119,8 @@ public:
     QLabel *namesLabel() const { return controls().namesLabel; }
     QPlainTextEdit *namesEdit() const { return controls().namesEdit; }
     QPushButton *importButton() const { return controls().importButton; }
+    QLabel *maxQueriesLabel() const { return controls().maxQueriesLabel; }
+    QSpinBox *maxQueriesBox() const { return controls().maxQueriesBox; }
     QLabel *expandLabel() const { return controls().expandLabel; }
     QCheckBox *lettersBox() const { return controls().lettersBox; }
     QCheckBox *digitsBox() const { return controls().digitsBox; }
@@ -130,6 +134,9 @@ public:
     QPushButton *startButton() const { return controls().startButton; }
     QPushButton *stopButton() const { return controls().stopButton; }
     QPushButton *resumeButton() const { return controls().resumeButton; }
+    // Queries done of planned while a run goes on and after it. Before a run, and between runs a
+    // moment after the names or options change, it shows the plan: the queries of the first
+    // level against the limit, the whole sentence on hover (MiningRun::planText()).
     QProgressBar *progressBar() const { return controls().progressBar; }
     // Shows what the page says, in two lines at most; the whole text is its tooltip.
     QLabel *statusLabel() const { return controls().statusLabel; }
@@ -146,8 +153,12 @@ public:
 signals:
     // A keyword of the table was double-clicked.
     void keywordChosen(const QString &keyword);
+    // A run started (开始 or 继续上次的挖掘).
+    void runStarted();
     // A run ended: every query reported, or it was stopped.
     void runEnded();
+    // What the page's status line says now, whole (empty when it says nothing).
+    void said(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -166,6 +177,7 @@ private:
     void chooseSuffixFile();
     void startRun(const MiningOptions &options, std::optional<RunResumption> resumption);
     void optionsChanged();
+    void showPlan();
     void refresh();
     void flushRows();
     void showProgress();
@@ -190,6 +202,7 @@ private:
     std::optional<MiningStatusLine> m_status; // made with the controls
     // The unfinished run resume() would continue; 0 when none.
     qint64 m_resumable = 0;
+    // A moment after the names or options change: looks for a run to continue, says the plan.
     QTimer m_resumeCheck;
 
     WindowHistory *m_history = nullptr;

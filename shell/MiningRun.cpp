@@ -2,7 +2,6 @@
 
 #include "HistoryStore.h"
 #include "MinedKeywordWriter.h"
-#include "MiningTimeLeft.h"
 #include "QueryFailureReason.h"
 #include "QuerySource.h"
 #include "RunRecorder.h"
@@ -18,6 +17,9 @@ namespace {
 
 // Failed queries listed by name in the status tooltip; the rest are counted.
 constexpr int kListedFailures = 20;
+
+// How far the plan is counted ahead at most, whatever the limit.
+constexpr int kPlanCountedAhead = 100'000;
 
 QString durationText(std::chrono::seconds duration)
 {
@@ -143,17 +145,49 @@ MinedKeywordList MiningRun::takeRows(QList<bool> *marks)
     return rows;
 }
 
-QString MiningRun::progressText() const
+QString MiningRun::progressText()
 {
     const MiningProgress p = m_miner->progress();
     QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
+    if (p.skipped > 0)
+        text += QStringLiteral(" · 计划超出上限 %1 次，其余不查询").arg(m_options.maxQueries);
     if (const auto wait = m_miner->serviceWait())
         text += QStringLiteral(" · ") + waitText(*wait);
     else if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
         text += QStringLiteral(" · ") + pace;
-    if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
+    if (const auto left
+        = m_timeLeft.update(p, std::chrono::milliseconds(m_elapsed.elapsed()), m_miner->pace()))
         text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
     return text;
+}
+
+MiningPlanText MiningRun::planText(const MiningOptions &options)
+{
+    MiningOptions counted = options;
+    counted.maxQueries = std::max(options.maxQueries, kPlanCountedAhead);
+    bool beyond = false;
+    const qsizetype first = KeywordMiner::planFirstLevel(counted, &beyond).size();
+    if (first == 0)
+        return {};
+    const QString queries = QString::number(first) + (beyond ? QStringLiteral("+") : QString());
+    const int limit = options.maxQueries;
+    if (first > limit || beyond) {
+        const bool deeper = options.depth > 0;
+        return {QStringLiteral("%1 %2 次，超出上限 %3")
+                    .arg(deeper ? QStringLiteral("第一层") : QStringLiteral("计划"), queries)
+                    .arg(limit),
+            QStringLiteral("计划%1 %2 次查询，超出上限 %3：只查询前 %3 次")
+                .arg(deeper ? QStringLiteral("第一层") : QString(), queries)
+                .arg(limit)};
+    }
+    if (options.depth > 0) {
+        return {QStringLiteral("计划至少 %1 次，上限 %2").arg(queries).arg(limit),
+            QStringLiteral("计划至少 %1 次查询（第一层 %1 次，更深的层边挖边加），上限 %2")
+                .arg(queries)
+                .arg(limit)};
+    }
+    return {QStringLiteral("计划 %1 次，上限 %2").arg(queries).arg(limit),
+        QStringLiteral("计划 %1 次查询，上限 %2").arg(queries).arg(limit)};
 }
 
 QString MiningRun::endText(int maxQueries) const

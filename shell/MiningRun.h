@@ -2,6 +2,7 @@
 
 #include "KeywordMiner.h"
 #include "MiningOptions.h"
+#include "MiningTimeLeft.h"
 #include "QueryOptions.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,14 @@ namespace queyu {
 
 class HistoryStore;
 class QuerySource;
+
+// What the page says of a run's plan before it starts: short, for the progress bar ("计划 27 次，
+// 上限 1000"), and whole ("计划 27 次查询，上限 1000").
+struct MiningPlanText
+{
+    QString shortText;
+    QString text;
+};
 class RunRecorder;
 struct RunResumption;
 
@@ -46,9 +55,16 @@ public:
     MinedKeywordList takeRows(QList<bool> *marks);
     MiningProgress progress() const { return m_miner->progress(); }
 
-    // What the page says while the run goes on: "关键词 159 · 失败 0 · 剩余约 15 秒", with the pace
-    // when the service slowed it down.
-    QString progressText() const;
+    // What the page says while the run goes on: "关键词 159 · 失败 0 · 剩余约 15 秒", with the
+    // pace when the service slowed it down, and from the start on whether the limit cuts the plan.
+    // The time left follows the pace of the latest queries and the plan as they are when asked
+    // (MiningTimeLeft).
+    QString progressText();
+    // What the page says of a run of options before it starts: the queries of the first level,
+    // counted ahead, against the limit, and whether the limit cuts them ("计划 27 次查询，上限
+    // 1000"; deeper levels are known only as the run goes on). Empty without names.
+    static MiningPlanText planText(const MiningOptions &options);
+
     // What the page says when it has ended; maxQueries is the limit the run had.
     QString endText(int maxQueries) const;
     // The failed queries with their reasons, for a tooltip; empty when none failed.
@@ -76,6 +92,7 @@ private:
     MinedKeywordList m_pending;
     QList<Failure> m_failures;
     QElapsedTimer m_elapsed;
+    MiningTimeLeft m_timeLeft;
     bool m_stopped = false;
     bool m_ended = false;
     QString m_historyProblem; // why the end could not be recorded

@@ -1,5 +1,6 @@
 #include "BlankWrappedText.h"
 #include "EventLoop.h"
+#include "FileDialogRows.h"
 #include "FittedText.h"
 #include "KeywordTable.h"
 #include "KeywordTableExport.h"
@@ -8,6 +9,7 @@
 #include "MinedKeywordModel.h"
 #include "MiningOptions.h"
 #include "MiningPage.h"
+#include "QtChineseTranslation.h"
 #include "QuerySource.h"
 #include "ScratchSettings.h"
 #include "StyleManager.h"
@@ -21,6 +23,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +35,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -173,6 +178,7 @@ private slots:
     void sortsAndFilters();
     void expansionsAndPoliteness();
     void politenessBeforeTheControls();
+    void planAndLimitBeforeTheStart();
     void stopKeepsRows();
     void failuresAreCountedAndListed();
     void everyQueryFailed();
@@ -184,9 +190,11 @@ private slots:
     void copiesSelectedRows();
     void doubleClickQueriesOnFirstPage();
     void firstPageQueriesDuringRun();
+    void statusBarShowsThePageInFront();
     void settingsComeBack();
     void importsNames_data();
     void importsNames();
+    void fileDialogsOpenWhereFilesAreKept();
     void rowsArriveInBatches();
     void closingDuringRunEndsCleanly();
     void aboutTextBreaksAtBlanks();
@@ -402,6 +410,47 @@ void TestMiningPage::politenessBeforeTheControls()
     QCOMPARE(options.maxQueries, 9);
     QCOMPARE(options.maxInterval, 0ms);
     QCOMPARE(page.politenessLabel()->text(), u"同时 3 个 · 间隔 7 毫秒 · 至多 9 次查询"_s);
+}
+
+void TestMiningPage::planAndLimitBeforeTheStart()
+{
+    MiningPage page;
+    page.setQuerySourceFactory(
+        [](const queyu::QueryOptions &) { return std::make_unique<InstantSource>(0); });
+    QProgressBar *bar = page.progressBar();
+    // Three names and ten digits: 33 queries on the first level, counted ahead.
+    page.namesEdit()->setPlainText(u"甲\n乙\n丙"_s);
+    page.digitsBox()->setChecked(true);
+    QTRY_COMPARE(bar->text(), u"计划 33 次，上限 1000"_s);
+    QVERIFY2(
+        bar->toolTip().startsWith(u"计划 33 次查询，上限 1000\n"_s), qPrintable(bar->toolTip()));
+    // Deeper levels are known only as the run goes on.
+    page.depthBox()->setValue(1);
+    QTRY_COMPARE(bar->text(), u"计划至少 33 次，上限 1000"_s);
+
+    // The seller's limit, as --max-queries: the plan says it cuts the first level.
+    page.maxQueriesBox()->setValue(20);
+    QCOMPARE(page.politenessLabel()->text(), u"同时 4 个 · 间隔 100 毫秒 · 至多 20 次查询"_s);
+    QCOMPARE(page.miningOptions().maxQueries, 20);
+    QTRY_COMPARE(bar->text(), u"第一层 33 次，超出上限 20"_s);
+    QVERIFY(bar->toolTip().startsWith(u"计划第一层 33 次查询，超出上限 20：只查询前 20 次"_s));
+    QCOMPARE(bar->value(), 0);
+
+    // From the start the run says the limit cuts it, and it sends only as many.
+    page.depthBox()->setValue(0);
+    QSignalSpy ended(&page, &MiningPage::runEnded);
+    page.start();
+    QVERIFY2(said(&page).contains(u"计划超出上限 20 次，其余不查询"_s), qPrintable(said(&page)));
+    QVERIFY(!page.maxQueriesBox()->isEnabled());
+    QVERIFY(ended.wait(10'000));
+    QCOMPARE(bar->maximum(), 20);
+    QCOMPARE(bar->value(), 20);
+    QVERIFY2(said(&page).contains(u"已达 20 次上限"_s), qPrintable(said(&page)));
+
+    // The limit is kept with the page's settings.
+    MiningPage next;
+    QCOMPARE(next.maxQueriesBox()->value(), 20);
+    QCOMPARE(next.miningOptions().maxQueries, 20);
 }
 
 void TestMiningPage::stopKeepsRows()
@@ -688,6 +737,45 @@ void TestMiningPage::firstPageQueriesDuringRun()
     QCOMPARE(keywordsOf(page->model()->rows()), (QStringList{u"a!"_s, u"b!"_s, u"c!"_s, u"d!"_s}));
 }
 
+void TestMiningPage::statusBarShowsThePageInFront()
+{
+    // The first page's lookup fails; mining is answered.
+    LoopbackServer server([](const ReceivedRequest &request) {
+        if (itemNameOf(request) == u"枸杞子"_s)
+            return ScriptedReply::http(500);
+        return ScriptedReply::suggestions({{itemNameOf(request) + u"1"_s, u"1"_s}});
+    });
+    MiningWindow form(server.host());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Button3->click();
+    const QString failed = u"查询失败：服务器返回 500"_s;
+    QCOMPARE(form.statusPanel(0)->text(), failed);
+
+    // The mining page says its own state there, not the first page's.
+    form.PageControl1->setCurrentWidget(form.page());
+    QCOMPARE(form.statusPanel(0)->text(), QString());
+    QVERIFY(form.mine(u"a\nb"_s, 0));
+    QCOMPARE(form.statusPanel(0)->text(), said(form.page()));
+    QVERIFY2(form.statusPanel(0)->text().startsWith(u"完成"_s), qPrintable(said(form.page())));
+    // Back on the first page, its own again; and the About page has none.
+    form.PageControl1->setCurrentWidget(form.TabSheet1);
+    QCOMPARE(form.statusPanel(0)->text(), failed);
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    QCOMPARE(form.statusPanel(0)->text(), QString());
+
+    // A link that could not be opened shows over the page's state until a run starts.
+    form.PageControl1->setCurrentWidget(form.page());
+    form.setLinkOpener([](const QString &) { return false; });
+    form.Button4->click();
+    QVERIFY(form.statusPanel(0)->text().startsWith(u"无法打开浏览器"_s));
+    QSignalSpy ended(form.page(), &MiningPage::runEnded);
+    form.page()->start();
+    QVERIFY(form.page()->isRunning());
+    QCOMPARE(form.statusPanel(0)->text(), said(form.page()));
+    QVERIFY(ended.wait(10'000));
+}
+
 void TestMiningPage::settingsComeBack()
 {
     LoopbackServer server(answering(kReplies));
@@ -726,8 +814,10 @@ void TestMiningPage::settingsComeBack()
     QCOMPARE(options.suffixes.mid(26, modifiers.size()), modifiers);
     QCOMPARE(options.suffixes.mid(26 + modifiers.size()), (QStringList{u"x"_s, u"y"_s, u"春款"_s}));
     QCOMPARE(options.depth, 2);
-    // Politeness is not a setting: the defaults again.
-    QCOMPARE(options.maxQueries, 1000);
+    // The query limit is the seller's and comes back; the pace is not a setting: the default.
+    QCOMPARE(options.maxQueries, 3);
+    QCOMPARE(page->maxQueriesBox()->value(), 3);
+    QCOMPARE(options.concurrency, 4);
 }
 
 void TestMiningPage::importsNames_data()
@@ -793,6 +883,47 @@ void TestMiningPage::importsNames()
     QVERIFY(!page.importNames(dir.filePath(u"missing.txt"_s)));
     QCOMPARE(page.namesEdit()->toPlainText(), names);
     QVERIFY(said(&page).startsWith(u"无法读取 missing.txt"_s));
+}
+
+void TestMiningPage::fileDialogsOpenWhereFilesAreKept()
+{
+    // Qt's own dialog, which a test can fill in, on Windows too.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QVERIFY(queyu::installChineseTranslations(*qApp));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"子文件夹"_s));
+    QFile names(dir.filePath(u"names.txt"_s));
+    QVERIFY(names.open(QIODevice::WriteOnly));
+    names.write("枸杞\n");
+    names.close();
+
+    TForm1 form;
+    MiningPage *page = form.TabSheet3;
+    form.PageControl1->setCurrentWidget(page);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto openDialog = [page](QPushButton *button) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        button->click();
+        return page->findChild<QFileDialog *>();
+    };
+
+    // The first time in the documents folder, as the save dialog, not the working folder.
+    QFileDialog *dialog = openDialog(page->importButton());
+    QVERIFY(dialog);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    QCOMPARE(dialog->directory().absolutePath(), QDir(expected).absolutePath());
+    dialog->selectFile(names.fileName());
+    QMetaObject::invokeMethod(dialog, "accept");
+    QCOMPARE(page->namesEdit()->toPlainText(), u"枸杞"_s);
+
+    // Then in the folder used last, for suffixes too; its folders are 文件夹.
+    dialog = openDialog(page->suffixButton());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+    QTRY_COMPARE(queyu::test::fileDialogTypeOf(*dialog, u"子文件夹"_s), u"文件夹"_s);
+    dialog->reject();
 }
 
 void TestMiningPage::rowsArriveInBatches()

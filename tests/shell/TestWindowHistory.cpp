@@ -1,6 +1,7 @@
 #include "HistoryStore.h"
 #include "LoopbackServer.h"
 #include "MinedKeywordModel.h"
+#include "MiningDigest.h"
 #include "MiningPage.h"
 #include "RunSelector.h"
 #include "Unit1.h"
@@ -110,6 +111,7 @@ private slots:
     void lookupWithoutHistory();
     void miningMarksNewKeywords();
     void unfinishedRunIsContinued();
+    void queryLimitGoesWithTheRun();
 
 private:
     void setHistory(const QVariant &record, const QString &database);
@@ -288,6 +290,58 @@ void TestWindowHistory::unfinishedRunIsContinued()
     QCOMPARE(asked(u"c"_s), 2);
     QVERIFY(!page->canResume());
     QVERIFY(!resume->isVisibleTo(page));
+}
+
+void TestWindowHistory::queryLimitGoesWithTheRun()
+{
+    // a and b are answered; c only once the first window is gone; d is beyond the limit.
+    auto cAnswers = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([cAnswers](const ReceivedRequest &request) {
+        const QString name = itemNameOf(request);
+        if (name == u"c" && !cAnswers->load())
+            return ScriptedReply::silence();
+        return ScriptedReply::suggestions({{name + u"1"_s, u"1"_s}});
+    });
+    queyu::QueryOptions options;
+    options.host = server.host();
+    {
+        TForm1 form;
+        form.setQueryOptions(options);
+        queyu::MiningPage *page = form.TabSheet3;
+        page->namesEdit()->setPlainText(u"a\nb\nc\nd"_s);
+        page->maxQueriesBox()->setValue(3);
+        page->start();
+        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 2, 10'000);
+        QVERIFY(page->isRunning());
+    }
+    cAnswers->store(true);
+    {
+        // The run's options in the history hold the limit, which the workbench's 继续 uses.
+        const auto store = queyu::HistoryStore::open(databasePath());
+        QVERIFY(store);
+        const std::optional<queyu::RunInfo> run
+            = queyu::RunSelector(store->reader()).latestOf({u"a"_s}, queyu::RunKind::Mining);
+        QVERIFY(run);
+        const auto recorded = queyu::miningOptionsFromJson(run->options);
+        QVERIFY(recorded);
+        QCOMPARE(recorded->mining.maxQueries, 3);
+    }
+
+    // The next window comes with the same limit, and 继续上次的挖掘 keeps it.
+    TForm1 form;
+    form.setQueryOptions(options);
+    queyu::MiningPage *page = form.TabSheet3;
+    QCOMPARE(page->maxQueriesBox()->value(), 3);
+    page->checkResumable();
+    QVERIFY(page->canResume());
+    QSignalSpy ended(page, &queyu::MiningPage::runEnded);
+    page->resume();
+    QVERIFY(ended.wait(20'000));
+    QStringList asked;
+    for (const ReceivedRequest &request : server.requests())
+        asked << itemNameOf(request);
+    QVERIFY2(!asked.contains(u"d"_s), qPrintable(asked.join(u',')));
+    QCOMPARE(page->model()->rowCount(), 3);
 }
 
 QTEST_MAIN(TestWindowHistory)
