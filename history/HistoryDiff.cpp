@@ -1,8 +1,8 @@
 #include "HistoryDiff.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace queyu {
@@ -19,120 +19,207 @@ std::optional<double> countValue(const QString &count)
     return value;
 }
 
-// Each keyword of an answer at its first place, with its count.
+QString countOrNull(const QString &count)
+{
+    return count.isEmpty() ? QString() : count;
+}
+
+// A keyword's place, with the count given there.
 struct Listing
 {
     int position = 0;
     QString count;
 };
 
-QHash<QString, Listing> listingsOf(const SuggestionList &suggestions)
+// Keywords each at one place, in the order of those places.
+struct Listings
 {
-    QHash<QString, Listing> listings;
-    listings.reserve(suggestions.size());
-    int position = 0;
-    for (const Suggestion &suggestion : suggestions) {
-        ++position;
-        if (!listings.contains(suggestion.keyword))
-            listings.insert(suggestion.keyword, Listing{position, suggestion.count});
+    QStringList order;
+    QHash<QString, Listing> at;
+
+    // Takes keyword at position unless it is listed at a better (or the same) place already.
+    void offer(const QString &keyword, int position, const QString &count)
+    {
+        const auto found = at.find(keyword);
+        if (found == at.end()) {
+            order.append(keyword);
+            at.insert(keyword, Listing{position, countOrNull(count)});
+        } else if (position < found->position) {
+            *found = Listing{position, countOrNull(count)};
+        }
     }
+    // Puts order in the order of the places, keywords at the same place as they came.
+    void sortByPlace()
+    {
+        std::stable_sort(order.begin(), order.end(), [this](const QString &a, const QString &b) {
+            return at.value(a).position < at.value(b).position;
+        });
+    }
+};
+
+// Each keyword of an answer at its first place, with its count.
+Listings listingsOf(const SuggestionList &suggestions)
+{
+    Listings listings;
+    listings.at.reserve(suggestions.size());
+    int position = 0;
+    for (const Suggestion &suggestion : suggestions)
+        listings.offer(suggestion.keyword, ++position, suggestion.count);
     return listings;
 }
 
-QString countOrNull(const QString &count)
+// Whether the count of a keyword listed in both changed, and by how much.
+void compareCounts(KeywordChange &change, const HistoryDiffOptions &options)
 {
-    return count.isEmpty() ? QString() : count;
+    if (change.oldCount == change.newCount)
+        return;
+    const std::optional<double> before = countValue(change.oldCount);
+    const std::optional<double> after = countValue(change.newCount);
+    if (before && after && *before > 0)
+        change.changePercent = (*after - *before) / *before * 100.0;
+    change.countChanged
+        = !change.changePercent || std::abs(*change.changePercent) >= options.minChangePercent;
 }
 
-QueryDiff diffQuery(const RecordedAnswer *oldAnswer, const RecordedAnswer *newAnswer,
-    const HistoryDiffOptions &options)
+// The keywords of now that are new, moved or changed count, in now's order; then those of old
+// that now lacks, in old's order.
+QList<KeywordChange> compareListings(
+    const Listings &old, const Listings &now, const HistoryDiffOptions &options)
 {
-    QueryDiff diff;
-    diff.query = newAnswer ? newAnswer->query.query : oldAnswer->query.query;
-    diff.oldPlanIndex = oldAnswer ? oldAnswer->query.index : -1;
-    diff.newPlanIndex = newAnswer ? newAnswer->query.index : -1;
-    const QHash<QString, Listing> oldListings
-        = oldAnswer ? listingsOf(oldAnswer->suggestions) : QHash<QString, Listing>{};
-    QHash<QString, Listing> newListings;
+    QList<KeywordChange> changes;
+    for (const QString &keyword : now.order) {
+        const Listing listed = now.at.value(keyword);
+        KeywordChange change;
+        change.keyword = keyword;
+        change.newPosition = listed.position;
+        change.newCount = listed.count;
+        const auto before = old.at.constFind(keyword);
+        if (before != old.at.constEnd()) {
+            change.oldPosition = before->position;
+            change.oldCount = before->count;
+            compareCounts(change, options);
+        }
+        if (change.isNew() || change.isMoved() || change.countChanged)
+            changes.append(std::move(change));
+    }
+    for (const QString &keyword : old.order) {
+        if (now.at.contains(keyword))
+            continue;
+        KeywordChange change;
+        change.keyword = keyword;
+        change.oldPosition = old.at.value(keyword).position;
+        change.oldCount = old.at.value(keyword).count;
+        changes.append(std::move(change));
+    }
+    return changes;
+}
 
-    if (newAnswer) {
-        newListings = listingsOf(newAnswer->suggestions);
+// Each name's keywords at their best places over the run's answers, leaving out the answers to
+// the texts in leftOut; the names in the order the answers name them appended to *names.
+QHash<QString, Listings> listingsByName(
+    const QList<RecordedAnswer> &answers, const QSet<QString> &leftOut, QStringList *names)
+{
+    QHash<QString, Listings> byName;
+    QSet<QString> texts;
+    for (const RecordedAnswer &answer : answers) {
+        if (leftOut.contains(answer.query.query) || texts.contains(answer.query.query))
+            continue;
+        texts.insert(answer.query.query);
+        if (!byName.contains(answer.query.seed) && !names->contains(answer.query.seed))
+            names->append(answer.query.seed);
+        Listings &listings = byName[answer.query.seed];
         int position = 0;
-        for (const Suggestion &suggestion : newAnswer->suggestions) {
-            ++position;
-            if (newListings.value(suggestion.keyword).position != position)
-                continue; // listed earlier in the same answer
-            KeywordChange change;
-            change.keyword = suggestion.keyword;
-            change.newPosition = position;
-            change.newCount = countOrNull(suggestion.count);
-            const auto old = oldListings.constFind(suggestion.keyword);
-            if (old != oldListings.constEnd()) {
-                change.oldPosition = old->position;
-                change.oldCount = countOrNull(old->count);
-                if (change.oldCount != change.newCount) {
-                    const std::optional<double> before = countValue(change.oldCount);
-                    const std::optional<double> after = countValue(change.newCount);
-                    if (before && after && *before != 0)
-                        change.changePercent = (*after - *before) / *before * 100.0;
-                    change.countChanged = !change.changePercent
-                        || std::abs(*change.changePercent) >= options.minChangePercent;
-                }
-            }
-            if (change.isNew() || change.isMoved() || change.countChanged)
-                diff.changes.append(std::move(change));
-        }
+        for (const Suggestion &suggestion : answer.suggestions)
+            listings.offer(suggestion.keyword, ++position, suggestion.count);
     }
-    if (oldAnswer) {
-        int position = 0;
-        for (const Suggestion &suggestion : oldAnswer->suggestions) {
-            ++position;
-            if (newListings.contains(suggestion.keyword)
-                || oldListings.value(suggestion.keyword).position != position)
-                continue;
-            KeywordChange change;
-            change.keyword = suggestion.keyword;
-            change.oldPosition = position;
-            change.oldCount = countOrNull(suggestion.count);
-            diff.changes.append(std::move(change));
-        }
+    for (Listings &listings : byName)
+        listings.sortByPlace();
+    return byName;
+}
+
+QList<NameDiff> diffNames(
+    const RunAnswers &oldRun, const RunAnswers &newRun, const HistoryDiffOptions &options)
+{
+    QStringList names;
+    const QHash<QString, Listings> now = listingsByName(newRun.answers, oldRun.unanswered, &names);
+    const QHash<QString, Listings> old = listingsByName(oldRun.answers, newRun.unanswered, &names);
+    QList<NameDiff> diffs;
+    for (const QString &name : std::as_const(names)) {
+        NameDiff diff{name, compareListings(old.value(name), now.value(name), options)};
+        if (!diff.changes.isEmpty())
+            diffs.append(std::move(diff));
     }
-    return diff;
+    return diffs;
 }
 
 } // namespace
 
-HistoryDiff diffAnswers(const QList<RecordedAnswer> &oldAnswers,
-    const QList<RecordedAnswer> &newAnswers, const HistoryDiffOptions &options)
+HistoryDiff diffRuns(
+    const RunAnswers &oldRun, const RunAnswers &newRun, const HistoryDiffOptions &options)
 {
     QHash<QString, const RecordedAnswer *> oldByText;
-    oldByText.reserve(oldAnswers.size());
-    for (const RecordedAnswer &answer : oldAnswers)
+    oldByText.reserve(oldRun.answers.size());
+    for (const RecordedAnswer &answer : oldRun.answers)
         if (!oldByText.contains(answer.query.query))
             oldByText.insert(answer.query.query, &answer);
 
     HistoryDiff diff;
     QSet<QString> newTexts;
-    newTexts.reserve(newAnswers.size());
-    for (const RecordedAnswer &answer : newAnswers) {
+    newTexts.reserve(newRun.answers.size());
+    for (const RecordedAnswer &answer : newRun.answers) {
         if (newTexts.contains(answer.query.query))
             continue;
         newTexts.insert(answer.query.query);
         const RecordedAnswer *old = oldByText.value(answer.query.query);
-        if (!old) {
-            ++diff.notAnsweredInOld;
+        if (!old)
             continue;
-        }
-        QueryDiff query = diffQuery(old, &answer, options);
+        QueryDiff query;
+        query.query = answer.query.query;
+        query.oldPlanIndex = old->query.index;
+        query.newPlanIndex = answer.query.index;
+        query.changes = compareListings(
+            listingsOf(old->suggestions), listingsOf(answer.suggestions), options);
         if (!query.changes.isEmpty())
             diff.queries.append(std::move(query));
     }
-    for (const RecordedAnswer &answer : oldAnswers) {
-        if (!newTexts.contains(answer.query.query)
-            && oldByText.value(answer.query.query) == &answer)
-            ++diff.notAnsweredInNew;
-    }
+    diff.names = diffNames(oldRun, newRun, options);
+    diff.notAnsweredInOld = int(oldRun.unanswered.size());
+    diff.notAnsweredInNew = int(newRun.unanswered.size());
     return diff;
+}
+
+HistoryDiff diffAnswers(const QList<RecordedAnswer> &oldAnswers,
+    const QList<RecordedAnswer> &newAnswers, const HistoryDiffOptions &options)
+{
+    return diffRuns(RunAnswers{oldAnswers, {}}, RunAnswers{newAnswers, {}}, options);
+}
+
+void ChangeTotals::add(const KeywordChange &change)
+{
+    added += change.isNew() ? 1 : 0;
+    dropped += change.isDropped() ? 1 : 0;
+    moved += change.isMoved() ? 1 : 0;
+    counts += change.countChanged ? 1 : 0;
+}
+
+ChangeTotals totalChanges(const QList<QueryDiff> &queries)
+{
+    ChangeTotals totals;
+    for (const QueryDiff &query : queries) {
+        for (const KeywordChange &change : query.changes)
+            totals.add(change);
+    }
+    return totals;
+}
+
+ChangeTotals totalChanges(const QList<NameDiff> &names)
+{
+    ChangeTotals totals;
+    for (const NameDiff &name : names) {
+        for (const KeywordChange &change : name.changes)
+            totals.add(change);
+    }
+    return totals;
 }
 
 } // namespace queyu
