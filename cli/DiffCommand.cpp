@@ -272,6 +272,18 @@ int DiffCommand::execute()
         }
     }
 
+    // Names neither run planned would be compared over no queries: a mistyped name.
+    QStringList unplanned;
+    for (const QString &name : m_settings.names) {
+        if (!oldRun->names.contains(name) && !newRun->names.contains(name))
+            unplanned.append(quoted(name));
+    }
+    if (!unplanned.isEmpty())
+        return fail(DiffCommand::tr("neither run %1 nor run %2 planned %3")
+                        .arg(oldRun->id)
+                        .arg(newRun->id)
+                        .arg(unplanned.join(QStringLiteral(", "))));
+
     HistoryDiffOptions options;
     options.minChangePercent = m_settings.minChangePercent;
     const std::optional<HistoryDiff> diff

@@ -13,6 +13,19 @@
 </numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>
+%1 new, %2 dropped, %3 moved, %4 counts changed in %n query(s)
+</source>
+        <translation>
+            <numerusform>
+%1 new, %2 dropped, %3 moved, %4 counts changed in %n query
+</numerusform>
+            <numerusform>
+%1 new, %2 dropped, %3 moved, %4 counts changed in %n queries
+</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MineCommand</name>

@@ -242,6 +242,10 @@ to compare; 4 the output could not be written.
 4 输出无法写入。
 </translation>
     </message>
+    <message>
+        <source>neither run %1 nor run %2 planned %3</source>
+        <translation>运行 %1 和运行 %2 都没有计划 %3</translation>
+    </message>
 </context>
 <context>
     <name>HistoryCommand</name>
@@ -382,13 +386,15 @@ no changes
 没有变化
 </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>
-%1 new, %2 dropped, %3 moved, %4 counts changed in %5 queries
+%1 new, %2 dropped, %3 moved, %4 counts changed in %n query(s)
 </source>
         <translation>
-新 %1 个，不再出现 %2 个，名次变化 %3 个，次数变化 %4 个，共 %5 次查询
-</translation>
+            <numerusform>
+新 %1 个，不再出现 %2 个，名次变化 %3 个，次数变化 %4 个，共 %n 次查询
+</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -495,6 +501,10 @@ no changes
     <message>
         <source>an answer&apos;s keywords are damaged</source>
         <translation>一次回答的关键词记录已损坏</translation>
+    </message>
+    <message>
+        <source>could not read the queries of run %1</source>
+        <translation>无法读取运行 %1 的查询</translation>
     </message>
 </context>
 <context>
