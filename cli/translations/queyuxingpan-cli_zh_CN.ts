@@ -305,11 +305,6 @@ to compare; 4 the output could not be written.
         <translation>已回复</translation>
     </message>
     <message>
-        <source>keywords</source>
-        <comment>column heading</comment>
-        <translation>关键词</translation>
-    </message>
-    <message>
         <source>names</source>
         <comment>column heading</comment>
         <translation>名称</translation>
@@ -324,19 +319,26 @@ to compare; 4 the output could not be written.
         <translation>被拒绝</translation>
     </message>
     <message>
+        <source>listed</source>
+        <comment>column heading</comment>
+        <translation>列出次数</translation>
+    </message>
+    <message>
         <source>
 Lists the runs kept in the history that planned every one of the names as a seed,
 newest first: run id, start (local time), kind (mining, or the window&apos;s lookup),
 status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords, the times
-the service refused a query (each was asked again, more slowly) and the run&apos;s
-names. The file is only read.
+killed is interrupted), queries recorded, queries answered, keywords listed
+(every answer&apos;s, repeats included: a keyword two queries list counts twice), the
+times the service refused a query (each was asked again, more slowly) and the
+run&apos;s names. The file is only read.
 </source>
         <translation>
 列出历史中把其中每个名称都作为种子计划过的运行，最新的在前：运行编号、开始时间
 （本地时间）、类型（挖掘，或窗口的查询）、状态（运行中、已完成、已中断、被拒绝、
-输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词数、
-服务拒绝查询的次数（每次都放慢后重新查询）和这次运行的名称。只读取文件，不作改动。
+输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词的
+列出次数（每次回复列出的都算，重复的也算：两个查询都列出的词算两次）、服务拒绝查询
+的次数（每次都放慢后重新查询）和这次运行的名称。只读取文件，不作改动。
 </translation>
     </message>
 </context>

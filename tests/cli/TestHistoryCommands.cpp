@@ -47,7 +47,7 @@ private:
 };
 
 // The run lines of "history", each simplified: id, day, time, kind, status, queries, answered,
-// keywords, refused, names.
+// keywords listed, refused, names.
 QList<QByteArray> runLines(const CliRun &listed)
 {
     QList<QByteArray> lines = listed.out.trimmed().split('\n');
@@ -255,8 +255,9 @@ void TestHistoryCommands::historyCountsRefusals()
     const CliRun listed = runCli({"history", "--database", database, "a"});
     QCOMPARE(listed.exitCode, 0);
     QVERIFY2(listed.out.startsWith("   run  started"), listed.out);
+    // The keywords column counts every answer's listings, repeats included, and says so.
     QVERIFY2(
-        listed.out.left(listed.out.indexOf('\n')).endsWith("keywords  refused  names"), listed.out);
+        listed.out.left(listed.out.indexOf('\n')).endsWith("  listed  refused  names"), listed.out);
     const QList<QByteArray> runs = runLines(listed);
     QCOMPARE(runs.size(), 2);
     QVERIFY2(runs[0].startsWith("2 ") && runs[0].endsWith(" finished 1 1 1 0 a"), runs[0]);
