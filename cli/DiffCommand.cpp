@@ -313,7 +313,8 @@ Compares two runs kept in the history. The runs of the names are those that plan
 every one of them as a seed; by default the latest two of one kind that answered their
 queries are compared, over those queries. For each query both runs answered it lists
 the keywords new in the latest run, those dropped from it, those that moved, and count
-changes; queries one run did not answer are counted, not compared.
+changes (a keyword that moved and changed its count is both); queries a run planned
+and got no answer for are counted, not compared.
 
 Formats:
   text   grouped by query: "+ kw (position, count)" new, "- kw (was position)"
@@ -323,7 +324,7 @@ Formats:
   csv    the same columns, as RFC 4180 says
   jsonl  one JSON object per change with the same keys; null where none applies
 
-Exit status: 0 compared; 2 bad command line, unreadable history, unknown run or nothing
-to compare; 4 the output could not be written.
+Exit status: 0 compared; 2 bad command line, unreadable history, unknown run, a name
+neither run planned or nothing to compare; 4 the output could not be written.
 )TEXT");
 }

@@ -206,12 +206,17 @@ DATE 写作 YYYY-MM-DD 或 ISO 日期时间（本地时间）。</translation>
         <translation>用法：%1 diff [选项] NAME... [--since DATE | --runs OLD NEW]</translation>
     </message>
     <message>
+        <source>neither run %1 nor run %2 planned %3</source>
+        <translation>运行 %1 和运行 %2 都没有计划 %3</translation>
+    </message>
+    <message>
         <source>
 Compares two runs kept in the history. The runs of the names are those that planned
 every one of them as a seed; by default the latest two of one kind that answered their
 queries are compared, over those queries. For each query both runs answered it lists
 the keywords new in the latest run, those dropped from it, those that moved, and count
-changes; queries one run did not answer are counted, not compared.
+changes (a keyword that moved and changed its count is both); queries a run planned
+and got no answer for are counted, not compared.
 
 Formats:
   text   grouped by query: &quot;+ kw (position, count)&quot; new, &quot;- kw (was position)&quot;
@@ -221,14 +226,15 @@ Formats:
   csv    the same columns, as RFC 4180 says
   jsonl  one JSON object per change with the same keys; null where none applies
 
-Exit status: 0 compared; 2 bad command line, unreadable history, unknown run or nothing
-to compare; 4 the output could not be written.
+Exit status: 0 compared; 2 bad command line, unreadable history, unknown run, a name
+neither run planned or nothing to compare; 4 the output could not be written.
 </source>
         <translation>
 比较历史中的两次运行。这些名称的运行，是把其中每个名称都作为种子计划过的运行；
 默认比较同一类中查询得到回复的最近两次运行，只比较这些查询。对两次运行都得到回复的
 每个查询，列出最近一次运行中新的关键词、不再出现的关键词、名次变了的关键词和次数
-变化；只有一次运行得到回复的查询只计数，不比较。
+变化（名次和次数都变了的关键词两样都算）；一次运行计划过却没有得到回复的查询只计数，
+不比较。
 
 格式：
   text   按查询分组：“+ 关键词 (名次, 次数)” 新，“- 关键词 (原名次)” 不再出现，
@@ -238,13 +244,9 @@ to compare; 4 the output could not be written.
   csv    同样的列，按 RFC 4180 书写
   jsonl  每个变化一个 JSON 对象，键同上；不适用的为 null
 
-退出状态：0 已比较；2 命令行有误、历史无法读取、没有这次运行或没有可比较的；
-4 输出无法写入。
+退出状态：0 已比较；2 命令行有误、历史无法读取、没有这次运行、有名称两次运行都没有计划
+或没有可比较的；4 输出无法写入。
 </translation>
-    </message>
-    <message>
-        <source>neither run %1 nor run %2 planned %3</source>
-        <translation>运行 %1 和运行 %2 都没有计划 %3</translation>
     </message>
 </context>
 <context>
