@@ -27,41 +27,62 @@ QString countOrNull(const QString &count)
 // A keyword's place, with the count given there.
 struct Listing
 {
+    QString keyword;
     int position = 0;
     QString count;
 };
 
 // Keywords each at one place, in the order of those places.
-struct Listings
+class Listings
 {
-    QStringList order;
-    QHash<QString, Listing> at;
-
+public:
+    void reserve(qsizetype size)
+    {
+        m_entries.reserve(size);
+        m_index.reserve(size);
+    }
     // Takes keyword at position unless it is listed at a better (or the same) place already.
     void offer(const QString &keyword, int position, const QString &count)
     {
-        const auto found = at.find(keyword);
-        if (found == at.end()) {
-            order.append(keyword);
-            at.insert(keyword, Listing{position, countOrNull(count)});
-        } else if (position < found->position) {
-            *found = Listing{position, countOrNull(count)};
+        qsizetype &slot = m_index[keyword]; // one look-up; 0 when new, else the entry's index + 1
+        if (slot == 0) {
+            m_entries.append(Listing{keyword, position, countOrNull(count)});
+            slot = m_entries.size();
+        } else if (position < m_entries[slot - 1].position) {
+            m_entries[slot - 1].position = position;
+            m_entries[slot - 1].count = countOrNull(count);
         }
     }
-    // Puts order in the order of the places, keywords at the same place as they came.
+    // Puts the keywords in the order of their places, those at the same place as they came.
     void sortByPlace()
     {
-        std::stable_sort(order.begin(), order.end(), [this](const QString &a, const QString &b) {
-            return at.value(a).position < at.value(b).position;
+        m_order.resize(m_entries.size());
+        for (qsizetype i = 0; i < m_order.size(); ++i)
+            m_order[i] = i;
+        std::stable_sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) {
+            return m_entries[a].position < m_entries[b].position;
         });
     }
+    qsizetype size() const { return m_entries.size(); }
+    // The i-th keyword in order.
+    const Listing &at(qsizetype i) const { return m_entries[m_order.isEmpty() ? i : m_order[i]]; }
+    const Listing *find(const QString &keyword) const
+    {
+        const auto found = m_index.constFind(keyword);
+        return found == m_index.constEnd() ? nullptr : &m_entries[*found - 1];
+    }
+
+private:
+    QList<Listing> m_entries;          // as offered
+    QHash<QString, qsizetype> m_index; // entry's index + 1, by keyword
+    QList<qsizetype> m_order;          // the entries' order when sorted; empty: as offered
 };
 
 // Each keyword of an answer at its first place, with its count.
 Listings listingsOf(const SuggestionList &suggestions)
 {
     Listings listings;
-    listings.at.reserve(suggestions.size());
+    listings.reserve(suggestions.size());
     int position = 0;
     for (const Suggestion &suggestion : suggestions)
         listings.offer(suggestion.keyword, ++position, suggestion.count);
@@ -87,14 +108,13 @@ QList<KeywordChange> compareListings(
     const Listings &old, const Listings &now, const HistoryDiffOptions &options)
 {
     QList<KeywordChange> changes;
-    for (const QString &keyword : now.order) {
-        const Listing listed = now.at.value(keyword);
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const Listing &listed = now.at(i);
         KeywordChange change;
-        change.keyword = keyword;
+        change.keyword = listed.keyword;
         change.newPosition = listed.position;
         change.newCount = listed.count;
-        const auto before = old.at.constFind(keyword);
-        if (before != old.at.constEnd()) {
+        if (const Listing *before = old.find(listed.keyword)) {
             change.oldPosition = before->position;
             change.oldCount = before->count;
             compareCounts(change, options);
@@ -102,13 +122,14 @@ QList<KeywordChange> compareListings(
         if (change.isNew() || change.isMoved() || change.countChanged)
             changes.append(std::move(change));
     }
-    for (const QString &keyword : old.order) {
-        if (now.at.contains(keyword))
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        const Listing &listed = old.at(i);
+        if (now.find(listed.keyword))
             continue;
         KeywordChange change;
-        change.keyword = keyword;
-        change.oldPosition = old.at.value(keyword).position;
-        change.oldCount = old.at.value(keyword).count;
+        change.keyword = listed.keyword;
+        change.oldPosition = listed.position;
+        change.oldCount = listed.count;
         changes.append(std::move(change));
     }
     return changes;
