@@ -136,12 +136,12 @@ QByteArray readable(
     if (diff.queries.isEmpty())
         out += Tr::tr("\nno changes\n");
     else
-        out += Tr::tr("\n%1 new, %2 dropped, %3 moved, %4 counts changed in %n query(s)\n", nullptr,
+        out += Tr::tr("\n%1 new, %2 dropped, %3 moved, %4 in %n query(s)\n", nullptr,
             int(diff.queries.size()))
                    .arg(totals.added)
                    .arg(totals.dropped)
                    .arg(totals.moved)
-                   .arg(totals.counts);
+                   .arg(Tr::tr("%n count(s) changed", nullptr, totals.counts));
     if (diff.notAnsweredInNew > 0)
         out += notCompared(diff.notAnsweredInNew, newRun);
     if (diff.notAnsweredInOld > 0)

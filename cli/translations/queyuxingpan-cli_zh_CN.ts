@@ -392,12 +392,18 @@ no changes
     </message>
     <message numerus="yes">
         <source>
-%1 new, %2 dropped, %3 moved, %4 counts changed in %n query(s)
+%1 new, %2 dropped, %3 moved, %4 in %n query(s)
 </source>
         <translation>
             <numerusform>
-新 %1 个，不再出现 %2 个，名次变化 %3 个，次数变化 %4 个，共 %n 次查询
+新 %1 个，不再出现 %2 个，名次变化 %3 个，%4，共 %n 次查询
 </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n count(s) changed</source>
+        <translation>
+            <numerusform>次数变化 %n 个</numerusform>
         </translation>
     </message>
 </context>

@@ -1090,7 +1090,7 @@ void TestCommandLine::recordThenDiff()
                    "  - a3 (was 3)\n"
                    "\nb\n"
                    "  * b2 count 2→3 (+50.0%)\n"
-                   "\n1 new, 1 dropped, 2 moved, 1 counts changed in 2 queries\n"));
+                   "\n1 new, 1 dropped, 2 moved, 1 count changed in 2 queries\n"));
 
     const CliRun tsv = runCli({"diff", "--database", database, "--format", "tsv", "--runs", "1",
         "2", "--min-change", "60"});
@@ -1114,7 +1114,7 @@ void TestCommandLine::recordThenDiff()
     // One query is one query; a name neither run planned is refused however the runs are chosen.
     const CliRun one = runCli({"diff", "--database", database, "--runs", "1", "2", "b"});
     QCOMPARE(one.exitCode, 0);
-    QVERIFY2(one.out.endsWith("0 new, 0 dropped, 0 moved, 1 counts changed in 1 query\n"), one.out);
+    QVERIFY2(one.out.endsWith("0 new, 0 dropped, 0 moved, 1 count changed in 1 query\n"), one.out);
     for (const QStringList &names : {QStringList{"--runs", "1", "2", "notaname"},
              QStringList{"--runs", "1", "2", "a", "notaname"}}) {
         const CliRun unplanned = runCli(QStringList{"diff", "--database", database} + names);
