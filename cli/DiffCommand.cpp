@@ -273,6 +273,18 @@ int DiffCommand::execute()
         }
     }
 
+    // Names neither run planned would be compared over no queries: a mistyped name.
+    QStringList unplanned;
+    for (const QString &name : m_settings.names) {
+        if (!oldRun->names.contains(name) && !newRun->names.contains(name))
+            unplanned.append(quoted(name));
+    }
+    if (!unplanned.isEmpty())
+        return fail(DiffCommand::tr("neither run %1 nor run %2 planned %3")
+                        .arg(oldRun->id)
+                        .arg(newRun->id)
+                        .arg(unplanned.join(QStringLiteral(", "))));
+
     HistoryDiffOptions options;
     options.minChangePercent = m_settings.minChangePercent;
     const std::optional<HistoryDiff> diff
@@ -307,7 +319,8 @@ Compares two runs kept in the history. The runs of the names are those that plan
 every one of them as a seed; by default the latest two of one kind that answered their
 queries are compared, over those queries. For each query both runs answered it lists
 the keywords new in the latest run, those dropped from it, those that moved, and count
-changes; queries one run did not answer are counted, not compared.
+changes (a keyword that moved and changed its count is both); queries a run planned
+and got no answer for are counted, not compared.
 
 Formats:
   text   grouped by query: "+ kw (position, count)" new, "- kw (was position)"
@@ -317,8 +330,8 @@ Formats:
   csv    the same columns, as RFC 4180 says
   jsonl  one JSON object per change with the same keys; null where none applies
 
-Exit status: 0 compared; 2 bad command line, unreadable history, unknown run or nothing
-to compare; 4 the output could not be written.
+Exit status: 0 compared; 2 bad command line, unreadable history, unknown run, a name
+neither run planned or nothing to compare; 4 the output could not be written.
 )TEXT") + u'\n'
         + spreadsheetFileHelp();
 }

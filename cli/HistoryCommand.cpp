@@ -136,7 +136,7 @@ int HistoryCommand::execute()
     QStringList lines{row(
         {tr("run", "column heading"), tr("started", "column heading"), tr("kind", "column heading"),
             tr("status", "column heading"), tr("queries", "column heading"),
-            tr("answered", "column heading"), tr("keywords", "column heading"),
+            tr("answered", "column heading"), tr("listed", "column heading"),
             tr("refused", "column heading"), tr("names", "column heading")})};
     for (const RunInfo &run : runs) {
         QStringList names;
@@ -162,8 +162,9 @@ QString HistoryCommand::helpText()
 Lists the runs kept in the history that planned every one of the names as a seed,
 newest first: run id, start (local time), kind (mining, or the window's lookup),
 status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords, the times
-the service refused a query (each was asked again, more slowly) and the run's
-names. The file is only read.
+killed is interrupted), queries recorded, queries answered, keywords listed
+(every answer's, repeats included: a keyword two queries list counts twice), the
+times the service refused a query (each was asked again, more slowly) and the
+run's names. The file is only read.
 )TEXT");
 }

@@ -2,7 +2,9 @@
 
 #include "HistoryTexts.h"
 #include "HistoryValues.h"
+#include "KeywordMiner.h"
 #include "ListingBlob.h"
+#include "MiningDigest.h"
 #include "RunLock.h"
 
 #include <QCoreApplication>
@@ -265,6 +267,50 @@ ORDER BY q.plan_index, q.id
     return answers;
 }
 
+QSet<QString> HistoryReader::unansweredTexts(qint64 runId, const QStringList &seeds)
+{
+    const QString what = Tr::tr("could not read the queries of run %1").arg(runId);
+    const std::optional<RunInfo> run = runById(runId);
+    if (!run) {
+        if (!d->error.isSet())
+            d->error.fail(Tr::tr("there is no run %1").arg(runId));
+        return {};
+    }
+    // What the run asked, each text with whether it ever got an answer.
+    SqliteStatement statement = d->db->prepare(
+        QStringLiteral("SELECT q.text, min(q.seed), max(q.outcome = 'answered') FROM queries q"
+                       " WHERE q.run_id = ?1 GROUP BY q.text"));
+    statement.bind(1, runId);
+    const QSet<QString> wanted(seeds.cbegin(), seeds.cend());
+    QSet<QString> asked;
+    QSet<QString> unanswered;
+    SqliteStatement::Step step;
+    while ((step = statement.step()) == SqliteStatement::Step::Row) {
+        const QString text = statement.columnText(0);
+        asked.insert(text);
+        if (statement.columnInt64(2) == 0
+            && (wanted.isEmpty() || wanted.contains(statement.columnText(1))))
+            unanswered.insert(text);
+    }
+    if (step == SqliteStatement::Step::Error) {
+        d->error.fail(what, statement.status());
+        return {};
+    }
+    // The first level of a mining run is planned from its options: a run cut short planned
+    // those it never asked too.
+    if (run->kind == RunKind::Mining) {
+        if (const auto options = miningOptionsFromJson(run->options)) {
+            for (const MinedQuery &query : KeywordMiner::planFirstLevel(options->mining)) {
+                if (!asked.contains(query.query)
+                    && (wanted.isEmpty() || wanted.contains(query.seed)))
+                    unanswered.insert(query.query);
+            }
+        }
+    }
+    d->error.succeed();
+    return unanswered;
+}
+
 PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint64 beforeRunId)
 {
     PreviousKeywords previous;
@@ -308,7 +354,8 @@ PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint6
     return previous;
 }
 
-QList<KeywordSighting> HistoryReader::keywordSightings(const QString &keyword)
+QList<KeywordSighting> HistoryReader::keywordSightings(
+    const QString &keyword, const SightingScope &scope)
 {
     const QString what = Tr::tr("could not read the runs that listed a keyword");
     // The ids the text is kept under (one, but for a damaged file), then every answer, looked
@@ -331,9 +378,13 @@ QList<KeywordSighting> HistoryReader::keywordSightings(const QString &keyword)
     SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
 SELECT q.run_id, r.started, a.listing
 FROM answers a JOIN queries q ON q.id = a.query_id JOIN runs r ON r.id = q.run_id
-WHERE q.outcome = 'answered'
+WHERE q.id IN (SELECT max(id) FROM queries WHERE outcome = 'answered'
+               AND (?1 IS NULL OR seed = ?1) AND (?2 IS NULL OR text = ?2)
+               GROUP BY run_id, text)
 ORDER BY r.started, r.id, q.id
 )sql"));
+    statement.bind(1, scope.seed);
+    statement.bind(2, scope.query);
     while ((step = statement.step()) == SqliteStatement::Step::Row) {
         // Its best place in the run, with the count given there.
         ListingDecoder listing(statement.columnBlob(2));
@@ -371,15 +422,19 @@ std::optional<HistoryDiff> HistoryReader::diff(
             return std::nullopt;
         }
     }
-    const QList<RecordedAnswer> oldAnswers = answers(oldRun, seeds);
-    if (d->error.isSet())
-        return std::nullopt;
-    const QList<RecordedAnswer> newAnswers = answers(newRun, seeds);
-    if (d->error.isSet())
-        return std::nullopt;
+    RunAnswers sides[2];
+    for (int side = 0; side < 2; ++side) {
+        const qint64 run = side == 0 ? oldRun : newRun;
+        sides[side].answers = answers(run, seeds);
+        if (d->error.isSet())
+            return std::nullopt;
+        sides[side].unanswered = unansweredTexts(run, seeds);
+        if (d->error.isSet())
+            return std::nullopt;
+    }
     // Compared in memory: reading both runs in plan order and matching keywords by hash takes
     // about half the time of the same comparison as one SQL query (script/bench, history).
-    HistoryDiff result = diffAnswers(oldAnswers, newAnswers, options);
+    HistoryDiff result = diffRuns(sides[0], sides[1], options);
     result.oldRun = oldRun;
     result.newRun = newRun;
     return result;

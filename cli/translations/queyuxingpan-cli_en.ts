@@ -13,6 +13,26 @@
 </numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>
+%1 new, %2 dropped, %3 moved, %4 in %n query(s)
+</source>
+        <translation>
+            <numerusform>
+%1 new, %2 dropped, %3 moved, %4 in %n query
+</numerusform>
+            <numerusform>
+%1 new, %2 dropped, %3 moved, %4 in %n queries
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n count(s) changed</source>
+        <translation>
+            <numerusform>%n count changed</numerusform>
+            <numerusform>%n counts changed</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

@@ -196,12 +196,17 @@ DATE 写作 YYYY-MM-DD 或 ISO 日期时间（本地时间）。</translation>
         <translation>用法：%1 diff [选项] NAME... [--since DATE | --runs OLD NEW]</translation>
     </message>
     <message>
+        <source>neither run %1 nor run %2 planned %3</source>
+        <translation>运行 %1 和运行 %2 都没有计划 %3</translation>
+    </message>
+    <message>
         <source>
 Compares two runs kept in the history. The runs of the names are those that planned
 every one of them as a seed; by default the latest two of one kind that answered their
 queries are compared, over those queries. For each query both runs answered it lists
 the keywords new in the latest run, those dropped from it, those that moved, and count
-changes; queries one run did not answer are counted, not compared.
+changes (a keyword that moved and changed its count is both); queries a run planned
+and got no answer for are counted, not compared.
 
 Formats:
   text   grouped by query: &quot;+ kw (position, count)&quot; new, &quot;- kw (was position)&quot;
@@ -211,14 +216,15 @@ Formats:
   csv    the same columns, as RFC 4180 says
   jsonl  one JSON object per change with the same keys; null where none applies
 
-Exit status: 0 compared; 2 bad command line, unreadable history, unknown run or nothing
-to compare; 4 the output could not be written.
+Exit status: 0 compared; 2 bad command line, unreadable history, unknown run, a name
+neither run planned or nothing to compare; 4 the output could not be written.
 </source>
         <translation>
 比较历史中的两次运行。这些名称的运行，是把其中每个名称都作为种子计划过的运行；
 默认比较同一类中查询得到回复的最近两次运行，只比较这些查询。对两次运行都得到回复的
 每个查询，列出最近一次运行中新的关键词、不再出现的关键词、名次变了的关键词和次数
-变化；只有一次运行得到回复的查询只计数，不比较。
+变化（名次和次数都变了的关键词两样都算）；一次运行计划过却没有得到回复的查询只计数，
+不比较。
 
 格式：
   text   按查询分组：“+ 关键词 (名次, 次数)” 新，“- 关键词 (原名次)” 不再出现，
@@ -228,8 +234,8 @@ to compare; 4 the output could not be written.
   csv    同样的列，按 RFC 4180 书写
   jsonl  每个变化一个 JSON 对象，键同上；不适用的为 null
 
-退出状态：0 已比较；2 命令行有误、历史无法读取、没有这次运行或没有可比较的；
-4 输出无法写入。
+退出状态：0 已比较；2 命令行有误、历史无法读取、没有这次运行、有名称两次运行都没有计划
+或没有可比较的；4 输出无法写入。
 </translation>
     </message>
 </context>
@@ -291,11 +297,6 @@ to compare; 4 the output could not be written.
         <translation>已回复</translation>
     </message>
     <message>
-        <source>keywords</source>
-        <comment>column heading</comment>
-        <translation>关键词</translation>
-    </message>
-    <message>
         <source>names</source>
         <comment>column heading</comment>
         <translation>名称</translation>
@@ -310,19 +311,26 @@ to compare; 4 the output could not be written.
         <translation>被拒绝</translation>
     </message>
     <message>
+        <source>listed</source>
+        <comment>column heading</comment>
+        <translation>列出次数</translation>
+    </message>
+    <message>
         <source>
 Lists the runs kept in the history that planned every one of the names as a seed,
 newest first: run id, start (local time), kind (mining, or the window&apos;s lookup),
 status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords, the times
-the service refused a query (each was asked again, more slowly) and the run&apos;s
-names. The file is only read.
+killed is interrupted), queries recorded, queries answered, keywords listed
+(every answer&apos;s, repeats included: a keyword two queries list counts twice), the
+times the service refused a query (each was asked again, more slowly) and the
+run&apos;s names. The file is only read.
 </source>
         <translation>
 列出历史中把其中每个名称都作为种子计划过的运行，最新的在前：运行编号、开始时间
 （本地时间）、类型（挖掘，或窗口的查询）、状态（运行中、已完成、已中断、被拒绝、
-输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词数、
-服务拒绝查询的次数（每次都放慢后重新查询）和这次运行的名称。只读取文件，不作改动。
+输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词的
+列出次数（每次回复列出的都算，重复的也算：两个查询都列出的词算两次）、服务拒绝查询
+的次数（每次都放慢后重新查询）和这次运行的名称。只读取文件，不作改动。
 </translation>
     </message>
 </context>
@@ -372,13 +380,21 @@ no changes
 没有变化
 </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>
-%1 new, %2 dropped, %3 moved, %4 counts changed in %5 queries
+%1 new, %2 dropped, %3 moved, %4 in %n query(s)
 </source>
         <translation>
-新 %1 个，不再出现 %2 个，名次变化 %3 个，次数变化 %4 个，共 %5 次查询
-</translation>
+            <numerusform>
+新 %1 个，不再出现 %2 个，名次变化 %3 个，%4，共 %n 次查询
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n count(s) changed</source>
+        <translation>
+            <numerusform>次数变化 %n 个</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -485,6 +501,10 @@ no changes
     <message>
         <source>an answer&apos;s keywords are damaged</source>
         <translation>一次回答的关键词记录已损坏</translation>
+    </message>
+    <message>
+        <source>could not read the queries of run %1</source>
+        <translation>无法读取运行 %1 的查询</translation>
     </message>
 </context>
 <context>

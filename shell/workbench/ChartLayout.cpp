@@ -184,13 +184,20 @@ std::pair<qsizetype, qsizetype> ChartLayout::pointAt(QPointF pos, double radius)
     return nearest;
 }
 
-ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics)
+ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics,
+    const QFontMetricsF &titleMetrics)
 {
     ChartLayout layout;
     const double margin = metrics.height() / 2;
     QRectF room = area.adjusted(margin, margin, -margin, -margin);
     if (!data.title.isEmpty()) {
-        layout.title = QRectF(room.left(), room.top(), room.width(), metrics.height() * 1.4);
+        // As many lines as the title takes at this width, up to half the room.
+        const QRectF needed = titleMetrics.boundingRect(
+            QRectF(room.left(), room.top(), std::max(0.0, room.width()), 1e6), kChartTitleFlags,
+            data.title);
+        const double height = std::min(needed.height() + titleMetrics.height() * 0.4,
+            std::max(titleMetrics.height() * 1.4, room.height() / 2));
+        layout.title = QRectF(room.left(), room.top(), room.width(), height);
         room.setTop(layout.title.bottom() + margin / 2);
     }
     layout.plot = room;

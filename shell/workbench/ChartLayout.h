@@ -75,6 +75,12 @@ struct ChartLayout
     std::pair<qsizetype, qsizetype> pointAt(QPointF pos, double radius) const;
 };
 
-ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics);
+// How the title is drawn in its rectangle: centred, broken into lines where it is too long.
+inline constexpr int kChartTitleFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+// Lays data out in area for text of metrics; the title of titleMetrics (the painter draws it
+// bold) gets the lines it needs at the area's width, up to half of the area.
+ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics,
+    const QFontMetricsF &titleMetrics);
 
 } // namespace queyu

@@ -155,16 +155,21 @@ QColor chartSeriesColor(qsizetype index)
     return QColor::fromRgb(kColors[index % std::size(kColors)]);
 }
 
+QFont chartTitleFont(const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return bold;
+}
+
 void paintChart(
     QPainter &painter, const ChartData &data, const ChartLayout &layout, const QPalette &palette)
 {
     painter.setPen(palette.color(QPalette::Text));
     if (!data.title.isEmpty()) {
-        QFont bold = painter.font();
-        bold.setBold(true);
         painter.save();
-        painter.setFont(bold);
-        painter.drawText(layout.title, Qt::AlignCenter, data.title);
+        painter.setFont(chartTitleFont(painter.font()));
+        painter.drawText(layout.title, kChartTitleFlags, data.title);
         painter.restore();
     }
     if (data.isEmpty() || !layout.isDrawable()) {

@@ -96,7 +96,8 @@ void ChartWidget::clear()
 
 ChartLayout ChartWidget::layout() const
 {
-    return layOutChart(m_data, QRectF(rect()), QFontMetricsF(font()));
+    return layOutChart(
+        m_data, QRectF(rect()), QFontMetricsF(font()), QFontMetricsF(chartTitleFont(font())));
 }
 
 QString ChartWidget::toolTipAt(QPointF pos) const

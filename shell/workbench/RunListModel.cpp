@@ -24,6 +24,11 @@ QString runStatusChinese(RunStatus status)
     return {};
 }
 
+QString runKeywordsText(qint64 listed, qsizetype distinct)
+{
+    return QStringLiteral("列出 %1 次，不同关键词 %2 个").arg(listed).arg(distinct);
+}
+
 QString runCaption(const RunInfo &run)
 {
     return QStringLiteral("%1 · %2").arg(
@@ -76,11 +81,15 @@ QVariant RunListModel::data(const QModelIndex &index, int role) const
 
 QVariant RunListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section > StatusColumn)
+    if (orientation != Qt::Horizontal || section < 0 || section > StatusColumn)
+        return {};
+    if (role == Qt::ToolTipRole && section == KeywordsColumn)
+        return QStringLiteral("各次回复列出的关键词数之和，同一个词被几个查询列出就算几次；"
+                              "选中运行后，下方状态栏给出不同关键词的个数");
+    if (role != Qt::DisplayRole)
         return {};
     static const QStringList titles{QStringLiteral("时间"), QStringLiteral("类型"),
-        QStringLiteral("名称"), QStringLiteral("查询"), QStringLiteral("关键词"),
+        QStringLiteral("名称"), QStringLiteral("查询"), QStringLiteral("列出次数"),
         QStringLiteral("状态")};
     return titles.at(section);
 }

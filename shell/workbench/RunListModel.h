@@ -8,7 +8,8 @@
 namespace queyu {
 
 // The history's runs as a table, in the order given (newest first): 时间, 类型, 名称, 查询,
-// 关键词, 状态. The names column filters by name (NamesColumn).
+// 列出次数 (the keywords its answers listed, repeats included: RunInfo::keywords), 状态. The names
+// column filters by name (NamesColumn).
 class RunListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -46,5 +47,8 @@ QString runKindChinese(RunKind kind);
 QString runStatusChinese(RunStatus status);
 // "2026-12-14 09:41 · 枸杞, 红枣", in local time, to name a run in a list or a question.
 QString runCaption(const RunInfo &run);
+// What a run's keywords count, said in full: "列出 236 次，不同关键词 230 个" (listed by its
+// answers, repeats included, and distinct).
+QString runKeywordsText(qint64 listed, qsizetype distinct);
 
 } // namespace queyu

@@ -155,7 +155,7 @@ void WorkbenchWindow::createControls()
     connect(m_keywords, &KeywordTable::said, this, &WorkbenchWindow::say);
     connect(m_keywords, &KeywordTable::keywordChosen, this, [this](const QString &keyword) {
         m_tabs->setCurrentWidget(m_changes);
-        showSightings(keyword);
+        showSightings(keyword, {});
     });
     connect(m_roots, &RootsPanel::said, this, &WorkbenchWindow::say);
     connect(m_roots, &RootsPanel::rootChosen, this,
@@ -165,6 +165,7 @@ void WorkbenchWindow::createControls()
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
+    connect(m_changes, &ChangesPanel::said, this, &WorkbenchWindow::say);
 }
 
 void WorkbenchWindow::restoreLayout()
@@ -269,11 +270,12 @@ void WorkbenchWindow::showContents(RunContents contents)
         QStringLiteral("工作台 - %1 - 雀羽星盘").arg(m_run.names.join(QStringLiteral("，"))));
     m_keywords->setExportName(name);
     m_roots->setExportName(name);
+    m_changes->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
     m_roots->setTable(std::move(contents.roots));
-    say(QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
-            .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
-            .arg(contents.rows.size())
+    say(QStringLiteral("%1（%2，%3）：%4，词根 %5 个")
+            .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status),
+                runKeywordsText(m_run.keywords, contents.rows.size()))
             .arg(m_roots->rootWords().roots.size()));
     compare(0);
     emit runShown(m_run.id);
@@ -301,19 +303,19 @@ void WorkbenchWindow::compare(qint64 chosen)
         });
 }
 
-void WorkbenchWindow::showSightings(const QString &keyword)
+void WorkbenchWindow::showSightings(const QString &keyword, const SightingScope &scope)
 {
     if (keyword.isEmpty())
         return;
     m_tasks->post(
         this,
-        [path = m_historyPath, keyword] {
+        [path = m_historyPath, keyword, scope] {
             QString error;
             const std::unique_ptr<HistoryReader> reader = openReader(path, &error);
-            return reader ? reader->keywordSightings(keyword) : QList<KeywordSighting>();
+            return reader ? reader->keywordSightings(keyword, scope) : QList<KeywordSighting>();
         },
-        [this, keyword](const QList<KeywordSighting> &sightings) {
-            m_changes->setSightings(keyword, sightings);
+        [this, keyword, scope](const QList<KeywordSighting> &sightings) {
+            m_changes->setSightings(keyword, scope, sightings);
             emit sightingsShown(keyword);
         });
 }
@@ -332,7 +334,7 @@ void WorkbenchWindow::askToDelete(qint64 runId)
     const RunInfo run = m_runs->runs().at(row);
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("删除运行"),
         QStringLiteral(
-            "删除这次运行吗？\n\n%1（%2，关键词 %3 个）\n\n它的查询和结果将从历史记录中删除，"
+            "删除这次运行吗？\n\n%1（%2，列出关键词 %3 次）\n\n它的查询和结果将从历史记录中删除，"
             "无法撤销。")
             .arg(runCaption(run), runKindChinese(run.kind))
             .arg(run.keywords),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HistoryDiff.h"
+#include "HistoryReader.h"
 #include "HistoryRun.h"
 #include "KeywordHeat.h"
 #include "RunContents.h"
@@ -91,7 +92,8 @@ private:
     void showContents(RunContents contents);
     // Compares the run shown with the earlier run chosen, or (0) the one the history's rule takes.
     void compare(qint64 chosen);
-    void showSightings(const QString &keyword);
+    // Where keyword stood in each run, within scope.
+    void showSightings(const QString &keyword, const SightingScope &scope);
 
     QString m_historyPath;
     std::unique_ptr<WorkbenchTasks> m_tasks;

@@ -1295,7 +1295,7 @@ void TestCommandLine::recordThenDiff()
                    "  - a3 (was 3)\n"
                    "\nb\n"
                    "  * b2 count 2→3 (+50.0%)\n"
-                   "\n1 new, 1 dropped, 2 moved, 1 counts changed in 2 queries\n"));
+                   "\n1 new, 1 dropped, 2 moved, 1 count changed in 2 queries\n"));
 
     const CliRun tsv = runCli({"diff", "--database", database, "--format", "tsv", "--runs", "1",
         "2", "--min-change", "60"});
@@ -1315,6 +1315,19 @@ void TestCommandLine::recordThenDiff()
         QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODate), "a", "b"});
     QCOMPARE(since.exitCode, 2);
     QVERIFY2(since.err.contains("nothing to compare"), since.err);
+
+    // One query is one query; a name neither run planned is refused however the runs are chosen.
+    const CliRun one = runCli({"diff", "--database", database, "--runs", "1", "2", "b"});
+    QCOMPARE(one.exitCode, 0);
+    QVERIFY2(one.out.endsWith("0 new, 0 dropped, 0 moved, 1 count changed in 1 query\n"), one.out);
+    for (const QStringList &names : {QStringList{"--runs", "1", "2", "notaname"},
+             QStringList{"--runs", "1", "2", "a", "notaname"}}) {
+        const CliRun unplanned = runCli(QStringList{"diff", "--database", database} + names);
+        QCOMPARE(unplanned.exitCode, 2);
+        QCOMPARE(unplanned.out, QByteArray());
+        QVERIFY2(
+            unplanned.err.contains("neither run 1 nor run 2 planned \"notaname\""), unplanned.err);
+    }
 }
 
 void TestCommandLine::diffErrors_data()

@@ -47,7 +47,7 @@ private:
 };
 
 // The run lines of "history", each simplified: id, day, time, kind, status, queries, answered,
-// keywords, refused, names.
+// keywords listed, refused, names.
 QList<QByteArray> runLines(const CliRun &listed)
 {
     QList<QByteArray> lines = listed.out.trimmed().split('\n');
@@ -66,6 +66,7 @@ private slots:
     void outputOverTheHistoryIsRefused_data();
     void outputOverTheHistoryIsRefused();
     void diffComparesWhatBothRunsAnswered();
+    void diffCountsOnlyWhatARunPlanned();
     void runsOfANameAreTheSameEverywhere();
     void historyCountsRefusals();
     void diffGuardsFormulas();
@@ -168,7 +169,7 @@ void TestHistoryCommands::diffComparesWhatBothRunsAnswered()
     QVERIFY2(diff.out.contains("\na\n  ~ a2 2→1\n  ~ a1 1→2\n"), diff.out);
     QVERIFY2(!diff.out.contains("b1"), diff.out); // never "- b1 (was 1)"
     QVERIFY2(
-        diff.out.contains("in 1 queries\n1 query not answered in run 2: not compared\n"), diff.out);
+        diff.out.contains("in 1 query\n1 query not answered in run 2: not compared\n"), diff.out);
 
     *round = 3;
     RunningCli interrupted(mining);
@@ -184,6 +185,24 @@ void TestHistoryCommands::diffComparesWhatBothRunsAnswered()
                                "1 query not answered in run 2: not compared\n"),
         diff.out);
     QVERIFY2(!diff.out.contains("c1"), diff.out);
+}
+
+void TestHistoryCommands::diffCountsOnlyWhatARunPlanned()
+{
+    // At depth 1 each run plans the keywords its own first answer found: run 1 asks a1, which
+    // run 2 never plans, and run 2 asks a3. Neither went unanswered.
+    LoopbackServer server(serve({{"a", {"a1", "a2"}}, {"a1", {"x"}}, {"a2", {"y"}}}));
+    const QString database = path("planned.sqlite3");
+    const QStringList mining{
+        "--host", server.host(), "--database", database, "-i", "0", "--depth", "1", "a"};
+    QCOMPARE(runCli(mining).exitCode, 0);
+    server.setHandler(serve({{"a", {"a2", "a3"}}, {"a2", {"y"}}, {"a3", {"z"}}}));
+    QCOMPARE(runCli(mining).exitCode, 0);
+
+    const CliRun diff = runCli({"diff", "--database", database, "a"});
+    QCOMPARE(diff.exitCode, 0);
+    QVERIFY2(diff.out.contains("\na\n  ~ a2 2→1\n  + a3 (2, count 2)\n  - a1 (was 1)\n"), diff.out);
+    QVERIFY2(!diff.out.contains("not answered"), diff.out);
 }
 
 void TestHistoryCommands::runsOfANameAreTheSameEverywhere()
@@ -236,8 +255,9 @@ void TestHistoryCommands::historyCountsRefusals()
     const CliRun listed = runCli({"history", "--database", database, "a"});
     QCOMPARE(listed.exitCode, 0);
     QVERIFY2(listed.out.startsWith("   run  started"), listed.out);
+    // The keywords column counts every answer's listings, repeats included, and says so.
     QVERIFY2(
-        listed.out.left(listed.out.indexOf('\n')).endsWith("keywords  refused  names"), listed.out);
+        listed.out.left(listed.out.indexOf('\n')).endsWith("  listed  refused  names"), listed.out);
     const QList<QByteArray> runs = runLines(listed);
     QCOMPARE(runs.size(), 2);
     QVERIFY2(runs[0].startsWith("2 ") && runs[0].endsWith(" finished 1 1 1 0 a"), runs[0]);

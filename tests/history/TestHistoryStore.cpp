@@ -694,13 +694,16 @@ void TestHistoryStore::selectsRunsByPlannedNames()
     pair = select.pairOf({jia}, at(2), RunKind::Mining);
     QCOMPARE(pair.older->id, r1);
     // The comparison reads only the queries of 甲: run 1's 乙 is left out, and "甲 a", which run
-    // 2 did not answer, is counted, not compared.
+    // 2 never asked, is neither compared nor counted as unanswered.
     const std::optional<HistoryDiff> diff = reader.diff(r1, r2, {jia});
     QVERIFY(diff);
     QCOMPARE(diff->queries.size(), 1);
     QCOMPARE(diff->queries[0].query, jia);
-    QCOMPARE(diff->notAnsweredInNew, 1);
+    QCOMPARE(diff->notAnsweredInNew, 0);
     QCOMPARE(diff->notAnsweredInOld, 0);
+    // Run 3 asked 乙 in vain; of 甲 it asked nothing.
+    QCOMPARE(reader.unansweredTexts(r3), QSet<QString>{yi});
+    QCOMPARE(reader.unansweredTexts(r3, {jia}), QSet<QString>{});
     QCOMPARE(reader.lastError(), QString());
 }
 
@@ -841,8 +844,28 @@ void TestHistoryStore::diffsStoredRuns()
     QCOMPARE(diff->queries[0].query, QStringLiteral("a"));
     QCOMPARE(diff->queries[0].changes.size(), 3); // y moved, x moved and counted, n new
     QCOMPARE(diff->queries[0].changes[1].changePercent, 50.0);
-    // "a b" failed in run 2: not compared, its keyword not "dropped".
+    // "a b" failed in run 2: not compared, its keyword not "dropped", by query or by name.
     QCOMPARE(diff->notAnsweredInNew, 1);
+    QCOMPARE(diff->names.size(), 1);
+    QCOMPARE(diff->names[0].name, QStringLiteral("a"));
+    QCOMPARE(diff->names[0].changes.size(), 3);
+
+    // Where a keyword stood: over every answer, over one name's, or in one query's.
+    writer.recordQuery(r2, {"a", "a b", 0, 1}, answered({{"x", "90"}}));
+    const auto places = [&](const SightingScope &scope) {
+        QStringList seen;
+        for (const KeywordSighting &sighting : reader.keywordSightings("x", scope))
+            seen.append(QStringLiteral("%1:%2=%3")
+                            .arg(sighting.runId)
+                            .arg(sighting.position)
+                            .arg(sighting.count));
+        return seen.join(u' ');
+    };
+    QCOMPARE(places({}), QStringLiteral("%1:1=100 %2:1=90").arg(r1).arg(r2));
+    QCOMPARE(places({QStringLiteral("a"), {}}), QStringLiteral("%1:1=100 %2:1=90").arg(r1).arg(r2));
+    QCOMPARE(
+        places({{}, QStringLiteral("a")}), QStringLiteral("%1:1=100 %2:2=150").arg(r1).arg(r2));
+    QCOMPARE(places({QStringLiteral("b"), {}}), QString());
 
     QCOMPARE(reader.diff(r1, 999), std::nullopt);
     QVERIFY(reader.lastError().contains(QStringLiteral("no run 999")));

@@ -39,6 +39,7 @@ private slots:
     void awkwardData_data();
     void awkwardData();
     void emptyState();
+    void longTitleIsWhole();
     void copyAsImage();
 
 private:
@@ -299,6 +300,28 @@ void TestChartWidget::emptyState()
     m_chart->setLines({u"a"_s, u"b"_s}, {{u"排名"_s, {qQNaN(), qQNaN()}, false}});
     QVERIFY(m_chart->isEmpty());
     QVERIFY(m_chart->layout().points.isEmpty());
+}
+
+// A title longer than the chart is wide takes more lines, none of it cut off.
+void TestChartWidget::longTitleIsWhole()
+{
+    const QString title = u"“保温杯 316 不锈钢 大容量”在“保温杯”的各个查询中的最佳排名和次数"_s;
+    m_chart->setTitle(title);
+    m_chart->setLines({u"a"_s, u"b"_s}, {{u"排名"_s, {2, 1}, false}});
+    for (const int width : {600, 300, 180}) {
+        m_chart->resize(width, 300);
+        const ChartLayout layout = m_chart->layout();
+        const QFontMetricsF bold(chartTitleFont(m_chart->font()));
+        const QRectF drawn = bold.boundingRect(layout.title, kChartTitleFlags, title);
+        QVERIFY2(layout.title.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
+            qPrintable(u"%1: title %2 high, text %3 × %4"_s.arg(width)
+                           .arg(layout.title.height())
+                           .arg(drawn.width())
+                           .arg(drawn.height())));
+        QVERIFY(drawn.left() >= 0 && drawn.right() <= width);
+        QVERIFY(layout.plot.top() > layout.title.bottom());
+        QVERIFY(layout.isDrawable());
+    }
 }
 
 void TestChartWidget::copyAsImage()

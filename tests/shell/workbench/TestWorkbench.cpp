@@ -1,3 +1,4 @@
+#include "ChangeModel.h"
 #include "ChangesPanel.h"
 #include "ChartWidget.h"
 #include "HistoryStore.h"
@@ -17,8 +18,10 @@
 #include "WordListEditor.h"
 #include "WorkbenchLauncher.h"
 #include "WorkbenchWindow.h"
+#include "XlsxCells.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -73,6 +76,7 @@ private slots:
     void filtersRunsByName();
     void rootClickFiltersKeywords();
     void showsChanges();
+    void chartSaysWhatTheRowSays();
     void deleteAsksThenRemoves_data();
     void deleteAsksThenRemoves();
     void savedDictionaryRecountsRoots();
@@ -164,6 +168,10 @@ void TestWorkbench::opensOnRun()
         (QStringList{u"枸杞子"_s, u"宁夏枸杞"_s, u"枸杞茶"_s, u"宁夏枸杞子"_s}));
     QCOMPARE(table->model()->rows().at(3).query, u"枸杞子"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 4 / 4"_s);
+    // The run's count of listings (its answers' 3 + 2, as the run list has it) beside the
+    // distinct keywords its table holds.
+    const QString status = window->findChild<QLabel *>(u"statusLabel"_s)->text();
+    QVERIFY2(status.contains(u"列出 5 次，不同关键词 4 个"_s), qPrintable(status));
     // 枸杞子: listed 1st and 1st, heat 2; 新 only for what the earlier answer lacked.
     QCOMPARE(
         table->model()->index(0, MinedKeywordModel::HeatColumn).data().toString(), u"2.0000"_s);
@@ -204,8 +212,9 @@ void TestWorkbench::listsRuns()
     QCOMPARE(
         columnTexts(runs, 5), (QStringList{u"进行中"_s, u"已中断"_s, u"已完成"_s, u"已完成"_s}));
     QCOMPARE(columnTexts(runs, 2), (QStringList{u"红枣"_s, u"红枣"_s, u"枸杞"_s, u"枸杞"_s}));
-    // Keywords: what the answers listed, each answer's own (3 + 2).
+    // Keywords: what the answers listed, each answer's own (3 + 2), and so titled.
     QCOMPARE(runs->index(2, 4).data().toInt(), 5);
+    QCOMPARE(runs->headerData(4, Qt::Horizontal).toString(), u"列出次数"_s);
     // Running: not to be deleted.
     QVERIFY(!window->runsPanel()->deleteButton()->isEnabled());
     window->runsPanel()->selectRun(m_killed);
@@ -255,26 +264,59 @@ void TestWorkbench::rootClickFiltersKeywords()
     QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF词根,关键词数,热度"));
 }
 
+namespace {
+
+// The rows of the changes table as "keyword kind", in the table's order.
+QStringList changeRows(const ChangesPanel *changes)
+{
+    const QAbstractItemModel *model = changes->table()->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append(model->index(row, ChangeModel::KeywordColumn).data().toString() + u' '
+            + model->index(row, ChangeModel::KindColumn).data().toString());
+    return rows;
+}
+
+} // namespace
+
 void TestWorkbench::showsChanges()
 {
     const auto window = openOn(m_newer);
     QVERIFY(window);
     ChangesPanel *changes = window->changesPanel();
     QCOMPARE(changes->olderRun(), m_older);
-    const QAbstractItemModel *model = changes->table()->model();
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row)
-        rows.append(
-            model->index(row, 1).data().toString() + u' ' + model->index(row, 2).data().toString());
-    QCOMPARE(rows,
-        (QStringList{
-            u"枸杞子 排名变化"_s, u"宁夏枸杞 排名变化"_s, u"枸杞茶 新"_s, u"黑枸杞 掉出"_s}));
+    // By name: 宁夏枸杞子, which only the newer run's query 枸杞子 lists, is new to the name; a
+    // keyword that moved and changed its count is both, and counted as both.
+    QCOMPARE(changeRows(changes),
+        (QStringList{u"枸杞子 排名变化、次数变化"_s, u"宁夏枸杞 排名变化"_s, u"宁夏枸杞子 新"_s,
+            u"枸杞茶 新"_s, u"黑枸杞 掉出"_s}));
+    QCOMPARE(changes->summaryLabel()->text(), u"新 2 · 掉出 1 · 排名变化 2 · 次数变化 1"_s);
+    QCOMPARE(changes->table()->model()->headerData(ChangeModel::NewPositionColumn, Qt::Horizontal),
+        u"现最佳排名"_s);
+
+    // By query: only the query both runs answered.
+    changes->viewBox()->setCurrentIndex(1);
+    QCOMPARE(changeRows(changes),
+        (QStringList{u"枸杞子 排名变化、次数变化"_s, u"宁夏枸杞 排名变化"_s, u"枸杞茶 新"_s,
+            u"黑枸杞 掉出"_s}));
+    QCOMPARE(
+        changes->summaryLabel()->text(), u"新 1 · 掉出 1 · 排名变化 2 · 次数变化 1，共 1 次查询"_s);
+
+    // One kind at a time, and sorted by a column.
+    changes->kindBox()->setCurrentIndex(changes->kindBox()->findText(u"次数变化"_s));
+    QCOMPARE(changeRows(changes), QStringList{u"枸杞子 排名变化、次数变化"_s});
+    changes->kindBox()->setCurrentIndex(0);
+    changes->viewBox()->setCurrentIndex(0);
+    changes->table()->sortByColumn(ChangeModel::OldPositionColumn, Qt::AscendingOrder);
+    QCOMPARE(changeRows(changes),
+        (QStringList{u"宁夏枸杞 排名变化"_s, u"枸杞子 排名变化、次数变化"_s, u"黑枸杞 掉出"_s,
+            u"宁夏枸杞子 新"_s, u"枸杞茶 新"_s}));
 
     // A keyword's place across the runs.
     QSignalSpy seen(window.get(), &WorkbenchWindow::sightingsShown);
-    const QModelIndex first = model->index(0, 1);
+    const QModelIndex second = changes->table()->model()->index(1, ChangeModel::KeywordColumn);
     QTest::mouseClick(changes->table()->viewport(), Qt::LeftButton, {},
-        changes->table()->visualRect(first).center());
+        changes->table()->visualRect(second).center());
     QVERIFY(seen.wait(5000));
     // Its place in each run that listed it (first place on top), and its count on the right.
     const ChartData &chart = changes->chart()->data();
@@ -291,6 +333,63 @@ void TestWorkbench::showsChanges()
     changes->minChangeBox()->setValue(50);
     QVERIFY(compared.wait(5000));
     QCOMPARE(changes->olderRun(), m_older);
+}
+
+void TestWorkbench::chartSaysWhatTheRowSays()
+{
+    // 桂圆干 stands first in the answers to 桂圆干 in both runs, but moves from 2 to 3 in those
+    // to 桂圆: by name it has not moved, by query 桂圆 it has.
+    const qint64 older = addRun({u"桂圆"_s},
+        {{u"桂圆"_s, {u"桂圆肉:5"_s, u"桂圆干:9"_s}},
+            {u"桂圆干"_s, {u"桂圆干:9"_s, u"桂圆干货:3"_s}}},
+        6, RunStatus::Finished);
+    const qint64 newer = addRun({u"桂圆"_s},
+        {{u"桂圆"_s, {u"桂圆肉:5"_s, u"桂圆茶:2"_s, u"桂圆干:9"_s}},
+            {u"桂圆干"_s, {u"桂圆干:9"_s, u"桂圆干货:3"_s}}},
+        5, RunStatus::Finished);
+    QVERIFY(older && newer);
+    const auto window = openOn(newer);
+    QVERIFY(window);
+    ChangesPanel *changes = window->changesPanel();
+    QCOMPARE(changeRows(changes), QStringList{u"桂圆茶 新"_s});
+    changes->viewBox()->setCurrentIndex(1);
+    QCOMPARE(changeRows(changes), (QStringList{u"桂圆茶 新"_s, u"桂圆干 排名变化"_s}));
+
+    QSignalSpy seen(window.get(), &WorkbenchWindow::sightingsShown);
+    QTableView *table = changes->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualRect(table->model()->index(1, ChangeModel::KeywordColumn)).center());
+    QVERIFY(seen.wait(5000));
+    QCOMPARE(changes->chart()->data().series.at(0).values, (QList<double>{2, 3}));
+    QVERIFY(changes->chart()->data().title.contains(u"查询“桂圆”"_s));
+
+    // By name, the chart draws the best place over the name's queries, as the row counts it.
+    changes->viewBox()->setCurrentIndex(0);
+    seen.clear();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualRect(table->model()->index(0, ChangeModel::KeywordColumn)).center());
+    QVERIFY(seen.wait(5000));
+    QCOMPARE(changes->chart()->data().series.at(0).values, (QList<double>{2}));
+    QCOMPARE(changes->chart()->data().series.at(0).name, u"最佳排名"_s);
+
+    // Exported as shown: by query, in the table's order, places and counts as numbers.
+    changes->viewBox()->setCurrentIndex(1);
+    table->sortByColumn(ChangeModel::KeywordColumn, Qt::DescendingOrder);
+    const QString csv = QDir(m_dir.path()).filePath(u"changes.csv"_s);
+    QVERIFY(changes->exportCsv(csv));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+        QByteArray("\xEF\xBB\xBF")
+            + u"查询,关键词,变化,原排名,现排名,原次数,现次数,次数变化（%）\r\n"
+              u"桂圆,桂圆茶,新,,2,,2,\r\n"
+              u"桂圆,桂圆干,排名变化,2,3,9,9,\r\n"_s.toUtf8());
+    const QString xlsx = QDir(m_dir.path()).filePath(u"changes.xlsx"_s);
+    QVERIFY(changes->exportXlsx(xlsx));
+    const QList<QStringList> cells = test::xlsxCells(xlsx);
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells[2],
+        (QStringList{u"桂圆"_s, u"桂圆干"_s, u"排名变化"_s, u"2"_s, u"3"_s, u"9"_s, u"9"_s}));
 }
 
 void TestWorkbench::deleteAsksThenRemoves_data()
