@@ -125,8 +125,13 @@ AnalysisOptionTable::AnalysisOptionTable()
 
 void AnalysisOptionTable::addTo(QCommandLineParser &parser) const
 {
-    for (const QCommandLineOption *option : {&run, &from, &database, &userDict, &stopWords})
-        parser.addOption(*option);
+    for (const QCommandLineOption &option : options())
+        parser.addOption(option);
+}
+
+QList<QCommandLineOption> AnalysisOptionTable::options() const
+{
+    return {run, from, database, userDict, stopWords};
 }
 
 bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &command,

@@ -32,6 +32,7 @@ struct AnalysisOptionTable
 {
     AnalysisOptionTable();
     void addTo(QCommandLineParser &parser) const;
+    QList<QCommandLineOption> options() const;
     // Reads the options and the names from parser after parsing. Returns false with *error when
     // a value is wrong or the keywords' source is missing or given twice. Reads no file.
     bool read(const QCommandLineParser &parser, const QString &command,

@@ -286,6 +286,13 @@ int DiffCommand::execute()
         writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions));
 }
 
+QList<QCommandLineOption> DiffCommand::options()
+{
+    const OptionTable table;
+    return {table.database, table.since, table.runs, table.minChange, table.format, table.csvSafe,
+        table.output, table.help};
+}
+
 QString DiffCommand::helpText()
 {
     const OptionTable table;

@@ -3,6 +3,7 @@
 #include "CommandInput.h"
 #include "HistoryDiffWriter.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
@@ -54,6 +55,8 @@ public:
     int execute();
 
     static QString helpText();
+    // The options the command takes, as its parser has them.
+    static QList<QCommandLineOption> options();
 
 private:
     DiffSettings m_settings;

@@ -118,7 +118,8 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         "byte-order marks around a name are removed, blank names are skipped, and text\n"
         "that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.\n"
         "\n"
-        "Commands (the first argument; put -- before a name that is a command word):\n"
+        "Commands (the first argument that is no option nor an option's value, the options\n"
+        "before it being the command's; put -- before a name that is a command word):\n"
         "  history NAME...  list the runs kept in the history that queried the names\n"
         "  diff NAME...     what changed between the last two runs of the names\n"
         "  roots NAME...    the root words (词根) of the last run's keywords, hottest first\n"
@@ -129,6 +130,14 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("NAME"), Tr::tr("Item names to query."), QStringLiteral("[NAME...]"));
+}
+
+QList<QCommandLineOption> MineOptionTable::options() const
+{
+    QList<QCommandLineOption> options;
+    for (const QCommandLineOption *option : all())
+        options.append(*option);
+    return options;
 }
 
 QString MineOptionTable::longName(const QString &name) const

@@ -163,6 +163,13 @@ int RootsCommand::execute()
     return writeWholeOutput(m_settings.outputPath, out);
 }
 
+QList<QCommandLineOption> RootsCommand::options()
+{
+    const OptionTable table;
+    return table.input.options()
+        + QList{table.top, table.format, table.word, table.csvSafe, table.output, table.help};
+}
+
 QString RootsCommand::helpText()
 {
     const OptionTable table;

@@ -175,7 +175,7 @@ DATE 写作 YYYY-MM-DD 或 ISO 日期时间（本地时间）。</translation>
     </message>
     <message>
         <source>diff needs the names of the runs to compare, or --runs OLD NEW</source>
-        <translation>diff 需要要比较的运行的宝贝名称，或 --runs OLD NEW</translation>
+        <translation>diff 需要待比较的运行的宝贝名称，或 --runs OLD NEW</translation>
     </message>
     <message>
         <source>there is no run %1 in %2</source>
@@ -254,17 +254,8 @@ to compare; 4 the output could not be written.
         <translation>显示本帮助并退出。</translation>
     </message>
     <message>
-        <source>Names whose runs to list; a run is listed when it planned every one of them.</source>
-        <translation>要列出其运行的宝贝名称；计划了全部这些名称的运行才
-列出。</translation>
-    </message>
-    <message>
         <source>there is no history in %1 yet</source>
         <translation>%1 中还没有历史</translation>
-    </message>
-    <message>
-        <source>history needs the names whose runs to list</source>
-        <translation>history 需要要列出其运行的宝贝名称</translation>
     </message>
     <message>
         <source>no runs of these names in %1</source>
@@ -311,28 +302,42 @@ to compare; 4 the output could not be written.
         <translation>名称</translation>
     </message>
     <message>
-        <source>Usage: %1 history [--database FILE] NAME...</source>
-        <translation>用法：%1 history [--database FILE] NAME...</translation>
-    </message>
-    <message>
         <source>refused</source>
         <comment>column heading</comment>
         <translation>被拒绝</translation>
     </message>
     <message>
+        <source>List at most the N newest runs (default: %1 without names, every run of the names given).</source>
+        <translation>最多列出最新的 N 次运行（默认：没有名称时 %1 次，给出名称时列出这些名称的全部运行）。</translation>
+    </message>
+    <message>
+        <source>Names whose runs to list; a run is listed when it planned every one of them. Without names, the latest runs are listed.</source>
+        <translation>要列出其运行的宝贝名称；计划了全部这些名称的运行才列出。不给名称时列出最近的运行。</translation>
+    </message>
+    <message>
+        <source>there are no runs in %1 yet</source>
+        <translation>%1 中还没有运行</translation>
+    </message>
+    <message>
+        <source>Usage: %1 history [--database FILE] [--limit N] [NAME...]</source>
+        <translation>用法：%1 history [--database FILE] [--limit N] [NAME...]</translation>
+    </message>
+    <message>
         <source>
 Lists the runs kept in the history that planned every one of the names as a seed,
-newest first: run id, start (local time), kind (mining, or the window&apos;s lookup),
-status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords, the times
-the service refused a query (each was asked again, more slowly) and the run&apos;s
-names. The file is only read.
+or the latest runs when no name is given, newest first: run id, start (local
+time), kind (mining, or the window&apos;s lookup), status (running, finished,
+interrupted, refused, output-failed; a run that was killed is interrupted),
+queries recorded, queries answered, keywords, the times the service refused a
+query (each was asked again, more slowly) and the run&apos;s names. The file is only
+read.
 </source>
         <translation>
-列出历史中把其中每个名称都作为种子计划过的运行，最新的在前：运行编号、开始时间
-（本地时间）、类型（挖掘，或窗口的查询）、状态（运行中、已完成、已中断、被拒绝、
-输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词数、
-服务拒绝查询的次数（每次都放慢后重新查询）和这次运行的名称。只读取文件，不作改动。
+列出历史中把其中每个名称都作为种子计划过的运行，不给名称时列出最近的运行，最新的在前：
+运行编号、开始时间（本地时间）、类型（挖掘，或窗口的查询）、状态（运行中、已完成、
+已中断、被拒绝、输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的
+查询数、关键词数、服务拒绝查询的次数（每次都放慢后重新查询）和这次运行的名称。
+只读取文件，不作改动。
 </translation>
     </message>
 </context>
@@ -962,39 +967,6 @@ letters（a 到 z）、digits（0 到 9），
 dot 或 xlsx（默认 lines）；见下面的“格式”。</translation>
     </message>
     <message>
-        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
-and mines the long tail: each name followed by each letter or digit, then the
-keywords found, level after level. Each keyword is listed once, credited to the
-first query that found it, with the service&apos;s count.
-
-Names come from the arguments or, when none is given, from --input FILE or
-standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
-lines end at LF, CRLF or CR). Arguments and lines alike: white space and
-byte-order marks around a name are removed, blank names are skipped, and text
-that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.
-
-Commands (the first argument; put -- before a name that is a command word):
-  history NAME...  list the runs kept in the history that queried the names
-  diff NAME...     what changed between the last two runs of the names
-  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
-  title NAME...    a listing title of at most 60 units from those root words
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
-        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
-每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
-它的查询名下，附上服务给出的次数。
-
-宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
-Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的
-空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL 的文本。
-
-命令（第一个参数；名称恰好是命令词时，在它前面加 --）：
-  history NAME...  列出历史中查询过这些名称的运行
-  diff NAME...     这些名称最近两次运行之间的变化
-  roots NAME...    上一次运行的关键词的词根，热度高的在前
-  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
-    </message>
-    <message>
         <source>%1, line %2: neither UTF-8 nor GBK text</source>
         <translation>%1，第 %2 行：既不是 UTF-8 也不是 GBK 文本</translation>
     </message>
@@ -1135,6 +1107,41 @@ Examples:
   %1 roots 枸杞 --top 20
   %1 title 枸杞 --must 宁夏
 </translation>
+    </message>
+    <message>
+        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
+and mines the long tail: each name followed by each letter or digit, then the
+keywords found, level after level. Each keyword is listed once, credited to the
+first query that found it, with the service&apos;s count.
+
+Names come from the arguments or, when none is given, from --input FILE or
+standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
+lines end at LF, CRLF or CR). Arguments and lines alike: white space and
+byte-order marks around a name are removed, blank names are skipped, and text
+that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.
+
+Commands (the first argument that is no option nor an option&apos;s value, the options
+before it being the command&apos;s; put -- before a name that is a command word):
+  history NAME...  list the runs kept in the history that queried the names
+  diff NAME...     what changed between the last two runs of the names
+  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
+  title NAME...    a listing title of at most 60 units from those root words
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
+        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
+每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
+它的查询名下，附上服务给出的次数。
+
+宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
+Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的
+空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL 的文本。
+
+命令（第一个既不是选项也不是选项值的参数；它前面的选项属于这个命令；名称恰好是
+命令词时，在它前面加 --）：
+  history NAME...  列出历史中查询过这些名称的运行
+  diff NAME...     这些名称最近两次运行之间的变化
+  roots NAME...    上一次运行的关键词的词根，热度高的在前
+  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
     </message>
 </context>
 <context>

@@ -1196,10 +1196,17 @@ void TestCommandLine::commandWordAsName()
     const CliRun run = runCli({"--host", server.host(), "--no-history", "--", "history", "diff"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("history book\ndiff lock\n"));
-    // The command word counts only first; later it is a name.
-    const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
-    QCOMPARE(named.exitCode, 0);
-    QCOMPARE(named.out, QByteArray("diff lock\n"));
+    // The first argument that is no option nor an option's value is the command word: the
+    // options before it are the command's, and a mining option there is refused, nothing sent.
+    const CliRun command = runCli({"--host", server.host(), "--no-history", "diff"});
+    QCOMPARE(command.exitCode, 2);
+    QVERIFY2(command.err.contains("Unknown options: host, no-history."), command.err);
+    QVERIFY2(command.err.contains("\"queyuxingpan-cli diff --help\""), command.err);
+    const CliRun mined
+        = runCli({"--host", server.host(), "--no-history", "-i", "0", "--", "diff", "history"});
+    QCOMPARE(mined.exitCode, 0);
+    QCOMPARE(mined.out, QByteArray("diff lock\nhistory book\n"));
+    QCOMPARE(server.requestCount(), 4);
 }
 
 void TestCommandLine::recordThenAnalyse()
