@@ -9,6 +9,7 @@
 #include "MineOptionTable.h"
 #include "MineSettings.h"
 #include "RootsCommand.h"
+#include "SignalWatcher.h"
 #include "Terminal.h"
 #include "TitleCommand.h"
 
@@ -58,6 +59,9 @@ const Command kCommands[] = {
 
 int main(int argc, char *argv[])
 {
+    // Before anything that takes time: a signal from here on ends the program as an interrupted
+    // run ends.
+    SignalWatcher::exitOnSignal(MineCommand::Interrupted);
     Terminal::holdStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("queyuxingpan-cli"));
