@@ -37,7 +37,8 @@ struct DiffSettingsReading
 // history paths only to refuse an output that is the history.
 DiffSettingsReading readDiffSettings(const CommandInput &input);
 
-// A --since value as a moment; nullopt when it is neither form.
+// A --since value as a moment; nullopt when it is neither form. A local date and time that the
+// local time zone skips (a daylight-saving change) is the first moment after the gap.
 std::optional<QDateTime> readSinceDate(const QString &text);
 
 class DiffCommand

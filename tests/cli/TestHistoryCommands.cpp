@@ -74,6 +74,7 @@ private slots:
     void readsWithoutChangingTheFile();
     void refusesWhatIsNotAFileAtOnce_data();
     void refusesWhatIsNotAFileAtOnce();
+    void sinceADayWhoseMidnightIsSkipped_data();
     void sinceADayWhoseMidnightIsSkipped();
     void resumeSaysTheHistoryCannotBeRead();
     void runningRunIsNotResumedTwice();
@@ -395,9 +396,20 @@ void TestHistoryCommands::refusesWhatIsNotAFileAtOnce()
     QCOMPARE(server.requestCount(), 0);
 }
 
+void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::newRow("the day") << "2026-09-06";
+    QTest::newRow("a time in the gap") << "2026-09-06T00:30";
+    QTest::newRow("the gap's start, with seconds") << "2026-09-06T00:00:00.5";
+    QTest::newRow("the gap's end") << "2026-09-06T01:00";
+}
+
 void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped()
 {
-    // In Chile the clocks go from 00:00 to 01:00 on 2026-09-06: the day starts at 01:00.
+    // In Chile the clocks go from 00:00 to 01:00 on 2026-09-06: the day starts at 01:00, and a
+    // time the clocks skip is taken as the first moment after it.
+    QFETCH(QString, since);
     if (!QFile::exists("/usr/share/zoneinfo/America/Santiago"))
         QSKIP("no time zone data for America/Santiago");
     LoopbackServer server(serve({{"a", {"a1"}}}));
@@ -405,8 +417,7 @@ void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped()
     QProcessEnvironment chile = QProcessEnvironment::systemEnvironment();
     chile.insert("TZ", "America/Santiago");
     QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}, {}, chile).exitCode, 0);
-    const CliRun run
-        = runCli({"diff", "--database", database, "--since", "2026-09-06", "a"}, {}, chile);
+    const CliRun run = runCli({"diff", "--database", database, "--since", since, "a"}, {}, chile);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("no run of these names started before 2026-09-06 01:00;"), run.err);
 }
