@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
     input.arguments = choice.arguments;
     input.stdinIsTerminal = Terminal::stdinIsTerminal();
     input.stderrIsTerminal = Terminal::stderrIsTerminal();
-    input.readStdin = &Terminal::readStdin;
+    input.openStdin = &Terminal::openStdin;
     for (const Command &command : kCommands) {
         if (choice.word == command.word)
             return command.run(input);

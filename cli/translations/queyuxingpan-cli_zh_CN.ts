@@ -96,6 +96,14 @@ are marked banned.
         <source>no run of these names answered a query in %1</source>
         <translation>%1 中没有哪次运行查询过这些名称并得到回复</translation>
     </message>
+    <message>
+        <source>%1 is larger than %2: no file of keywords this program wrote</source>
+        <translation>%1 大于 %2，不是本程序写出的关键词文件</translation>
+    </message>
+    <message>
+        <source>%1, line %2: longer than %3, which no row this program writes is</source>
+        <translation>%1，第 %2 行：超过 %3，本程序写出的行不会这么长</translation>
+    </message>
 </context>
 <context>
     <name>DiffCommand</name>
@@ -1109,6 +1117,22 @@ Examples:
 </translation>
     </message>
     <message>
+        <source>%1: the first line, %2, is a table&apos;s header; it was left out</source>
+        <translation>%1：第一行 %2 是表格的表头，已跳过</translation>
+    </message>
+    <message>
+        <source>%1 holds more than %2: no list of names or suffixes</source>
+        <translation>%1 超过 %2，不是名称或后缀列表</translation>
+    </message>
+    <message>
+        <source>%1, line %2: longer than %3, which no name or suffix is</source>
+        <translation>%1，第 %2 行：超过 %3，名称或后缀不会这么长</translation>
+    </message>
+    <message>
+        <source>%1, line %2: UTF-8 text in a file read as GBK, as when two files of different encodings are joined; save the file in one encoding</source>
+        <translation>%1，第 %2 行：文件按 GBK 读取，这一行却是 UTF-8 文本，像是把不同编码的文件拼接在了一起；请把文件保存为同一种编码</translation>
+    </message>
+    <message>
         <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
 and mines the long tail: each name followed by each letter or digit, then the
 keywords found, level after level. Each keyword is listed once, credited to the
@@ -1116,9 +1140,11 @@ first query that found it, with the service&apos;s count.
 
 Names come from the arguments or, when none is given, from --input FILE or
 standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
-lines end at LF, CRLF or CR). Arguments and lines alike: white space and
-byte-order marks around a name are removed, blank names are skipped, and text
-that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.
+lines end at LF, CRLF or CR); a first line whose first cell is a column title
+(宝贝名称, 关键词, title...) is a table&apos;s header and left out. Arguments and
+lines alike: white space and byte-order marks around a name are removed, blank
+names are skipped, and text that is not UTF-8 (nor GBK, in a file) or holds a
+NUL is refused, as is a file that mixes the two.
 
 Commands (the first argument that is no option nor an option&apos;s value, the options
 before it being the command&apos;s; put -- before a name that is a command word):
@@ -1132,8 +1158,10 @@ See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot
 它的查询名下，附上服务给出的次数。
 
 宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
-Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的
-空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL 的文本。
+Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的第一格若是列标题
+（宝贝名称、关键词、title……），就是表格的表头，跳过不查。参数和行都一样：去掉名称
+两端的空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL
+的文本，也拒绝混用这两种编码的文件。
 
 命令（第一个既不是选项也不是选项值的参数；它前面的选项属于这个命令；名称恰好是
 命令词时，在它前面加 --）：
@@ -1212,6 +1240,20 @@ Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行�
     <message>
         <source>--format xlsx writes an Excel workbook, which needs a regular file, and %1 is not one: name a file with --output</source>
         <translation>--format xlsx 写出 Excel 工作簿，需要一个普通文件，而 %1 不是：请用 --output 指定一个文件</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n 字节</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1709,6 +1751,18 @@ Examples:
     <message>
         <source>word list &quot;%1&quot;: %2</source>
         <translation>词表“%1”：%2</translation>
+    </message>
+    <message>
+        <source>line %1 is UTF-8 text in a list read as GBK (two files of different encodings joined together?); save it in one encoding</source>
+        <translation>第 %1 行是 UTF-8 文本，而词表按 GBK 读取（是否把不同编码的文件拼接在了一起？）；请把它保存为同一种编码</translation>
+    </message>
+    <message>
+        <source>word list &quot;%1&quot; is larger than %2 MiB: no list of words</source>
+        <translation>词表“%1”大于 %2 MiB，不是词表</translation>
+    </message>
+    <message>
+        <source>word list &quot;%1&quot;: line %2 is longer than %3 KiB: no list of words</source>
+        <translation>词表“%1”：第 %2 行超过 %3 KiB，不是词表</translation>
     </message>
 </context>
 <context>

@@ -125,8 +125,8 @@ void TestCommandLine::namesFromInput()
 {
     QFETCH(bool, fromFile);
     LoopbackServer server(serve({{"a", {"a1"}}, {"b c", {"bc1"}}}));
-    const QByteArray names = "\xEF\xBB\xBF"
-                             "a\r\n\r\n  b c  \n\n";
+    // A table's header first, as a spreadsheet saves it: left out, and said so.
+    const QByteArray names = "\xEF\xBB\xBF" + utf8("宝贝名称,价格\r\n") + "a\r\n\r\n  b c  \n\n";
     CliRun run;
     if (fromFile) {
         QTemporaryDir dir;
@@ -141,6 +141,10 @@ void TestCommandLine::namesFromInput()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("a1\nbc1\n"));
     QCOMPARE(receivedQueries(server), (QStringList{"a", "b c"}));
+    QVERIFY2(
+        run.err.contains(utf8(": the first line, \"宝贝名称,价格\", is a table's header; it was "
+                              "left out\n")),
+        run.err);
 }
 
 void TestCommandLine::lettersAndDigits()

@@ -67,6 +67,8 @@ private slots:
     void interruptedBySignal_data();
     void interruptedBySignal();
     void signalBeforeTheRunStarts();
+    void inputsWithoutEnd_data();
+    void inputsWithoutEnd();
     void controlsEscapedOnTerminal();
     void resumeAfterAnInterruption_data();
     void resumeAfterAnInterruption();
@@ -302,6 +304,40 @@ void TestCommandLinePosix::signalBeforeTheRunStarts()
     QVERIFY(process.waitForFinished(10'000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(server.requestCount(), 0);
+}
+
+void TestCommandLinePosix::inputsWithoutEnd_data()
+{
+    QTest::addColumn<QString>("script"); // "$0" is the program, "$@" the stand-in's --host
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("--input") << R"("$0" "$@" --input /dev/zero)"
+                             << QByteArray("name file \"/dev/zero\", line 1: longer than 64 KiB");
+    QTest::newRow("standard input")
+        << R"("$0" "$@" < /dev/zero)" << QByteArray("standard input, line 1: longer than 64 KiB");
+    QTest::newRow("--expand") << R"("$0" "$@" -e /dev/zero a)"
+                              << QByteArray("suffix file \"/dev/zero\", line 1: longer than");
+    QTest::newRow("roots --from") << R"("$0" roots --from /dev/zero)"
+                                  << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
+    QTest::newRow("title --from") << R"("$0" title --from /dev/zero)"
+                                  << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
+    QTest::newRow("--user-dict") << R"("$0" roots --from /dev/null --user-dict /dev/zero)"
+                                 << QByteArray("word list \"/dev/zero\": line 1 is longer than");
+    QTest::newRow("--stop-words") << R"("$0" title --from /dev/null --stop-words /dev/zero)"
+                                  << QByteArray("word list \"/dev/zero\": line 1 is longer than");
+}
+
+void TestCommandLinePosix::inputsWithoutEnd()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, error);
+    LoopbackServer server(tenEach());
+    // Refused at once, long before /dev/zero could fill the memory: a run that takes 20 s fails.
+    const QString host = script.contains(u"\"$@\"") ? server.host() : QString();
+    const CliRun run = runProgram(QStringLiteral("/bin/bash"),
+        {"-c", script, cliProgram(), "--host", host, "--no-history"}, {}, {}, 20s);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(error), run.err);
     QCOMPARE(server.requestCount(), 0);
 }
 
