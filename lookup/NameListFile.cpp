@@ -42,7 +42,7 @@ void takeNamesOfColumn(const QList<QStringList> &rows, NameListReading &reading)
 NameListReading workbookNames(const QString &path)
 {
     NameListReading reading;
-    const XlsxSheet sheet = readXlsxFirstSheet(path);
+    const XlsxSheet sheet = readXlsxFirstSheet(path, {0}); // names are the first column
     if (!sheet.error.isEmpty()) {
         reading.problem = NameListProblem::NotWorkbook;
         reading.detail = sheet.error;
