@@ -1080,6 +1080,11 @@ void TestCommandLine::recordThenDiff()
         return ScriptedReply::suggestions({{"b1", "2"}, {"b2", "3"}});
     });
     QCOMPARE(runCli(mining).exitCode, 0);
+    // The latest runs, with the options before the command word.
+    const CliRun latest = runCli({"--database", database, "history", "--limit", "1"});
+    QCOMPARE(latest.exitCode, 0);
+    QCOMPARE(latest.out.count('\n'), 2);
+    QVERIFY2(latest.out.split('\n').value(1).trimmed().startsWith("2 "), latest.out);
 
     const CliRun text = runCli({"diff", "--database", database, "a", "b"});
     QCOMPARE(text.exitCode, 0);
