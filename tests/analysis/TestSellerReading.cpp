@@ -178,7 +178,10 @@ void TestSellerReading::readingsSpellTheKeyword()
     // The table itself: a reading's words, put together, are the keyword without its spaces.
     QFETCH(QString, keyword);
     QFETCH(QString, reading);
-    QCOMPARE(QString(reading).remove(u' ').remove(u'/'), normalForm(keyword).remove(u' '));
+    const QString letters = QString(reading).remove(u' ').remove(u'/');
+    QCOMPARE(letters, normalForm(keyword).remove(u' '));
+    // No character is lost between the keyword and its words.
+    QCOMPARE(programCutter().cut(normalForm(keyword)).join(QString()), letters);
 }
 
 void TestSellerReading::agreement()
