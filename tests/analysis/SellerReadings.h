@@ -193,6 +193,47 @@ inline constexpr Reading kHeldOut[] = {
     {u"眉笔防水防汗初学者", u"眉笔 防水 防汗 初学者"},
 };
 
+// Keywords read after the first cuts of kHeldOut had been looked at (which was before any word of
+// the lexicon was written): nobody has seen how any cutter cuts these.
+inline constexpr Reading kUnseen[] = {
+    {u"吊带背心女外穿夏季", u"吊带/背心 女 外穿 夏季"},
+    {u"男士polo衫短袖商务", u"男士 polo衫 短袖 商务"},
+    {u"棉麻衬衫女宽松文艺", u"棉麻 衬衫 女 宽松 文艺"},
+    {u"加绒卫衣女冬季宽松", u"加绒/卫衣 女 冬季 宽松"},
+    {u"雪地靴女加厚防滑短筒", u"雪地靴 女 加厚 防滑 短筒"},
+    {u"托特包大容量帆布包女", u"托特包 大容量 帆布包 女"},
+    {u"棒球帽男潮牌", u"棒球帽 男 潮牌"},
+    {u"无线充电器磁吸15w", u"无线/充电器 磁吸 15w"},
+    {u"游戏手柄switch蓝牙", u"游戏/手柄 switch 蓝牙"},
+    {u"路由器千兆家用wifi6", u"路由器 千兆 家用 wifi6"},
+    {u"投影仪家用高清4k", u"投影仪 家用 高清 4k"},
+    {u"养生壶全自动玻璃1.5l", u"养生壶 全自动 玻璃 1.5l"},
+    {u"电烤箱家用小型32升", u"电烤箱 家用 小型 32升"},
+    {u"腰果原味500g罐装", u"腰果 原味 500g 罐装"},
+    {u"芒果干无添加蜜饯", u"芒果干 无添加 蜜饯"},
+    {u"自热火锅麻辣整箱", u"自热/火锅 麻辣 整箱"},
+    {u"气垫bb霜遮瑕持久", u"气垫 bb霜 遮瑕 持久"},
+    {u"护手霜女滋润保湿小支", u"护手霜 女 滋润 保湿 小支"},
+    {u"沐浴露男士持久留香", u"沐浴露 男士 持久 留香"},
+    {u"吸管杯儿童学饮杯", u"吸管杯 儿童 学饮杯"},
+    {u"婴儿连体衣纯棉春秋", u"婴儿 连体衣 纯棉 春秋"},
+    {u"积木拼装益智玩具男孩", u"积木 拼装 益智/玩具 男孩"},
+    {u"夏凉被空调被双人", u"夏凉被 空调被 双人"},
+    {u"晾衣架落地折叠阳台", u"晾衣架 落地 折叠 阳台"},
+    {u"不粘锅炒锅家用燃气灶适用", u"不粘锅 炒锅 家用 燃气灶 适用"},
+    {u"筋膜枪按摩器肌肉放松", u"筋膜枪 按摩器 肌肉 放松"},
+    {u"乒乓球拍单拍初学者", u"乒乓球拍 单拍 初学者"},
+    {u"露营椅折叠便携户外", u"露营椅 折叠 便携 户外"},
+    {u"猫砂盆全封闭防外溅", u"猫砂盆 全封闭 防外溅"},
+    {u"狗狗衣服秋冬小型犬", u"狗狗 衣服 秋冬 小型犬"},
+    {u"荧光笔淡色系学生用", u"荧光笔 淡色系 学生/用"},
+    {u"文件夹a4多层收纳", u"文件夹 a4 多层 收纳"},
+    {u"方向盘套真皮四季通用", u"方向盘套 真皮 四季/通用"},
+    {u"手镯女纯银999", u"手镯 女 纯银 999"},
+    {u"珍珠耳环女气质", u"珍珠 耳环 女 气质"},
+    {u"电动车头盔女夏季", u"电动车 头盔 女 夏季"},
+};
+
 // Small sets of one name's suggestions, in the service's order (each keyword written as the
 // seller reads it: the keyword is its words put together), and the root words a seller expects
 // at the top, hottest first: the words that most of the suggestions share.

@@ -142,7 +142,10 @@ struct Agreement
     Counts lenient;
 };
 
-template<typename Rows> Agreement agreementOver(const Rows &rows, const WordCutter &cutter)
+// Prints the disagreements of the rows when asked to (QUEYU_SHOW_DISAGREEMENTS), for the tuning
+// rows only: the others stay unseen.
+template<typename Rows>
+Agreement agreementOver(const Rows &rows, const WordCutter &cutter, bool show = false)
 {
     Agreement total;
     for (const Reading &row : rows) {
@@ -151,7 +154,7 @@ template<typename Rows> Agreement agreementOver(const Rows &rows, const WordCutt
         const QStringList cut = cutter.cut(normal);
         total.strict += agreementOf(normal, reading, cut, false);
         total.lenient += agreementOf(normal, reading, cut, true);
-        if (qEnvironmentVariableIsSet("QUEYU_SHOW_DISAGREEMENTS")
+        if (show && qEnvironmentVariableIsSet("QUEYU_SHOW_DISAGREEMENTS")
             && agreementOf(normal, reading, cut, true).matched != qsizetype(cut.size()))
             qInfo().noquote() << normal << "seller:" << QString::fromUtf16(row.words)
                               << "cut:" << cut.join(u" | ");
@@ -166,6 +169,9 @@ void TestSellerReading::readingsSpellTheKeyword_data()
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("reading");
     for (const Reading &row : sellerreadings::kTuning)
+        QTest::newRow(QString::fromUtf16(row.keyword).toUtf8().constData())
+            << QString::fromUtf16(row.keyword) << QString::fromUtf16(row.words);
+    for (const Reading &row : sellerreadings::kUnseen)
         QTest::newRow(QString::fromUtf16(row.keyword).toUtf8().constData())
             << QString::fromUtf16(row.keyword) << QString::fromUtf16(row.words);
     for (const Reading &row : sellerreadings::kHeldOut)
@@ -187,12 +193,15 @@ void TestSellerReading::readingsSpellTheKeyword()
 void TestSellerReading::agreement()
 {
     const WordCutter cutter = programCutter();
-    const Agreement tuning = agreementOver(sellerreadings::kTuning, cutter);
+    const Agreement tuning = agreementOver(sellerreadings::kTuning, cutter, true);
     const Agreement heldOut = agreementOver(sellerreadings::kHeldOut, cutter);
     qInfo("tuning: %d keywords, F1 %.3f, lenient F1 %.3f", int(std::size(sellerreadings::kTuning)),
         tuning.strict.f1(), tuning.lenient.f1());
     qInfo("held out: %d keywords, F1 %.3f, lenient F1 %.3f",
         int(std::size(sellerreadings::kHeldOut)), heldOut.strict.f1(), heldOut.lenient.f1());
+    const Agreement unseen = agreementOver(sellerreadings::kUnseen, cutter);
+    qInfo("held out, never looked at: %d keywords, F1 %.3f, lenient F1 %.3f",
+        int(std::size(sellerreadings::kUnseen)), unseen.strict.f1(), unseen.lenient.f1());
     QVERIFY(tuning.lenient.f1() >= tuning.strict.f1());
 }
 
