@@ -51,6 +51,26 @@ void flushSingles(
         words->append(QString(c));
 }
 
+bool isLexiconWord(const FlatTrie &lexicon, QStringView text)
+{
+    return lexicon.nodeCount() > 0 && lexicon.frequency(lexicon.find(text)) > 0;
+}
+
+// Where a word of the dictionary that is no lexicon word falls into two lexicon words
+// (儿童玩具: 儿童 | 玩具), the length of the first; 0 when it does not. Words shorter than three
+// characters stay whole (潮男).
+qsizetype lexiconSplit(const FlatTrie &lexicon, QStringView word, qint64 *steps)
+{
+    if (word.size() < 3 || isLexiconWord(lexicon, word))
+        return 0;
+    for (qsizetype first = word.size() - 1; first >= 1; --first) {
+        *steps += word.size();
+        if (isLexiconWord(lexicon, word.first(first)) && isLexiconWord(lexicon, word.sliced(first)))
+            return first;
+    }
+    return 0;
+}
+
 } // namespace
 
 void dictionaryCut(const WordDictionary &dictionary, QStringView run, QStringList *words)
@@ -130,7 +150,13 @@ void dictionaryCut(const WordDictionary &dictionary, const FlatTrie &lexicon, QS
             continue;
         }
         flushSingles(dictionary, run.sliced(singlesStart, at - singlesStart), words, &work);
-        words->append(run.sliced(at, next - at).toString());
+        const qsizetype split = lexiconSplit(lexicon, run.sliced(at, next - at), &work);
+        if (split > 0) {
+            words->append(run.sliced(at, split).toString());
+            words->append(run.sliced(at + split, next - at - split).toString());
+        } else {
+            words->append(run.sliced(at, next - at).toString());
+        }
         at = next;
         singlesStart = at;
     }

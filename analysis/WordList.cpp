@@ -1,5 +1,6 @@
 #include "WordList.h"
 
+#include "Lexicon.h"
 #include "LineList.h"
 #include "NormalForm.h"
 
@@ -95,6 +96,8 @@ QString shippedWordListPath(ShippedWordList which)
 
 WordList shippedWordList(ShippedWordList which)
 {
+    if (which == ShippedWordList::ShopLexicon)
+        return shippedLexicon().words();
     // The shipped files are part of the program and checked by its tests: they always read.
     const WordListReading reading = readWordListFile(shippedWordListPath(which));
     return reading.list.value_or(WordList());

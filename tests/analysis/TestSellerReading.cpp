@@ -1,4 +1,5 @@
 #include "KeywordHeat.h"
+#include "Lexicon.h"
 #include "NormalForm.h"
 #include "RootWords.h"
 #include "SellerReadings.h"
@@ -32,7 +33,7 @@ using sellerreadings::Reading;
 
 WordCutter programCutter()
 {
-    return WordCutter(WordDictionary::builtIn(), shippedWordList(ShippedWordList::ShopLexicon));
+    return WordCutter(WordDictionary::builtIn(), shippedLexicon().words());
 }
 
 // One word of a reading: its text and, for a compound read either way, its parts.
@@ -202,7 +203,11 @@ void TestSellerReading::agreement()
     const Agreement unseen = agreementOver(sellerreadings::kUnseen, cutter);
     qInfo("held out, never looked at: %d keywords, F1 %.3f, lenient F1 %.3f",
         int(std::size(sellerreadings::kUnseen)), unseen.strict.f1(), unseen.lenient.f1());
-    QVERIFY(tuning.lenient.f1() >= tuning.strict.f1());
+    // The floors the cutter keeps, on every part.
+    for (const Agreement &part : {tuning, heldOut, unseen}) {
+        QVERIFY(part.strict.f1() >= 0.88);
+        QVERIFY(part.lenient.f1() >= 0.93);
+    }
 }
 
 void TestSellerReading::rootWordsOfSuggestions()
@@ -255,6 +260,8 @@ void TestSellerReading::rootWordsOfSuggestions()
           "%d of %d hottest (%.1f %%) broken pieces",
         sets, 100 * shareSum / sets, broken, hottest, 100.0 * broken / qMax(hottest, 1));
     QVERIFY(hottest > 0);
+    QVERIFY(shareSum / sets >= 0.75);
+    QVERIFY(broken < 0.05 * hottest);
 }
 
 QTEST_GUILESS_MAIN(TestSellerReading)
