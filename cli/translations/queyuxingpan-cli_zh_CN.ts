@@ -702,6 +702,13 @@ no changes
     </message>
 </context>
 <context>
+    <name>Lexicon</name>
+    <message>
+        <source>%1 names no kind of word</source>
+        <translation>%1 不是词的类型</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>try &quot;%1 --help&quot; for more information</source>
