@@ -1486,9 +1486,9 @@ void TestCommandLine::recordThenAnalyse()
         = runCli({"roots", "--from", rows, "-f", "csv", "--top", "2", "-o", rootsCsv});
     QCOMPARE(toCsv.exitCode, 0);
     QCOMPARE(contentsOf(rootsCsv),
-        utf8("\xEF\xBB\xBFword,keywords,heat,count,best_position,banned\r\n"
-             "枸杞子,2,2.0000,9,1,\r\n"
-             "宁夏,2,1.5000,14,1,\r\n"));
+        utf8("\xEF\xBB\xBFword,keywords,heat,count,best_position,banned,kinds\r\n"
+             "枸杞子,2,2.0000,9,1,,品类\r\n"
+             "宁夏,2,1.7071,14,1,,属性\r\n"));
     QCOMPARE(QString::fromUtf8(toCsv.err),
         "queyuxingpan-cli: wrote 2 rows to " + QDir::toNativeSeparators(rootsCsv) + u'\n');
     const CliRun wordText = runCli({"roots", "--from", rows, "-w", "枸杞子"});
