@@ -1,5 +1,7 @@
 #include "XlsxReader.h"
 
+#include "XlsxNumberFormats.h"
+
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
@@ -120,24 +122,39 @@ int columnOf(QStringView reference)
     return std::max(column - 1, 0);
 }
 
-// The zip member of the workbook's first sheet, from xl/workbook.xml and its relationships;
-// empty when they do not say.
-QString firstSheetMember(const QString &path)
+// Where a sheet of the workbook is, as xl/workbook.xml and its relationships say.
+struct SheetPlace
 {
+    QString member; // empty when they do not say
+    bool date1904 = false;
+    bool named = true; // false when the sheet asked for by name is not listed
+};
+
+// The zip member of the workbook's sheet called name (the first one listed when name is empty).
+SheetPlace sheetPlace(const QString &path, const QString &name)
+{
+    SheetPlace place;
     const QByteArray workbook = zipMember(path, "xl/workbook.xml").value_or(QByteArray());
     QString id;
     QXmlStreamReader xml(workbook);
     while (id.isEmpty() && !xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"sheet") {
+        if (xml.isStartElement() && xml.name() == u"workbookPr") {
+            const QStringView value = xml.attributes().value(QLatin1String("date1904"));
+            place.date1904 = value == u"1" || value == u"true";
+        }
+        if (xml.isStartElement() && xml.name() == u"sheet"
+            && (name.isEmpty() || xml.attributes().value(QLatin1String("name")) == name)) {
             for (const QXmlStreamAttribute &attribute : xml.attributes()) {
                 if (attribute.name() == u"id")
                     id = attribute.value().toString();
             }
         }
     }
-    if (id.isEmpty())
-        return {};
+    if (id.isEmpty()) {
+        place.named = name.isEmpty();
+        return place;
+    }
     const QByteArray rels = zipMember(path, "xl/_rels/workbook.xml.rels").value_or(QByteArray());
     QXmlStreamReader relations(rels);
     while (!relations.atEnd()) {
@@ -145,16 +162,23 @@ QString firstSheetMember(const QString &path)
         if (relations.isStartElement() && relations.name() == u"Relationship"
             && relations.attributes().value(QLatin1String("Id")) == id) {
             const QString target = relations.attributes().value(QLatin1String("Target")).toString();
-            return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+            place.member = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+            break;
         }
     }
-    return {};
+    return place;
 }
 
 } // namespace
 
 XlsxSheet readXlsxFirstSheet(
     const QString &path, const QList<int> &columns, const XlsxSheetLimits &limits)
+{
+    return readXlsxSheet(path, XlsxSheetChoice(), columns, limits);
+}
+
+XlsxSheet readXlsxSheet(const QString &path, const XlsxSheetChoice &choice,
+    const QList<int> &columns, const XlsxSheetLimits &limits)
 {
     XlsxSheet sheet;
     const auto part = [&](const QString &member) -> std::optional<QByteArray> {
@@ -167,11 +191,16 @@ XlsxSheet readXlsxFirstSheet(
                               .arg(limits.maxPartBytes);
         return xml;
     };
-    QString member = firstSheetMember(path);
+    const SheetPlace place = sheetPlace(path, choice.name);
+    if (!place.named) {
+        sheet.error = QStringLiteral("no sheet named %1").arg(choice.name);
+        return sheet;
+    }
+    QString member = place.member;
     std::optional<QByteArray> sheetXml;
     if (!member.isEmpty())
         sheetXml = part(member);
-    if (!sheetXml && sheet.error.isEmpty()) {
+    if (!sheetXml && sheet.error.isEmpty() && choice.name.isEmpty()) {
         member = QStringLiteral("xl/worksheets/sheet1.xml");
         sheetXml = part(member);
     }
@@ -193,8 +222,15 @@ XlsxSheet readXlsxFirstSheet(
     QList<QStringList> &rows = sheet.rows;
     qsizetype cellsKept = 0;
     QString sheetProblem; // a limit passed
+    XlsxNumberFormats formats;
+    if (choice.numberFormats) {
+        formats = XlsxNumberFormats(
+            zipMember(path, "xl/styles.xml", limits.maxPartBytes).value_or(QByteArray()),
+            place.date1904);
+    }
     QXmlStreamReader xml(*sheetXml);
     QString type;
+    int style = 0;
     qsizetype column = -1; // the column of the cell being read in the last row
     qsizetype slot = -1;   // where that cell goes in the last row; -1: not kept
     while (!xml.atEnd() && sheetProblem.isEmpty()) {
@@ -211,6 +247,7 @@ XlsxSheet readXlsxFirstSheet(
             column = slot = -1;
         } else if (xml.name() == u"c" && !rows.isEmpty()) {
             type = xml.attributes().value(QLatin1String("t")).toString();
+            style = xml.attributes().value(QLatin1String("s")).toInt();
             // A cell without a reference follows the one before it.
             const QStringView reference = xml.attributes().value(QLatin1String("r"));
             column = reference.isEmpty() ? column + 1 : columnOf(reference);
@@ -231,6 +268,8 @@ XlsxSheet readXlsxFirstSheet(
             const QString value = xml.readElementText();
             if (type == u"s")
                 sharedCells.append({rows.size() - 1, slot, value.toInt()});
+            else if (choice.numberFormats && (type.isEmpty() || type == u"n"))
+                rows.last()[slot] = formats.shown(value, style);
             else
                 rows.last()[slot] = value;
         } else if (xml.name() == u"t" && slot >= 0) {

@@ -46,4 +46,18 @@ struct XlsxSheetLimits
 XlsxSheet readXlsxFirstSheet(
     const QString &path, const QList<int> &columns = {}, const XlsxSheetLimits &limits = {});
 
+// Which sheet readXlsxSheet() reads, and how.
+struct XlsxSheetChoice
+{
+    QString name;               // the sheet's name as the workbook lists it; empty: the first
+    bool numberFormats = false; // numbers as their formats show them (XlsxNumberFormats::shown)
+};
+
+// The cells of the sheet choice names, as readXlsxFirstSheet() reads the first: a name the
+// workbook does not list gives the error "no sheet named NAME" and no rows. With
+// choice.numberFormats, a number cell formatted as a percent reads "12.34%" and one formatted as
+// a date "2026-12-01"; other numbers stay as written (thousands separators are only shown).
+XlsxSheet readXlsxSheet(const QString &path, const XlsxSheetChoice &choice,
+    const QList<int> &columns = {}, const XlsxSheetLimits &limits = {});
+
 } // namespace queyu

@@ -1,3 +1,4 @@
+#include "StoredZip.h"
 #include "XlsxReader.h"
 
 #include <QFile>
@@ -6,78 +7,9 @@
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
-using Members = QList<std::pair<QByteArray, QByteArray>>;
+using queyu::test::zipOf;
 
 namespace {
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void put16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void put32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-// A zip file of the members, stored as they are, as a workbook is one.
-QByteArray zipOf(const Members &members)
-{
-    QByteArray out;
-    QByteArray directory;
-    for (const auto &[name, data] : members) {
-        const auto offset = quint32(out.size());
-        const auto header = [&](QByteArray &to, bool central) {
-            put32(to, central ? 0x02014b50 : 0x04034b50);
-            if (central)
-                put16(to, 20);
-            put16(to, 20);
-            put16(to, 0x0800); // UTF-8 names
-            put16(to, 0);      // stored
-            put32(to, 0);      // time and date
-            put32(to, crc32(data));
-            put32(to, quint32(data.size()));
-            put32(to, quint32(data.size()));
-            put16(to, quint16(name.size()));
-            put16(to, 0);
-            if (central) {
-                put16(to, 0);
-                put32(to, 0);
-                put32(to, 0);
-                put32(to, offset);
-            }
-            to.append(name);
-        };
-        header(out, false);
-        out.append(data);
-        header(directory, true);
-    }
-    const auto directoryOffset = quint32(out.size());
-    out.append(directory);
-    put32(out, 0x06054b50);
-    put32(out, 0);
-    put16(out, quint16(members.size()));
-    put16(out, quint16(members.size()));
-    put32(out, quint32(directory.size()));
-    put32(out, directoryOffset);
-    put16(out, 0);
-    return out;
-}
 
 const QByteArray kWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
 <workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
@@ -109,6 +41,9 @@ private slots:
     void columnsWanted();
     void sheetLimits_data();
     void sheetLimits();
+    void sheetByName();
+    void numberFormats_data();
+    void numberFormats();
 };
 
 void TestXlsxReader::readsTheFirstSheet_data()
@@ -258,6 +193,68 @@ void TestXlsxReader::sheetLimits()
         path, columns, queyu::XlsxSheetLimits{maxPartBytes, maxRows, maxCells});
     QCOMPARE(sheet.error, error);
     QCOMPARE(sheet.rows.size(), rowsRead);
+}
+
+void TestXlsxReader::sheetByName()
+{
+    QTemporaryDir dir;
+    const QString path = written(dir,
+        zipOf({{"xl/workbook.xml", kWorkbook}, {"xl/_rels/workbook.xml.rels", kRelations},
+            {"xl/worksheets/sheet1.xml", kOther},
+            {"xl/worksheets/names.xml", "<worksheet><sheetData/></worksheet>"}}));
+    const queyu::XlsxSheet other = queyu::readXlsxSheet(path, {u"other"_s, false});
+    QCOMPARE(other.error, QString());
+    QCOMPARE(other.rows, QList<QStringList>{{u"wrong sheet"_s}});
+    const queyu::XlsxSheet missing = queyu::readXlsxSheet(path, {u"词表"_s, false});
+    QCOMPARE(missing.error, u"no sheet named 词表"_s);
+    QVERIFY(missing.rows.isEmpty());
+}
+
+void TestXlsxReader::numberFormats_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("shown");
+
+    // Styles: 0 general, 1 built-in percent, 2 a percent format of its own, 3 thousands,
+    // 4 a built-in date, 5 a date and time of its own, 6 a % only in quotes.
+    QTest::newRow("general") << QByteArray("<c r=\"A1\"><v>0.1234</v></c>") << u"0.1234"_s
+                             << u"0.1234"_s;
+    QTest::newRow("percent") << QByteArray("<c r=\"A1\" s=\"1\"><v>0.1234</v></c>") << u"0.1234"_s
+                             << u"12.34%"_s;
+    QTest::newRow("own percent") << QByteArray("<c r=\"A1\" s=\"2\"><v>0.5</v></c>") << u"0.5"_s
+                                 << u"50%"_s;
+    QTest::newRow("thousands") << QByteArray("<c r=\"A1\" s=\"3\"><v>12345</v></c>") << u"12345"_s
+                               << u"12345"_s;
+    QTest::newRow("date") << QByteArray("<c r=\"A1\" s=\"4\"><v>46357</v></c>") << u"46357"_s
+                          << u"2026-12-01"_s;
+    QTest::newRow("date and time") << QByteArray("<c r=\"A1\" s=\"5\"><v>46357.5</v></c>")
+                                   << u"46357.5"_s << u"2026-12-01 12:00:00"_s;
+    QTest::newRow("quoted %") << QByteArray("<c r=\"A1\" s=\"6\"><v>3</v></c>") << u"3"_s << u"3"_s;
+    QTest::newRow("text in a percent style")
+        << QByteArray("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>0.5</t></is></c>") << u"0.5"_s
+        << u"0.5"_s;
+}
+
+void TestXlsxReader::numberFormats()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, plain);
+    QFETCH(QString, shown);
+    const QByteArray styles = R"(<styleSheet><numFmts count="3">
+<numFmt numFmtId="164" formatCode="0.0%"/><numFmt numFmtId="165" formatCode="yyyy/m/d h:mm"/>
+<numFmt numFmtId="166" formatCode="0&quot;%&quot;"/></numFmts>
+<cellXfs><xf numFmtId="0"/><xf numFmtId="10"/><xf numFmtId="164"/><xf numFmtId="3"/>
+<xf numFmtId="14"/><xf numFmtId="165"/><xf numFmtId="166"/></cellXfs></styleSheet>)";
+    QTemporaryDir dir;
+    const QString path = written(dir,
+        zipOf({{"xl/styles.xml", styles},
+            {"xl/worksheets/sheet1.xml",
+                "<worksheet><sheetData><row r=\"1\">" + cell + "</row></sheetData></worksheet>"}}));
+    QCOMPARE(queyu::readXlsxFirstSheet(path).rows, QList<QStringList>{{plain}});
+    const queyu::XlsxSheet formatted = queyu::readXlsxSheet(path, {QString(), true});
+    QCOMPARE(formatted.error, QString());
+    QCOMPARE(formatted.rows, QList<QStringList>{{shown}});
 }
 
 QTEST_GUILESS_MAIN(TestXlsxReader)
