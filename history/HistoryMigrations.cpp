@@ -283,6 +283,34 @@ CREATE TABLE texts (
 );
 )sql",
         rekeyTexts},
+    // 5 -> 6: the seller's own analytics exports (搜索人气, 在线商品数...), each kept whole with
+    // the names it belongs to, so that it is used again without its file.
+    {R"sql(
+CREATE TABLE imports (
+    id INTEGER PRIMARY KEY,
+    file_name TEXT NOT NULL,       -- the file's name, without its folder
+    imported TEXT NOT NULL,
+    period_from TEXT,              -- the period its title lines give (ISO dates); NULL when none
+    period_to TEXT,
+    hash TEXT NOT NULL UNIQUE,     -- of the table read: the same content is one import
+    columns TEXT NOT NULL,         -- JSON array of {"name", "text"}: the columns beside the keyword
+    keywords INTEGER NOT NULL      -- how many rows
+);
+
+CREATE TABLE import_names (
+    import_id INTEGER NOT NULL REFERENCES imports (id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    PRIMARY KEY (import_id, name)
+) WITHOUT ROWID;
+
+CREATE TABLE import_rows (
+    import_id INTEGER NOT NULL REFERENCES imports (id) ON DELETE CASCADE,
+    row INTEGER NOT NULL,          -- from 0, in the file's order
+    keyword TEXT NOT NULL,
+    cells TEXT NOT NULL,           -- JSON array: a number, a text as written, null when missing
+    PRIMARY KEY (import_id, row)
+) WITHOUT ROWID;
+)sql"},
 };
 
 } // namespace
