@@ -1,10 +1,12 @@
 #include "RootsCommand.h"
 
+#include "ImportData.h"
 #include "Messages.h"
 #include "NormalForm.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
 #include "RootWords.h"
+#include "RootsWithData.h"
 #include "Terminal.h"
 #include "XlsxTable.h"
 
@@ -34,13 +36,18 @@ struct OptionTable
         QStringLiteral("file")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
         RootsCommand::tr("Show this help and exit.")};
+    QCommandLineOption data = dataOption();
+    QCommandLineOption sort{QStringLiteral("sort"),
+        RootsCommand::tr("With --data: order the root words by this column of numbers, the "
+                         "largest first (搜索人气合计, 需求供给比...)."),
+        QStringLiteral("column")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
         for (const QCommandLineOption *option :
-            {&top, &format, &word, &csvSafe, &csvRaw, &output, &help})
+            {&top, &format, &word, &csvSafe, &csvRaw, &output, &data, &sort, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             RootsCommand::tr("The names of the run whose keywords to analyse."),
@@ -90,6 +97,13 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
             return reading;
         }
     }
+    settings.data = parser.value(table.data);
+    settings.sortBy = parser.value(table.sort);
+    if (!settings.sortBy.isEmpty() && settings.data.isEmpty()) {
+        reading.error
+            = RootsCommand::tr("--sort orders by the numbers of --data, which is missing");
+        return reading;
+    }
     settings.csvSafe = parser.isSet(table.csvSafe);
     settings.csvRaw = parser.isSet(table.csvRaw);
     reading.error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
@@ -107,7 +121,8 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
             reading.error = outputOverInputProblem(settings.outputPath,
                 {{QStringLiteral("--from"), settings.input.fromPath},
                     {QStringLiteral("--user-dict"), settings.input.userDictPath},
-                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath}},
+                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath},
+                    {QStringLiteral("--data"), settings.data}},
                 false);
         if (!reading.error.isEmpty())
             return reading;
@@ -129,9 +144,11 @@ int RootsCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
+    std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
+    if (!m_settings.data.isEmpty())
+        return writeRootsWithData(m_settings, std::move(*input));
     const RootWordTable table = rootWordsOf(*input);
     const RootWord *root = nullptr;
     if (!m_settings.word.isEmpty()) {
@@ -183,7 +200,8 @@ QList<QCommandLineOption> RootsCommand::options()
 {
     const OptionTable table;
     return table.input.options()
-        + QList{table.top, table.format, table.word, table.csvSafe, table.output, table.help};
+        + QList{table.top, table.format, table.word, table.csvSafe, table.output, table.data,
+            table.sort, table.help};
 }
 
 QString RootsCommand::helpText()
@@ -212,6 +230,14 @@ Formats:
 With --word: text shows heat, count, best, keyword; tsv, csv and jsonl have the
 columns keyword, heat, count, best_position, appearances.
 
+With --data (an import, see import --list, or an export file) the keywords of the
+export that the run never found count too (来源 导入), and each root word gains
+per column of numbers of the export the sum over its keywords (搜索人气合计,
+在线商品数合计...), the mean of shares and prices weighted by 搜索人气 (点击率均值...)
+and 需求供给比 (Σ搜索人气 ÷ Σ在线商品数); whole words, as the roots are counted: 裙
+is not counted inside 连衣裙. A keyword the export lacks adds no numbers (missing,
+not 0). With --word, the keywords carry every column of the export.
+
 Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, no
 such run, or no keyword holding the --word; 4 the output could not be written.
 
@@ -220,6 +246,7 @@ Examples:
   %1 roots --from 枸杞.tsv --format csv --output 枸杞-词根.csv
   %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
   %1 roots 枸杞 --word 宁夏
+  %1 roots 连衣裙 --data 1 --sort 需求供给比
 )TEXT")
               .arg(programName())
         + u'\n' + spreadsheetFileHelp();

@@ -22,6 +22,8 @@ struct RootsSettings
     bool csvRaw = false;   // --csv-raw: not even in a file (FormulaGuard)
     QString word;          // --word: the keywords holding this root word instead of the root words
     QString outputPath;    // empty: standard output
+    QString data;          // --data: an import's id or an export file; empty: none
+    QString sortBy;        // --sort: a column of the data's numbers; empty: by heat
 };
 
 struct RootsSettingsReading

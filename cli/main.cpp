@@ -1,9 +1,11 @@
+#include "BlueCommand.h"
 #include "BuildSettings.h"
 #include "CliLanguage.h"
 #include "CommandLineArguments.h"
 #include "CommandWord.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
+#include "ImportCommand.h"
 #include "Messages.h"
 #include "MineCommand.h"
 #include "MineOptionTable.h"
@@ -52,6 +54,14 @@ const Command kCommands[] = {
     {"title", &TitleCommand::options,
         [](const CommandInput &input) {
             return run<TitleCommand>(&readTitleSettings, input, QStringLiteral("title"));
+        }},
+    {"import", &ImportCommand::options,
+        [](const CommandInput &input) {
+            return run<ImportCommand>(&readImportSettings, input, QStringLiteral("import"));
+        }},
+    {"blue", &BlueCommand::options,
+        [](const CommandInput &input) {
+            return run<BlueCommand>(&readBlueSettings, input, QStringLiteral("blue"));
         }},
 };
 

@@ -1,5 +1,8 @@
 #include "RootNumbers.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace queyu {
 
 QList<RootNumberColumn> rootNumberColumns(const ExportTable &table)
@@ -94,6 +97,29 @@ void placeRootsByRunKeywords(RootWordTable &roots, const JoinedKeywords &joined)
         }
         root.bestPosition = best;
     }
+}
+
+void sortRootsByColumn(RootWordTable &roots, RootNumbers &numbers, int column)
+{
+    QList<qsizetype> order(roots.roots.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const std::optional<double> &x = numbers.values.at(a).at(column);
+        const std::optional<double> &y = numbers.values.at(b).at(column);
+        if (x && y)
+            return *x > *y;
+        return x.has_value() && !y.has_value();
+    });
+    QList<RootWord> sortedRoots;
+    QList<QList<std::optional<double>>> sortedValues;
+    sortedRoots.reserve(order.size());
+    sortedValues.reserve(order.size());
+    for (const qsizetype i : std::as_const(order)) {
+        sortedRoots.append(std::move(roots.roots[i]));
+        sortedValues.append(std::move(numbers.values[i]));
+    }
+    roots.roots = std::move(sortedRoots);
+    numbers.values = std::move(sortedValues);
 }
 
 } // namespace queyu

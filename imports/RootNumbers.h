@@ -52,4 +52,8 @@ RootNumbers rootNumbersOf(
 // keywords alone has 0.
 void placeRootsByRunKeywords(RootWordTable &roots, const JoinedKeywords &joined);
 
+// Orders the root words (and their numbers alike) by the numbers of column, the largest first;
+// root words without a number there go last, each group keeping the order it had.
+void sortRootsByColumn(RootWordTable &roots, RootNumbers &numbers, int column);
+
 } // namespace queyu

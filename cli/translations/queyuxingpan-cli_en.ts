@@ -35,6 +35,26 @@
     </message>
 </context>
 <context>
+    <name>ImportCommand</name>
+    <message numerus="yes">
+        <source>import %1: %n keyword(s) from %2</source>
+        <translation>
+            <numerusform>import %1: %n keyword from %2</numerusform>
+            <numerusform>import %1: %n keywords from %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ImportData</name>
+    <message numerus="yes">
+        <source>%n value(s) could not be read and count as missing: %1</source>
+        <translation>
+            <numerusform>%n value could not be read and counts as missing: %1</numerusform>
+            <numerusform>%n values could not be read and count as missing: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message numerus="yes">
         <source>wrote %n rows to %1</source>

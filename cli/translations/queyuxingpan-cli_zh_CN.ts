@@ -106,6 +106,98 @@ are marked banned.
     </message>
 </context>
 <context>
+    <name>BlueCommand</name>
+    <message>
+        <source>Leave out keywords of fewer than N searchers (搜索人气; default: the export&apos;s median).</source>
+        <translation>不列出搜索人气少于 N 的关键词（默认：导出数据的搜索人气中位数）。</translation>
+    </message>
+    <message>
+        <source>List only the N best keywords (default: all).</source>
+        <translation>只列出最好的 N 个关键词（默认：全部）。</translation>
+    </message>
+    <message>
+        <source>Output format: text, tsv, csv, jsonl or xlsx (default text).</source>
+        <translation>输出格式：text、tsv、csv、jsonl 或 xlsx（默认 text）。</translation>
+    </message>
+    <message>
+        <source>Write to FILE instead of standard output, replacing it when done.</source>
+        <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>The names of the run whose keywords to join with the data.</source>
+        <translation>要与数据对照其关键词的运行的宝贝名称。</translation>
+    </message>
+    <message>
+        <source>blue needs --data: an import&apos;s ID or an export file</source>
+        <translation>blue 需要 --data：一次导入的编号或一个导出文件</translation>
+    </message>
+    <message>
+        <source>--min-demand takes a number of 0 or more, not %1</source>
+        <translation>--min-demand 需要一个不小于 0 的数，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--format takes one of %1, not %2</source>
+        <translation>--format 只能是 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>%1 has no column of searchers (%2) or none of listings (%3)</source>
+        <translation>%1 没有搜索人数的列（%2）或没有商品数的列（%3）</translation>
+    </message>
+    <message>
+        <source>%1 with %2: %3 of %4 keywords have at least %5 %6 and listings to compare</source>
+        <translation>%1 对照 %2：%4 个关键词中有 %3 个的%6不少于 %5，且有商品数可比</translation>
+    </message>
+    <message>
+        <source>Usage: %1 blue [options] --data ID|FILE NAME... | --run ID | --from FILE</source>
+        <translation>用法：%1 blue [选项] --data ID|FILE NAME... | --run ID | --from FILE</translation>
+    </message>
+    <message>
+        <source>
+Lists the 蓝海词 of a run&apos;s keywords joined with the seller&apos;s own numbers: keywords
+of many searchers and few competing listings, by 需求供给比 (搜索人气 ÷ 在线商品数),
+the highest first. The keywords of the export that the run never found are listed
+too (来源 导入). Keywords without both numbers, with no listings, or with fewer
+searchers than --min-demand (default: the export&apos;s median) are left out.
+</source>
+        <translation>
+把一次运行的关键词与卖家自己的数据对照，列出蓝海词：搜索的人多、竞争的商品少的关键词，
+按需求供给比（搜索人气 ÷ 在线商品数）从高到低排列。导出数据中有、这次运行没找到的关键词
+也列出（来源 导入）。两个数字不全、没有在线商品，或搜索人气少于 --min-demand（默认：
+导出数据的中位数）的关键词不列出。
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 listed; 2 bad command line, unreadable history, file or data, no
+such run or import, or data without 搜索人气 or 在线商品数; 4 the output could not
+be written.
+
+Examples:
+  %1 blue 连衣裙 --data 1
+  %1 blue 连衣裙 --data 搜索分析.xlsx --min-demand 500 --format xlsx --output 蓝海词.xlsx
+</source>
+        <translation>
+退出状态：0 已列出；2 命令行有误，历史、文件或数据无法读取，没有这次运行或这次导入，
+或数据中没有搜索人气或在线商品数；4 输出无法写入。
+
+示例：
+  %1 blue 连衣裙 --data 1
+  %1 blue 连衣裙 --data 搜索分析.xlsx --min-demand 500 --format xlsx --output 蓝海词.xlsx
+</translation>
+    </message>
+</context>
+<context>
+    <name>DataOutput</name>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>DiffCommand</name>
     <message>
         <source>Read the history from FILE instead of %1.</source>
@@ -695,6 +787,243 @@ no changes
     </message>
 </context>
 <context>
+    <name>ImportCommand</name>
+    <message>
+        <source>A name the export belongs to (may be given more than once; default: the names of the history&apos;s runs that its keywords hold).</source>
+        <translation>导出数据所属的宝贝名称（可给多次；默认：历史中其关键词含有的运行名称）。</translation>
+    </message>
+    <message>
+        <source>Read this sheet of the workbook instead of the first.</source>
+        <translation>读取工作簿中的这个工作表，而不是第一个。</translation>
+    </message>
+    <message>
+        <source>List the imports kept in the history.</source>
+        <translation>列出历史中保存的导入。</translation>
+    </message>
+    <message>
+        <source>Delete the import ID from the history.</source>
+        <translation>从历史中删除编号为 ID 的导入。</translation>
+    </message>
+    <message>
+        <source>Keep the imports in FILE instead of %1.</source>
+        <translation>把导入保存在 FILE 中，而不是 %1。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>The analytics export to import (.xlsx, .csv or .tsv).</source>
+        <translation>要导入的数据分析导出文件（.xlsx、.csv 或 .tsv）。</translation>
+    </message>
+    <message>
+        <source>import takes one export file, or --list, or --delete ID</source>
+        <translation>import 需要一个导出文件，或 --list，或 --delete ID</translation>
+    </message>
+    <message>
+        <source>--name and --sheet go with an export file to import</source>
+        <translation>--name 和 --sheet 只能与要导入的导出文件一起用</translation>
+    </message>
+    <message>
+        <source>cannot read the history&apos;s runs: %1</source>
+        <translation>无法读取历史中的运行：%1</translation>
+    </message>
+    <message>
+        <source>cannot keep the import in the history: %1</source>
+        <translation>无法把导入保存到历史中：%1</translation>
+    </message>
+    <message>
+        <source>import %1: the same content was imported before; it is kept once</source>
+        <translation>导入 %1：同样的内容以前导入过，只保存一份</translation>
+    </message>
+    <message numerus="yes">
+        <source>import %1: %n keyword(s) from %2</source>
+        <translation>
+            <numerusform>导入 %1：来自 %2 的 %n 个关键词</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>period: %1</source>
+        <translation>统计时间：%1</translation>
+    </message>
+    <message>
+        <source>columns: %1</source>
+        <translation>列：%1</translation>
+    </message>
+    <message>
+        <source>names: none (no run&apos;s name is in its keywords; give --name)</source>
+        <translation>名称：无（它的关键词中没有哪次运行的名称；请用 --name 指定）</translation>
+    </message>
+    <message>
+        <source>names: %1</source>
+        <translation>名称：%1</translation>
+    </message>
+    <message>
+        <source>cannot read the imports of the history: %1</source>
+        <translation>无法读取历史中的导入：%1</translation>
+    </message>
+    <message>
+        <source>import</source>
+        <comment>column heading</comment>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>imported</source>
+        <comment>column heading</comment>
+        <translation>导入时间</translation>
+    </message>
+    <message>
+        <source>period</source>
+        <comment>column heading</comment>
+        <translation>统计时间</translation>
+    </message>
+    <message>
+        <source>keywords</source>
+        <comment>column heading</comment>
+        <translation>关键词数</translation>
+    </message>
+    <message>
+        <source>names</source>
+        <comment>column heading</comment>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <comment>column heading</comment>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>cannot delete the import: %1</source>
+        <translation>无法删除导入：%1</translation>
+    </message>
+    <message>
+        <source>there is no import %1 (see import --list)</source>
+        <translation>没有导入 %1（见 import --list）</translation>
+    </message>
+    <message>
+        <source>deleted import %1</source>
+        <translation>已删除导入 %1</translation>
+    </message>
+    <message>
+        <source>Usage: %1 import FILE [--name NAME]... [--sheet NAME] | --list | --delete ID</source>
+        <translation>用法：%1 import FILE [--name NAME]... [--sheet NAME] | --list | --delete ID</translation>
+    </message>
+    <message>
+        <source>
+Keeps the seller&apos;s own analytics export (the marketplace&apos;s search analysis saved
+as .xlsx, .csv or .tsv, UTF-8 or GBK) in the history, to use with roots --data
+and blue --data. The header is the first row holding a keyword column (搜索词,
+关键词, 关键字, 词, 搜索关键词); title lines above it are skipped, and a period
+such as 统计时间：2026-12-01 ~ 2026-12-30 is kept. Values are read as the pages
+write them: 1,234; 12.34% (a share); 1.2万; a range 1,000-2,000 (its middle);
+-, -- and blank are missing. A value that cannot be read is missing, never 0, and
+said. A file that cannot be read, or has no keyword column, is refused and
+nothing is kept. The same content imported twice is kept once.
+
+Exit status: 0 done; 2 bad command line, a refused file, a history that cannot
+be opened or written, or no such import; 4 the output could not be written.
+
+Examples:
+  %1 import 搜索分析.xlsx --name 连衣裙
+  %1 import --list
+  %1 roots 连衣裙 --data 1
+</source>
+        <translation>
+把卖家自己的数据分析导出（平台搜索分析保存的 .xlsx、.csv 或 .tsv，UTF-8 或 GBK）保存到
+历史中，供 roots --data 和 blue --data 使用。表头是第一个含关键词列（搜索词、关键词、
+关键字、词、搜索关键词）的行；它上面的标题行跳过，其中的统计时间（如
+统计时间：2026-12-01 ~ 2026-12-30）保存下来。数值按页面的写法读取：1,234；12.34%（比率）；
+1.2万；范围 1,000-2,000（取中间值）；-、-- 和空白为缺失。无法读取的值算作缺失，绝不当 0，
+并会说明。无法读取或没有关键词列的文件会被拒绝，什么都不保存。同样的内容导入两次只保存一份。
+
+退出状态：0 完成；2 命令行有误、文件被拒绝、历史无法打开或写入，或没有这次导入；
+4 输出无法写入。
+
+示例：
+  %1 import 搜索分析.xlsx --name 连衣裙
+  %1 import --list
+  %1 roots 连衣裙 --data 1
+</translation>
+    </message>
+</context>
+<context>
+    <name>ImportData</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than an export is read: %2</source>
+        <translation>%1 超过了导出文件读取的上限：%2</translation>
+    </message>
+    <message>
+        <source>%1 is neither UTF-8 nor GBK text</source>
+        <translation>%1 既不是 UTF-8 也不是 GBK 文本</translation>
+    </message>
+    <message>
+        <source>%1 is no table: the quoted cell of row %2 does not end</source>
+        <translation>%1 不是表格：第 %2 行带引号的单元格没有结束</translation>
+    </message>
+    <message>
+        <source>%1 is no workbook that can be read: %2</source>
+        <translation>%1 不是可以读取的工作簿：%2</translation>
+    </message>
+    <message>
+        <source>%1 is an Excel 97-2003 workbook (.xls), which is not read: save it as .xlsx or .csv in Excel or WPS and import that</source>
+        <translation>%1 是 Excel 97-2003 工作簿（.xls），无法读取：请在 Excel 或 WPS 中另存为 .xlsx 或 .csv 再导入</translation>
+    </message>
+    <message>
+        <source>%1 is no .xlsx, .csv or .tsv file</source>
+        <translation>%1 不是 .xlsx、.csv 或 .tsv 文件</translation>
+    </message>
+    <message>
+        <source>%1 has no keyword column: no row holds one of the headers 搜索词, 关键词, 关键字, 词, 搜索关键词</source>
+        <translation>%1 没有关键词列：没有哪一行含有表头 搜索词、关键词、关键字、词、搜索关键词 之一</translation>
+    </message>
+    <message>
+        <source>%1 has no keyword below its header in row %2</source>
+        <translation>%1 第 %2 行的表头下面没有关键词</translation>
+    </message>
+    <message>
+        <source>row %1 %2 %3</source>
+        <translation>第 %1 行 %2 %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) could not be read and count as missing: %1</source>
+        <translation>
+            <numerusform>%n 个值无法读取，按缺失计：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>……</translation>
+    </message>
+    <message>
+        <source>The seller&apos;s own numbers: an import kept in the history (its ID, see import --list) or an export file (.xlsx, .csv, .tsv) read without keeping it.</source>
+        <translation>卖家自己的数据：历史中保存的一次导入（它的编号，见 import --list），或一个只读取不保存的导出文件（.xlsx、.csv、.tsv）。</translation>
+    </message>
+    <message>
+        <source>there are no imports in %1 yet</source>
+        <translation>%1 中还没有导入</translation>
+    </message>
+    <message>
+        <source>cannot read the imports of the history: %1</source>
+        <translation>无法读取历史中的导入：%1</translation>
+    </message>
+    <message>
+        <source>there is no import %1 (see import --list)</source>
+        <translation>没有导入 %1（见 import --list）</translation>
+    </message>
+    <message>
+        <source>import %1 (%2)</source>
+        <translation>导入 %1（%2）</translation>
+    </message>
+</context>
+<context>
     <name>KeywordQuery</name>
     <message>
         <source>query interrupted</source>
@@ -1176,7 +1505,10 @@ before it being the command&apos;s; put -- before a name that is a command word)
   diff NAME...     what changed between the last two runs of the names
   roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
   title NAME...    a listing title of at most 60 units from those root words
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
+  import FILE      keep the seller&apos;s own analytics export (搜索人气...) in the history
+  blue NAME...     the 蓝海词 of the run by that export&apos;s demand and supply
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot;, &quot;title --help&quot;,
+&quot;import --help&quot; and &quot;blue --help&quot;.</source>
         <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
 每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
 它的查询名下，附上服务给出的次数。
@@ -1193,7 +1525,10 @@ Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的�
   diff NAME...     这些名称最近两次运行之间的变化
   roots NAME...    上一次运行的关键词的词根，热度高的在前
   title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
+  import FILE      把卖家自己的数据分析导出（搜索人气……）保存到历史中
+  blue NAME...     按这份导出数据的需求和供给列出这次运行的蓝海词
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot;、&quot;title --help&quot;、
+&quot;import --help&quot; 和 &quot;blue --help&quot;。</translation>
     </message>
 </context>
 <context>
@@ -1613,6 +1948,14 @@ count as the service gave it, its best place and how many answers listed it.
 </translation>
     </message>
     <message>
+        <source>With --data: order the root words by this column of numbers, the largest first (搜索人气合计, 需求供给比...).</source>
+        <translation>与 --data 一起用：按这一列数字排列词根，大的在前（搜索人气合计、需求供给比……）。</translation>
+    </message>
+    <message>
+        <source>--sort orders by the numbers of --data, which is missing</source>
+        <translation>--sort 按 --data 的数字排列，但没有给出 --data</translation>
+    </message>
+    <message>
         <source>
 Formats:
   text   heat, keywords, count, best, word; &quot;(banned: 最)&quot; after a banned word
@@ -1623,6 +1966,14 @@ Formats:
 With --word: text shows heat, count, best, keyword; tsv, csv and jsonl have the
 columns keyword, heat, count, best_position, appearances.
 
+With --data (an import, see import --list, or an export file) the keywords of the
+export that the run never found count too (来源 导入), and each root word gains
+per column of numbers of the export the sum over its keywords (搜索人气合计,
+在线商品数合计...), the mean of shares and prices weighted by 搜索人气 (点击率均值...)
+and 需求供给比 (Σ搜索人气 ÷ Σ在线商品数); whole words, as the roots are counted: 裙
+is not counted inside 连衣裙. A keyword the export lacks adds no numbers (missing,
+not 0). With --word, the keywords carry every column of the export.
+
 Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, no
 such run, or no keyword holding the --word; 4 the output could not be written.
 
@@ -1631,6 +1982,7 @@ Examples:
   %1 roots --from 枸杞.tsv --format csv --output 枸杞-词根.csv
   %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
   %1 roots 枸杞 --word 宁夏
+  %1 roots 连衣裙 --data 1 --sort 需求供给比
 </source>
         <translation>
 格式：
@@ -1642,6 +1994,12 @@ Examples:
 用 --word 时：text 显示热度、次数、最佳、关键词；tsv、csv 和 jsonl 的列为
 keyword、heat、count、best_position、appearances。
 
+用 --data（一次导入，见 import --list，或一个导出文件）时，导出数据中有、这次运行没找到的
+关键词也算在内（来源 导入），每个词根还多出导出数据每个数字列在其关键词上的合计（搜索人气合计、
+在线商品数合计……）、按搜索人气加权的比率和价格均值（点击率均值……）以及需求供给比
+（Σ搜索人气 ÷ Σ在线商品数）；按整词计，与词根的算法一样：裙 不算在 连衣裙 里。导出数据中
+没有的关键词不添加数字（缺失，不是 0）。用 --word 时，关键词带上导出数据的每一列。
+
 退出状态：0 已列出；2 命令行有误，历史、文件或词表无法读取，没有这次运行，
 或没有含 --word 的关键词；4 输出无法写入。
 
@@ -1650,7 +2008,20 @@ keyword、heat、count、best_position、appearances。
   %1 roots --from 枸杞.tsv --format csv --output 枸杞-词根.csv
   %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
   %1 roots 枸杞 --word 宁夏
+  %1 roots 连衣裙 --data 1 --sort 需求供给比
 </translation>
+    </message>
+    <message>
+        <source>--sort %1 is no column of %2&apos;s numbers: %3</source>
+        <translation>--sort %1 不是 %2 的数字列：%3</translation>
+    </message>
+    <message>
+        <source>%1 with %2: %3 of %4 keywords in the data, %5 more from it (来源 导入)</source>
+        <translation>%1 对照 %2：%4 个关键词中有 %3 个在数据中，另有 %5 个来自数据（来源 导入）</translation>
+    </message>
+    <message>
+        <source>means weighted by %1</source>
+        <translation>均值按%1加权</translation>
     </message>
 </context>
 <context>
