@@ -26,6 +26,9 @@
            (also run by history)
   analysis 100 000 keywords cut into words, their root words counted and a title built, against
            python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
+  imports  an analytics export of 100 000 rows (csv, title lines, four columns of numbers) read
+           and joined with a run of 100 000 keywords, root words counted with the export's own
+           keywords and summed per root word: wall time and peak memory
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -905,6 +908,18 @@ def analysis(build, work, runs):
         f"{100 * share:.2f} %", "(goal >= 98 %)", share >= 0.98)
 
 
+def imports(build, work, runs):
+    print("imports: an export of 100 000 rows joined with a run of 100 000 keywords", flush=True)
+    program = os.path.join(build, "bench", "queyu_import_bench")
+    data = os.path.join(work, "imports")
+    subprocess.run([program, "--write", data, "100000"], check=True)
+    samples = side_by_side({"ours": [program, data]}, runs)
+    seconds, _, kib = medians(samples["ours"])
+    row("imports", "read, join, root words and their sums, wall", f"{seconds:.3f} s",
+        "(goal <= 2)", seconds <= 2)
+    row("imports", "peak memory, MiB", f"{kib / 1024:.1f}", "(goal <= 200)", kib <= 200 * 1024)
+
+
 def machine():
     cpu = "unknown"
     try:
@@ -940,7 +955,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history", "pacing", "analysis", "workbench"])
+                                 "soak", "page", "history", "pacing", "analysis", "workbench",
+                                 "imports"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -977,6 +993,8 @@ def main():
             analysis(args.build, work, args.runs)
         if "workbench" in args.only:
             workbench(args.build, work, args.runs)
+        if "imports" in args.only:
+            imports(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)
