@@ -1,6 +1,8 @@
 #include "CliTestSupport.h"
 #include "HistoryStore.h"
 #include "RecordedRuns.h"
+#include "StoredZip.h"
+#include "XlsxCells.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -40,6 +42,7 @@ private slots:
     void refusedFileKeepsNothing();
     void rootsAndBlueWithTheData();
     void chineseReport();
+    void workbooksInAndOut();
     void usageErrors_data();
     void usageErrors();
 
@@ -182,6 +185,52 @@ void TestImportCommands::chineseReport()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(
         run.err, utf8("queyuxingpan-cli: 1 个值无法读取，按缺失计：第 8 行 搜索人气 \"abc\"\n"));
+}
+
+void TestImportCommands::workbooksInAndOut()
+{
+    // A workbook whose second sheet holds the export, its share a number formatted as a percent.
+    const QByteArray workbook = R"(<workbook xmlns:r="r"><sheets><sheet name="说明" r:id="rId1"/>
+<sheet name="搜索词" r:id="rId2"/></sheets></workbook>)";
+    const QByteArray relations = R"(<Relationships>
+<Relationship Id="rId1" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Target="worksheets/sheet2.xml"/></Relationships>)";
+    const QByteArray styles
+        = R"(<styleSheet><cellXfs><xf numFmtId="0"/><xf numFmtId="10"/></cellXfs></styleSheet>)";
+    const auto text = [](const char *reference, const char *value) {
+        return QByteArray("<c r=\"") + reference + "\" t=\"inlineStr\"><is><t>" + value
+            + "</t></is></c>";
+    };
+    const QByteArray sheet = "<worksheet><sheetData><row r=\"1\">"
+        + text("A1", "统计时间：2026-12-01 ~ 2026-12-30") + "</row><row r=\"2\">"
+        + text("A2", "搜索词") + text("B2", "搜索人气") + text("C2", "点击率")
+        + text("D2", "在线商品数") + "</row><row r=\"3\">" + text("A3", "连衣裙女")
+        + "<c r=\"B3\"><v>1000</v></c><c r=\"C3\" s=\"1\"><v>0.125</v></c><c r=\"D3\"><v>500</v>"
+          "</c></row></sheetData></worksheet>";
+    const QString path = write("搜索分析.xlsx",
+        zipOf({{"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", relations},
+            {"xl/styles.xml", styles}, {"xl/worksheets/sheet1.xml", "<worksheet/>"},
+            {"xl/worksheets/sheet2.xml", sheet}}));
+    const CliRun first = runCli({"import", path, "--database", m_history});
+    QCOMPARE(first.exitCode, 2);
+    QVERIFY2(first.err.contains("has no keyword column"), first.err);
+    const CliRun named = runCli({"import", path, "--sheet", "搜索词", "--database", m_history});
+    QCOMPARE(named.exitCode, 0);
+    const CliRun roots = runCli(
+        {"roots", "连衣裙", "--database", m_history, "--data", "1", "--word", "女", "-f", "tsv"});
+    QCOMPARE(roots.exitCode, 0);
+    QCOMPARE(roots.out,
+        utf8("keyword\theat\tcount\tbest_position\tappearances\tsource\t搜索人气\t点击率\t"
+             "在线商品数\n"
+             "连衣裙 女\t1\t\t1\t1\t\t1000\t0.125\t500\n"));
+
+    const QString out = m_dir->filePath("蓝海词.xlsx");
+    const CliRun blue = runCli(
+        {"blue", "连衣裙", "--database", m_history, "--data", "1", "-f", "xlsx", "-o", out});
+    QCOMPARE(blue.exitCode, 0);
+    QCOMPARE(xlsxCells(out),
+        (QList<QStringList>{{"关键词", "搜索人气", "在线商品数", "需求供给比", "来源"},
+            {"连衣裙 女", "1000", "500", "2"}}));
 }
 
 void TestImportCommands::usageErrors_data()
