@@ -1,5 +1,7 @@
 #include "TitleCommand.h"
 
+#include "DataTable.h"
+#include "ImportData.h"
 #include "Messages.h"
 #include "MinedKeywordWriter.h"
 #include "NormalForm.h"
@@ -8,6 +10,7 @@
 #include "RootWords.h"
 #include "Terminal.h"
 #include "TerminalColumns.h"
+#include "TitleByData.h"
 
 #include <QCommandLineParser>
 
@@ -30,12 +33,17 @@ struct OptionTable
         QStringLiteral("word")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
         TitleCommand::tr("Show this help and exit.")};
+    QCommandLineOption data = dataOption();
+    QCommandLineOption by{QStringLiteral("by"),
+        TitleCommand::tr("With --data: choose the words by this column of the data (default: "
+                         "搜索人气, or the demand column it has) instead of the heat."),
+        QStringLiteral("column")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
-        for (const QCommandLineOption *option : {&budget, &must, &avoid, &help})
+        for (const QCommandLineOption *option : {&budget, &must, &avoid, &data, &by, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             TitleCommand::tr("The names of the run whose keywords to build the title from."),
@@ -81,6 +89,12 @@ TitleSettingsReading readTitleSettings(const CommandInput &input)
             words->append(word);
         }
     }
+    settings.data = parser.value(table.data);
+    settings.by = parser.value(table.by);
+    if (!settings.by.isEmpty() && settings.data.isEmpty()) {
+        reading.error = TitleCommand::tr("--by names a column of --data, which is missing");
+        return reading;
+    }
     reading.settings = std::move(settings);
     return reading;
 }
@@ -93,10 +107,17 @@ int TitleCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
+    std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
-    const RootWordTable table = rootWordsOf(*input);
+    QString weight; // the data's column the words are chosen by; empty: the heat
+    std::optional<RootWordTable> weighed;
+    if (!m_settings.data.isEmpty()) {
+        weighed = rootWordsByData(m_settings, *input, &weight);
+        if (!weighed)
+            return kUsageError;
+    }
+    const RootWordTable table = weighed ? std::move(*weighed) : rootWordsOf(*input);
     TitleOptions options;
     options.budget = m_settings.budget;
     options.must = m_settings.must;
@@ -109,16 +130,23 @@ int TitleCommand::execute()
     const Title &title = *building.title;
     const bool escape = Terminal::stdoutIsTerminal();
     QString text = oneLineText(title.text, escape) + u'\n';
-    text += tr("%1 of %2 units, coverage %3 of the heat of %n keywords (%4)\n", nullptr,
-        int(table.keywords.size()))
-                .arg(QString::number(title.units), QString::number(m_settings.budget),
-                    percent(title.coverage), oneLineText(input->source, escape));
+    if (weight.isEmpty())
+        text += tr("%1 of %2 units, coverage %3 of the heat of %n keywords (%4)\n", nullptr,
+            int(table.keywords.size()))
+                    .arg(QString::number(title.units), QString::number(m_settings.budget),
+                        percent(title.coverage), oneLineText(input->source, escape));
+    else
+        text += tr("%1 of %2 units, coverage %3 of the %5 of %n keywords (%4), words chosen by "
+                   "%5\n",
+            nullptr, int(table.keywords.size()))
+                    .arg(QString::number(title.units), QString::number(m_settings.budget),
+                        percent(title.coverage), oneLineText(input->source, escape), weight);
     if (!title.words.isEmpty())
-        text += u'\n' + alignedRight(tr("heat", "column heading"), 10) + QStringLiteral("  ")
-            + tr("word", "column heading") + u'\n';
+        text += u'\n' + alignedRight(weight.isEmpty() ? tr("heat", "column heading") : weight, 10)
+            + QStringLiteral("  ") + tr("word", "column heading") + u'\n';
     for (const TitleWord &word : title.words) {
         text += QStringLiteral("%1  %2")
-                    .arg(heatText(word.heat), 10)
+                    .arg(weight.isEmpty() ? heatText(word.heat) : dataNumberText(word.heat), 10)
                     .arg(oneLineText(word.word, escape));
         if (word.must)
             text += TitleCommand::tr("  (must)");
@@ -133,7 +161,8 @@ int TitleCommand::execute()
 QList<QCommandLineOption> TitleCommand::options()
 {
     const OptionTable table;
-    return table.input.options() + QList{table.budget, table.must, table.avoid, table.help};
+    return table.input.options()
+        + QList{table.budget, table.must, table.avoid, table.data, table.by, table.help};
 }
 
 QString TitleCommand::helpText()
@@ -164,6 +193,12 @@ Examples:
   %1 title 枸杞
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
   %1 title --from 枸杞.tsv
+  %1 title 连衣裙 --data 1
+
+With --data (an import or an export file) the words are chosen, and the coverage
+counted, by the data's 搜索人气 (or the column --by names) instead of the heat: a
+keyword the data lacks weighs nothing, the data's keywords the run never found
+count too.
 )TEXT")
               .arg(programName());
 }

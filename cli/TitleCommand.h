@@ -18,6 +18,8 @@ struct TitleSettings
     int budget = queyu::kDefaultTitleBudget;
     QStringList must;
     QStringList avoid;
+    QString data; // --data: an import's id or an export file; empty: by the heat
+    QString by;   // --by: the data's column to weigh by; empty: its demand (搜索人气...)
 };
 
 struct TitleSettingsReading

@@ -96,5 +96,15 @@
 </numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %2 units, coverage %3 of the %5 of %n keywords (%4), words chosen by %5
+</source>
+        <translation>
+            <numerusform>%1 of %2 units, coverage %3 of the %5 of %n keyword (%4), words chosen by %5
+</numerusform>
+            <numerusform>%1 of %2 units, coverage %3 of the %5 of %n keywords (%4), words chosen by %5
+</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

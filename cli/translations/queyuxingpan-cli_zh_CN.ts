@@ -2147,6 +2147,30 @@ by keywords every word of which is in the title), then the words with their heat
 </translation>
     </message>
     <message>
+        <source>%1 has no column of searchers (%2): name one with --by (%3)</source>
+        <translation>%1 没有搜索人数的列（%2）：请用 --by 指定一列（%3）</translation>
+    </message>
+    <message>
+        <source>--by %1 is no column of %2&apos;s numbers: %3</source>
+        <translation>--by %1 不是 %2 的数字列：%3</translation>
+    </message>
+    <message>
+        <source>With --data: choose the words by this column of the data (default: 搜索人气, or the demand column it has) instead of the heat.</source>
+        <translation>与 --data 一起用：按数据的这一列选词（默认：搜索人气，或数据中有的需求列），而不是按热度。</translation>
+    </message>
+    <message>
+        <source>--by names a column of --data, which is missing</source>
+        <translation>--by 指的是 --data 的一列，但没有给出 --data</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %2 units, coverage %3 of the %5 of %n keywords (%4), words chosen by %5
+</source>
+        <translation>
+            <numerusform>%1 / %2 单位，覆盖 %n 个关键词%5的 %3（%4），按%5选词
+</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>
 Exit status: 0 a title was made; 2 bad command line, unreadable history, file or word
 list, no such run, or the --must words do not fit the budget; 4 the output could not
@@ -2156,6 +2180,12 @@ Examples:
   %1 title 枸杞
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
   %1 title --from 枸杞.tsv
+  %1 title 连衣裙 --data 1
+
+With --data (an import or an export file) the words are chosen, and the coverage
+counted, by the data&apos;s 搜索人气 (or the column --by names) instead of the heat: a
+keyword the data lacks weighs nothing, the data&apos;s keywords the run never found
+count too.
 </source>
         <translation>
 退出状态：0 已组成标题；2 命令行有误，历史、文件或词表无法读取，没有这次运行，
@@ -2165,6 +2195,10 @@ Examples:
   %1 title 枸杞
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
   %1 title --from 枸杞.tsv
+  %1 title 连衣裙 --data 1
+
+用 --data（一次导入或一个导出文件）时，按数据的搜索人气（或 --by 指定的列）选词和计算覆盖，
+而不是按热度：数据中没有的关键词不计分量，数据中有、这次运行没找到的关键词也算在内。
 </translation>
     </message>
 </context>

@@ -43,6 +43,7 @@ private slots:
     void rootsAndBlueWithTheData();
     void chineseReport();
     void workbooksInAndOut();
+    void titleByDemand();
     void usageErrors_data();
     void usageErrors();
 
@@ -233,6 +234,31 @@ void TestImportCommands::workbooksInAndOut()
             {"连衣裙 女", "1000", "500", "2"}}));
 }
 
+void TestImportCommands::titleByDemand()
+{
+    QCOMPARE(runCli({"import", write("a.csv", kExport), "--database", m_history}).exitCode, 0);
+    // By the heat, 女 (first place) comes before 夏季; by 搜索人气, 夏季 (3 000) before 女 (1 400)
+    // and 显瘦, a word of the export's own 裙 显瘦, comes in.
+    const CliRun heat = runCli({"title", "连衣裙", "--database", m_history, "--budget", "16"});
+    QCOMPARE(heat.exitCode, 0);
+    QVERIFY2(heat.out.startsWith(utf8("连衣裙女夏季红色\n16 of 16 units, coverage 100.0% of the "
+                                      "heat of 3 keywords")),
+        heat.out);
+    const CliRun demand
+        = runCli({"title", "连衣裙", "--database", m_history, "--budget", "16", "--data", "1"});
+    QCOMPARE(demand.exitCode, 0);
+    QVERIFY2(demand.out.startsWith(utf8("连衣裙夏季女显瘦\n16 of 16 units, coverage 92.0% of the "
+                                        "搜索人气 of 5 keywords")),
+        demand.out);
+    QVERIFY2(demand.out.contains(utf8("\n  搜索人气  word\n      4000  连衣裙\n")), demand.out);
+    const CliRun unknown
+        = runCli({"title", "连衣裙", "--database", m_history, "--data", "1", "--by", "访客数"});
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.err,
+        utf8("queyuxingpan-cli: --by \"访客数\" is no column of import 1 (a.csv)'s numbers: "
+             "搜索人气, 点击率, 在线商品数\n"));
+}
+
 void TestImportCommands::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -251,6 +277,8 @@ void TestImportCommands::usageErrors_data()
                                                "ID or an export file");
     QTest::newRow("bad min-demand") << QStringList{"blue", "连衣裙", "--data", "1", "--min-demand",
         "many"} << utf8("queyuxingpan-cli: --min-demand takes a number of 0 or more, not \"many\"");
+    QTest::newRow("by without data") << QStringList{"title", "连衣裙", "--by",
+        "搜索人气"} << utf8("queyuxingpan-cli: --by names a column of --data, which is missing");
     QTest::newRow("sort without data")
         << QStringList{"roots", "连衣裙", "--sort", "需求供给比"}
         << utf8("queyuxingpan-cli: --sort orders by the numbers of --data, which is missing");
