@@ -1,7 +1,10 @@
 #include "RootsPanel.h"
 
 #include "ChartWidget.h"
+#include "DataChooser.h"
+#include "DataTable.h"
 #include "ExportDialog.h"
+#include "ImportedTables.h"
 #include "KeywordTableExport.h"
 #include "RootWordModel.h"
 #include "RootWordWriter.h"
@@ -54,6 +57,9 @@ RootsPanel::RootsPanel(QWidget *parent)
                 [this](const QString &text) { emit said(text); });
         });
     }
+    m_dataChooser = new DataChooser(this);
+    m_dataChooser->setObjectName(QStringLiteral("dataChooser"));
+    connect(m_dataChooser, &DataChooser::said, this, &RootsPanel::said);
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("rootCountLabel"));
 
@@ -81,7 +87,8 @@ RootsPanel::RootsPanel(QWidget *parent)
     grid->addWidget(m_countLabel, 0, 2);
     grid->addWidget(m_csvButton, 0, 3);
     grid->addWidget(m_xlsxButton, 0, 4);
-    grid->addWidget(m_table, 1, 0, 1, 5);
+    grid->addWidget(m_dataChooser, 1, 0, 1, 5);
+    grid->addWidget(m_table, 2, 0, 1, 5);
     grid->setColumnStretch(2, 1);
 
     // The chart above the title builder, beside the table.
@@ -116,9 +123,9 @@ RootsPanel::RootsPanel(QWidget *parent)
     setTable({});
 }
 
-void RootsPanel::setTable(RootWordTable table)
+void RootsPanel::setTable(RootWordTable table, RootNumbers numbers)
 {
-    m_model->setTable(std::move(table));
+    m_model->setTable(std::move(table), std::move(numbers));
     const qsizetype roots = m_model->table().roots.size();
     m_countLabel->setText(roots ? QStringLiteral("词根 %1 个").arg(roots) : QString());
     m_csvButton->setEnabled(roots > 0);
@@ -167,7 +174,12 @@ bool RootsPanel::exportXlsx(const QString &path)
 QString RootsPanel::exportTo(const QString &path, bool xlsx)
 {
     const RootWordTable &table = m_model->table();
-    const XlsxTable sheet = rootWordXlsxTable(table, 0);
+    // With the seller's numbers, their columns too.
+    const DataTable withNumbers = m_model->numbers().columns.isEmpty()
+        ? DataTable()
+        : rootNumbersTable(table, m_model->numbers(), 0);
+    const XlsxTable sheet
+        = withNumbers.columns.isEmpty() ? rootWordXlsxTable(table, 0) : dataXlsxTable(withNumbers);
     QString error;
     if (xlsx) {
         writeXlsxFile(path, sheet, &error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkOpener.h"
+#include "RootNumbers.h"
 #include "RootWords.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@ class QTableView;
 namespace queyu {
 
 class ChartWidget;
+class DataChooser;
 class RootWordModel;
 class TitleBuilderPanel;
 
@@ -28,7 +30,9 @@ class RootsPanel : public QWidget
 public:
     explicit RootsPanel(QWidget *parent = nullptr);
 
-    void setTable(RootWordTable table);
+    // numbers, when given, are the seller's numbers of table's root words, in extra columns that
+    // the exports carry too.
+    void setTable(RootWordTable table, RootNumbers numbers = {});
     const RootWordTable &rootWords() const;
     // Files are named after name (the run's first name).
     void setExportName(const QString &name) { m_exportName = name; }
@@ -46,6 +50,7 @@ public:
     QPushButton *xlsxButton() const { return m_xlsxButton; }
     ChartWidget *chart() const { return m_chart; }
     TitleBuilderPanel *titlePanel() const { return m_titlePanel; }
+    DataChooser *dataChooser() const { return m_dataChooser; }
 
 signals:
     // A root word was clicked.
@@ -72,6 +77,7 @@ private:
     QPushButton *m_xlsxButton = nullptr;
     ChartWidget *m_chart = nullptr;
     TitleBuilderPanel *m_titlePanel = nullptr;
+    DataChooser *m_dataChooser = nullptr;
 };
 
 } // namespace queyu

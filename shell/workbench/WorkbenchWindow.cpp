@@ -1,10 +1,12 @@
 #include "WorkbenchWindow.h"
 
 #include "ChangesPanel.h"
+#include "DataChooser.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
 #include "MinedKeywordModel.h"
+#include "RootsByData.h"
 #include "RootsPanel.h"
 #include "RunListModel.h"
 #include "RunLock.h"
@@ -162,6 +164,11 @@ void WorkbenchWindow::createControls()
         [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
     connect(m_roots, &RootsPanel::editDictionary, this, [this] { editWordList(true); });
     connect(m_roots, &RootsPanel::editStopWords, this, [this] { editWordList(false); });
+    m_roots->dataChooser()->setHistoryPath(m_historyPath);
+    connect(m_roots->dataChooser(), &DataChooser::chosen, this, [this](qint64 importId) {
+        countRoots(importId ? QStringLiteral("词根已加上导入 %1 的数据").arg(importId)
+                            : QStringLiteral("词根已按热度重新计算"));
+    });
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
@@ -273,6 +280,9 @@ void WorkbenchWindow::showContents(RunContents contents)
     m_changes->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
     m_roots->setTable(std::move(contents.roots));
+    if (m_roots->dataChooser()->chosenImport())
+        countRoots(
+            QStringLiteral("词根已加上导入 %1 的数据").arg(m_roots->dataChooser()->chosenImport()));
     say(QStringLiteral("%1（%2，%3）：%4，词根 %5 个")
             .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status),
                 runKeywordsText(m_run.keywords, contents.rows.size()))
@@ -385,19 +395,24 @@ void WorkbenchWindow::editWordList(bool dictionary)
         = new WordListEditor(dictionary ? QStringLiteral("我的词典") : QStringLiteral("停用词"),
             dictionary ? userDictionaryPath() : stopWordsPath(), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &QDialog::accepted, this, [this] {
-        m_tasks->post(
-            this,
-            [heat = m_heat, lists = readAnalysisWordLists()] {
-                return analyseRootWords(heat, lists);
-            },
-            [this](RootWordTable table) {
-                m_roots->setTable(std::move(table));
-                say(QStringLiteral("词表已保存，词根已重新计算"));
-                emit rootsRecounted();
-            });
-    });
+    connect(editor, &QDialog::accepted, this,
+        [this] { countRoots(QStringLiteral("词表已保存，词根已重新计算")); });
     editor->open();
+}
+
+void WorkbenchWindow::countRoots(const QString &done)
+{
+    m_tasks->post(
+        this,
+        [heat = m_heat, lists = readAnalysisWordLists(), path = m_historyPath,
+            importId = m_roots->dataChooser()->chosenImport()] {
+            return analyseRootsWithData(heat, lists, path, importId);
+        },
+        [this, done](RootsWithNumbers counted) {
+            m_roots->setTable(std::move(counted.roots), std::move(counted.numbers));
+            say(counted.error.isEmpty() ? done : counted.error);
+            emit rootsRecounted();
+        });
 }
 
 void WorkbenchWindow::say(const QString &text)

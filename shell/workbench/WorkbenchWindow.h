@@ -69,7 +69,7 @@ signals:
     void runsListed();
     // The run's keywords and root words are shown.
     void runShown(qint64 runId);
-    // The root words were counted again after a word list was saved.
+    // The root words were counted again after a word list was saved or data was chosen.
     void rootsRecounted();
     // The changes table shows a comparison (or why there is none).
     void changesShown();
@@ -94,6 +94,8 @@ private:
     void compare(qint64 chosen);
     // Where keyword stood in each run, within scope.
     void showSightings(const QString &keyword, const SightingScope &scope);
+    // Counts the root words of the run shown again, with the data chosen; then says done.
+    void countRoots(const QString &done);
 
     QString m_historyPath;
     std::unique_ptr<WorkbenchTasks> m_tasks;

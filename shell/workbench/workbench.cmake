@@ -7,7 +7,9 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartPainter.cpp
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
+    workbench/DataChooser.cpp
     workbench/RootWordModel.cpp
+    workbench/RootsByData.cpp
     workbench/RootsPanel.cpp
     workbench/RunContents.cpp
     workbench/RunContinuation.cpp
