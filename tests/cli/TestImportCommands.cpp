@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +28,16 @@ const char kExport[] = "统计时间：2026-12-01 ~ 2026-12-30\n"
                        "半身裙 女,400,5%,800\n"
                        "裙 显瘦,600,30%,200\n"
                        "连衣裙 红色,abc,-,--\n";
+
+// The same in GBK, as Excel saves a csv on a Chinese Windows (written out: Qt without ICU has no
+// GBK encoder to make them with).
+const char kExportGbk[]
+    = "\315\263\274\306\312\261\274\344\243\2722026-12-01 ~ 2026-12-30\n\326\325\266\313\243\272"
+      "\316\336\317\337\266\313\n\313\321\313\367\264\312,\313\321\313\367\310\313\306\370,\265"
+      "\343\273\367\302\312,\324\332\317\337\311\314\306\267\312\375\n\301\254\322\302\310\271"
+      "\305\256,\"1,000\",10%,500\n\301\254\322\302\310\271\317\304\274\276,\"3,000\",20%,\"1,000"
+      "\"\n\260\353\311\355\310\271 \305\256,400,5%,800\n\310\271 \317\324\312\335,600,30%,200\n"
+      "\301\254\322\302\310\271 \272\354\311\253,abc,-,--\n";
 
 } // namespace
 
@@ -79,8 +88,7 @@ QString TestImportCommands::write(const QString &name, const QByteArray &bytes)
 void TestImportCommands::importsListsAndDeletes()
 {
     // In GBK, as Excel on a Chinese Windows saves a csv.
-    const QString gbk
-        = write("搜索分析.csv", QStringEncoder("GB18030").encode(QString::fromUtf8(kExport)));
+    const QString gbk = write("搜索分析.csv", kExportGbk);
     const CliRun first = runCli({"import", gbk, "--database", m_history});
     QCOMPARE(first.exitCode, 0);
     QCOMPARE(first.out,

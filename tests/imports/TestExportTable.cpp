@@ -3,8 +3,6 @@
 #include "StoredZip.h"
 
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,14 +165,20 @@ void TestExportTable::readsFiles_data()
 
     const QString csv = u"统计时间：2026-12-01 ~ 2026-12-30\n搜索词,搜索人气,点击率\n"
                         "连衣裙女,\"1,234\",12.34%\n"_s;
-    QStringEncoder gbk("GB18030");
     QTest::newRow("utf-8") << u"a.csv"_s << csv.toUtf8();
     QTest::newRow("utf-8 with a mark") << u"a.CSV"_s << "\xEF\xBB\xBF" + csv.toUtf8();
-    QTest::newRow("gbk") << u"a.csv"_s << QByteArray(gbk.encode(csv));
-    QTest::newRow("tsv in gbk") << u"a.tsv"_s
-                                << QByteArray(gbk.encode(u"统计时间：2026-12-01 ~ 2026-12-30\r\n"
-                                                         "搜索词\t搜索人气\t点击率\r\n"
-                                                         "连衣裙女\t1,234\t12.34%\r\n"_s));
+    // The same in GBK, as Excel saves a csv on a Chinese Windows (written out: Qt without ICU
+    // has no GBK encoder to make them with).
+    QTest::newRow("gbk") << u"a.csv"_s
+                         << QByteArray("\315\263\274\306\312\261\274\344\243\2722026-12-01 ~ "
+                                       "2026-12-30\n\313\321\313\367\264\312,\313\321\313\367\310"
+                                       "\313\306\370,\265\343\273\367\302\312\n\301\254\322\302"
+                                       "\310\271\305\256,\"1,234\",12.34%\n");
+    QTest::newRow("tsv in gbk")
+        << u"a.tsv"_s
+        << QByteArray("\315\263\274\306\312\261\274\344\243\2722026-12-01 ~ 2026-12-30\r\n"
+                      "\313\321\313\367\264\312\t\313\321\313\367\310\313\306\370\t\265\343"
+                      "\273\367\302\312\r\n\301\254\322\302\310\271\305\256\t1,234\t12.34%\r\n");
     // A workbook whose share is a number formatted as a percent.
     const QByteArray styles
         = R"(<styleSheet><cellXfs><xf numFmtId="0"/><xf numFmtId="10"/></cellXfs></styleSheet>)";
