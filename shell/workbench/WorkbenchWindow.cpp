@@ -1,5 +1,6 @@
 #include "WorkbenchWindow.h"
 
+#include "BluePanel.h"
 #include "ChangesPanel.h"
 #include "DataChooser.h"
 #include "HistoryReader.h"
@@ -116,11 +117,13 @@ void WorkbenchWindow::createControls()
     m_keywords->showAnalysisColumns();
     m_roots = new RootsPanel(this);
     m_changes = new ChangesPanel(this);
+    m_blue = new BluePanel(this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
+    m_tabs->addTab(m_blue, QStringLiteral("蓝海词"));
 
     // The keywords above the root words and changes, so that a click on a root shows its
     // keywords at once.
@@ -410,6 +413,7 @@ void WorkbenchWindow::countRoots(const QString &done)
         },
         [this, done](RootsWithNumbers counted) {
             m_roots->setTable(std::move(counted.roots), std::move(counted.numbers));
+            m_blue->setTable(std::move(counted.blue), counted.blueSummary);
             say(counted.error.isEmpty() ? done : counted.error);
             emit rootsRecounted();
         });

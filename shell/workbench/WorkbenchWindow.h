@@ -15,6 +15,7 @@ class QTabWidget;
 
 namespace queyu {
 
+class BluePanel;
 class ChangesPanel;
 class KeywordTable;
 class RootsPanel;
@@ -60,6 +61,7 @@ public:
     KeywordTable *keywordTable() const { return m_keywords; }
     RootsPanel *rootsPanel() const { return m_roots; }
     ChangesPanel *changesPanel() const { return m_changes; }
+    BluePanel *bluePanel() const { return m_blue; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
@@ -112,6 +114,7 @@ private:
     KeywordTable *m_keywords = nullptr;
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
+    BluePanel *m_blue = nullptr;
     QLabel *m_status = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "BluePanel.h"
 #include "DataChooser.h"
 #include "HistoryStore.h"
 #include "RecordedRuns.h"
@@ -111,6 +112,15 @@ void TestWorkbenchData::importsAndSums()
     QCOMPARE(cell(model, u"裙"_s, u"搜索人气合计"_s), u"600"_s);
     QCOMPARE(cell(model, u"红色"_s, u"搜索人气合计"_s), QString());
 
+    // 蓝海词 above the median 搜索人气 (of 1 000, 3 000 and 600: 1 000), the best first.
+    const DataTableModel *blue = window->bluePanel()->model();
+    QCOMPARE(blue->rowCount(), 2);
+    QCOMPARE(blue->index(0, 0).data().toString(), u"连衣裙 夏季"_s);
+    QCOMPARE(blue->index(0, 3).data().toString(), u"3"_s);
+    QCOMPARE(blue->index(1, 0).data().toString(), u"连衣裙 女"_s);
+    QVERIFY2(window->bluePanel()->summaryLabel()->text().contains(u"不少于 1000（中位数）"_s),
+        qPrintable(window->bluePanel()->summaryLabel()->text()));
+
     // The export carries the numbers.
     const QString xlsx = m_dir.filePath(u"词根.xlsx"_s);
     QVERIFY(roots->exportXlsx(xlsx));
@@ -123,6 +133,7 @@ void TestWorkbenchData::importsAndSums()
     QVERIFY(recounted.wait(5000));
     QCOMPARE(roots->table()->model()->columnCount(), 5);
     QCOMPARE(cell(roots->table()->model(), u"裙"_s, u"词根"_s), u"(none)"_s);
+    QCOMPARE(window->bluePanel()->model()->rowCount(), 0);
 }
 
 void TestWorkbenchData::refusedFileChangesNothing()
