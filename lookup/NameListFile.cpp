@@ -125,6 +125,13 @@ std::optional<QByteArray> readList(
         reading.problem = NameListProblem::LineTooLong;
         reading.line = read.line;
         break;
+    case BoundedReadProblem::Nul:
+        reading.problem = NameListProblem::HoldsNul;
+        reading.line = read.line;
+        break;
+    case BoundedReadProblem::NotUtf8: // names may be GBK: never asked for
+        reading.problem = NameListProblem::NotText;
+        break;
     }
     return std::nullopt;
 }
@@ -157,7 +164,7 @@ NameListReading readNameListFile(const QString &path)
         return workbookNames(path);
     }
     const std::optional<QByteArray> bytes
-        = readList(file, ReadLimits{kMaxNameListFileBytes, kMaxListLineBytes}, reading);
+        = readList(file, ReadLimits{kMaxNameListFileBytes, kMaxListLineBytes, true}, reading);
     if (!bytes)
         return reading;
     if (suffix == u"csv")

@@ -25,7 +25,7 @@ enum class NameListProblem {
 inline constexpr qint64 kMaxNameListFileBytes = 16 * 1024 * 1024;
 inline constexpr qint64 kMaxListLineBytes = 64 * 1024;
 // What a list read one entry a line (the command line's names and suffixes) may hold.
-inline constexpr ReadLimits kNameLinesLimits{64 * 1024 * 1024, kMaxListLineBytes};
+inline constexpr ReadLimits kNameLinesLimits{64 * 1024 * 1024, kMaxListLineBytes, true};
 
 struct NameListReading
 {
