@@ -140,7 +140,10 @@ std::optional<QByteArray> readList(
 
 bool isColumnTitle(QStringView cell)
 {
-    const QString title = cleanListEntry(cell);
+    QString title = cleanListEntry(cell);
+    // A cell of a CSV line read as text keeps its quotes.
+    if (title.size() >= 2 && title.startsWith(u'"') && title.endsWith(u'"'))
+        title = cleanListEntry(QStringView(title).sliced(1, title.size() - 2));
     for (const char16_t *known : kColumnTitles) {
         if (title.compare(QStringView(known), Qt::CaseInsensitive) == 0)
             return true;
