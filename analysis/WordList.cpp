@@ -94,12 +94,16 @@ WordListReading readWordListFile(const QString &path)
     switch (read.problem) {
     case BoundedReadProblem::None:
         break;
+    case BoundedReadProblem::NotUtf8: // a list may be GBK: never asked for
     case BoundedReadProblem::Unreadable:
         return refused(Tr::tr("cannot read word list \"%1\": %2").arg(path, read.detail));
     case BoundedReadProblem::TooLarge:
         return refused(Tr::tr("word list \"%1\" is larger than %2 MiB: no list of words")
                            .arg(path)
                            .arg(kWordListLimits.maxBytes / (1024 * 1024)));
+    case BoundedReadProblem::Nul:
+        return refused(Tr::tr("word list \"%1\": %2")
+                           .arg(path, Tr::tr("line %1 holds a NUL character").arg(read.line)));
     case BoundedReadProblem::LineTooLong:
         return refused(Tr::tr("word list \"%1\": line %2 is longer than %3 KiB: no list of words")
                            .arg(path)

@@ -60,7 +60,7 @@ struct WordListReading
 WordListReading parseWordList(QByteArrayView bytes);
 
 // What a word list file may hold: far more than the largest dictionary.
-inline constexpr ReadLimits kWordListLimits{32 * 1024 * 1024, 64 * 1024};
+inline constexpr ReadLimits kWordListLimits{32 * 1024 * 1024, 64 * 1024, true};
 
 // The words of the list file at path (a file of the program's resources, ":/...", too).
 // Refuses a file that cannot be read, naming it, one that passes kWordListLimits (read as

@@ -83,12 +83,16 @@ std::optional<QList<ListingAnswer>> fileAnswers(const QString &path)
     switch (read.problem) {
     case BoundedReadProblem::None:
         break;
+    case BoundedReadProblem::Nul: // a row may hold one: never asked for
     case BoundedReadProblem::Unreadable:
         reportLine(Tr::tr("cannot read %1: %2").arg(shown, read.detail));
         return std::nullopt;
     case BoundedReadProblem::TooLarge:
         reportLine(Tr::tr("%1 is larger than %2: no file of keywords this program wrote")
                        .arg(shown, byteSizeText(kRowFileLimits.maxBytes)));
+        return std::nullopt;
+    case BoundedReadProblem::NotUtf8:
+        reportLine(Tr::tr("%1: the file is not UTF-8 text").arg(shown));
         return std::nullopt;
     case BoundedReadProblem::LineTooLong:
         reportLine(Tr::tr("%1, line %2: longer than %3, which no row this program writes is")

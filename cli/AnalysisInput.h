@@ -17,7 +17,7 @@
 #include <optional>
 
 // What a file given to --from may hold: far more than any run's rows.
-inline constexpr queyu::ReadLimits kRowFileLimits{256 * 1024 * 1024, 1024 * 1024};
+inline constexpr queyu::ReadLimits kRowFileLimits{256 * 1024 * 1024, 1024 * 1024, false, true};
 
 // What "roots" and "title" analyse: the keywords of a run kept in the history, or of a file that
 // queyuxingpan-cli wrote, with the word lists they are cut and counted with.

@@ -121,12 +121,12 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         "\n"
         "Commands (the first argument that is no option nor an option's value, the options\n"
         "before it being the command's; put -- before a name that is a command word):\n"
-        "  history NAME...  list the runs kept in the history that queried the names\n"
-        "  diff NAME...     what changed between the last two runs of the names\n"
-        "  roots NAME...    the root words (词根) of the last run's keywords, hottest first\n"
-        "  title NAME...    a listing title of at most 60 units from those root words\n"
-        "  import FILE      keep the seller's own analytics export (搜索人气...) in the history\n"
-        "  blue NAME...     the 蓝海词 of the run by that export's demand and supply\n"
+        "  history [NAME...]  the latest runs in the history, or those of the names\n"
+        "  diff NAME...       what changed between the last two runs of the names\n"
+        "  roots NAME...      the root words (词根) of the last run's keywords, hottest first\n"
+        "  title NAME...      a listing title of at most 60 units from those root words\n"
+        "  import FILE        keep the seller's own analytics export (搜索人气...) in the history\n"
+        "  blue NAME...       the 蓝海词 of the run by that export's demand and supply\n"
         "See \"history --help\", \"diff --help\", \"roots --help\", \"title --help\",\n"
         "\"import --help\" and \"blue --help\"."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);

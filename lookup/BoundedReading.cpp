@@ -1,5 +1,7 @@
 #include "BoundedReading.h"
 
+#include <QStringDecoder>
+
 namespace queyu {
 
 BoundedRead readBounded(QIODevice &device, const ReadLimits &limits)
@@ -15,6 +17,7 @@ BoundedRead readBounded(QIODevice &device, const ReadLimits &limits)
     qint64 lineBytes = 0; // of the line being read
     bool afterCr = false; // the last byte read was a CR, which a LF may follow
     QByteArray block(kBlock, Qt::Uninitialized);
+    QStringDecoder utf8(QStringDecoder::Utf8); // keeps a character cut between blocks
     for (;;) {
         const qint64 count = device.read(block.data(), kBlock);
         if (count < 0) {
@@ -32,8 +35,17 @@ BoundedRead readBounded(QIODevice &device, const ReadLimits &limits)
             } else if (++lineBytes > limits.maxLineBytes) {
                 read.line = line;
                 return refuse(BoundedReadProblem::LineTooLong);
+            } else if (c == '\0' && limits.refuseNul) {
+                read.line = line;
+                return refuse(BoundedReadProblem::Nul);
             }
             afterCr = c == '\r';
+        }
+        if (limits.refuseNonUtf8) {
+            [[maybe_unused]] const QString text
+                = utf8.decode(QByteArrayView(block.constData(), count));
+            if (utf8.hasError())
+                return refuse(BoundedReadProblem::NotUtf8);
         }
         if (read.bytes.size() + count > limits.maxBytes)
             return refuse(BoundedReadProblem::TooLarge);

@@ -11,8 +11,10 @@ namespace queyu {
 // the memory.
 struct ReadLimits
 {
-    qint64 maxBytes = 0;     // the whole input
-    qint64 maxLineBytes = 0; // one line, its line break left out
+    qint64 maxBytes = 0;        // the whole input
+    qint64 maxLineBytes = 0;    // one line, its line break left out
+    bool refuseNul = false;     // a NUL byte ends the reading (text that may hold none)
+    bool refuseNonUtf8 = false; // bytes that are not UTF-8 end it (text that is UTF-8 only)
 };
 
 enum class BoundedReadProblem {
@@ -20,13 +22,15 @@ enum class BoundedReadProblem {
     Unreadable,  // the device failed: detail says why
     TooLarge,    // more than maxBytes
     LineTooLong, // a line of more than maxLineBytes: line is that line
+    Nul,         // with refuseNul, a NUL byte: line is its line
+    NotUtf8,     // with refuseNonUtf8, bytes that are not UTF-8
 };
 
 struct BoundedRead
 {
     QByteArray bytes; // all of the input; empty when there is a problem
     BoundedReadProblem problem = BoundedReadProblem::None;
-    int line = 0;   // LineTooLong: the line, from 1 (lines end at LF, CRLF or CR)
+    int line = 0;   // LineTooLong, Nul: the line, from 1 (lines end at LF, CRLF or CR)
     QString detail; // Unreadable: the device's error
 };
 

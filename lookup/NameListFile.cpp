@@ -125,6 +125,13 @@ std::optional<QByteArray> readList(
         reading.problem = NameListProblem::LineTooLong;
         reading.line = read.line;
         break;
+    case BoundedReadProblem::Nul:
+        reading.problem = NameListProblem::HoldsNul;
+        reading.line = read.line;
+        break;
+    case BoundedReadProblem::NotUtf8: // names may be GBK: never asked for
+        reading.problem = NameListProblem::NotText;
+        break;
     }
     return std::nullopt;
 }
@@ -133,7 +140,10 @@ std::optional<QByteArray> readList(
 
 bool isColumnTitle(QStringView cell)
 {
-    const QString title = cleanListEntry(cell);
+    QString title = cleanListEntry(cell);
+    // A cell of a CSV line read as text keeps its quotes.
+    if (title.size() >= 2 && title.startsWith(u'"') && title.endsWith(u'"'))
+        title = cleanListEntry(QStringView(title).sliced(1, title.size() - 2));
     for (const char16_t *known : kColumnTitles) {
         if (title.compare(QStringView(known), Qt::CaseInsensitive) == 0)
             return true;
@@ -157,7 +167,7 @@ NameListReading readNameListFile(const QString &path)
         return workbookNames(path);
     }
     const std::optional<QByteArray> bytes
-        = readList(file, ReadLimits{kMaxNameListFileBytes, kMaxListLineBytes}, reading);
+        = readList(file, ReadLimits{kMaxNameListFileBytes, kMaxListLineBytes, true}, reading);
     if (!bytes)
         return reading;
     if (suffix == u"csv")

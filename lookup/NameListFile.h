@@ -25,7 +25,7 @@ enum class NameListProblem {
 inline constexpr qint64 kMaxNameListFileBytes = 16 * 1024 * 1024;
 inline constexpr qint64 kMaxListLineBytes = 64 * 1024;
 // What a list read one entry a line (the command line's names and suffixes) may hold.
-inline constexpr ReadLimits kNameLinesLimits{64 * 1024 * 1024, kMaxListLineBytes};
+inline constexpr ReadLimits kNameLinesLimits{64 * 1024 * 1024, kMaxListLineBytes, true};
 
 struct NameListReading
 {
@@ -40,7 +40,7 @@ struct NameListReading
 
 // Whether cell is a column title that a table of names or keywords has (宝贝名称, 商品名称,
 // 标题, 关键词, 搜索词..., the headers of this program's own exports too), in any case, white
-// space and byte-order marks around it aside.
+// space, byte-order marks and a CSV cell's double quotes around it aside.
 bool isColumnTitle(QStringView cell);
 
 // The names (or suffixes) kept in the file at path, as sellers keep them, each once:

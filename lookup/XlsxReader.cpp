@@ -169,6 +169,40 @@ SheetPlace sheetPlace(const QString &path, const QString &name)
     return place;
 }
 
+// A cell kept that names a shared string: rows[row][slot] is the string at index.
+struct SharedCell
+{
+    qsizetype row;
+    qsizetype slot;
+    int index;
+};
+
+// Puts the shared strings of xml (xl/sharedStrings.xml) that cells name into rows; holds no other
+// string of the table. Sets error, once, when xml is not a document XML allows.
+void fillSharedStrings(
+    const QByteArray &xml, const QList<SharedCell> &cells, QList<QStringList> &rows, QString &error)
+{
+    QHash<int, QString> wanted;
+    for (const SharedCell &cell : cells)
+        wanted.insert(cell.index, QString());
+    QXmlStreamReader strings(xml);
+    int index = -1;
+    while (!strings.atEnd()) {
+        strings.readNext();
+        if (strings.isStartElement() && strings.name() == u"si") {
+            ++index;
+        } else if (strings.isStartElement() && strings.name() == u"t" && index >= 0) {
+            const QString text = strings.readElementText();
+            const auto found = wanted.find(index);
+            if (found != wanted.end())
+                *found += unescaped(text);
+        }
+    }
+    check(strings, xml, QStringLiteral("xl/sharedStrings.xml"), error);
+    for (const SharedCell &cell : cells)
+        rows[cell.row][cell.slot] = wanted.value(cell.index);
+}
+
 } // namespace
 
 XlsxSheet readXlsxFirstSheet(
@@ -212,16 +246,10 @@ XlsxSheet readXlsxSheet(const QString &path, const XlsxSheetChoice &choice,
 
     // The cells, with the shared strings they name looked up once the sheet is read: only the
     // strings of the cells kept are ever held.
-    struct SharedCell
-    {
-        qsizetype row;
-        qsizetype slot;
-        int index;
-    };
     QList<SharedCell> sharedCells;
     QList<QStringList> &rows = sheet.rows;
-    qsizetype cellsKept = 0;
-    QString sheetProblem; // a limit passed
+    qsizetype cellsKept = 0; // without columns asked for, where every cell is kept
+    QString sheetProblem;    // a limit passed
     XlsxNumberFormats formats;
     if (choice.numberFormats) {
         formats = XlsxNumberFormats(
@@ -243,7 +271,6 @@ XlsxSheet readXlsxSheet(const QString &path, const XlsxSheetChoice &choice,
                 break;
             }
             rows.append(columns.isEmpty() ? QStringList() : QStringList(columns.size()));
-            cellsKept += columns.size();
             column = slot = -1;
         } else if (xml.name() == u"c" && !rows.isEmpty()) {
             type = xml.attributes().value(QLatin1String("t")).toString();
@@ -279,27 +306,8 @@ XlsxSheet readXlsxSheet(const QString &path, const XlsxSheetChoice &choice,
 
     const std::optional<QByteArray> sharedXml
         = sharedCells.isEmpty() ? std::nullopt : part(QStringLiteral("xl/sharedStrings.xml"));
-    if (sharedXml) {
-        QHash<int, QString> wanted;
-        for (const SharedCell &cell : std::as_const(sharedCells))
-            wanted.insert(cell.index, QString());
-        QXmlStreamReader strings(*sharedXml);
-        int index = -1;
-        while (!strings.atEnd()) {
-            strings.readNext();
-            if (strings.isStartElement() && strings.name() == u"si")
-                ++index;
-            else if (strings.isStartElement() && strings.name() == u"t" && index >= 0) {
-                const QString text = strings.readElementText();
-                const auto found = wanted.find(index);
-                if (found != wanted.end())
-                    *found += unescaped(text);
-            }
-        }
-        check(strings, *sharedXml, QStringLiteral("xl/sharedStrings.xml"), sheet.error);
-        for (const SharedCell &cell : std::as_const(sharedCells))
-            rows[cell.row][cell.slot] = wanted.value(cell.index);
-    }
+    if (sharedXml)
+        fillSharedStrings(*sharedXml, sharedCells, rows, sheet.error);
     if (!sheetProblem.isEmpty() && sheet.error.isEmpty())
         sheet.error = QStringLiteral("%1: %2").arg(member, sheetProblem);
     if (sheetProblem.isEmpty())

@@ -104,6 +104,10 @@ are marked banned.
         <source>%1, line %2: longer than %3, which no row this program writes is</source>
         <translation>%1，第 %2 行：超过 %3，本程序写出的行不会这么长</translation>
     </message>
+    <message>
+        <source>%1: the file is not UTF-8 text</source>
+        <translation>%1：文件不是 UTF-8 文本</translation>
+    </message>
 </context>
 <context>
     <name>BlueCommand</name>
@@ -1501,12 +1505,12 @@ NUL is refused, as is a file that mixes the two.
 
 Commands (the first argument that is no option nor an option&apos;s value, the options
 before it being the command&apos;s; put -- before a name that is a command word):
-  history NAME...  list the runs kept in the history that queried the names
-  diff NAME...     what changed between the last two runs of the names
-  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
-  title NAME...    a listing title of at most 60 units from those root words
-  import FILE      keep the seller&apos;s own analytics export (搜索人气...) in the history
-  blue NAME...     the 蓝海词 of the run by that export&apos;s demand and supply
+  history [NAME...]  the latest runs in the history, or those of the names
+  diff NAME...       what changed between the last two runs of the names
+  roots NAME...      the root words (词根) of the last run&apos;s keywords, hottest first
+  title NAME...      a listing title of at most 60 units from those root words
+  import FILE        keep the seller&apos;s own analytics export (搜索人气...) in the history
+  blue NAME...       the 蓝海词 of the run by that export&apos;s demand and supply
 See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot;, &quot;title --help&quot;,
 &quot;import --help&quot; and &quot;blue --help&quot;.</source>
         <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
@@ -1521,12 +1525,12 @@ Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的�
 
 命令（第一个既不是选项也不是选项值的参数；它前面的选项属于这个命令；名称恰好是
 命令词时，在它前面加 --）：
-  history NAME...  列出历史中查询过这些名称的运行
-  diff NAME...     这些名称最近两次运行之间的变化
-  roots NAME...    上一次运行的关键词的词根，热度高的在前
-  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
-  import FILE      把卖家自己的数据分析导出（搜索人气……）保存到历史中
-  blue NAME...     按这份导出数据的需求和供给列出这次运行的蓝海词
+  history [NAME...]  历史中最近的运行，或查询过这些名称的运行
+  diff NAME...       这些名称最近两次运行之间的变化
+  roots NAME...      上一次运行的关键词的词根，热度高的在前
+  title NAME...      用这些词根组成一个不超过 60 个单位的商品标题
+  import FILE        把卖家自己的数据分析导出（搜索人气……）保存到历史中
+  blue NAME...       按这份导出数据的需求和供给列出这次运行的蓝海词
 见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot;、&quot;title --help&quot;、
 &quot;import --help&quot; 和 &quot;blue --help&quot;。</translation>
     </message>

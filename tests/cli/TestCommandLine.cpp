@@ -928,11 +928,12 @@ void TestCommandLine::helpAndVersion()
 {
     const CliRun help = runCli({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
-             "--max-interval", "--max-queries", "Pace:", "--timeout", "--retries", "--format",
-             "--output", "--input", "--host", "--print-url", "--progress", "--no-progress",
-             "--version", "--csv-safe", "--database", "--no-history", "--resume", "history NAME",
-             "diff NAME", "roots NAME", "title NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
+    for (const char *option :
+        {"--expand", "--separator", "--depth", "--concurrency", "--interval", "--max-interval",
+            "--max-queries", "Pace:", "--timeout", "--retries", "--format", "--output", "--input",
+            "--host", "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
+            "--database", "--no-history", "--resume", "history [NAME...]", "diff NAME",
+            "roots NAME", "title NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
     for (const char *command : {"history", "diff", "roots", "title"}) {
         const CliRun commandHelp = runCli({command, "--help"});

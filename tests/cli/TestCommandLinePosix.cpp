@@ -318,20 +318,30 @@ void TestCommandLinePosix::inputsWithoutEnd_data()
 {
     QTest::addColumn<QString>("script"); // "$0" is the program, "$@" the stand-in's --host
     QTest::addColumn<QByteArray>("error");
+    // /dev/zero holds NUL characters, which no text list holds; an endless line of x does not.
+    const QString endless = QStringLiteral("<(tr '\\0' x < /dev/zero)");
     QTest::newRow("--input") << R"("$0" "$@" --input /dev/zero)"
-                             << QByteArray("name file \"/dev/zero\", line 1: longer than 64 KiB");
+                             << QByteArray(
+                                    "name file \"/dev/zero\", line 1: holds a NUL character");
+    QTest::newRow("--input, an endless line")
+        << R"("$0" "$@" --input )" + endless << QByteArray("line 1: longer than 64 KiB");
     QTest::newRow("standard input")
-        << R"("$0" "$@" < /dev/zero)" << QByteArray("standard input, line 1: longer than 64 KiB");
+        << R"("$0" "$@" < /dev/zero)" << QByteArray("standard input, line 1: holds a NUL");
+    QTest::newRow("standard input, an endless line")
+        << R"(tr '\0' x < /dev/zero | "$0" "$@")"
+        << QByteArray("standard input, line 1: longer than 64 KiB");
     QTest::newRow("--expand") << R"("$0" "$@" -e /dev/zero a)"
-                              << QByteArray("suffix file \"/dev/zero\", line 1: longer than");
+                              << QByteArray("suffix file \"/dev/zero\", line 1: holds a NUL");
     QTest::newRow("roots --from") << R"("$0" roots --from /dev/zero)"
                                   << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
     QTest::newRow("title --from") << R"("$0" title --from /dev/zero)"
                                   << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
+    QTest::newRow("--from, bytes that are not text")
+        << R"("$0" roots --from /dev/urandom)" << QByteArray("the file is not UTF-8 text");
     QTest::newRow("--user-dict") << R"("$0" roots --from /dev/null --user-dict /dev/zero)"
-                                 << QByteArray("word list \"/dev/zero\": line 1 is longer than");
-    QTest::newRow("--stop-words") << R"("$0" title --from /dev/null --stop-words /dev/zero)"
-                                  << QByteArray("word list \"/dev/zero\": line 1 is longer than");
+                                 << QByteArray("word list \"/dev/zero\": line 1 holds a NUL");
+    QTest::newRow("--stop-words, an endless line") << R"("$0" title --from /dev/null --stop-words )"
+            + endless << QByteArray(": line 1 is longer than 64 KiB");
 }
 
 void TestCommandLinePosix::inputsWithoutEnd()

@@ -278,6 +278,10 @@ void TestMineSettings::headerLeftOut_data()
     QTest::newRow("the header counts for no name that can be planned")
         << QStringList{"-m", "1"} << QByteArray("title\na\nb\nc\n") << QStringList{"a", "b"}
         << "standard input: the first line, \"title\", is a table's header; it was left out";
+    QTest::newRow("a quoted CSV cell")
+        << QStringList{} << QByteArray("\"Name\",price\na\n") << QStringList{"a"}
+        << "standard input: the first line, \"\"Name\",price\", is a "
+           "table's header; it was left out";
     QTest::newRow("a title later on is a name")
         << QStringList{} << QByteArray("a\n标题\n") << QStringList{"a", "标题"} << "";
     QTest::newRow("a name that starts like a title")

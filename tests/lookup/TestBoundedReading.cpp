@@ -12,6 +12,7 @@ class TestBoundedReading : public QObject
 private slots:
     void limits_data();
     void limits();
+    void textChecks();
     void deviceWithoutEnd();
 };
 
@@ -52,6 +53,26 @@ void TestBoundedReading::limits()
     // Reading stops at the limit's block: a long input is not read to its end.
     if (problem != int(BoundedReadProblem::None))
         QVERIFY(buffer.pos() <= 2 * 64 * 1024);
+}
+
+void TestBoundedReading::textChecks()
+{
+    const auto read = [](QByteArray bytes, bool refuseNul, bool refuseNonUtf8) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return readBounded(buffer, ReadLimits{1 << 20, 1 << 20, refuseNul, refuseNonUtf8});
+    };
+    const QByteArray nul("a\nb\r\nc\0d", 8);
+    QCOMPARE(read(nul, false, false).problem, BoundedReadProblem::None);
+    const BoundedRead refused = read(nul, true, false);
+    QCOMPARE(refused.problem, BoundedReadProblem::Nul);
+    QCOMPARE(refused.line, 3);
+    // A character cut between two blocks is UTF-8 all the same.
+    QByteArray split(64 * 1024 - 1, 'x');
+    split += QString::fromUtf8("枸杞").toUtf8();
+    QCOMPARE(read(split, false, true).problem, BoundedReadProblem::None);
+    QCOMPARE(read(split + "\xFF", false, true).problem, BoundedReadProblem::NotUtf8);
+    QCOMPARE(read(split + "\xFF", false, false).problem, BoundedReadProblem::None);
 }
 
 void TestBoundedReading::deviceWithoutEnd()
