@@ -1,5 +1,6 @@
 #include "AnalysisInput.h"
 
+#include "BoundedReading.h"
 #include "HistoryCommand.h"
 #include "HistoryReader.h"
 #include "KeywordTableExport.h"
@@ -72,13 +73,35 @@ std::optional<QList<ListingAnswer>> historyAnswers(
 // answer that found it first.
 std::optional<QList<ListingAnswer>> fileAnswers(const QString &path)
 {
+    const QString shown = quoted(QDir::toNativeSeparators(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportLine(Tr::tr("cannot read %1: %2")
-                       .arg(quoted(QDir::toNativeSeparators(path)), file.errorString()));
+        reportLine(Tr::tr("cannot read %1: %2").arg(shown, file.errorString()));
         return std::nullopt;
     }
-    const MinedKeywordReading reading = readMinedKeywords(file.readAll());
+    const BoundedRead read = readBounded(file, kRowFileLimits);
+    switch (read.problem) {
+    case BoundedReadProblem::None:
+        break;
+    case BoundedReadProblem::Nul: // a row may hold one: never asked for
+    case BoundedReadProblem::Unreadable:
+        reportLine(Tr::tr("cannot read %1: %2").arg(shown, read.detail));
+        return std::nullopt;
+    case BoundedReadProblem::TooLarge:
+        reportLine(Tr::tr("%1 is larger than %2: no file of keywords this program wrote")
+                       .arg(shown, byteSizeText(kRowFileLimits.maxBytes)));
+        return std::nullopt;
+    case BoundedReadProblem::NotUtf8:
+        reportLine(Tr::tr("%1: the file is not UTF-8 text").arg(shown));
+        return std::nullopt;
+    case BoundedReadProblem::LineTooLong:
+        reportLine(Tr::tr("%1, line %2: longer than %3, which no row this program writes is")
+                       .arg(shown)
+                       .arg(read.line)
+                       .arg(byteSizeText(kRowFileLimits.maxLineBytes)));
+        return std::nullopt;
+    }
+    const MinedKeywordReading reading = readMinedKeywords(read.bytes);
     if (!reading.rows) {
         reportLine(
             QStringLiteral("%1: %2").arg(quoted(QDir::toNativeSeparators(path)), reading.error));
@@ -125,8 +148,13 @@ AnalysisOptionTable::AnalysisOptionTable()
 
 void AnalysisOptionTable::addTo(QCommandLineParser &parser) const
 {
-    for (const QCommandLineOption *option : {&run, &from, &database, &userDict, &stopWords})
-        parser.addOption(*option);
+    for (const QCommandLineOption &option : options())
+        parser.addOption(option);
+}
+
+QList<QCommandLineOption> AnalysisOptionTable::options() const
+{
+    return {run, from, database, userDict, stopWords};
 }
 
 bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &command,

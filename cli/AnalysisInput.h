@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedReading.h"
 #include "CommandInput.h"
 #include "HistoryReader.h"
 #include "KeywordHeat.h"
@@ -14,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+// What a file given to --from may hold: far more than any run's rows.
+inline constexpr queyu::ReadLimits kRowFileLimits{256 * 1024 * 1024, 1024 * 1024, false, true};
 
 // What "roots" and "title" analyse: the keywords of a run kept in the history, or of a file that
 // queyuxingpan-cli wrote, with the word lists they are cut and counted with.
@@ -32,6 +36,7 @@ struct AnalysisOptionTable
 {
     AnalysisOptionTable();
     void addTo(QCommandLineParser &parser) const;
+    QList<QCommandLineOption> options() const;
     // Reads the options and the names from parser after parsing. Returns false with *error when
     // a value is wrong or the keywords' source is missing or given twice. Reads no file.
     bool read(const QCommandLineParser &parser, const QString &command,

@@ -75,6 +75,25 @@ QString localTime(const QDateTime &moment)
 
 } // namespace
 
+namespace {
+
+// The first moment of local time after date and time, which local time skips; nullopt when
+// there is none within a day.
+std::optional<QDateTime> firstLocalMomentAfter(const QDate &date, const QTime &time)
+{
+    // Local time skips whole minutes, never more than a day.
+    const QDateTime wall(date, QTime(time.hour(), time.minute()), Qt::UTC);
+    for (int minutes = 1; minutes <= 25 * 60; ++minutes) {
+        const QDateTime next = wall.addSecs(60 * minutes);
+        const QDateTime local(next.date(), next.time(), Qt::LocalTime);
+        if (local.isValid() && local.time() == next.time())
+            return local;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QDateTime> readSinceDate(const QString &text)
 {
     static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -92,9 +111,18 @@ std::optional<QDateTime> readSinceDate(const QString &text)
     if (!text.contains(u'T'))
         return std::nullopt;
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
+    if (moment.isValid() && moment.timeSpec() != Qt::LocalTime)
+        return moment; // UTC or an offset: no local time to resolve
+    // The date and time as written, read apart from the local time zone.
+    const QDateTime written = QDateTime::fromString(text + u'Z', Qt::ISODateWithMs);
+    if (!written.isValid())
         return std::nullopt;
-    return moment;
+    const QDateTime local(written.date(), written.time(), Qt::LocalTime);
+    if (local.isValid() && local.date() == written.date() && local.time() == written.time())
+        return local;
+    // A time that a daylight-saving change skips (00:30 where the clocks go from 00:00 to 01:00)
+    // is the first moment after the gap, as a day that starts in one starts there.
+    return firstLocalMomentAfter(written.date(), written.time());
 }
 
 DiffSettingsReading readDiffSettings(const CommandInput &input)
@@ -302,6 +330,13 @@ int DiffCommand::execute()
     return writeWholeOutput(m_settings.outputPath,
         start + writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions),
         historyDiffRowCount(*diff));
+}
+
+QList<QCommandLineOption> DiffCommand::options()
+{
+    const OptionTable table;
+    return {table.database, table.since, table.runs, table.minChange, table.format, table.csvSafe,
+        table.output, table.help};
 }
 
 QString DiffCommand::helpText()

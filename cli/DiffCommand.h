@@ -3,6 +3,7 @@
 #include "CommandInput.h"
 #include "HistoryDiffWriter.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
@@ -37,7 +38,8 @@ struct DiffSettingsReading
 // history paths only to refuse an output that is the history.
 DiffSettingsReading readDiffSettings(const CommandInput &input);
 
-// A --since value as a moment; nullopt when it is neither form.
+// A --since value as a moment; nullopt when it is neither form. A local date and time that the
+// local time zone skips (a daylight-saving change) is the first moment after the gap.
 std::optional<QDateTime> readSinceDate(const QString &text);
 
 class DiffCommand
@@ -55,6 +57,8 @@ public:
     int execute();
 
     static QString helpText();
+    // The options the command takes, as its parser has them.
+    static QList<QCommandLineOption> options();
 
 private:
     DiffSettings m_settings;

@@ -81,10 +81,13 @@ int MineCommand::execute()
         return OutputFailed;
     }
     case MineSettings::Action::PrintUrl:
-        return printAddresses();
     case MineSettings::Action::Mine:
         break;
     }
+    for (const QString &notice : m_settings.notices)
+        report(notice);
+    if (m_settings.action == MineSettings::Action::PrintUrl)
+        return printAddresses();
     return mine();
 }
 

@@ -113,21 +113,32 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         "\n"
         "Names come from the arguments or, when none is given, from --input FILE or\n"
         "standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;\n"
-        "lines end at LF, CRLF or CR). Arguments and lines alike: white space and\n"
-        "byte-order marks around a name are removed, blank names are skipped, and text\n"
-        "that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.\n"
+        "lines end at LF, CRLF or CR); a first line whose first cell is a column title\n"
+        "(宝贝名称, 关键词, title...) is a table's header and left out. Arguments and\n"
+        "lines alike: white space and byte-order marks around a name are removed, blank\n"
+        "names are skipped, and text that is not UTF-8 (nor GBK, in a file) or holds a\n"
+        "NUL is refused, as is a file that mixes the two.\n"
         "\n"
-        "Commands (the first argument; put -- before a name that is a command word):\n"
-        "  history NAME...  list the runs kept in the history that queried the names\n"
-        "  diff NAME...     what changed between the last two runs of the names\n"
-        "  roots NAME...    the root words (词根) of the last run's keywords, hottest first\n"
-        "  title NAME...    a listing title of at most 60 units from those root words\n"
+        "Commands (the first argument that is no option nor an option's value, the options\n"
+        "before it being the command's; put -- before a name that is a command word):\n"
+        "  history [NAME...]  the latest runs in the history, or those of the names\n"
+        "  diff NAME...       what changed between the last two runs of the names\n"
+        "  roots NAME...      the root words (词根) of the last run's keywords, hottest first\n"
+        "  title NAME...      a listing title of at most 60 units from those root words\n"
         "See \"history --help\", \"diff --help\", \"roots --help\" and \"title --help\"."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     for (const QCommandLineOption *option : all())
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("NAME"), Tr::tr("Item names to query."), QStringLiteral("[NAME...]"));
+}
+
+QList<QCommandLineOption> MineOptionTable::options() const
+{
+    QList<QCommandLineOption> options;
+    for (const QCommandLineOption *option : all())
+        options.append(*option);
+    return options;
 }
 
 QString MineOptionTable::longName(const QString &name) const

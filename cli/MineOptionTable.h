@@ -17,6 +17,8 @@ public:
     // The long name of the option called name (by either of its names), by which errors name it;
     // name itself when no option is called so.
     QString longName(const QString &name) const;
+    // Every option of the table.
+    QList<QCommandLineOption> options() const;
 
     const QCommandLineOption expand;
     const QCommandLineOption separator;

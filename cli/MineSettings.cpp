@@ -104,8 +104,8 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     // name is a level-0 text of its own), so a long list is not kept whole; one more than can be
     // planned tells the miner that the list was cut.
     const qsizetype namesKept = qsizetype(settings.mining.maxQueries) + 1;
-    std::optional<QStringList> names
-        = readMineNames(parser.positionalArguments(), inputPath, namesKept, input, &error);
+    std::optional<QStringList> names = readMineNames(
+        parser.positionalArguments(), inputPath, namesKept, input, &error, &settings.notices);
     if (!names)
         return reading;
     settings.mining.names = std::move(*names);

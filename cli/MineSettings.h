@@ -30,6 +30,7 @@ struct MineSettings
     bool record = true;   // keep the run in the history (not with --no-history)
     QString databasePath; // the history file; empty: HistoryFile::defaultPath()
     bool resume = false;  // continue the last unfinished run of the same names and options
+    QStringList notices;  // what reading the names found worth saying (a header left out)
 };
 
 struct MineSettingsReading

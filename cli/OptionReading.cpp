@@ -21,6 +21,16 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
+QString byteSizeText(qint64 bytes)
+{
+    constexpr qint64 kKiB = 1024;
+    if (bytes > 0 && bytes % (kKiB * kKiB) == 0)
+        return Tr::tr("%1 MiB").arg(bytes / (kKiB * kKiB));
+    if (bytes > 0 && bytes % kKiB == 0)
+        return Tr::tr("%1 KiB").arg(bytes / kKiB);
+    return Tr::tr("%n byte(s)", nullptr, int(bytes));
+}
+
 std::optional<int> intValue(
     const QString &option, const QString &text, int min, int max, QString *error)
 {

@@ -15,6 +15,9 @@ struct OutputTarget;
 // text in double quotes, as errors show a value.
 QString quoted(const QString &text);
 
+// A size limit as people read it: "64 KiB", "256 MiB", or in bytes when it is neither.
+QString byteSizeText(qint64 bytes);
+
 // The value of the whole-number option --option, checked against [min, max]; on a bad value,
 // nullopt and error says what --option takes.
 std::optional<int> intValue(

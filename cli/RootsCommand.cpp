@@ -179,6 +179,13 @@ int RootsCommand::execute()
         m_settings.outputPath, out, m_settings.top > 0 ? qMin(m_settings.top, listed) : listed);
 }
 
+QList<QCommandLineOption> RootsCommand::options()
+{
+    const OptionTable table;
+    return table.input.options()
+        + QList{table.top, table.format, table.word, table.csvSafe, table.output, table.help};
+}
+
 QString RootsCommand::helpText()
 {
     const OptionTable table;

@@ -4,6 +4,7 @@
 #include "CommandInput.h"
 #include "RootWordWriter.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QString>
 #include <optional>
@@ -46,6 +47,8 @@ public:
     int execute();
 
     static QString helpText();
+    // The options the command takes, as its parser has them.
+    static QList<QCommandLineOption> options();
 
 private:
     RootsSettings m_settings;

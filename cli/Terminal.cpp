@@ -1,5 +1,6 @@
 #include "Terminal.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -177,17 +178,21 @@ void ignoreBrokenPipeSignal()
 #endif
 }
 
-QByteArray readStdin()
+std::unique_ptr<QIODevice> openStdin()
 {
 #ifdef Q_OS_WIN
     useBinaryStreams();
-    if (const HANDLE handle = console(STD_INPUT_HANDLE))
-        return readConsole(handle);
+    if (const HANDLE handle = console(STD_INPUT_HANDLE)) {
+        auto typed = std::make_unique<QBuffer>();
+        typed->setData(readConsole(handle));
+        typed->open(QIODevice::ReadOnly);
+        return typed;
+    }
 #endif
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return {};
-    return in.readAll();
+    auto in = std::make_unique<QFile>();
+    if (!in->open(stdin, QIODevice::ReadOnly))
+        return nullptr;
+    return in;
 }
 
 } // namespace Terminal

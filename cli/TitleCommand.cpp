@@ -130,6 +130,12 @@ int TitleCommand::execute()
     return writeWholeOutput({}, text.toUtf8());
 }
 
+QList<QCommandLineOption> TitleCommand::options()
+{
+    const OptionTable table;
+    return table.input.options() + QList{table.budget, table.must, table.avoid, table.help};
+}
+
 QString TitleCommand::helpText()
 {
     const OptionTable table;

@@ -4,6 +4,7 @@
 #include "CommandInput.h"
 #include "TitleBuilder.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,8 @@ public:
     int execute();
 
     static QString helpText();
+    // The options the command takes, as its parser has them.
+    static QList<QCommandLineOption> options();
 
 private:
     TitleSettings m_settings;

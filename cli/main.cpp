@@ -1,20 +1,67 @@
 #include "BuildSettings.h"
 #include "CliLanguage.h"
 #include "CommandLineArguments.h"
+#include "CommandWord.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
 #include "Messages.h"
 #include "MineCommand.h"
+#include "MineOptionTable.h"
 #include "MineSettings.h"
 #include "RootsCommand.h"
+#include "SignalWatcher.h"
 #include "Terminal.h"
 #include "TitleCommand.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 
+namespace {
+
+// Reads a command's settings and runs it, or says what is wrong with its command line.
+template<typename Command, typename Reading>
+int run(Reading (*read)(const CommandInput &), const CommandInput &input, const QString &word)
+{
+    const Reading reading = read(input);
+    if (!reading.settings)
+        return usageError(reading.error, word);
+    return Command(*reading.settings).execute();
+}
+
+// A command word, the options its command takes and how it runs.
+struct Command
+{
+    const char *word;
+    QList<QCommandLineOption> (*options)();
+    int (*run)(const CommandInput &input);
+};
+
+const Command kCommands[] = {
+    {"history", &HistoryCommand::options,
+        [](const CommandInput &input) {
+            return run<HistoryCommand>(&readHistorySettings, input, QStringLiteral("history"));
+        }},
+    {"diff", &DiffCommand::options,
+        [](const CommandInput &input) {
+            return run<DiffCommand>(&readDiffSettings, input, QStringLiteral("diff"));
+        }},
+    {"roots", &RootsCommand::options,
+        [](const CommandInput &input) {
+            return run<RootsCommand>(&readRootsSettings, input, QStringLiteral("roots"));
+        }},
+    {"title", &TitleCommand::options,
+        [](const CommandInput &input) {
+            return run<TitleCommand>(&readTitleSettings, input, QStringLiteral("title"));
+        }},
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Before anything that takes time: a signal from here on ends the program as an interrupted
+    // run ends.
+    SignalWatcher::exitOnSignal(MineCommand::Interrupted);
     Terminal::holdStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("queyuxingpan-cli"));
@@ -24,42 +71,24 @@ int main(int argc, char *argv[])
     if (CliLanguage::load(translator, CliLanguage::ofThisProcess()))
         QCoreApplication::installTranslator(&translator);
 
+    QList<QByteArray> words;
+    QList<QCommandLineOption> options = MineOptionTable().options();
+    for (const Command &command : kCommands) {
+        words.append(command.word);
+        options += command.options();
+    }
+    const CommandWordChoice choice
+        = chooseCommand(CommandLineArguments::read(argc, argv), words, options);
+
     CommandInput input;
-    input.arguments = CommandLineArguments::read(argc, argv);
+    input.arguments = choice.arguments;
     input.stdinIsTerminal = Terminal::stdinIsTerminal();
     input.stderrIsTerminal = Terminal::stderrIsTerminal();
-    input.readStdin = &Terminal::readStdin;
-
-    // A command word comes first; anything else (also "--" before a name that is a command
-    // word) is mining.
-    const QByteArray command = input.arguments.value(1);
-    if (command == "roots" || command == "title") {
-        input.arguments.removeAt(1);
-        if (command == "roots") {
-            const RootsSettingsReading reading = readRootsSettings(input);
-            if (!reading.settings)
-                return usageError(reading.error, QStringLiteral("roots"));
-            return RootsCommand(*reading.settings).execute();
-        }
-        const TitleSettingsReading reading = readTitleSettings(input);
-        if (!reading.settings)
-            return usageError(reading.error, QStringLiteral("title"));
-        return TitleCommand(*reading.settings).execute();
+    input.openStdin = &Terminal::openStdin;
+    for (const Command &command : kCommands) {
+        if (choice.word == command.word)
+            return command.run(input);
     }
-    if (command == "history" || command == "diff") {
-        input.arguments.removeAt(1);
-        if (command == "history") {
-            const HistorySettingsReading reading = readHistorySettings(input);
-            if (!reading.settings)
-                return usageError(reading.error, QStringLiteral("history"));
-            return HistoryCommand(*reading.settings).execute();
-        }
-        const DiffSettingsReading reading = readDiffSettings(input);
-        if (!reading.settings)
-            return usageError(reading.error, QStringLiteral("diff"));
-        return DiffCommand(*reading.settings).execute();
-    }
-
     const MineSettingsReading reading = readMineSettings(input);
     if (!reading.settings)
         return MineCommand::usageError(reading.error);

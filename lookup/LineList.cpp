@@ -80,11 +80,50 @@ std::optional<QString> decodeUtf8OrGbk(QByteArrayView bytes)
     return decodeGb18030(bytes);
 }
 
+namespace {
+
+// Whether text holds a Chinese character (of the CJK Unified Ideographs, as names use them).
+bool holdsChinese(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+// The first line of bytes (from 1, as readLineList() counts) that is valid UTF-8 holding Chinese
+// characters; 0 when there is none.
+int firstChineseUtf8Line(QByteArrayView bytes)
+{
+    int lineNumber = 0;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = at;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        ++lineNumber;
+        const QByteArrayView line = bytes.sliced(at, end - at);
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            ++end;
+        at = end + 1;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(line);
+        if (!decoder.hasError() && holdsChinese(text))
+            return lineNumber;
+    }
+    return 0;
+}
+
+} // namespace
+
 LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct)
 {
     LineList list = readLineList(bytes, maxDistinct);
     if (list.problem != LineListProblem::NotUtf8)
         return list;
+    if (const int utf8Line = firstChineseUtf8Line(bytes))
+        return LineList{{}, LineListProblem::MixedEncodings, utf8Line};
     const std::optional<QString> text = decodeGb18030(bytes);
     if (!text)
         return list;

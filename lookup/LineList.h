@@ -11,8 +11,9 @@ namespace queyu {
 // Why the bytes of a list were refused.
 enum class LineListProblem {
     None,
-    NotUtf8, // a line is not valid UTF-8
-    Nul,     // a line holds a NUL character
+    NotUtf8,        // a line is not valid UTF-8
+    Nul,            // a line holds a NUL character
+    MixedEncodings, // a file read as GBK holds a line of Chinese in UTF-8 (files joined together)
 };
 
 struct LineList
@@ -39,7 +40,9 @@ QString cleanListEntry(QStringView entry);
 // The entries of a text file as Chinese Windows tools also write it: read as readLineList()
 // reads UTF-8 when the bytes are valid UTF-8, otherwise decoded as GB18030 (which holds GBK,
 // code page 936) first. When they are neither, the problem is NotUtf8 at the first line that is
-// not UTF-8.
+// not UTF-8. The whole text has one encoding, never guessed line by line (a short GBK line can
+// be valid UTF-8): bytes that are not UTF-8 but hold a line of Chinese characters in valid UTF-8
+// are two files of different encodings joined together, refused as MixedEncodings at that line.
 LineList readLineListUtf8OrGbk(QByteArrayView bytes, qsizetype maxDistinct = -1);
 
 // The text of bytes by the same rule: UTF-8 when they are valid UTF-8, else GB18030; nullopt

@@ -1,12 +1,12 @@
 #include "NameListFile.h"
 
 #include "CsvRecords.h"
-#include "KeywordTableExport.h"
 #include "LineList.h"
 #include "XlsxReader.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <optional>
 
@@ -14,35 +14,58 @@ namespace queyu {
 
 namespace {
 
-// The names among the first cells of a table's rows: cleaned, blank ones and repeats left out,
-// and the header of an exported table too.
-QStringList namesOfColumn(const QList<QStringList> &rows)
+// The titles a table of names or keywords gives its first column: a seller's own tables, the
+// shops' and tools' exports, and this program's (the window's 关键词, the command line's seed).
+const char16_t *const kColumnTitles[] = {u"宝贝名称", u"宝贝标题", u"名称", u"商品名称",
+    u"商品标题", u"商品名", u"产品名称", u"品名", u"标题", u"关键词", u"关键字", u"搜索词",
+    u"热搜词", u"长尾词", u"词根", u"核心词", u"词", u"名字", u"name", u"names", u"keyword",
+    u"keywords", u"title", u"query", u"seed", u"word", u"words"};
+
+// The rows' names: the first cells cleaned, blank ones and repeats left out, and a first row
+// that is a header; reading.header says which it was.
+void takeNamesOfColumn(const QList<QStringList> &rows, NameListReading &reading)
 {
-    QStringList names;
     QSet<QString> seen;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QString name = cleanListEntry(rows[r].value(0));
-        if (r == 0 && name == keywordTableHeader().first())
+        if (r == 0 && isColumnTitle(name)) {
+            reading.header = name;
             continue;
+        }
         if (!name.isEmpty() && !seen.contains(name)) {
             seen.insert(name);
-            names.append(name);
+            reading.names.append(name);
         }
     }
-    return names;
 }
 
 NameListReading workbookNames(const QString &path)
 {
     NameListReading reading;
-    const XlsxSheet sheet = readXlsxFirstSheet(path);
+    const XlsxSheet sheet = readXlsxFirstSheet(path, {0}); // names are the first column
     if (!sheet.error.isEmpty()) {
         reading.problem = NameListProblem::NotWorkbook;
         reading.detail = sheet.error;
         return reading;
     }
-    reading.names = namesOfColumn(sheet.rows);
+    takeNamesOfColumn(sheet.rows, reading);
     return reading;
+}
+
+// The problem of a list's lines.
+NameListProblem problemOf(LineListProblem problem)
+{
+    switch (problem) {
+    case LineListProblem::None:
+        break;
+    case LineListProblem::NotUtf8:
+        return NameListProblem::NotText;
+    case LineListProblem::Nul:
+        return NameListProblem::HoldsNul;
+    case LineListProblem::MixedEncodings:
+        return NameListProblem::MixedEncodings;
+    }
+    return NameListProblem::None;
 }
 
 NameListReading csvNames(const QByteArray &bytes)
@@ -52,8 +75,8 @@ NameListReading csvNames(const QByteArray &bytes)
     const LineList lines = readLineListUtf8OrGbk(bytes);
     const std::optional<QString> text = decodeUtf8OrGbk(bytes);
     if (lines.problem != LineListProblem::None || !text) {
-        reading.problem = lines.problem == LineListProblem::Nul ? NameListProblem::HoldsNul
-                                                                : NameListProblem::NotText;
+        reading.problem = lines.problem == LineListProblem::None ? NameListProblem::NotText
+                                                                 : problemOf(lines.problem);
         reading.line = lines.problemLine;
         return reading;
     }
@@ -68,7 +91,7 @@ NameListReading csvNames(const QByteArray &bytes)
         for (const QString &line : lines.lines)
             rows.append(QStringList{line.section(u',', 0, 0)});
     }
-    reading.names = namesOfColumn(rows);
+    takeNamesOfColumn(rows, reading);
     return reading;
 }
 
@@ -82,20 +105,51 @@ bool openList(QFile &file, NameListReading &reading)
     return false;
 }
 
-// What the open file holds, at most maxBytes + 1 of it (all of it when maxBytes is below 0);
-// nullopt with reading's problem set when it cannot be read.
-std::optional<QByteArray> readList(QFile &file, qint64 maxBytes, NameListReading &reading)
+// What device holds, within limits; nullopt with reading's problem set when it cannot be read
+// or passes them.
+std::optional<QByteArray> readList(
+    QIODevice &device, const ReadLimits &limits, NameListReading &reading)
 {
-    QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
+    BoundedRead read = readBounded(device, limits);
+    switch (read.problem) {
+    case BoundedReadProblem::None:
+        return std::move(read.bytes);
+    case BoundedReadProblem::Unreadable:
         reading.problem = NameListProblem::Unreadable;
-        reading.detail = file.errorString();
-        return std::nullopt;
+        reading.detail = read.detail;
+        break;
+    case BoundedReadProblem::TooLarge:
+        reading.problem = NameListProblem::TooLarge;
+        break;
+    case BoundedReadProblem::LineTooLong:
+        reading.problem = NameListProblem::LineTooLong;
+        reading.line = read.line;
+        break;
+    case BoundedReadProblem::Nul:
+        reading.problem = NameListProblem::HoldsNul;
+        reading.line = read.line;
+        break;
+    case BoundedReadProblem::NotUtf8: // names may be GBK: never asked for
+        reading.problem = NameListProblem::NotText;
+        break;
     }
-    return bytes;
+    return std::nullopt;
 }
 
 } // namespace
+
+bool isColumnTitle(QStringView cell)
+{
+    QString title = cleanListEntry(cell);
+    // A cell of a CSV line read as text keeps its quotes.
+    if (title.size() >= 2 && title.startsWith(u'"') && title.endsWith(u'"'))
+        title = cleanListEntry(QStringView(title).sliced(1, title.size() - 2));
+    for (const char16_t *known : kColumnTitles) {
+        if (title.compare(QStringView(known), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 NameListReading readNameListFile(const QString &path)
 {
@@ -112,26 +166,30 @@ NameListReading readNameListFile(const QString &path)
         file.close();
         return workbookNames(path);
     }
-    const std::optional<QByteArray> bytes = readList(file, kMaxNameListFileBytes, reading);
+    const std::optional<QByteArray> bytes
+        = readList(file, ReadLimits{kMaxNameListFileBytes, kMaxListLineBytes, true}, reading);
     if (!bytes)
         return reading;
-    if (bytes->size() > kMaxNameListFileBytes) {
-        reading.problem = NameListProblem::TooLarge;
-        return reading;
-    }
     if (suffix == u"csv")
         return csvNames(*bytes);
     // Each name once: there are never more distinct ones than bytes.
     return readNameLines(*bytes, kMaxNameListFileBytes);
 }
 
-NameListReading readNameLinesFile(const QString &path, qsizetype maxDistinct)
+NameListReading readNameLinesFile(
+    const QString &path, qsizetype maxDistinct, const ReadLimits &limits)
 {
     NameListReading reading;
     QFile file(path);
     if (!openList(file, reading))
         return reading;
-    const std::optional<QByteArray> bytes = readList(file, -1, reading);
+    return readNameLines(file, maxDistinct, limits);
+}
+
+NameListReading readNameLines(QIODevice &device, qsizetype maxDistinct, const ReadLimits &limits)
+{
+    NameListReading reading;
+    const std::optional<QByteArray> bytes = readList(device, limits, reading);
     if (!bytes)
         return reading;
     return readNameLines(*bytes, maxDistinct);
@@ -140,19 +198,24 @@ NameListReading readNameLinesFile(const QString &path, qsizetype maxDistinct)
 NameListReading readNameLines(QByteArrayView bytes, qsizetype maxDistinct)
 {
     NameListReading reading;
-    LineList list = readLineListUtf8OrGbk(bytes, maxDistinct);
+    // One more than kept, in case the first is a header.
+    LineList list = readLineListUtf8OrGbk(bytes, maxDistinct < 0 ? -1 : maxDistinct + 1);
     reading.line = list.problemLine;
-    switch (list.problem) {
-    case LineListProblem::None:
-        reading.names = std::move(list.lines);
-        break;
-    case LineListProblem::NotUtf8:
-        reading.problem = NameListProblem::NotText;
-        break;
-    case LineListProblem::Nul:
-        reading.problem = NameListProblem::HoldsNul;
-        break;
+    reading.problem = problemOf(list.problem);
+    if (reading.problem != NameListProblem::None)
+        return reading;
+    reading.names = std::move(list.lines);
+    // A table saved as text: the first line's first cell, up to a comma or tab, is a title.
+    if (!reading.names.isEmpty()) {
+        static const QRegularExpression cellEnd(QStringLiteral("[,\t，]"));
+        const QString &first = reading.names.constFirst();
+        if (isColumnTitle(first.section(cellEnd, 0, 0))) {
+            reading.header = first;
+            reading.names.removeFirst();
+        }
     }
+    if (maxDistinct >= 0 && reading.names.size() > maxDistinct)
+        reading.names.resize(maxDistinct);
     return reading;
 }
 

@@ -1,6 +1,7 @@
 #include "XlsxReader.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -12,7 +13,8 @@
 
 namespace queyu {
 
-std::optional<QByteArray> zipMember(const QString &path, const char *member, qint64 maxBytes)
+std::optional<QByteArray> zipMember(
+    const QString &path, const char *member, qint64 maxBytes, bool *tooLarge)
 {
 #ifdef Q_OS_WIN
     // The C library's fopen takes names in the ANSI code page; the wide file functions take any.
@@ -35,6 +37,8 @@ std::optional<QByteArray> zipMember(const QString &path, const char *member, qin
         // A damaged member fails its check when closed.
         if (unzCloseCurrentFile(zip) == UNZ_OK && n == 0 && bytes.size() <= maxBytes)
             out = std::move(bytes);
+        if (tooLarge)
+            *tooLarge = bytes.size() > maxBytes;
     }
     unzClose(zip);
     return out;
@@ -147,63 +151,128 @@ QString firstSheetMember(const QString &path)
     return {};
 }
 
+// A cell kept that names a shared string: rows[row][slot] is the string at index.
+struct SharedCell
+{
+    qsizetype row;
+    qsizetype slot;
+    int index;
+};
+
+// Puts the shared strings of xml (xl/sharedStrings.xml) that cells name into rows; holds no other
+// string of the table. Sets error, once, when xml is not a document XML allows.
+void fillSharedStrings(
+    const QByteArray &xml, const QList<SharedCell> &cells, QList<QStringList> &rows, QString &error)
+{
+    QHash<int, QString> wanted;
+    for (const SharedCell &cell : cells)
+        wanted.insert(cell.index, QString());
+    QXmlStreamReader strings(xml);
+    int index = -1;
+    while (!strings.atEnd()) {
+        strings.readNext();
+        if (strings.isStartElement() && strings.name() == u"si") {
+            ++index;
+        } else if (strings.isStartElement() && strings.name() == u"t" && index >= 0) {
+            const QString text = strings.readElementText();
+            const auto found = wanted.find(index);
+            if (found != wanted.end())
+                *found += unescaped(text);
+        }
+    }
+    check(strings, xml, QStringLiteral("xl/sharedStrings.xml"), error);
+    for (const SharedCell &cell : cells)
+        rows[cell.row][cell.slot] = wanted.value(cell.index);
+}
+
 } // namespace
 
-XlsxSheet readXlsxFirstSheet(const QString &path)
+XlsxSheet readXlsxFirstSheet(
+    const QString &path, const QList<int> &columns, const XlsxSheetLimits &limits)
 {
     XlsxSheet sheet;
+    const auto part = [&](const QString &member) -> std::optional<QByteArray> {
+        bool tooLarge = false;
+        std::optional<QByteArray> xml
+            = zipMember(path, member.toUtf8().constData(), limits.maxPartBytes, &tooLarge);
+        if (tooLarge && sheet.error.isEmpty())
+            sheet.error = QStringLiteral("%1: larger than %2 bytes unpacked")
+                              .arg(member)
+                              .arg(limits.maxPartBytes);
+        return xml;
+    };
     QString member = firstSheetMember(path);
     std::optional<QByteArray> sheetXml;
     if (!member.isEmpty())
-        sheetXml = zipMember(path, member.toUtf8().constData());
-    if (!sheetXml) {
+        sheetXml = part(member);
+    if (!sheetXml && sheet.error.isEmpty()) {
         member = QStringLiteral("xl/worksheets/sheet1.xml");
-        sheetXml = zipMember(path, "xl/worksheets/sheet1.xml");
+        sheetXml = part(member);
     }
     if (!sheetXml) {
-        sheet.error = QStringLiteral("no worksheet");
+        if (sheet.error.isEmpty())
+            sheet.error = QStringLiteral("no worksheet");
         return sheet;
     }
 
-    QStringList shared;
-    const QByteArray sharedXml = zipMember(path, "xl/sharedStrings.xml").value_or(QByteArray());
-    QXmlStreamReader strings(sharedXml);
-    while (!strings.atEnd()) {
-        strings.readNext();
-        if (strings.isStartElement() && strings.name() == u"si")
-            shared.append(QString());
-        else if (strings.isStartElement() && strings.name() == u"t" && !shared.isEmpty())
-            shared.last() += unescaped(strings.readElementText());
-    }
-    if (!sharedXml.isEmpty())
-        check(strings, sharedXml, QStringLiteral("xl/sharedStrings.xml"), sheet.error);
-
+    // The cells, with the shared strings they name looked up once the sheet is read: only the
+    // strings of the cells kept are ever held.
+    QList<SharedCell> sharedCells;
     QList<QStringList> &rows = sheet.rows;
+    qsizetype cellsKept = 0; // without columns asked for, where every cell is kept
+    QString sheetProblem;    // a limit passed
     QXmlStreamReader xml(*sheetXml);
     QString type;
-    qsizetype cell = -1; // the column of the cell being read in the last row
-    while (!xml.atEnd()) {
+    qsizetype column = -1; // the column of the cell being read in the last row
+    qsizetype slot = -1;   // where that cell goes in the last row; -1: not kept
+    while (!xml.atEnd() && sheetProblem.isEmpty()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         if (xml.name() == u"row") {
-            rows.append(QStringList());
-            cell = -1;
+            if (rows.size() == limits.maxRows) {
+                sheetProblem = QStringLiteral("more than %1 rows").arg(limits.maxRows);
+                break;
+            }
+            rows.append(columns.isEmpty() ? QStringList() : QStringList(columns.size()));
+            column = slot = -1;
         } else if (xml.name() == u"c" && !rows.isEmpty()) {
             type = xml.attributes().value(QLatin1String("t")).toString();
             // A cell without a reference follows the one before it.
             const QStringView reference = xml.attributes().value(QLatin1String("r"));
-            cell = reference.isEmpty() ? cell + 1 : columnOf(reference);
-            while (rows.last().size() <= cell)
-                rows.last().append(QString());
-        } else if (xml.name() == u"v" && cell >= 0) {
+            column = reference.isEmpty() ? column + 1 : columnOf(reference);
+            if (columns.isEmpty()) {
+                slot = column;
+                while (rows.last().size() <= slot && cellsKept < limits.maxCells) {
+                    rows.last().append(QString());
+                    ++cellsKept;
+                }
+                if (rows.last().size() <= slot) {
+                    sheetProblem = QStringLiteral("more than %1 cells").arg(limits.maxCells);
+                    break;
+                }
+            } else {
+                slot = columns.indexOf(int(column));
+            }
+        } else if (xml.name() == u"v" && slot >= 0) {
             const QString value = xml.readElementText();
-            rows.last()[cell] = type == u"s" ? shared.value(value.toInt()) : value;
-        } else if (xml.name() == u"t" && cell >= 0) {
-            rows.last()[cell] += unescaped(xml.readElementText());
+            if (type == u"s")
+                sharedCells.append({rows.size() - 1, slot, value.toInt()});
+            else
+                rows.last()[slot] = value;
+        } else if (xml.name() == u"t" && slot >= 0) {
+            rows.last()[slot] += unescaped(xml.readElementText());
         }
     }
-    check(xml, *sheetXml, member, sheet.error);
+
+    const std::optional<QByteArray> sharedXml
+        = sharedCells.isEmpty() ? std::nullopt : part(QStringLiteral("xl/sharedStrings.xml"));
+    if (sharedXml)
+        fillSharedStrings(*sharedXml, sharedCells, rows, sheet.error);
+    if (!sheetProblem.isEmpty() && sheet.error.isEmpty())
+        sheet.error = QStringLiteral("%1: %2").arg(member, sheetProblem);
+    if (sheetProblem.isEmpty())
+        check(xml, *sheetXml, member, sheet.error);
     return sheet;
 }
 

@@ -10,16 +10,26 @@ namespace queyu {
 
 // One member of a zip file (an .xlsx workbook is one), unpacked whole; nullopt when the file
 // cannot be opened as a zip, the member is missing or damaged, or it unpacks to more than
-// maxBytes. File names are Unicode on every system.
-std::optional<QByteArray> zipMember(
-    const QString &path, const char *member, qint64 maxBytes = 64 * 1024 * 1024);
+// maxBytes (then *tooLarge, when given, is set). File names are Unicode on every system.
+std::optional<QByteArray> zipMember(const QString &path, const char *member,
+    qint64 maxBytes = 64 * 1024 * 1024, bool *tooLarge = nullptr);
 
 struct XlsxSheet
 {
     // The cells row by row, as text: a missing cell before the last one of its row is empty, a
-    // missing row is left out (rows hold no numbers of their own here).
+    // missing row is left out (rows hold no numbers of their own here). With columns asked for,
+    // each row holds those columns' cells alone, in the order asked.
     QList<QStringList> rows;
     QString error; // empty when the sheet was read whole
+};
+
+// What readXlsxFirstSheet() reads at most: beyond any sheet a seller keeps, and little enough for
+// the memory, however the workbook is made (a cell in the last column, XFD, of every row...).
+struct XlsxSheetLimits
+{
+    qint64 maxPartBytes = 64 * 1024 * 1024; // the sheet or its strings, unpacked
+    qsizetype maxRows = 1'048'576;          // as many as a sheet holds
+    qsizetype maxCells = 16 * 1024 * 1024;  // kept, the empty ones before a row's last included
 };
 
 // The cells of the first sheet of the workbook at path, as a spreadsheet program shows them:
@@ -29,6 +39,11 @@ struct XlsxSheet
 // The parts read must be well-formed XML holding only characters XML allows: else error says
 // where they are not (in English, naming the part), with the cells read up to there. A file
 // that is no workbook gives an error and no rows. Reads with minizip and QXmlStreamReader.
-XlsxSheet readXlsxFirstSheet(const QString &path);
+//
+// columns, when not empty, are the columns wanted (from 0: A is 0), and only their cells are
+// kept: the memory taken goes by the cells wanted, not by how wide the sheet is. A sheet that
+// passes limits gives an error saying which, with the rows read up to there.
+XlsxSheet readXlsxFirstSheet(
+    const QString &path, const QList<int> &columns = {}, const XlsxSheetLimits &limits = {});
 
 } // namespace queyu

@@ -444,12 +444,14 @@ void MiningPage::saveSettings() const
 bool MiningPage::importNames(const QString &path)
 {
     QString error;
-    const std::optional<QStringList> names = readListFileToImport(path, &error);
+    QString header;
+    const std::optional<QStringList> names = readListFileToImport(path, &error, &header);
     if (!names) {
         say(error);
         return false;
     }
-    const ImportedNames imported = addImportedNames(controls().namesEdit->toPlainText(), *names);
+    const ImportedNames imported
+        = addImportedNames(controls().namesEdit->toPlainText(), *names, header);
     controls().namesEdit->setPlainText(imported.text);
     say(imported.said);
     return true;

@@ -55,6 +55,16 @@
     </message>
 </context>
 <context>
+    <name>OptionReading</name>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TitleCommand</name>
     <message numerus="yes">
         <source>%1 of %2 units, coverage %3 of the heat of %n keywords (%4)

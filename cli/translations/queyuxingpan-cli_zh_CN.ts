@@ -96,6 +96,18 @@ are marked banned.
         <source>no run of these names answered a query in %1</source>
         <translation>%1 中没有哪次运行查询过这些名称并得到回复</translation>
     </message>
+    <message>
+        <source>%1 is larger than %2: no file of keywords this program wrote</source>
+        <translation>%1 大于 %2，不是本程序写出的关键词文件</translation>
+    </message>
+    <message>
+        <source>%1, line %2: longer than %3, which no row this program writes is</source>
+        <translation>%1，第 %2 行：超过 %3，本程序写出的行不会这么长</translation>
+    </message>
+    <message>
+        <source>%1: the file is not UTF-8 text</source>
+        <translation>%1：文件不是 UTF-8 文本</translation>
+    </message>
 </context>
 <context>
     <name>DiffCommand</name>
@@ -165,7 +177,7 @@ DATE 写作 YYYY-MM-DD 或 ISO 日期时间（本地时间）。</translation>
     </message>
     <message>
         <source>diff needs the names of the runs to compare, or --runs OLD NEW</source>
-        <translation>diff 需要要比较的运行的宝贝名称，或 --runs OLD NEW</translation>
+        <translation>diff 需要待比较的运行的宝贝名称，或 --runs OLD NEW</translation>
     </message>
     <message>
         <source>there is no run %1 in %2</source>
@@ -250,17 +262,8 @@ neither run planned or nothing to compare; 4 the output could not be written.
         <translation>显示本帮助并退出。</translation>
     </message>
     <message>
-        <source>Names whose runs to list; a run is listed when it planned every one of them.</source>
-        <translation>要列出其运行的宝贝名称；计划了全部这些名称的运行才
-列出。</translation>
-    </message>
-    <message>
         <source>there is no history in %1 yet</source>
         <translation>%1 中还没有历史</translation>
-    </message>
-    <message>
-        <source>history needs the names whose runs to list</source>
-        <translation>history 需要要列出其运行的宝贝名称</translation>
     </message>
     <message>
         <source>no runs of these names in %1</source>
@@ -302,10 +305,6 @@ neither run planned or nothing to compare; 4 the output could not be written.
         <translation>名称</translation>
     </message>
     <message>
-        <source>Usage: %1 history [--database FILE] NAME...</source>
-        <translation>用法：%1 history [--database FILE] NAME...</translation>
-    </message>
-    <message>
         <source>refused</source>
         <comment>column heading</comment>
         <translation>被拒绝</translation>
@@ -316,21 +315,39 @@ neither run planned or nothing to compare; 4 the output could not be written.
         <translation>列出次数</translation>
     </message>
     <message>
+        <source>List at most the N newest runs (default: %1 without names, every run of the names given).</source>
+        <translation>最多列出最新的 N 次运行（默认：没有名称时 %1 次，给出名称时列出这些名称的全部运行）。</translation>
+    </message>
+    <message>
+        <source>Names whose runs to list; a run is listed when it planned every one of them. Without names, the latest runs are listed.</source>
+        <translation>要列出其运行的宝贝名称；计划了全部这些名称的运行才列出。不给名称时列出最近的运行。</translation>
+    </message>
+    <message>
+        <source>there are no runs in %1 yet</source>
+        <translation>%1 中还没有运行</translation>
+    </message>
+    <message>
+        <source>Usage: %1 history [--database FILE] [--limit N] [NAME...]</source>
+        <translation>用法：%1 history [--database FILE] [--limit N] [NAME...]</translation>
+    </message>
+    <message>
         <source>
 Lists the runs kept in the history that planned every one of the names as a seed,
-newest first: run id, start (local time), kind (mining, or the window&apos;s lookup),
-status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords listed
-(every answer&apos;s, repeats included: a keyword two queries list counts twice), the
-times the service refused a query (each was asked again, more slowly) and the
-run&apos;s names. The file is only read.
+or the latest runs when no name is given, newest first: run id, start (local
+time), kind (mining, or the window&apos;s lookup), status (running, finished,
+interrupted, refused, output-failed; a run that was killed is interrupted),
+queries recorded, queries answered, keywords listed (every answer&apos;s, repeats
+included: a keyword two queries list counts twice), the times the service
+refused a query (each was asked again, more slowly) and the run&apos;s names. The
+file is only read.
 </source>
         <translation>
-列出历史中把其中每个名称都作为种子计划过的运行，最新的在前：运行编号、开始时间
-（本地时间）、类型（挖掘，或窗口的查询）、状态（运行中、已完成、已中断、被拒绝、
-输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的查询数、关键词的
-列出次数（每次回复列出的都算，重复的也算：两个查询都列出的词算两次）、服务拒绝查询
-的次数（每次都放慢后重新查询）和这次运行的名称。只读取文件，不作改动。
+列出历史中把其中每个名称都作为种子计划过的运行，不给名称时列出最近的运行，最新的在前：
+运行编号、开始时间（本地时间）、类型（挖掘，或窗口的查询）、状态（运行中、已完成、
+已中断、被拒绝、输出失败；被强行结束的运行算作已中断）、记录的查询数、得到回复的
+查询数、列出的关键词数（每个回复列出的都算，重复的也算：两个查询都列出的关键词算两次）、
+服务拒绝查询的次数（每次都放慢后重新查询）和这次运行的名称。
+只读取文件，不作改动。
 </translation>
     </message>
 </context>
@@ -968,39 +985,6 @@ letters（a 到 z）、digits（0 到 9），
 dot 或 xlsx（默认 lines）；见下面的“格式”。</translation>
     </message>
     <message>
-        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
-and mines the long tail: each name followed by each letter or digit, then the
-keywords found, level after level. Each keyword is listed once, credited to the
-first query that found it, with the service&apos;s count.
-
-Names come from the arguments or, when none is given, from --input FILE or
-standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
-lines end at LF, CRLF or CR). Arguments and lines alike: white space and
-byte-order marks around a name are removed, blank names are skipped, and text
-that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.
-
-Commands (the first argument; put -- before a name that is a command word):
-  history NAME...  list the runs kept in the history that queried the names
-  diff NAME...     what changed between the last two runs of the names
-  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
-  title NAME...    a listing title of at most 60 units from those root words
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
-        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
-每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
-它的查询名下，附上服务给出的次数。
-
-宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
-Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的
-空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL 的文本。
-
-命令（第一个参数；名称恰好是命令词时，在它前面加 --）：
-  history NAME...  列出历史中查询过这些名称的运行
-  diff NAME...     这些名称最近两次运行之间的变化
-  roots NAME...    上一次运行的关键词的词根，热度高的在前
-  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
-    </message>
-    <message>
         <source>%1, line %2: neither UTF-8 nor GBK text</source>
         <translation>%1，第 %2 行：既不是 UTF-8 也不是 GBK 文本</translation>
     </message>
@@ -1154,6 +1138,61 @@ Examples:
   %1 title 枸杞 --must 宁夏
 </translation>
     </message>
+    <message>
+        <source>%1: the first line, %2, is a table&apos;s header; it was left out</source>
+        <translation>%1：第一行 %2 是表格的表头，已跳过</translation>
+    </message>
+    <message>
+        <source>%1 holds more than %2: no list of names or suffixes</source>
+        <translation>%1 超过 %2，不是名称或后缀列表</translation>
+    </message>
+    <message>
+        <source>%1, line %2: longer than %3, which no name or suffix is</source>
+        <translation>%1，第 %2 行：超过 %3，名称或后缀不会这么长</translation>
+    </message>
+    <message>
+        <source>%1, line %2: UTF-8 text in a file read as GBK, as when two files of different encodings are joined; save the file in one encoding</source>
+        <translation>%1，第 %2 行：文件按 GBK 读取，这一行却是 UTF-8 文本，像是把不同编码的文件拼接在了一起；请把文件保存为同一种编码</translation>
+    </message>
+    <message>
+        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
+and mines the long tail: each name followed by each letter or digit, then the
+keywords found, level after level. Each keyword is listed once, credited to the
+first query that found it, with the service&apos;s count.
+
+Names come from the arguments or, when none is given, from --input FILE or
+standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
+lines end at LF, CRLF or CR); a first line whose first cell is a column title
+(宝贝名称, 关键词, title...) is a table&apos;s header and left out. Arguments and
+lines alike: white space and byte-order marks around a name are removed, blank
+names are skipped, and text that is not UTF-8 (nor GBK, in a file) or holds a
+NUL is refused, as is a file that mixes the two.
+
+Commands (the first argument that is no option nor an option&apos;s value, the options
+before it being the command&apos;s; put -- before a name that is a command word):
+  history [NAME...]  the latest runs in the history, or those of the names
+  diff NAME...       what changed between the last two runs of the names
+  roots NAME...      the root words (词根) of the last run&apos;s keywords, hottest first
+  title NAME...      a listing title of at most 60 units from those root words
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
+        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
+每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
+它的查询名下，附上服务给出的次数。
+
+宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
+Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的第一格若是列标题
+（宝贝名称、关键词、title……），就是表格的表头，跳过不查。参数和行都一样：去掉名称
+两端的空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL
+的文本，也拒绝混用这两种编码的文件。
+
+命令（第一个既不是选项也不是选项值的参数；它前面的选项属于这个命令；名称恰好是
+命令词时，在它前面加 --）：
+  history [NAME...]  历史中最近的运行，或查询过这些名称的运行
+  diff NAME...       这些名称最近两次运行之间的变化
+  roots NAME...      上一次运行的关键词的词根，热度高的在前
+  title NAME...      用这些词根组成一个不超过 60 个单位的商品标题
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
+    </message>
 </context>
 <context>
     <name>MinedKeywordReader</name>
@@ -1262,6 +1301,20 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
 开头的单元格（数字除外）前面加一个 &apos;，防止电子表格当作公式运行（--csv-raw：原样写出；
 --csv-safe：标准输出上也这样），csv 文件以 UTF-8 字节顺序标记开头，供 Excel 和 WPS 读取。
 </translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n 字节</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1759,6 +1812,18 @@ Examples:
     <message>
         <source>word list &quot;%1&quot;: %2</source>
         <translation>词表“%1”：%2</translation>
+    </message>
+    <message>
+        <source>line %1 is UTF-8 text in a list read as GBK (two files of different encodings joined together?); save it in one encoding</source>
+        <translation>第 %1 行是 UTF-8 文本，而词表按 GBK 读取（是否把不同编码的文件拼接在了一起？）；请把它保存为同一种编码</translation>
+    </message>
+    <message>
+        <source>word list &quot;%1&quot; is larger than %2 MiB: no list of words</source>
+        <translation>词表“%1”大于 %2 MiB，不是词表</translation>
+    </message>
+    <message>
+        <source>word list &quot;%1&quot;: line %2 is longer than %3 KiB: no list of words</source>
+        <translation>词表“%1”：第 %2 行超过 %3 KiB，不是词表</translation>
     </message>
 </context>
 <context>

@@ -133,8 +133,8 @@ void TestCommandLine::namesFromInput()
 {
     QFETCH(bool, fromFile);
     LoopbackServer server(serve({{"a", {"a1"}}, {"b c", {"bc1"}}}));
-    const QByteArray names = "\xEF\xBB\xBF"
-                             "a\r\n\r\n  b c  \n\n";
+    // A table's header first, as a spreadsheet saves it: left out, and said so.
+    const QByteArray names = "\xEF\xBB\xBF" + utf8("宝贝名称,价格\r\n") + "a\r\n\r\n  b c  \n\n";
     CliRun run;
     if (fromFile) {
         QTemporaryDir dir;
@@ -149,6 +149,10 @@ void TestCommandLine::namesFromInput()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("a1\nbc1\n"));
     QCOMPARE(receivedQueries(server), (QStringList{"a", "b c"}));
+    QVERIFY2(
+        run.err.contains(utf8(": the first line, \"宝贝名称,价格\", is a table's header; it was "
+                              "left out\n")),
+        run.err);
 }
 
 void TestCommandLine::lettersAndDigits()
@@ -924,11 +928,12 @@ void TestCommandLine::helpAndVersion()
 {
     const CliRun help = runCli({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
-             "--max-interval", "--max-queries", "Pace:", "--timeout", "--retries", "--format",
-             "--output", "--input", "--host", "--print-url", "--progress", "--no-progress",
-             "--version", "--csv-safe", "--database", "--no-history", "--resume", "history NAME",
-             "diff NAME", "roots NAME", "title NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
+    for (const char *option :
+        {"--expand", "--separator", "--depth", "--concurrency", "--interval", "--max-interval",
+            "--max-queries", "Pace:", "--timeout", "--retries", "--format", "--output", "--input",
+            "--host", "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
+            "--database", "--no-history", "--resume", "history [NAME...]", "diff NAME",
+            "roots NAME", "title NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
     for (const char *command : {"history", "diff", "roots", "title"}) {
         const CliRun commandHelp = runCli({command, "--help"});
@@ -1281,6 +1286,11 @@ void TestCommandLine::recordThenDiff()
         return ScriptedReply::suggestions({{"b1", "2"}, {"b2", "3"}});
     });
     QCOMPARE(runCli(mining).exitCode, 0);
+    // The latest runs, with the options before the command word.
+    const CliRun latest = runCli({"--database", database, "history", "--limit", "1"});
+    QCOMPARE(latest.exitCode, 0);
+    QCOMPARE(latest.out.count('\n'), 2);
+    QVERIFY2(latest.out.split('\n').value(1).trimmed().startsWith("2 "), latest.out);
 
     const CliRun text = runCli({"diff", "--database", database, "a", "b"});
     QCOMPARE(text.exitCode, 0);
@@ -1414,10 +1424,17 @@ void TestCommandLine::commandWordAsName()
     const CliRun run = runCli({"--host", server.host(), "--no-history", "--", "history", "diff"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("history book\ndiff lock\n"));
-    // The command word counts only first; later it is a name.
-    const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
-    QCOMPARE(named.exitCode, 0);
-    QCOMPARE(named.out, QByteArray("diff lock\n"));
+    // The first argument that is no option nor an option's value is the command word: the
+    // options before it are the command's, and a mining option there is refused, nothing sent.
+    const CliRun command = runCli({"--host", server.host(), "--no-history", "diff"});
+    QCOMPARE(command.exitCode, 2);
+    QVERIFY2(command.err.contains("Unknown options: host, no-history."), command.err);
+    QVERIFY2(command.err.contains("\"queyuxingpan-cli diff --help\""), command.err);
+    const CliRun mined
+        = runCli({"--host", server.host(), "--no-history", "-i", "0", "--", "diff", "history"});
+    QCOMPARE(mined.exitCode, 0);
+    QCOMPARE(mined.out, QByteArray("diff lock\nhistory book\n"));
+    QCOMPARE(server.requestCount(), 4);
 }
 
 void TestCommandLine::recordThenAnalyse()

@@ -27,6 +27,19 @@ mode_t typeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
+// Whether the process catches SIGTERM, as Linux's /proc/PID/status says (SigCgt, a mask in hex).
+bool catchesTerm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
 // Runs a shell command line, in which "$0" is queyuxingpan-cli and "$@" the arguments.
 CliRun runShell(const QString &script, const QStringList &arguments)
 {
@@ -53,6 +66,9 @@ private slots:
     void brokenPipeIsQuiet();
     void interruptedBySignal_data();
     void interruptedBySignal();
+    void signalBeforeTheRunStarts();
+    void inputsWithoutEnd_data();
+    void inputsWithoutEnd();
     void controlsEscapedOnTerminal();
     void resumeAfterAnInterruption_data();
     void resumeAfterAnInterruption();
@@ -274,6 +290,72 @@ void TestCommandLinePosix::interruptedBySignal()
         QCOMPARE(
             QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
     }
+}
+
+void TestCommandLinePosix::signalBeforeTheRunStarts()
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/status")))
+        QSKIP("needs /proc to see when the program catches signals");
+    LoopbackServer server(tenEach());
+    // The names come from standard input, which the test keeps open: the program waits for them
+    // early on, long before a run would start.
+    QProcess process;
+    process.start(cliProgram(), {"--host", server.host(), "--no-history"});
+    QVERIFY(process.waitForStarted());
+    // A signal before the program catches it has its default effect whatever the program does:
+    // it is sent once the program catches it, or after 5 s.
+    QDeadlineTimer deadline(5s);
+    while (!catchesTerm(process.processId()) && !deadline.hasExpired())
+        QTest::qSleep(1);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(server.requestCount(), 0);
+}
+
+void TestCommandLinePosix::inputsWithoutEnd_data()
+{
+    QTest::addColumn<QString>("script"); // "$0" is the program, "$@" the stand-in's --host
+    QTest::addColumn<QByteArray>("error");
+    // /dev/zero holds NUL characters, which no text list holds; an endless line of x does not.
+    const QString endless = QStringLiteral("<(tr '\\0' x < /dev/zero)");
+    QTest::newRow("--input") << R"("$0" "$@" --input /dev/zero)"
+                             << QByteArray(
+                                    "name file \"/dev/zero\", line 1: holds a NUL character");
+    QTest::newRow("--input, an endless line")
+        << R"("$0" "$@" --input )" + endless << QByteArray("line 1: longer than 64 KiB");
+    QTest::newRow("standard input")
+        << R"("$0" "$@" < /dev/zero)" << QByteArray("standard input, line 1: holds a NUL");
+    QTest::newRow("standard input, an endless line")
+        << R"(tr '\0' x < /dev/zero | "$0" "$@")"
+        << QByteArray("standard input, line 1: longer than 64 KiB");
+    QTest::newRow("--expand") << R"("$0" "$@" -e /dev/zero a)"
+                              << QByteArray("suffix file \"/dev/zero\", line 1: holds a NUL");
+    QTest::newRow("roots --from") << R"("$0" roots --from /dev/zero)"
+                                  << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
+    QTest::newRow("title --from") << R"("$0" title --from /dev/zero)"
+                                  << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
+    QTest::newRow("--from, bytes that are not text")
+        << R"("$0" roots --from /dev/urandom)" << QByteArray("the file is not UTF-8 text");
+    QTest::newRow("--user-dict") << R"("$0" roots --from /dev/null --user-dict /dev/zero)"
+                                 << QByteArray("word list \"/dev/zero\": line 1 holds a NUL");
+    QTest::newRow("--stop-words, an endless line") << R"("$0" title --from /dev/null --stop-words )"
+            + endless << QByteArray(": line 1 is longer than 64 KiB");
+}
+
+void TestCommandLinePosix::inputsWithoutEnd()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, error);
+    LoopbackServer server(tenEach());
+    // Refused at once, long before /dev/zero could fill the memory: a run that takes 20 s fails.
+    const QString host = script.contains(u"\"$@\"") ? server.host() : QString();
+    const CliRun run = runProgram(QStringLiteral("/bin/bash"),
+        {"-c", script, cliProgram(), "--host", host, "--no-history"}, {}, {}, 20s);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(error), run.err);
+    QCOMPARE(server.requestCount(), 0);
 }
 
 void TestCommandLinePosix::controlsEscapedOnTerminal()

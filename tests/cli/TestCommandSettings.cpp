@@ -1,5 +1,7 @@
+#include "CommandWord.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
+#include "MineOptionTable.h"
 #include "RootsCommand.h"
 #include "TitleCommand.h"
 
@@ -35,6 +37,8 @@ private slots:
     void diffErrors();
     void diffOptions();
     void historyNames();
+    void commandWords_data();
+    void commandWords();
     void analysisErrors_data();
     void analysisErrors();
     void rootsOptions();
@@ -148,10 +152,70 @@ void TestCommandSettings::historyNames()
     QVERIFY2(reading.settings, qPrintable(reading.error));
     QCOMPARE(reading.settings->names, (QStringList{"枸杞", "b"}));
     QCOMPARE(reading.settings->databasePath, QStringLiteral("/tmp/h.db"));
+    QCOMPARE(reading.settings->limit, -1); // every run of the names
+    // Without names: the latest runs.
     const HistorySettingsReading none = readHistorySettings(inputOf({"--database", "/tmp/h.db"}));
-    QVERIFY(!none.settings);
-    QVERIFY2(none.error.contains(u"names"), qPrintable(none.error));
+    QVERIFY2(none.settings, qPrintable(none.error));
+    QVERIFY(none.settings->names.isEmpty());
+    QCOMPARE(none.settings->limit, kLatestRunsListed);
+    const HistorySettingsReading limited = readHistorySettings(inputOf({"--limit", "3", "a"}));
+    QVERIFY2(limited.settings, qPrintable(limited.error));
+    QCOMPARE(limited.settings->limit, 3);
+    for (const char *bad : {"0", "-1", "x", ""}) {
+        const HistorySettingsReading refused = readHistorySettings(inputOf({"--limit", bad}));
+        QVERIFY(!refused.settings);
+        QVERIFY2(
+            refused.error.startsWith(u"--limit takes a whole number"), qPrintable(refused.error));
+    }
     QVERIFY(!readHistorySettings(inputOf({"--format", "tsv", "a"})).settings);
+}
+
+void TestCommandSettings::commandWords_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("word"); // empty: mining
+    QTest::addColumn<QStringList>("commandArguments");
+    QTest::newRow("word first") << QStringList{"title", "连衣裙"} << "title"
+                                << QStringList{"连衣裙"};
+    QTest::newRow("after an option's value") << QStringList{"--host", "127.0.0.1:1", "title",
+        "连衣裙"} << "title" << QStringList{"--host", "127.0.0.1:1", "连衣裙"};
+    QTest::newRow("after a flag") << QStringList{"--no-progress", "roots", "a"} << "roots"
+                                  << QStringList{"--no-progress", "a"};
+    QTest::newRow("value attached with =")
+        << QStringList{"--database=h.db", "history"} << "history" << QStringList{"--database=h.db"};
+    QTest::newRow("short option's value apart")
+        << QStringList{"-e", "letters", "diff", "a"} << "diff" << QStringList{"-e", "letters", "a"};
+    QTest::newRow("short option's value attached")
+        << QStringList{"-ed1", "diff", "a"} << "diff" << QStringList{"-ed1", "a"};
+    QTest::newRow("compacted flags and a value")
+        << QStringList{"-hf", "csv", "roots"} << "roots" << QStringList{"-hf", "csv"};
+    QTest::newRow("two values of --runs")
+        << QStringList{"--runs", "1", "2", "diff"} << "diff" << QStringList{"--runs", "1", "2"};
+    QTest::newRow("a value that is a command word") << QStringList{
+        "--database", "history", "a"} << "" << QStringList{"--database", "history", "a"};
+    QTest::newRow("a name first") << QStringList{"连衣裙", "title"} << ""
+                                  << QStringList{"连衣裙", "title"};
+    QTest::newRow("after --") << QStringList{"--host", "h", "--", "title"} << ""
+                              << QStringList{"--host", "h", "--", "title"};
+    QTest::newRow("standard input's dash is a name")
+        << QStringList{"-", "history"} << "" << QStringList{"-", "history"};
+    QTest::newRow("a name after the word stays")
+        << QStringList{"history", "--", "diff"} << "history" << QStringList{"--", "diff"};
+    QTest::newRow("no arguments") << QStringList{} << "" << QStringList{};
+}
+
+void TestCommandSettings::commandWords()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, word);
+    QFETCH(QStringList, commandArguments);
+    const QList<QCommandLineOption> options = MineOptionTable().options()
+        + HistoryCommand::options() + DiffCommand::options() + RootsCommand::options()
+        + TitleCommand::options();
+    const CommandWordChoice choice = chooseCommand(
+        inputOf(arguments).arguments, {"history", "diff", "roots", "title"}, options);
+    QCOMPARE(QString::fromUtf8(choice.word), word);
+    QCOMPARE(choice.arguments, inputOf(commandArguments).arguments);
 }
 
 void TestCommandSettings::analysisErrors_data()

@@ -75,6 +75,7 @@ private slots:
     void readsWithoutChangingTheFile();
     void refusesWhatIsNotAFileAtOnce_data();
     void refusesWhatIsNotAFileAtOnce();
+    void sinceADayWhoseMidnightIsSkipped_data();
     void sinceADayWhoseMidnightIsSkipped();
     void resumeSaysTheHistoryCannotBeRead();
     void runningRunIsNotResumedTwice();
@@ -226,6 +227,19 @@ void TestHistoryCommands::runsOfANameAreTheSameEverywhere()
     QVERIFY2(runs[0].startsWith("1 ") && runs[0].endsWith(" 甲, 乙"), runs[0]);
     QCOMPARE(runLines(runCli({"history", "--database", database, "甲", "乙"})).size(), 1);
     QCOMPARE(runCli({"history", "--database", database, "丙"}).exitCode, 2);
+    // Without names: the latest runs, whatever their names; options may come before the word.
+    const CliRun latest = runCli({"--database", database, "history"});
+    QCOMPARE(latest.exitCode, 0);
+    runs = runLines(latest);
+    QCOMPARE(runs.size(), 3);
+    QVERIFY2(runs[0].startsWith("3 ") && runs[2].startsWith("1 "), latest.out);
+    runs = runLines(runCli({"history", "--database", database, "--limit", "2"}));
+    QCOMPARE(runs.size(), 2);
+    QVERIFY2(runs[0].startsWith("3 ") && runs[1].startsWith("2 "), runs[1]);
+    QCOMPARE(runLines(runCli({"history", "--database", database, "--limit", "1", "甲"})).size(), 1);
+    const CliRun empty = runCli({"history", "--database", path("empty.sqlite3")});
+    QCOMPARE(empty.exitCode, 2);
+    QVERIFY2(empty.err.contains("no history"), empty.err);
 
     // diff takes the same runs: 甲's last two (runs 3 and 2), over 甲's queries only.
     const CliRun diffJia = runCli({"diff", "--database", database, "甲"});
@@ -405,17 +419,30 @@ void TestHistoryCommands::refusesWhatIsNotAFileAtOnce()
     const QString fifo = dir.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     LoopbackServer server(serve({{"q", {"q1"}}}));
-    // Opening a FIFO waits for a writer: a run that blocks is given up after 10 s.
-    const CliRun run
-        = runCli(QStringList{"--host", server.host()} + command + QStringList{fifo}, {}, {}, 10s);
+    // Opening a FIFO waits for a writer: a run that blocks is given up after 10 s. Only mining
+    // takes --host.
+    const bool reads = command.constFirst() == u"history" || command.constFirst() == u"diff";
+    const QStringList host = reads ? QStringList{} : QStringList{"--host", server.host()};
+    const CliRun run = runCli(host + command + QStringList{fifo}, {}, {}, 10s);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("not a regular file"), run.err);
     QCOMPARE(server.requestCount(), 0);
 }
 
+void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::newRow("the day") << "2026-09-06";
+    QTest::newRow("a time in the gap") << "2026-09-06T00:30";
+    QTest::newRow("the gap's start, with seconds") << "2026-09-06T00:00:00.5";
+    QTest::newRow("the gap's end") << "2026-09-06T01:00";
+}
+
 void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped()
 {
-    // In Chile the clocks go from 00:00 to 01:00 on 2026-09-06: the day starts at 01:00.
+    // In Chile the clocks go from 00:00 to 01:00 on 2026-09-06: the day starts at 01:00, and a
+    // time the clocks skip is taken as the first moment after it.
+    QFETCH(QString, since);
     if (!QFile::exists("/usr/share/zoneinfo/America/Santiago"))
         QSKIP("no time zone data for America/Santiago");
     LoopbackServer server(serve({{"a", {"a1"}}}));
@@ -423,8 +450,7 @@ void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped()
     QProcessEnvironment chile = QProcessEnvironment::systemEnvironment();
     chile.insert("TZ", "America/Santiago");
     QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}, {}, chile).exitCode, 0);
-    const CliRun run
-        = runCli({"diff", "--database", database, "--since", "2026-09-06", "a"}, {}, chile);
+    const CliRun run = runCli({"diff", "--database", database, "--since", since, "a"}, {}, chile);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("no run of these names started before 2026-09-06 01:00;"), run.err);
 }

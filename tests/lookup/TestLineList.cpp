@@ -15,6 +15,8 @@ private slots:
     void distinctEntriesOnly();
     void utf8OrGbk_data();
     void utf8OrGbk();
+    void mixedEncodings_data();
+    void mixedEncodings();
 };
 
 void TestLineList::read_data()
@@ -121,6 +123,35 @@ void TestLineList::utf8OrGbk()
     }
     QCOMPARE(list.problem, LineListProblem::None);
     QCOMPARE(list.lines, expected);
+}
+
+void TestLineList::mixedEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("utf8Line");                                        // 0: read as GBK
+    const QByteArray gbk("\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6\r\n"); // 枸杞子, 红枣
+    const QByteArray utf8 = QString::fromUtf8("枸杞\n").toUtf8();
+    QTest::newRow("GBK, then UTF-8") << gbk + utf8 << 3;
+    QTest::newRow("UTF-8, then GBK") << utf8 + gbk << 1;
+    QTest::newRow("UTF-8 with its BOM between") << gbk + "\xEF\xBB\xBF" + utf8 << 3;
+    // Lines of GBK that happen to be valid UTF-8, but no Chinese in it: 稀 (CF A1) is U+03E1.
+    QTest::newRow("GBK that is also UTF-8") << gbk + "\xCF\xA1\n" << 0;
+    QTest::newRow("GBK with ASCII lines") << "abc 1kg\n" + gbk << 0;
+}
+
+void TestLineList::mixedEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, utf8Line);
+    const LineList list = readLineListUtf8OrGbk(bytes);
+    if (utf8Line == 0) {
+        QCOMPARE(list.problem, LineListProblem::None);
+        QVERIFY(!list.lines.isEmpty());
+        return;
+    }
+    QCOMPARE(list.problem, LineListProblem::MixedEncodings);
+    QCOMPARE(list.problemLine, utf8Line);
+    QVERIFY(list.lines.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLineList)

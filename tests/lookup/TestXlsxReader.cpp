@@ -106,6 +106,9 @@ private slots:
     void readsTheFirstSheet_data();
     void readsTheFirstSheet();
     void memberLimit();
+    void columnsWanted();
+    void sheetLimits_data();
+    void sheetLimits();
 };
 
 void TestXlsxReader::readsTheFirstSheet_data()
@@ -167,6 +170,94 @@ void TestXlsxReader::memberLimit()
     QCOMPARE(queyu::zipMember(out.fileName(), "big", 100'000)->size(), 100'000);
     QVERIFY(!queyu::zipMember(out.fileName(), "big", 99'999));
     QVERIFY(!queyu::zipMember(out.fileName(), "missing"));
+}
+
+namespace {
+
+// A workbook of rows that each hold a name in A and a cell in the last column, XFD: a sheet
+// read whole would hold 16 384 cells a row.
+QByteArray widestRows(int count)
+{
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int r = 1; r <= count; ++r) {
+        sheet += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"inlineStr\"><is><t>名称%1</t></is>"
+                                "</c><c r=\"XFD%1\"><v>1</v></c></row>")
+                     .arg(r)
+                     .toUtf8();
+    }
+    return zipOf({{"xl/worksheets/sheet1.xml", sheet + "</sheetData></worksheet>"}});
+}
+
+QString written(QTemporaryDir &dir, const QByteArray &bytes)
+{
+    QFile out(dir.filePath(u"book.xlsx"_s));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return out.fileName();
+}
+
+} // namespace
+
+void TestXlsxReader::columnsWanted()
+{
+    QTemporaryDir dir;
+    const QString wide = written(dir, widestRows(300));
+    QVERIFY(!wide.isEmpty());
+    // The first column alone: one cell a row, however wide the sheet.
+    const queyu::XlsxSheet names = queyu::readXlsxFirstSheet(wide, {0});
+    QCOMPARE(names.error, QString());
+    QCOMPARE(names.rows.size(), 300);
+    for (const QStringList &row : names.rows)
+        QCOMPARE(row.size(), 1);
+    QCOMPARE(names.rows.constLast(), QStringList{u"名称300"_s});
+    // Columns in the order asked, shared strings looked up, missing cells empty.
+    const QString shared = written(dir,
+        zipOf({{"xl/sharedStrings.xml", kShared},
+            {"xl/worksheets/sheet1.xml",
+                "<worksheet><sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" "
+                "t=\"s\"><v>2</v></c></row><row><c r=\"B2\"><v>5</v></c></row>"
+                "</sheetData></worksheet>"}}));
+    const queyu::XlsxSheet picked = queyu::readXlsxFirstSheet(shared, {2, 0});
+    QCOMPARE(picked.error, QString());
+    QCOMPARE(picked.rows, (QList<QStringList>{{u"a_b"_s, u"枸杞"_s}, {QString(), QString()}}));
+}
+
+void TestXlsxReader::sheetLimits_data()
+{
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<qint64>("maxPartBytes");
+    QTest::addColumn<qsizetype>("maxRows");
+    QTest::addColumn<qsizetype>("maxCells");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<qsizetype>("rowsRead");
+    const QString sheet = u"xl/worksheets/sheet1.xml: "_s;
+    QTest::newRow("within") << QList<int>{0} << qint64(1 << 20) << qsizetype(50) << qsizetype(50)
+                            << QString() << qsizetype(50);
+    QTest::newRow("rows") << QList<int>{0} << qint64(1 << 20) << qsizetype(10) << qsizetype(50)
+                          << sheet + u"more than 10 rows"_s << qsizetype(10);
+    QTest::newRow("cells of a whole row")
+        << QList<int>{} << qint64(1 << 20) << qsizetype(50) << qsizetype(20'000)
+        << sheet + u"more than 20000 cells"_s << qsizetype(2); // the second row partly
+    QTest::newRow("unpacked size")
+        << QList<int>{0} << qint64(1000) << qsizetype(50) << qsizetype(50)
+        << sheet + u"larger than 1000 bytes unpacked"_s << qsizetype(0);
+}
+
+void TestXlsxReader::sheetLimits()
+{
+    QFETCH(QList<int>, columns);
+    QFETCH(qint64, maxPartBytes);
+    QFETCH(qsizetype, maxRows);
+    QFETCH(qsizetype, maxCells);
+    QFETCH(QString, error);
+    QFETCH(qsizetype, rowsRead);
+    QTemporaryDir dir;
+    const QString path = written(dir, widestRows(50));
+    QVERIFY(!path.isEmpty());
+    const queyu::XlsxSheet sheet = queyu::readXlsxFirstSheet(
+        path, columns, queyu::XlsxSheetLimits{maxPartBytes, maxRows, maxCells});
+    QCOMPARE(sheet.error, error);
+    QCOMPARE(sheet.rows.size(), rowsRead);
 }
 
 QTEST_GUILESS_MAIN(TestXlsxReader)

@@ -846,7 +846,26 @@ void TestMiningPage::importsNames_data()
     QTest::newRow("csv, exported table")
         << u"keywords.csv"_s
         << queyu::keywordTableCsv({{u"枸杞"_s, u"枸杞"_s, 0, 1, u"枸杞茶"_s, u"120"_s}})
-        << u"原来的\n红枣\n枸杞茶"_s << u"已导入 1 个名称"_s;
+        << u"原来的\n红枣\n枸杞茶"_s << u"已导入 1 个名称，第一行“关键词”是表头，未导入"_s;
+    // A seller's own table with its header row, saved as CSV or as text.
+    QTest::newRow("csv with a header")
+        << u"names.csv"_s << QString::fromUtf8("宝贝名称,价格\n枸杞子,12\n").toUtf8()
+        << u"原来的\n红枣\n枸杞子"_s << u"已导入 1 个名称，第一行“宝贝名称”是表头，未导入"_s;
+    QTest::newRow("text with a header")
+        << u"names.txt"_s << QString::fromUtf8("\n 商品名称\t价格\n枸杞子\n").toUtf8()
+        << u"原来的\n红枣\n枸杞子"_s << u"已导入 1 个名称，第一行“商品名称\t价格”是表头，未导入"_s;
+    QTest::newRow("a title later is a name") << u"names.txt"_s << QByteArray("a\nTitle\n")
+                                             << u"原来的\n红枣\na\nTitle"_s << u"已导入 2 个名称"_s;
+    // Files of two encodings joined: "枸杞" in GBK, then "红枣" in UTF-8.
+    QTest::newRow("GBK and UTF-8 joined")
+        << u"names.txt"_s
+        << QByteArray("\xE8\xDB\xE8\xBD\r\n") + QString::fromUtf8("红枣\n").toUtf8() << kept
+        << u"names.txt 混用了两种编码：全文按 GBK 读取，第 2 行却是 UTF-8 "
+           u"文本（是否把不同编码的文件"
+           u"拼接在了一起？）。请把它另存为同一种编码"_s;
+    QTest::newRow("a line without end")
+        << u"names.txt"_s << QByteArray("a\n") + QByteArray(70'000, 'x') << kept
+        << u"names.txt 的第 2 行太长，不是名称列表"_s;
     QTest::newRow("csv, quote never ends") << u"names.csv"_s << QByteArray("a,1\n\"b,2\n")
                                            << u"原来的\n红枣\na\n\"b"_s << u"已导入 2 个名称"_s;
 
@@ -858,7 +877,8 @@ void TestMiningPage::importsNames_data()
     QFile file(book);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QTest::newRow("xlsx") << u"names.xlsx"_s << file.readAll()
-                          << kept + u'\n' + keywordsOf(kMined).join(u'\n') << u"已导入 5 个名称"_s;
+                          << kept + u'\n' + keywordsOf(kMined).join(u'\n')
+                          << u"已导入 5 个名称，第一行“关键词”是表头，未导入"_s;
     QTest::newRow("xlsx that is none") << u"names.xlsx"_s << QByteArray("PK\x03\x04 no zip") << kept
                                        << u"names.xlsx 不是能读取的 Excel 工作簿（no worksheet）"_s;
 }
