@@ -51,6 +51,9 @@ RunsPanel::RunsPanel(QWidget *parent)
             if (!m_selecting && current.isValid())
                 emit runChosen(current.data(RunListModel::RunIdRole).toLongLong());
         });
+    // A click makes the row current before it selects it: the buttons follow both.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &RunsPanel::updateControls);
 
     m_deleteButton = new QPushButton(QStringLiteral("删除…"), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));

@@ -9,6 +9,7 @@
 #include "RecordedRuns.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
+#include "RunListModel.h"
 #include "RunLock.h"
 #include "RunsPanel.h"
 #include "ScratchSettings.h"
@@ -71,6 +72,7 @@ private slots:
     void opensOnRun();
     void listsRuns();
     void filtersRunsByName();
+    void buttonsFollowMouseChoice();
     void rootClickFiltersKeywords();
     void showsChanges();
     void deleteAsksThenRemoves_data();
@@ -224,6 +226,30 @@ void TestWorkbench::filtersRunsByName()
     QCOMPARE(panel->chosenRun().value_or(RunInfo()).id, m_newer);
     panel->filterEdit()->clear();
     QCOMPARE(panel->table()->model()->rowCount(), 4);
+}
+
+void TestWorkbench::buttonsFollowMouseChoice()
+{
+    const auto window = openOn(m_running);
+    QVERIFY(window);
+    RunsPanel *panel = window->runsPanel();
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+    QTableView *table = panel->table();
+    const QModelIndex killed = table->model()->index(1, 0);
+    QCOMPARE(killed.data(RunListModel::RunIdRole).toLongLong(), m_killed);
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(killed).center());
+    QCOMPARE(panel->chosenRun().value_or(RunInfo()).id, m_killed);
+    QVERIFY(panel->deleteButton()->isEnabled());
+    QVERIFY(panel->resumeButton()->isEnabled());
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window->shownRun(), m_killed);
+    // Back on the running run, with the mouse again: neither applies.
+    const QModelIndex running = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(running).center());
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
 }
 
 void TestWorkbench::rootClickFiltersKeywords()
