@@ -191,6 +191,30 @@ void TitleBuilderPanel::toggleRoot(const QString &root)
     }
 }
 
+void TitleBuilderPanel::addWord(const QString &word)
+{
+    setMark(word, Mark::Must);
+}
+
+void TitleBuilderPanel::removeWord(const QString &word)
+{
+    const QString normal = normalForm(word);
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+        [&](const Entry &entry) { return entry.word == normal; });
+    if (found == m_entries.end())
+        return;
+    m_entries.erase(found);
+    compose();
+}
+
+bool TitleBuilderPanel::holds(const QString &word) const
+{
+    const QString normal = normalForm(word);
+    return !normal.isEmpty()
+        && std::any_of(m_entries.cbegin(), m_entries.cend(),
+            [&](const Entry &entry) { return entry.word == normal && entry.mark != Mark::Avoid; });
+}
+
 void TitleBuilderPanel::autoCompose()
 {
     TitleOptions options;

@@ -39,6 +39,8 @@ public:
     QStringList words(Mark mark) const;
     // Marks word (in normal form) so, adding it when it is not listed.
     void setMark(const QString &word, Mark mark);
+    // Whether the title holds word (必含 or 自动).
+    bool holds(const QString &word) const;
 
     QLineEdit *titleEdit() const { return m_titleEdit; }
     QLabel *usedLabel() const { return m_usedLabel; }
@@ -53,6 +55,10 @@ public:
 public slots:
     // Puts root in the title as a 必含 word, or takes it out when the title holds it.
     void toggleRoot(const QString &root);
+    // Puts word in the title as a 必含 word (one 自动 or 排除 becomes 必含).
+    void addWord(const QString &word);
+    // Takes word out of the title and the list; nothing when it is not there.
+    void removeWord(const QString &word);
     // 自动组合: the 必含 words, then the hottest root words that fit the budget, none 排除.
     void autoCompose();
     void copyTitle();

@@ -20,6 +20,7 @@
 #include "WorkbenchWindow.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -266,12 +267,30 @@ void TestWorkbench::rootClickFiltersKeywords()
     KeywordTable *table = window->keywordTable();
     QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 2 / 4"_s);
-    // The click put the root in the title too; another takes it out.
+    // A click only filters; a double-click puts the root in the title, and a click on it then
+    // filters again and leaves the title as it is.
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    table->filterEdit()->clear();
+    QTest::mouseDClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
     QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
     QVERIFY(title->titleEdit()->text().contains(u"宁夏"_s));
+    table->filterEdit()->clear();
     QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    // Taking it out is an action of its own, in the table's context menu.
+    QAction *add = window->rootsPanel()->addToTitleAction();
+    QAction *remove = window->rootsPanel()->removeFromTitleAction();
+    QVERIFY(roots->actions().contains(remove));
+    QVERIFY(!add->isEnabled());
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
     QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    QVERIFY(add->isEnabled());
+    QVERIFY(!remove->isEnabled());
+    add->trigger();
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
 
     // The root words export as the keywords do, with Chinese titles.
     const QString csv = QDir(m_dir.path()).filePath(u"roots.csv"_s);
