@@ -153,6 +153,13 @@ void RootsPanel::setTable(RootWordTable table)
     updateTitleActions();
 }
 
+void RootsPanel::setRun(qint64 runId, RootWordTable table)
+{
+    // The title first: setTable() gives it the table.
+    m_titlePanel->setRun(runId, {});
+    setTable(std::move(table));
+}
+
 QString RootsPanel::currentRoot() const
 {
     const QModelIndex source = m_proxy->mapToSource(m_table->currentIndex());

@@ -30,7 +30,10 @@ class RootsPanel : public QWidget
 public:
     explicit RootsPanel(QWidget *parent = nullptr);
 
+    // The root words of the run shown, counted again.
     void setTable(RootWordTable table);
+    // The root words of run runId (0: none), with that run's own title (TitleBuilderPanel).
+    void setRun(qint64 runId, RootWordTable table);
     const RootWordTable &rootWords() const;
     // Files are named after name (the run's first name).
     void setExportName(const QString &name) { m_exportName = name; }

@@ -144,6 +144,26 @@ void TitleBuilderPanel::setRootWords(RootWordTable table)
     compose();
 }
 
+void TitleBuilderPanel::setRun(qint64 runId, RootWordTable table)
+{
+    if (runId != m_runId) {
+        if (m_runId != 0)
+            m_keptEntries.insert(m_runId, m_entries);
+        m_entries = m_keptEntries.take(runId);
+        m_runId = runId;
+    }
+    setRootWords(std::move(table));
+}
+
+void TitleBuilderPanel::forgetRun(qint64 runId)
+{
+    m_keptEntries.remove(runId);
+    if (runId == m_runId) {
+        m_entries.clear();
+        compose();
+    }
+}
+
 int TitleBuilderPanel::budget() const
 {
     return m_budgetBox->value();

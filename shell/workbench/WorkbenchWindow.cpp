@@ -10,6 +10,7 @@
 #include "RunLock.h"
 #include "RunSelector.h"
 #include "RunsPanel.h"
+#include "TitleBuilderPanel.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
@@ -258,7 +259,7 @@ void WorkbenchWindow::showContents(RunContents contents)
 {
     if (!contents.error.isEmpty()) {
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         say(contents.error);
         return;
     }
@@ -270,7 +271,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     m_keywords->setExportName(name);
     m_roots->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
-    m_roots->setTable(std::move(contents.roots));
+    m_roots->setRun(m_run.id, std::move(contents.roots));
     say(QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
             .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
             .arg(contents.rows.size())
@@ -370,9 +371,10 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_run = RunInfo();
         m_heat.clear();
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         m_changes->setEarlierRuns({}, 0);
     }
+    m_roots->titlePanel()->forgetRun(runId);
     listRuns();
     return true;
 }

@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +76,7 @@ private slots:
     void filtersRunsByName();
     void buttonsFollowMouseChoice();
     void rootClickFiltersKeywords();
+    void titleIsTheRunsOwn();
     void showsChanges();
     void deleteAsksThenRemoves_data();
     void deleteAsksThenRemoves();
@@ -298,6 +300,36 @@ void TestWorkbench::rootClickFiltersKeywords()
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF词根,关键词数,热度"));
+}
+
+void TestWorkbench::titleIsTheRunsOwn()
+{
+    const auto window = openOn(m_newer);
+    QVERIFY(window);
+    TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    title->addWord(u"宁夏"_s);
+    QVERIFY(title->title().text.contains(u"宁夏"_s));
+    const auto choose = [&](qint64 run) {
+        QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+        QTableView *runs = window->runsPanel()->table();
+        int row = 0;
+        while (runs->model()->index(row, 0).data(RunListModel::RunIdRole).toLongLong() != run)
+            ++row;
+        const QRect rect = runs->visualRect(runs->model()->index(row, 0));
+        QTest::mouseClick(runs->viewport(), Qt::LeftButton, {}, rect.center());
+        return shown.wait(5000);
+    };
+    // Another run starts with a title of its own, which it keeps.
+    QVERIFY(choose(m_older));
+    QCOMPARE(window->shownRun(), m_older);
+    QVERIFY(title->title().text.isEmpty());
+    QVERIFY(title->wordList()->count() == 0);
+    title->addWord(u"黑枸杞"_s);
+    // Back on a run: its last title.
+    QVERIFY(choose(m_newer));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QVERIFY(choose(m_older));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"黑枸杞"_s});
 }
 
 void TestWorkbench::showsChanges()
