@@ -87,8 +87,12 @@ RunsPanel::RunsPanel(QWidget *parent)
 void RunsPanel::setRuns(const QList<RunInfo> &runs)
 {
     const std::optional<RunInfo> chosen = chosenRun();
+    // The rows change in place where they can: the list keeps its place and the chosen run.
+    m_selecting = true;
     m_model->setRuns(runs);
-    if (chosen)
+    m_selecting = false;
+    const std::optional<RunInfo> still = chosenRun();
+    if (chosen && (!still || still->id != chosen->id))
         selectRun(chosen->id);
     updateControls();
 }
