@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <QString>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 namespace queyu::test {
 
@@ -16,22 +16,24 @@ class OffscreenScreen
 {
 public:
     explicit OffscreenScreen(QSize size)
+        : m_file(QStringLiteral("offscreen-screen-XXXXXX.json"))
     {
-        const QString config = QDir(m_dir.path()).filePath(QStringLiteral("screen.json"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!m_file.open())
             return;
-        file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1,)"
-                                  R"( "height": %2, "logicalDpi": 96}]})")
-                       .arg(size.width())
-                       .arg(size.height())
-                       .toUtf8());
-        file.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+        m_file.write(QStringLiteral(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": %1,)"
+                                    R"( "height": %2, "logicalDpi": 96}]})")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toUtf8());
+        m_file.close();
+        // In the working folder, named without its folder: the platform's arguments are split
+        // at colons, which a Windows path holds.
+        qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" + QFile::encodeName(QFileInfo(m_file.fileName()).fileName()));
     }
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryFile m_file; // removed when the test ends
 };
 
 } // namespace queyu::test
