@@ -14,13 +14,13 @@
 #include "RunsPanel.h"
 #include "TablePlace.h"
 #include "TitleBuilderPanel.h"
+#include "WindowFit.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -187,30 +187,7 @@ void WorkbenchWindow::restoreLayout()
     settings->beginGroup(kSettingsGroup);
     if (!restoreGeometry(settings->value(QStringLiteral("geometry")).toByteArray()))
         resize(1100, 720);
-    fitToScreen();
-}
-
-void WorkbenchWindow::fitToScreen()
-{
-    QScreen *screen = QGuiApplication::screenAt(frameGeometry().center());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // The frame is known once the window is on screen; before, its title bar is guessed.
-    const QSize frame = isVisible() ? frameGeometry().size() - size()
-                                    : QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    const QSize room = available.size() - frame;
-    if (width() > room.width() || height() > room.height())
-        resize(size().boundedTo(room).expandedTo(minimumSize()));
-    const QSize outer = size() + frame;
-    const int x
-        = std::max(available.left(), std::min(pos().x(), available.right() + 1 - outer.width()));
-    const int y
-        = std::max(available.top(), std::min(pos().y(), available.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != pos())
-        move(x, y);
+    fitWindowToScreen(this);
 }
 
 void WorkbenchWindow::showEvent(QShowEvent *event)
@@ -221,7 +198,7 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Again with the frame as the window system drew it.
-    fitToScreen();
+    fitWindowToScreen(this);
     // The dividers once the window has its size: restored before, they would move as it grows.
     layout()->activate();
     const auto settings = openWindowSettings();

@@ -16,6 +16,7 @@ target_sources(queyu_shell PRIVATE
     workbench/RunsPanel.cpp
     workbench/TablePlace.cpp
     workbench/TitleBuilderPanel.cpp
+    workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
     workbench/WorkbenchTasks.cpp
