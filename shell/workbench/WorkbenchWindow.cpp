@@ -280,8 +280,8 @@ void WorkbenchWindow::loadRun(qint64 runId, bool again)
 {
     const quint64 load = ++m_loads;
     if (!again) {
-        m_summary.clear();
-        say(QStringLiteral("正在读取第 %1 次运行……").arg(runId));
+        m_summary = QStringLiteral("正在读取第 %1 次运行……").arg(runId);
+        say(m_summary);
     }
     m_tasks->post(
         this,

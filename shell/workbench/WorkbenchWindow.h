@@ -113,7 +113,7 @@ private:
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     bool m_shown = false;      // the dividers are restored on the first show
-    QString m_summary;         // what the status line said of the run shown
+    QString m_summary;         // what the status line said of the run shown (or being read)
     HistoryFollower *m_follower = nullptr;
 
     QSplitter *m_splitter = nullptr;

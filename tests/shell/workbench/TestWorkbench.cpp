@@ -197,6 +197,12 @@ void TestWorkbench::opensOnRun()
     QCOMPARE(bars.first().label, roots.roots.first().word);
     QCOMPARE(bars.first().value, roots.roots.first().heat);
     QVERIFY(window->rootsPanel()->titlePanel()->isVisibleTo(window.get()));
+    // Asked for again (工作台 pressed again): read again, and said so.
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    window->showRun(m_newer);
+    QVERIFY(shown.wait(5000));
+    QVERIFY2(window->statusLabel()->text().contains(u"关键词 4 个"_s),
+        qPrintable(window->statusLabel()->text()));
     // It fits a screen 1024 pixels wide.
     QVERIFY2(window->minimumSizeHint().width() <= 1000,
         qPrintable(QString::number(window->minimumSizeHint().width())));
