@@ -25,9 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -353,10 +351,10 @@ void WorkbenchWindow::compare(qint64 chosen)
             m_changes->setEarlierRuns(result.earlier, result.older);
             if (result.diff)
                 m_changes->setDiff(*result.diff);
-            if (result.older == before)
-                place.restoreIn(m_changes->table());
             else if (!result.error.isEmpty())
                 m_changes->setMessage(result.error);
+            if (result.older == before)
+                place.restoreIn(m_changes->table());
             emit changesShown();
         });
 }
