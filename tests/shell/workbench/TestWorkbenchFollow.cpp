@@ -67,6 +67,7 @@ private slots:
     void init();
     void runOfThisProcessGrowsAndEnds();
     void growingRunReadAgainAtMostEveryInterval();
+    void firstRunOfAnEmptyHistory();
     void runOfAnotherProcess_data();
     void runOfAnotherProcess();
 
@@ -208,6 +209,29 @@ void TestWorkbenchFollow::growingRunReadAgainAtMostEveryInterval()
     QVERIFY(shown.wait(5000));
     QCOMPARE(window->keywordTable()->model()->rowCount(), 2);
     QVERIFY(window->statusLabel()->text().contains(u"已完成"_s));
+}
+
+void TestWorkbenchFollow::firstRunOfAnEmptyHistory()
+{
+    m_path = QDir(m_dir.path()).filePath(u"empty.sqlite3"_s);
+    WorkbenchWindow window(m_path);
+    window.follower()->setIntervals(20ms, 300ms);
+    QSignalSpy listed(&window, &WorkbenchWindow::runsListed);
+    window.showRun(0);
+    window.show();
+    QVERIFY(listed.wait(5000));
+    QVERIFY(window.statusLabel()->text().contains(u"历史记录还是空的"_s));
+    QCOMPARE(window.shownRun(), 0);
+    // The first run shows once it is recorded.
+    QSignalSpy shown(&window, &WorkbenchWindow::runShown);
+    const std::unique_ptr<HistoryStore> store = HistoryStore::open(m_path);
+    QVERIFY(store);
+    const qint64 run = test::recordRun(store->writer(), {u"红枣"_s},
+        {{u"红枣"_s, {u"新疆红枣:9"_s}}}, QDateTime::currentDateTimeUtc(), RunStatus::Finished);
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window.shownRun(), run);
+    QCOMPARE(window.runsPanel()->chosenRun().value_or(RunInfo()).id, run);
+    QCOMPARE(window.keywordTable()->model()->rowCount(), 1);
 }
 
 void TestWorkbenchFollow::runOfAnotherProcess_data()
