@@ -201,8 +201,15 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     layout()->activate();
     const auto settings = openWindowSettings();
     settings->beginGroup(kSettingsGroup);
-    for (QSplitter *splitter : findChildren<QSplitter *>())
-        splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+    for (QSplitter *splitter : findChildren<QSplitter *>()) {
+        const bool restored
+            = splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+        // The first time, the runs get room for all their columns, as far as the rest allows.
+        if (!restored && splitter == m_splitter) {
+            const int runs = std::min(m_runs->sizeHint().width(), width() * 2 / 5);
+            m_splitter->setSizes({runs, width() - runs});
+        }
+    }
 }
 
 void WorkbenchWindow::hideEvent(QHideEvent *event)
