@@ -156,8 +156,8 @@ void RootsPanel::setTable(RootWordTable table)
 
 void RootsPanel::setRun(qint64 runId, RootWordTable table)
 {
-    // The title first: setTable() gives it the table.
-    m_titlePanel->setRun(runId, {});
+    // The run's own title first, on the run's roots.
+    m_titlePanel->setRun(runId, table);
     setTable(std::move(table));
 }
 
