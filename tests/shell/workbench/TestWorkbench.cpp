@@ -317,7 +317,11 @@ void TestWorkbench::titleIsTheRunsOwn()
     QVERIFY(window);
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
     title->addWord(u"宁夏"_s);
+    title->autoCompose();
     QVERIFY(title->title().text.contains(u"宁夏"_s));
+    const QString composed = title->title().text;
+    const QStringList added = title->words(TitleBuilderPanel::Mark::Auto);
+    QVERIFY(!added.isEmpty());
     const auto choose = [&](qint64 run) {
         QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
         QTableView *runs = window->runsPanel()->table();
@@ -337,6 +341,8 @@ void TestWorkbench::titleIsTheRunsOwn()
     // Back on a run: its last title.
     QVERIFY(choose(m_newer));
     QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Auto), added);
+    QCOMPARE(title->title().text, composed);
     QVERIFY(choose(m_older));
     QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"黑枸杞"_s});
 }
