@@ -66,10 +66,11 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
+    // What follows the history while the window is shown.
     HistoryFollower *follower() const { return m_follower; }
 
 signals:
-    // The runs were listed again.
+    // The runs were listed again (asked for, or as the history changed).
     void runsListed();
     // The run's keywords and root words are shown.
     void runShown(qint64 runId);
