@@ -7,9 +7,11 @@
 #include "MinedKeywordModel.h"
 #include "MiningDigest.h"
 #include "MiningPage.h"
+#include "OffscreenScreen.h"
 #include "RecordedRuns.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
+#include "RunListModel.h"
 #include "RunLock.h"
 #include "RunsPanel.h"
 #include "ScratchSettings.h"
@@ -21,6 +23,8 @@
 #include "XlsxCells.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,6 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +42,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace queyu;
 using namespace Qt::StringLiterals;
@@ -74,7 +80,9 @@ private slots:
     void opensOnRun();
     void listsRuns();
     void filtersRunsByName();
+    void buttonsFollowMouseChoice();
     void rootClickFiltersKeywords();
+    void titleIsTheRunsOwn();
     void showsChanges();
     void chartSaysWhatTheRowSays();
     void deleteAsksThenRemoves_data();
@@ -197,6 +205,12 @@ void TestWorkbench::opensOnRun()
     QCOMPARE(bars.first().label, roots.roots.first().word);
     QCOMPARE(bars.first().value, roots.roots.first().heat);
     QVERIFY(window->rootsPanel()->titlePanel()->isVisibleTo(window.get()));
+    // Asked for again (工作台 pressed again): read again, and said so.
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    window->showRun(m_newer);
+    QVERIFY(shown.wait(5000));
+    QVERIFY2(window->statusLabel()->text().contains(u"关键词 4 个"_s),
+        qPrintable(window->statusLabel()->text()));
     // It fits a screen 1024 pixels wide.
     QVERIFY2(window->minimumSizeHint().width() <= 1000,
         qPrintable(QString::number(window->minimumSizeHint().width())));
@@ -235,6 +249,30 @@ void TestWorkbench::filtersRunsByName()
     QCOMPARE(panel->table()->model()->rowCount(), 4);
 }
 
+void TestWorkbench::buttonsFollowMouseChoice()
+{
+    const auto window = openOn(m_running);
+    QVERIFY(window);
+    RunsPanel *panel = window->runsPanel();
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+    QTableView *table = panel->table();
+    const QModelIndex killed = table->model()->index(1, 0);
+    QCOMPARE(killed.data(RunListModel::RunIdRole).toLongLong(), m_killed);
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(killed).center());
+    QCOMPARE(panel->chosenRun().value_or(RunInfo()).id, m_killed);
+    QVERIFY(panel->deleteButton()->isEnabled());
+    QVERIFY(panel->resumeButton()->isEnabled());
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window->shownRun(), m_killed);
+    // Back on the running run, with the mouse again: neither applies.
+    const QModelIndex running = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(running).center());
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+}
+
 void TestWorkbench::rootClickFiltersKeywords()
 {
     const auto window = openOn(m_newer);
@@ -249,12 +287,30 @@ void TestWorkbench::rootClickFiltersKeywords()
     KeywordTable *table = window->keywordTable();
     QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 2 / 4"_s);
-    // The click put the root in the title too; another takes it out.
+    // A click only filters; a double-click puts the root in the title, and a click on it then
+    // filters again and leaves the title as it is.
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
-    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
-    QVERIFY(title->titleEdit()->text().contains(u"宁夏"_s));
-    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
     QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    table->filterEdit()->clear();
+    QTest::mouseDClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QVERIFY(title->titleEdit()->toPlainText().contains(u"宁夏"_s));
+    table->filterEdit()->clear();
+    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    // Taking it out is an action of its own, in the table's context menu.
+    QAction *add = window->rootsPanel()->addToTitleAction();
+    QAction *remove = window->rootsPanel()->removeFromTitleAction();
+    QVERIFY(roots->actions().contains(remove));
+    QVERIFY(!add->isEnabled());
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
+    QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    QVERIFY(add->isEnabled());
+    QVERIFY(!remove->isEnabled());
+    add->trigger();
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
 
     // The root words export as the keywords do, with Chinese titles.
     const QString csv = QDir(m_dir.path()).filePath(u"roots.csv"_s);
@@ -262,6 +318,42 @@ void TestWorkbench::rootClickFiltersKeywords()
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF词根,关键词数,热度"));
+}
+
+void TestWorkbench::titleIsTheRunsOwn()
+{
+    const auto window = openOn(m_newer);
+    QVERIFY(window);
+    TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    title->addWord(u"宁夏"_s);
+    title->autoCompose();
+    QVERIFY(title->title().text.contains(u"宁夏"_s));
+    const QString composed = title->title().text;
+    const QStringList added = title->words(TitleBuilderPanel::Mark::Auto);
+    QVERIFY(!added.isEmpty());
+    const auto choose = [&](qint64 run) {
+        QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+        QTableView *runs = window->runsPanel()->table();
+        int row = 0;
+        while (runs->model()->index(row, 0).data(RunListModel::RunIdRole).toLongLong() != run)
+            ++row;
+        const QRect rect = runs->visualRect(runs->model()->index(row, 0));
+        QTest::mouseClick(runs->viewport(), Qt::LeftButton, {}, rect.center());
+        return shown.wait(5000);
+    };
+    // Another run starts with a title of its own, which it keeps.
+    QVERIFY(choose(m_older));
+    QCOMPARE(window->shownRun(), m_older);
+    QVERIFY(title->title().text.isEmpty());
+    QVERIFY(title->wordList()->count() == 0);
+    title->addWord(u"黑枸杞"_s);
+    // Back on a run: its last title.
+    QVERIFY(choose(m_newer));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Auto), added);
+    QCOMPARE(title->title().text, composed);
+    QVERIFY(choose(m_older));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"黑枸杞"_s});
 }
 
 namespace {
@@ -552,5 +644,6 @@ void TestWorkbench::continuesInterruptedRun()
     window->close();
 }
 
-QTEST_MAIN(TestWorkbench)
+// A screen larger than the workbench's saved sizes.
+QUEYU_TEST_MAIN_ON_SCREEN(TestWorkbench, 1280, 1024)
 #include "TestWorkbench.moc"
