@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -34,6 +35,10 @@ constexpr std::chrono::milliseconds kBusyTimeout = 5s;
 // Marks the file as ours in its header ("QYXP"), so that another program's SQLite file is
 // refused rather than given our tables.
 constexpr qint64 kApplicationId = 0x51595850;
+
+// Where the file's first page keeps the application id, in SQLite's header of 100 bytes.
+constexpr int kHeaderSize = 100;
+constexpr int kApplicationIdOffset = 68;
 
 // The first format's tables set the same id (HistoryMigrations.cpp).
 static_assert(kApplicationId == 1364809808);
@@ -63,6 +68,13 @@ QString resolved(const QString &path)
         return canonical;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+// The files SQLite and the run locks keep beside the history at path.
+QStringList companionsOf(const QString &path)
+{
+    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+        path + QStringLiteral("-shm"), RunLock::lockPath(path)};
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -110,7 +122,7 @@ QString migrate(SqliteDatabase &db)
     SqliteStatus status = readHeader(db, &header);
     if (!status.ok())
         return Tr::tr("cannot be read (%1)").arg(status.message);
-    if (header.version > historyFormatCount())
+    if (header.version < 0 || header.version > historyFormatCount())
         return Tr::tr("was written by a newer version of the program");
     if (header.version == historyFormatCount())
         return {};
@@ -202,8 +214,28 @@ bool HistoryFile::open(
     const QString place = placeProblem(path);
     if (!place.isEmpty())
         return refuse(place);
+    // SQLite opens the companions without looking at what they are: a FIFO there would hold
+    // every opening in open() for good.
+    for (const QString &companion : companionsOf(path)) {
+        const QString problem = placeProblem(companion);
+        if (!problem.isEmpty()) {
+            return refuse(Tr::tr("cannot be opened: %1 beside it %2")
+                              .arg(QDir::toNativeSeparators(companion), problem));
+        }
+    }
     const QFileInfo info(path);
     const bool existed = info.exists();
+    // A file under two names has two logs, one beside each name: runs recording it under both
+    // at once would each commit into a log the other never reads.
+    if (write && existed) {
+        std::error_code error;
+        const std::uintmax_t links = std::filesystem::hard_link_count(fsPath(path), error);
+        if (!error && links > 1) {
+            return refuse(Tr::tr("has %1 names (hard links); it is recorded into only under one "
+                                 "name: remove the other links, or copy the file")
+                              .arg(links));
+        }
+    }
     if (existed) {
         if (info.size() == 0 && !write)
             return refuse(Tr::tr("holds no history yet"), true);
@@ -229,6 +261,15 @@ bool HistoryFile::open(
         if (header != QByteArray("SQLite format 3", 16))
             return refuse(Tr::tr("is not a history database"));
     }
+    // The first page says whose file it is even where the rest cannot be read.
+    const auto oursOrNot = [&](const SqliteStatus &status) {
+        QByteArray start;
+        if (db->readFileStart(kHeaderSize, &start).ok()
+            && qFromBigEndian<quint32>(start.constData() + kApplicationIdOffset)
+                == quint32(kApplicationId))
+            return refuse(Tr::tr("is damaged (%1)").arg(status.message));
+        return refuse(Tr::tr("is not a history database (%1)").arg(status.message));
+    };
     if (write && db->isReadOnly())
         return refuse(Tr::tr("cannot be written"));
     db->setBusyTimeout(kBusyTimeout);
@@ -238,8 +279,14 @@ bool HistoryFile::open(
     if (!status.ok()) {
         const int primary = status.code & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            return refuse(Tr::tr("is not a history database (%1)").arg(status.message));
+            return oursOrNot(status);
         return refuse(Tr::tr("cannot be read (%1)").arg(status.message));
+    }
+    if (header.version < 0) {
+        return refuse(Tr::tr("is of an unknown format (format %1), perhaps written by a newer "
+                             "version of the program (this version reads formats up to %2)")
+                          .arg(header.version)
+                          .arg(historyFormatCount()));
     }
     if (header.version > historyFormatCount()) {
         return refuse(Tr::tr("was written by a newer version of the program (format %1; "

@@ -469,6 +469,22 @@ no changes
         <source>cannot be set up (%1)</source>
         <translation>无法建立（%1）</translation>
     </message>
+    <message>
+        <source>cannot be opened: %1 beside it %2</source>
+        <translation>无法打开：它旁边的 %1 %2</translation>
+    </message>
+    <message>
+        <source>has %1 names (hard links); it is recorded into only under one name: remove the other links, or copy the file</source>
+        <translation>有 %1 个名字（硬链接）；只有一个名字的历史文件才能记录：请删掉其余的链接，或者复制一份文件</translation>
+    </message>
+    <message>
+        <source>is damaged (%1)</source>
+        <translation>已损坏（%1）</translation>
+    </message>
+    <message>
+        <source>is of an unknown format (format %1), perhaps written by a newer version of the program (this version reads formats up to %2)</source>
+        <translation>是未知的格式（第 %1 版格式），也许是新版本的程序写的（本版本最多能读第 %2 版）</translation>
+    </message>
 </context>
 <context>
     <name>HistoryReader</name>
@@ -544,6 +560,10 @@ no changes
     <message>
         <source>history %1: %2</source>
         <translation>历史 %1：%2</translation>
+    </message>
+    <message>
+        <source>the history is damaged: %1</source>
+        <translation>历史记录已损坏：%1</translation>
     </message>
 </context>
 <context>

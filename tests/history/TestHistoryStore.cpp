@@ -87,6 +87,11 @@ private slots:
     void refusesWhatIsNotAFile();
     void recognisesTheHistoryFile_data();
     void recognisesTheHistoryFile();
+    void refusesCompanionThatIsNotAFile_data();
+    void refusesCompanionThatIsNotAFile();
+    void refusesToRecordAFileOfTwoNames();
+    void callsATruncatedFileDamaged_data();
+    void callsATruncatedFileDamaged();
     void recordsAndReadsBack();
     void keepsWhatTheOutputShows();
     void recordsPendingAnswerAsWhole();
@@ -191,6 +196,9 @@ void TestHistoryStore::refusesFileUntouched_data()
     QTest::newRow("newer format, WAL")
         << "PRAGMA journal_mode = WAL; PRAGMA user_version = 9; CREATE TABLE future (x);"
         << QByteArray() << "was written by a newer version of the program";
+    QTest::newRow("unknown format")
+        << "PRAGMA application_id = 1364809808; PRAGMA user_version = -1; CREATE TABLE x (y);"
+        << QByteArray() << "is of an unknown format (format -1)";
     QTest::newRow("another program's database")
         << "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('a');" << QByteArray()
         << "is not a history database";
@@ -387,6 +395,129 @@ void TestHistoryStore::recognisesTheHistoryFile()
         0);
 #endif
     QCOMPARE(HistoryFile::isHistoryOrCompanion(filePath(candidate), filePath()), isHistory);
+}
+
+void TestHistoryStore::refusesCompanionThatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+#ifdef Q_OS_UNIX
+    QTest::newRow("journal") << "-journal";
+    QTest::newRow("log") << "-wal";
+    QTest::newRow("shared memory") << "-shm";
+    QTest::newRow("lock") << "-lock";
+#else
+    QSKIP("FIFOs in the file system are a POSIX case");
+#endif
+}
+
+// SQLite opens the journal it finds beside a file to read it: a FIFO there would hold the
+// opening for good.
+void TestHistoryStore::refusesCompanionThatIsNotAFile()
+{
+    QFETCH(QString, suffix);
+#ifdef Q_OS_UNIX
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        QVERIFY(store->writer().beginRun(RunKind::Mining, {"a"}, {}, {}) > 0);
+    }
+    const QString companion = filePath() + suffix;
+    QFile::remove(companion);
+    QCOMPARE(::mkfifo(QFile::encodeName(companion).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!HistoryStore::open(filePath(), &error));
+    QVERIFY2(error.contains(companion) && error.contains(QStringLiteral("not a regular file")),
+        qPrintable(error));
+    HistoryFileRefusal refusal;
+    QVERIFY(!HistoryReader::open(filePath(), &refusal));
+    QVERIFY2(refusal.message.contains(QStringLiteral("not a regular file")),
+        qPrintable(refusal.message));
+#endif
+}
+
+// Each name of a file has a log of its own beside it: two runs recording the file under two
+// names would both take run id 2, one of them lost at the next checkpoint.
+void TestHistoryStore::refusesToRecordAFileOfTwoNames()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link() makes a shortcut on Windows, not a hard link");
+#else
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        QVERIFY(store->writer().beginRun(RunKind::Mining, {"a"}, {}, {}) > 0);
+    }
+    const QString other = filePath(QStringLiteral("other.sqlite3"));
+    QCOMPARE(
+        ::link(QFile::encodeName(filePath()).constData(), QFile::encodeName(other).constData()), 0);
+    for (const QString &name : {filePath(), other}) {
+        QString error;
+        QVERIFY(!HistoryStore::open(name, &error));
+        QVERIFY2(error.contains(QStringLiteral("hard links")) && error.contains(name),
+            qPrintable(error));
+        HistoryFileRefusal refusal;
+        QVERIFY(!HistoryWriter::open(name, &refusal));
+        // Reading through either name is safe.
+        const std::unique_ptr<HistoryReader> reader = HistoryReader::open(name, &refusal);
+        QVERIFY2(reader, qPrintable(refusal.message));
+        QCOMPARE(RunSelector(*reader).runsOf({"a"}).size(), 1);
+    }
+    QVERIFY(QFile::remove(other));
+    QVERIFY(openStore());
+#endif
+}
+
+void TestHistoryStore::callsATruncatedFileDamaged_data()
+{
+    QTest::addColumn<int>("pages"); // kept of the file
+    QTest::newRow("first page only") << 1;
+    QTest::newRow("half of its pages") << -2;
+    QTest::newRow("the header's first 80 bytes") << 0;
+}
+
+void TestHistoryStore::callsATruncatedFileDamaged()
+{
+    QFETCH(int, pages);
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        for (int r = 0; r < 3; ++r) {
+            const qint64 run = store->writer().beginRun(RunKind::Mining, {"a"}, {}, {});
+            QList<QueryRecord> queries;
+            for (int q = 0; q < 200; ++q) {
+                SuggestionList keywords;
+                for (int k = 0; k < 10; ++k)
+                    keywords.append({QStringLiteral("关键词 %1 %2 %3").arg(r).arg(q).arg(k), "1"});
+                queries.append(
+                    {{"a", QStringLiteral("a%1").arg(q), 1, q}, answered(keywords), {}, 0});
+            }
+            QVERIFY(store->writer().recordQueries(run, queries));
+            QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+        }
+    }
+    const qint64 pageSize = scalar(filePath(), QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 size = QFileInfo(filePath()).size();
+    QVERIFY(size > 8 * pageSize);
+    const qint64 kept = pages > 0 ? pages * pageSize
+        : pages < 0               ? size / pageSize / -pages * pageSize
+                                  : 80;
+    QVERIFY(QFile::resize(filePath(), kept));
+
+    QString message;
+    HistoryFileRefusal refusal;
+    if (const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal)) {
+        QVERIFY(RunSelector(*reader).runsOf({"a"}).isEmpty());
+        message = reader->lastError();
+    } else {
+        message = refusal.message;
+    }
+    QVERIFY2(message.contains(QStringLiteral("damaged")), qPrintable(message));
+    QString error;
+    if (std::unique_ptr<HistoryStore> store = HistoryStore::open(filePath(), &error)) {
+        QVERIFY(RunSelector(store->reader()).runsOf({"a"}).isEmpty());
+        error = store->reader().lastError();
+    }
+    QVERIFY2(error.contains(QStringLiteral("damaged")), qPrintable(error));
 }
 
 void TestHistoryStore::recordsAndReadsBack()
