@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -32,6 +33,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kBusyTimeout = 5s;
+// How long a reader's tidying up waits for a writer's lock; it is let go after that.
+constexpr std::chrono::milliseconds kTidyingTimeout = 200ms;
 // Marks the file as ours in its header ("QYXP"), so that another program's SQLite file is
 // refused rather than given our tables.
 constexpr qint64 kApplicationId = 0x51595850;
@@ -110,6 +113,23 @@ SqliteStatus readHeader(SqliteDatabase &db, Header *header)
     return {};
 }
 
+// Whether opening failed because SQLite could not make the log or the shared memory it reads
+// a file in WAL mode with (a write-protected folder: "attempt to write a readonly database"; a
+// read-only mount: "unable to open database file").
+bool cannotMakeCompanions(const SqliteStatus &status)
+{
+    const int primary = status.code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+}
+
+// The SQLite address that opens the file at path as one that does not change while it is
+// open: no locks are taken and no log or shared memory is looked for or made.
+QString immutableUri(const QString &path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?immutable=1");
+}
+
 // Brings the file from version to the newest format in one transaction, under the write lock;
 // the version is read again there, as another process may be migrating the same file. Returns
 // an empty text or why it failed.
@@ -164,6 +184,29 @@ QString HistoryFile::defaultPath()
     // One file for the window and the command line, whose application names differ.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/queyuxingpan/history.sqlite3");
+}
+
+bool HistoryFile::hasLogBeside(const QString &path)
+{
+    return QFileInfo::exists(path + QStringLiteral("-wal"))
+        || QFileInfo::exists(path + QStringLiteral("-shm"));
+}
+
+void HistoryFile::removeLogLeftByReading(const QString &path)
+{
+    if (!hasLogBeside(path) || !placeProblem(path).isEmpty())
+        return;
+    for (const QString &companion : companionsOf(path)) {
+        if (!placeProblem(companion).isEmpty())
+            return;
+    }
+    SqliteDatabase db;
+    if (!db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX).ok() || db.isReadOnly())
+        return;
+    // A read opens the log; the close then removes it when no other connection is left.
+    db.setBusyTimeout(kTidyingTimeout);
+    SqliteStatement read = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    read.step();
 }
 
 QString HistoryFile::placeProblem(const QString &path)
@@ -276,6 +319,16 @@ bool HistoryFile::open(
 
     Header header;
     status = readHeader(*db, &header);
+    if (!write && !status.ok() && cannotMakeCompanions(status)
+        && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        // A file in a write-protected folder or on a read-only mount, with no log beside it:
+        // every commit is in the file, and no one can be writing it, as no log can be made.
+        // It is read as it is, without the log and locks SQLite would make beside it.
+        status = db->open(
+            immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+        if (status.ok())
+            status = readHeader(*db, &header);
+    }
     if (!status.ok()) {
         const int primary = status.code & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
@@ -301,14 +354,14 @@ bool HistoryFile::open(
     if (!write) {
         if (header.version == historyFormatCount())
             return true;
-        // An older format is read once brought up to date, which needs a connection that
-        // writes.
-        db->close();
-        if (!open(path, HistoryAccess::Write, db, refusal)) {
-            refusal->message = Tr::tr("%1 (the file is of an older format)").arg(refusal->message);
-            return false;
-        }
-        return true;
+        if (header.version == 0) // an SQLite file with nothing in it yet
+            return refuse(Tr::tr("holds no history yet"), true);
+        // Reading changes nothing: bringing the file up to date is a writer's work.
+        return refuse(Tr::tr("is of an older format (format %1; this version reads format %2): "
+                             "it is read once a mining run or the window, which record into it, "
+                             "have brought it up to date")
+                          .arg(header.version)
+                          .arg(historyFormatCount()));
     }
 
     // WAL lets readers go on while one process writes, and makes a commit one append. With WAL,

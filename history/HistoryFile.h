@@ -34,9 +34,12 @@ public:
     // Write: creates the file (and its folder) when missing, takes a 0-byte file as a new, empty
     // history, and brings an older format up to date; the file is put in WAL mode with
     // synchronous=NORMAL, so a commit survives a killed process.
-    // Read: creates and changes nothing (no tables, no switch to WAL); a missing or empty file is
-    // refusal->noHistory. A file of an older format is brought up to date only where it can be
-    // written, else refused.
+    // Read: creates and changes nothing (no tables, no switch to WAL, no migration); a missing
+    // or empty file is refusal->noHistory, and a file of an older format is refused until a
+    // writer has brought it up to date. A file in WAL mode that no log can be made beside (a
+    // write-protected folder, a read-only mount) and that has none is read as it is; where SQLite
+    // makes a log and shared memory for the reading, the reader removes them when it is done
+    // (removeLogLeftByReading()).
     //
     // Both refuse, before anything is written: a folder, a FIFO, device or socket ("not a
     // regular file", checked without opening it, so nothing blocks), a file that is not a
@@ -44,6 +47,16 @@ public:
     // cannot be written. Then db stays closed and refusal says why.
     static bool open(
         const QString &path, HistoryAccess access, SqliteDatabase *db, HistoryFileRefusal *refusal);
+
+    // Whether SQLite's log (-wal) or shared memory (-shm) is beside the file at path: a
+    // connection that writes keeps them there while it is open.
+    static bool hasLogBeside(const QString &path);
+    // Removes the log and the shared memory that a reader made beside the file at path, once
+    // its connection is closed, unless another connection still uses them: a connection that
+    // could write is opened and closed, and SQLite, finding it the last one, removes them as it
+    // does for a writer. The file itself is left as it is. Does nothing where the file cannot be
+    // written (its companions could not have been made then).
+    static void removeLogLeftByReading(const QString &path);
 
     // Why path cannot be a history file: "is a folder, not a file", "is not a regular file (a
     // FIFO, device or socket)"; empty when it is a regular file or missing. Follows symbolic

@@ -72,6 +72,7 @@ struct HistoryReader::Private
     { }
 
     std::unique_ptr<SqliteDatabase> owned; // the connection of a reader opened on its own
+    bool removeLogWhenDone = false; // the log beside the file came with this reader's reading
     SqliteDatabase *db = nullptr;
     HistoryError error;
     std::unique_ptr<HistoryTextReader> texts; // made at the first read of texts
@@ -152,11 +153,14 @@ QList<RunInfo> HistoryReader::Private::readRuns(SqliteStatement &statement)
 
 std::unique_ptr<HistoryReader> HistoryReader::open(const QString &path, HistoryFileRefusal *refusal)
 {
+    // Whatever companions SQLite makes for the reading that were not there before go with it.
+    const bool hadLog = HistoryFile::hasLogBeside(path);
     auto db = std::make_unique<SqliteDatabase>();
     if (!HistoryFile::open(path, HistoryAccess::Read, db.get(), refusal))
         return nullptr;
     auto reader = std::make_unique<HistoryReader>(*db, path);
     reader->d->owned = std::move(db);
+    reader->d->removeLogWhenDone = !hadLog;
     return reader;
 }
 
@@ -166,7 +170,15 @@ HistoryReader::HistoryReader(SqliteDatabase &db, const QString &path)
     d->db = &db;
 }
 
-HistoryReader::~HistoryReader() = default;
+HistoryReader::~HistoryReader()
+{
+    if (!d->owned)
+        return;
+    d->texts.reset(); // its statements go before the connection
+    d->owned->close();
+    if (d->removeLogWhenDone)
+        HistoryFile::removeLogLeftByReading(path());
+}
 
 QString HistoryReader::path() const
 {

@@ -462,10 +462,6 @@ no changes
         <translation>不是历史数据库（是别的程序的表）</translation>
     </message>
     <message>
-        <source>%1 (the file is of an older format)</source>
-        <translation>%1（文件是旧版格式）</translation>
-    </message>
-    <message>
         <source>cannot be set up (%1)</source>
         <translation>无法建立（%1）</translation>
     </message>
@@ -484,6 +480,10 @@ no changes
     <message>
         <source>is of an unknown format (format %1), perhaps written by a newer version of the program (this version reads formats up to %2)</source>
         <translation>是未知的格式（第 %1 版格式），也许是新版本的程序写的（本版本最多能读第 %2 版）</translation>
+    </message>
+    <message>
+        <source>is of an older format (format %1; this version reads format %2): it is read once a mining run or the window, which record into it, have brought it up to date</source>
+        <translation>是旧版格式（第 %1 版格式；本版本读第 %2 版）：要等挖掘运行或窗口（它们会往里记录）把它升级后才能读取</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -307,12 +308,17 @@ void TestHistoryCommands::resumesAcrossALoneSurrogate()
 
 void TestHistoryCommands::readsWithoutChangingTheFile_data()
 {
-    QTest::addColumn<QString>("kind"); // "empty", "read-only"
+    // "empty"; "read-only": the file; "protected": the file and its folder, read by a user who
+    // may write neither (nobody, when the tests run as root)
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("command");
     QTest::newRow("history, empty file") << "empty" << QStringList{"history", "a"};
     QTest::newRow("diff, empty file") << "empty" << QStringList{"diff", "a"};
-    QTest::newRow("history, read-only file") << "read-only" << QStringList{"history", "a"};
-    QTest::newRow("diff, read-only file") << "read-only" << QStringList{"diff", "a"};
+    for (const char *kind : {"read-only", "protected"}) {
+        for (const char *command : {"history", "diff", "roots", "title"}) {
+            QTest::addRow("%s, %s file", command, kind) << kind << QStringList{command, "a"};
+        }
+    }
 }
 
 void TestHistoryCommands::readsWithoutChangingTheFile()
@@ -328,7 +334,8 @@ void TestHistoryCommands::readsWithoutChangingTheFile()
         LoopbackServer server(serve({{"a", {"a1"}}}));
         for (int run = 0; run < 2; ++run)
             QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
-        QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(
+            database, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
     if (kind == u"empty") {
@@ -342,15 +349,35 @@ void TestHistoryCommands::readsWithoutChangingTheFile()
 
     command.insert(1, "--database");
     command.insert(2, database);
-    const CliRun run = runCli(command);
+    CliRun run;
+    if (kind == u"protected") {
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), readable));
+        // Permissions do not hold root back: the program then runs as nobody.
+        if (::geteuid() == 0) {
+            if (QStandardPaths::findExecutable("setpriv").isEmpty())
+                QSKIP("running as root, without setpriv to run the program as another user");
+            run = runProgram(QStandardPaths::findExecutable("setpriv"),
+                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", cliProgram()}
+                    + command);
+        } else {
+            run = runCli(command);
+        }
+        QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner);
+    } else {
+        run = runCli(command);
+    }
     if (kind == u"empty") {
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains("there is no history in"), run.err);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files); // no -wal, no -shm
     } else {
-        QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.isEmpty(), run.err);
+        QCOMPARE(run.exitCode, 0);
     }
+    // Nothing was made beside it either: no -wal, no -shm.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
     QCOMPARE(contentsOf(database), before);
     QCOMPARE(QFileInfo(database).lastModified(), modified);
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

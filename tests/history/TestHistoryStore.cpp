@@ -83,6 +83,7 @@ private slots:
     void refusesPlace();
     void opensToRead_data();
     void opensToRead();
+    void readsAFileNoLogCanBeMadeBeside();
     void refusesWhatIsNotAFile_data();
     void refusesWhatIsNotAFile();
     void recognisesTheHistoryFile_data();
@@ -324,10 +325,40 @@ void TestHistoryStore::opensToRead()
     QCOMPARE(QFile::exists(path), !contents.isNull());
     QCOMPARE(readAll(path), before);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
-    if (contents != "history" && contents != "read-only")
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
+    // Nor made beside it: the log and shared memory of the reading went with the reader.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
     if (contents == "read-only")
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A file in a write-protected folder or on a read-only mount (root is held back by neither: a
+// log whose place cannot be made stands in for them).
+void TestHistoryStore::readsAFileNoLogCanBeMadeBeside()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("a symbolic link stands in for the place no log can be made");
+#else
+    qint64 run = 0;
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        run = store->writer().beginRun(RunKind::Mining, {"a"}, {}, {}, at(1));
+        QVERIFY(store->writer().recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
+        QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+    }
+    QVERIFY(QFile::link(filePath(QStringLiteral("missing/folder/log")), filePath() + "-wal"));
+    const QByteArray before = readAll(filePath());
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal);
+    QVERIFY2(reader, qPrintable(refusal.message));
+    const QList<RunInfo> runs = RunSelector(*reader).runsOf({"a"});
+    QCOMPARE(ids(runs), QList<qint64>{run});
+    QCOMPARE(reader->answers(run).size(), 1);
+    QCOMPARE(reader->lastError(), QString());
+    reader.reset();
+    QCOMPARE(readAll(filePath()), before);
+    QVERIFY(!QFileInfo::exists(filePath() + "-shm"));
+#endif
 }
 
 void TestHistoryStore::refusesWhatIsNotAFile_data()
@@ -1027,6 +1058,15 @@ void TestHistoryStore::readsOlderFormat()
         const SqliteStatus status = db.exec(QString::fromUtf8(script.readAll()));
         QVERIFY2(status.ok(), qPrintable(status.message));
     }
+    // A reader leaves it as it is, and says that a writer brings it up to date.
+    const QByteArray before = readAll(filePath());
+    HistoryFileRefusal refusal;
+    QVERIFY(!HistoryReader::open(filePath(), &refusal));
+    QVERIFY(!refusal.noHistory);
+    QVERIFY2(refusal.message.contains(QStringLiteral("older format")), qPrintable(refusal.message));
+    QCOMPARE(readAll(filePath()), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"history.sqlite3"});
+
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
     const QString name = QStringLiteral("枸杞子");
