@@ -190,6 +190,11 @@ QString HistoryReader::lastError() const
     return d->error.message();
 }
 
+void HistoryReader::releaseStatements()
+{
+    d->texts.reset();
+}
+
 QList<RunInfo> HistoryReader::runs(const RunFilter &filter)
 {
     SqliteStatement statement

@@ -83,6 +83,15 @@ HistoryTexts::HistoryTexts(SqliteDatabase &db)
     : m_db(db)
 { }
 
+void HistoryTexts::release()
+{
+    forget();
+    m_find = SqliteStatement();
+    m_walk = SqliteStatement();
+    m_insert = SqliteStatement();
+    m_tryInsert = SqliteStatement();
+}
+
 void HistoryTexts::forget()
 {
     m_known.clear();

@@ -54,6 +54,9 @@ public:
     SqliteStatus idsOf(HistoryTextSource &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
     void forget();
+    // Forgets them and finalizes the statements, before the connection is closed; the next
+    // call prepares them again.
+    void release();
 
 private:
     // Where a text was found in the table: at its hash, another text at its hash, or none.

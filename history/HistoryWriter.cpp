@@ -117,6 +117,8 @@ struct HistoryWriter::Private
 
     std::unique_ptr<SqliteDatabase> owned; // the connection of a writer opened on its own
     SqliteDatabase *db;
+    std::function<void()> closeShared; // closes a connection the writer shares
+    bool letGo = false;                // the file moved: the writer has let go of it
     HistoryError error;
     // Statements kept from one batch to the next; finalized before the connection closes.
     HistoryTexts texts;
@@ -130,10 +132,17 @@ struct HistoryWriter::Private
     // without error and lose them.
     bool canWrite(const QString &what)
     {
-        if (db->fileHasMoved())
-            return error.fail(Tr::tr("%1: the file was removed or moved away").arg(what));
+        if (!letGo && db->fileHasMoved())
+            letGoOfMovedFile();
+        if (letGo) {
+            return error.fail(Tr::tr("%1: the file was removed, moved away or replaced; what was "
+                                     "recorded before stays in the file that was opened, and "
+                                     "nothing more is recorded")
+                                  .arg(what));
+        }
         return true;
     }
+    void letGoOfMovedFile();
     SqliteStatus insertQueries(qint64 runId, const QList<QueryRecord> &queries);
     SqliteStatus prepareInserts();
     SqliteStatus forEachListedText(qint64 runId, const std::function<bool(qint64)> &take);
@@ -142,6 +151,25 @@ struct HistoryWriter::Private
     SqliteStatus noticeOtherWriters();
     bool setStatus(qint64 runId, const QString &status, const QString &ended, const QString &what);
 };
+
+// The log and the shared memory of a file keep its name, not the file: one put in its place
+// under that name would read them as its own, and a checkpoint would write the old file's pages
+// into it. So the log goes into the file it was written for, wherever that is now, and is left
+// empty; then the connection is closed, and SQLite removes the log and the shared memory when
+// no one else uses them.
+void HistoryWriter::Private::letGoOfMovedFile()
+{
+    letGo = true;
+    db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    texts.release();
+    insertQuery = SqliteStatement();
+    insertAnswer = SqliteStatement();
+    dataVersion = SqliteStatement();
+    if (owned)
+        owned->close();
+    else if (closeShared)
+        closeShared();
+}
 
 std::unique_ptr<HistoryWriter> HistoryWriter::open(const QString &path, HistoryFileRefusal *refusal)
 {
@@ -158,6 +186,11 @@ HistoryWriter::HistoryWriter(SqliteDatabase &db, const QString &path)
 { }
 
 HistoryWriter::~HistoryWriter() = default;
+
+void HistoryWriter::setCloseShared(std::function<void()> close)
+{
+    d->closeShared = std::move(close);
+}
 
 QString HistoryWriter::path() const
 {

@@ -569,10 +569,6 @@ no changes
 <context>
     <name>HistoryWriter</name>
     <message>
-        <source>%1: the file was removed or moved away</source>
-        <translation>%1：文件已被删除或移走</translation>
-    </message>
-    <message>
         <source>could not record the run</source>
         <translation>无法记录这次运行</translation>
     </message>
@@ -607,6 +603,10 @@ no changes
     <message>
         <source>run %1 is still running</source>
         <translation>运行 %1 仍在进行</translation>
+    </message>
+    <message>
+        <source>%1: the file was removed, moved away or replaced; what was recorded before stays in the file that was opened, and nothing more is recorded</source>
+        <translation>%1：文件已被删除、移走或替换；之前记录的内容留在当初打开的那个文件里，之后不再记录</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -114,6 +116,8 @@ private slots:
     void twoProcessesRecordAtOnce();
     void reportsBusyWrite();
     void reportsRemovedFile();
+    void keepsItsLogFromAFileInItsPlace_data();
+    void keepsItsLogFromAFileInItsPlace();
     void dropsQueriesOfUnknownRun();
 
 private:
@@ -1294,6 +1298,78 @@ void TestHistoryStore::reportsRemovedFile()
         writer.lastError().contains(QStringLiteral("removed")), qPrintable(writer.lastError()));
     QVERIFY(!writer.endRun(run, RunStatus::Finished));
     QCOMPARE(writer.beginRun(RunKind::Mining, {"a"}, {}, {}), 0);
+}
+
+void TestHistoryStore::keepsItsLogFromAFileInItsPlace_data()
+{
+    QTest::addColumn<bool>("ownConnection"); // a writer of its own, as a run's recorder has
+    QTest::newRow("a writer of its own") << true;
+    QTest::newRow("a store's writer") << false;
+}
+
+// Another history moved over the one a writer records: the writer's log, beside the file in
+// its place under the same name, would be read as that file's own, and a checkpoint would write
+// the old file's pages over the new one's.
+void TestHistoryStore::keepsItsLogFromAFileInItsPlace()
+{
+    QFETCH(bool, ownConnection);
+    std::unique_ptr<HistoryStore> store;
+    std::unique_ptr<HistoryWriter> own;
+    HistoryFileRefusal refusal;
+    if (ownConnection)
+        own = HistoryWriter::open(filePath(), &refusal);
+    else
+        store = openStore();
+    HistoryWriter *writer = own ? own.get() : store ? &store->writer() : nullptr;
+    QVERIFY(writer);
+    const qint64 run = writer->beginRun(RunKind::Mining, {"old"}, {}, {});
+    QVERIFY(writer->recordQuery(run, {"old", "old", 0, 0}, answered({{"old 1", "1"}})));
+
+    const QString placed = filePath(QStringLiteral("placed.sqlite3"));
+    {
+        QString error;
+        std::unique_ptr<HistoryStore> other = HistoryStore::open(placed, &error);
+        QVERIFY2(other, qPrintable(error));
+        for (int day = 1; day <= 2; ++day) {
+            const qint64 id = other->writer().beginRun(RunKind::Mining, {"new"}, {}, {}, at(day));
+            QVERIFY(other->writer().recordQuery(id, {"new", "new", 0, 0}, answered({{"n", "1"}})));
+            QVERIFY(other->writer().endRun(id, RunStatus::Finished));
+        }
+    }
+    if (!QFile::exists(placed) || QFile::exists(placed + "-wal"))
+        QFAIL("the placed file holds its commits itself");
+    std::error_code moved;
+    std::filesystem::rename(placed.toStdString(), filePath().toStdString(), moved);
+    if (moved)
+        QSKIP("this system does not replace a file that is open (Windows)");
+
+    QVERIFY(!writer->recordQuery(run, {"old", "old2", 0, 1}, answered({{"old 2", "1"}})));
+    QVERIFY2(
+        writer->lastError().contains(QStringLiteral("replaced")), qPrintable(writer->lastError()));
+    QVERIFY(!writer->endRun(run, RunStatus::Finished));
+
+    // The file in its place reads as itself, while the writer lives and after.
+    const auto placedRuns = [this] {
+        HistoryFileRefusal opening;
+        const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &opening);
+        if (!reader)
+            return QStringList{opening.message};
+        QStringList found;
+        for (const char *name : {"old", "new"})
+            found.append(QString::number(RunSelector(*reader).runsOf({name}).size()));
+        found.append(reader->lastError());
+        return found;
+    };
+    QCOMPARE(placedRuns(), (QStringList{"0", "2", ""}));
+    store.reset();
+    own.reset();
+    QCOMPARE(placedRuns(), (QStringList{"0", "2", ""}));
+    std::unique_ptr<HistoryStore> next = openStore();
+    QVERIFY(next);
+    QCOMPARE(RunSelector(next->reader()).runsOf({"new"}).size(), 2);
+    next.reset();
+    QCOMPARE(placedRuns(), (QStringList{"0", "2", ""}));
+    QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 void TestHistoryStore::dropsQueriesOfUnknownRun()
