@@ -125,6 +125,7 @@ struct HistoryWriter::Private
     SqliteStatement insertQuery;
     SqliteStatement insertAnswer;
     SqliteStatement dataVersion;
+    SqliteStatement addToRun; // counts a batch's queries and keywords in its run
     qint64 seenDataVersion = -1;
     ListingEncoder listing;
 
@@ -165,6 +166,7 @@ void HistoryWriter::Private::letGoOfMovedFile()
     insertQuery = SqliteStatement();
     insertAnswer = SqliteStatement();
     dataVersion = SqliteStatement();
+    addToRun = SqliteStatement();
     if (owned)
         owned->close();
     else if (closeShared)
@@ -240,6 +242,8 @@ qint64 HistoryWriter::beginRun(RunKind kind, const QStringList &names, const QSt
         status = name.run();
     }
     if (status.ok())
+        status = d->db->exec(QStringLiteral("UPDATE tally SET runs = runs + 1"));
+    if (status.ok())
         status = transaction.commit();
     if (!status.ok()) {
         d->error.fail(what, status);
@@ -287,7 +291,13 @@ SqliteStatus HistoryWriter::Private::prepareInserts()
     }
     if (!dataVersion.isValid())
         dataVersion = db->prepare(QStringLiteral("PRAGMA data_version"));
-    for (const SqliteStatement *statement : {&insertQuery, &insertAnswer, &dataVersion}) {
+    if (!addToRun.isValid()) {
+        addToRun = db->prepare(
+            QStringLiteral("UPDATE runs SET recorded_queries = recorded_queries + ?,"
+                           " recorded_keywords = recorded_keywords + ? WHERE id = ?"));
+    }
+    for (const SqliteStatement *statement :
+        {&insertQuery, &insertAnswer, &dataVersion, &addToRun}) {
         if (!statement->isValid())
             return statement->status();
     }
@@ -329,6 +339,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
     if (!status.ok())
         return status;
     qsizetype next = 0;
+    qint64 keywordsRecorded = 0;
     for (const QueryRecord &record : queries) {
         const bool answered = record.result.ok();
         insertQuery.bind(1, runId);
@@ -367,7 +378,15 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         status = insertAnswer.run();
         if (!status.ok())
             return status;
+        keywordsRecorded += listing.size();
     }
+    // What the run holds now, for readers to compare with what they read.
+    addToRun.bind(1, qint64(queries.size()));
+    addToRun.bind(2, keywordsRecorded);
+    addToRun.bind(3, runId);
+    status = addToRun.run();
+    if (!status.ok())
+        return status;
     return transaction.commit();
 }
 
@@ -404,6 +423,8 @@ bool HistoryWriter::deleteRun(qint64 runId)
     if (status.ok())
         status = remove.run();
     const bool found = status.ok() && d->db->changes() == 1;
+    if (status.ok() && found)
+        status = d->db->exec(QStringLiteral("UPDATE tally SET runs = runs - 1"));
     if (status.ok() && found && !texts.isEmpty())
         status = d->removeUnlistedTexts(texts);
     if (!status.ok())

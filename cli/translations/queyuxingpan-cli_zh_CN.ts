@@ -512,6 +512,18 @@ no changes
         <source>an answer&apos;s keywords are damaged</source>
         <translation>一次回答的关键词记录已损坏</translation>
     </message>
+    <message>
+        <source>run %1 holds %2 queries and %3 keywords where %4 and %5 were recorded</source>
+        <translation>运行 %1 只读得到 %2 次查询和 %3 个关键词，而记录的是 %4 次和 %5 个</translation>
+    </message>
+    <message>
+        <source>%1 runs can be read where %2 were recorded</source>
+        <translation>只读得到 %1 次运行，而记录的是 %2 次</translation>
+    </message>
+    <message>
+        <source>%1 names of runs can be read where the runs list %2</source>
+        <translation>只读得到 %1 个运行名称，而各次运行列出的是 %2 个</translation>
+    </message>
 </context>
 <context>
     <name>HistoryRun</name>

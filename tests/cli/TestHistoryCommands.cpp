@@ -77,6 +77,8 @@ private slots:
     void refusesWhatIsNotAFileAtOnce();
     void sinceADayWhoseMidnightIsSkipped();
     void resumeSaysTheHistoryCannotBeRead();
+    void saysADamagedHistoryIsDamaged_data();
+    void saysADamagedHistoryIsDamaged();
     void runningRunIsNotResumedTwice();
 
 private:
@@ -461,6 +463,59 @@ void TestHistoryCommands::resumeSaysTheHistoryCannotBeRead()
     QVERIFY2(run.err.contains("malformed"), run.err);
     QVERIFY2(!run.err.contains("no run of these names"), run.err);
     QCOMPARE(server.requestCount(), 11);
+}
+
+void TestHistoryCommands::saysADamagedHistoryIsDamaged_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("history") << QStringList{"history", "a"} << "en"
+                             << QByteArray("the history is damaged: ");
+    QTest::newRow("diff") << QStringList{"diff", "a"} << "en"
+                          << QByteArray("the history is damaged: ");
+    QTest::newRow("roots") << QStringList{"roots", "a"} << "en"
+                           << QByteArray("the history is damaged: ");
+    QTest::newRow("history, in Chinese")
+        << QStringList{"history", "a"} << "zh_CN" << QByteArray("历史记录已损坏：");
+}
+
+// The page that lists the runs, its count of rows flipped to none: SQLite reads it as a table of
+// no runs.
+void TestHistoryCommands::saysADamagedHistoryIsDamaged()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, message);
+    LoopbackServer server(serve({{"a", {"a1", "a2"}}}));
+    const QString database = path("damaged-" + language + command[0] + ".sqlite3");
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(database, SQLITE_OPEN_READONLY).ok());
+        SqliteStatement size = db.prepare(QStringLiteral("PRAGMA page_size"));
+        QCOMPARE(size.step(), SqliteStatement::Step::Row);
+        pageSize = size.columnInt64(0);
+        SqliteStatement root
+            = db.prepare(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'runs'"));
+        QCOMPARE(root.step(), SqliteStatement::Step::Row);
+        page = root.columnInt64(0);
+    }
+    {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((page - 1) * pageSize + 3));
+        QCOMPARE(file.write(QByteArray(2, '\0')), 2);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", language);
+    const CliRun run = runCli(command + QStringList{"--database", database}, {}, environment);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), run.err);
+    QVERIFY2(run.out.isEmpty(), run.out);
 }
 
 void TestHistoryCommands::runningRunIsNotResumedTwice()

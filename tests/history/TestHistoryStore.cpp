@@ -116,6 +116,8 @@ private slots:
     void twoProcessesRecordAtOnce();
     void reportsBusyWrite();
     void reportsRemovedFile();
+    void reportsDamageAsDamage_data();
+    void reportsDamageAsDamage();
     void keepsItsLogFromAFileInItsPlace_data();
     void keepsItsLogFromAFileInItsPlace();
     void dropsQueriesOfUnknownRun();
@@ -1298,6 +1300,94 @@ void TestHistoryStore::reportsRemovedFile()
         writer.lastError().contains(QStringLiteral("removed")), qPrintable(writer.lastError()));
     QVERIFY(!writer.endRun(run, RunStatus::Finished));
     QCOMPARE(writer.beginRun(RunKind::Mining, {"a"}, {}, {}), 0);
+}
+
+void TestHistoryStore::reportsDamageAsDamage_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a page of answers lists fewer") << "answers";
+    QTest::newRow("the runs' page lists none") << "runs";
+    QTest::newRow("the names' page lists none") << "run_names";
+    QTest::newRow("a keyword's text changed") << "text";
+}
+
+// Damage that SQLite reads without complaint, as a flipped bit in a page's header makes it: the
+// page then lists fewer rows, or a text reads as another.
+void TestHistoryStore::reportsDamageAsDamage()
+{
+    QFETCH(QString, damage);
+    qint64 recorded = 0;
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        for (int r = 0; r < 6; ++r) {
+            const qint64 run
+                = store->writer().beginRun(RunKind::Mining, {"a", "b"}, {}, {}, at(1, r));
+            QList<QueryRecord> queries;
+            for (int q = 0; q < 40; ++q) {
+                SuggestionList keywords;
+                for (int k = 0; k < 12; ++k)
+                    keywords.append({QStringLiteral("kw %1 %2 %3").arg(r).arg(q).arg(k), "1"});
+                recorded += keywords.size();
+                queries.append(
+                    {{"a", QStringLiteral("a%1").arg(q), 1, q}, answered(keywords), {}, 0});
+            }
+            QVERIFY(store->writer().recordQueries(run, queries));
+            QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+        }
+    }
+    const qint64 pageSize = scalar(filePath(), QStringLiteral("PRAGMA page_size")).toLongLong();
+    QFile file(filePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // The cell count of a b-tree page, in its header (after the file's header on page 1).
+    const auto cellCountAt
+        = [&](qint64 page) { return (page - 1) * pageSize + (page == 1 ? 100 : 0) + 3; };
+    const auto leafOf = [&](const QString &table) {
+        qint64 page = scalar(filePath(),
+            QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = '%1'").arg(table))
+                          .toLongLong();
+        // Down the first child of each interior page (0x05 a table's, 0x02 an index's).
+        for (;;) {
+            const qint64 header = (page - 1) * pageSize + (page == 1 ? 100 : 0);
+            const char type = bytes[header];
+            if (type != 0x05 && type != 0x02)
+                return page;
+            const quint16 firstCell = qFromBigEndian<quint16>(bytes.constData() + header + 12);
+            page = qFromBigEndian<quint32>(bytes.constData() + (page - 1) * pageSize + firstCell);
+        }
+    };
+    if (damage == u"text") {
+        const qsizetype at = bytes.indexOf("kw 3 17 5");
+        QVERIFY(at > 0);
+        bytes[at + 1] = 'x';
+    } else {
+        const qint64 at = cellCountAt(leafOf(damage));
+        const quint16 cells = qFromBigEndian<quint16>(bytes.constData() + at);
+        QVERIFY(cells > 3);
+        qToBigEndian<quint16>(damage == u"answers" ? cells - 3 : 0, bytes.data() + at);
+    }
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    HistoryFileRefusal refusal;
+    const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal);
+    QVERIFY2(reader, qPrintable(refusal.message));
+    qint64 read = 0;
+    QString error;
+    const QList<RunInfo> runs = RunSelector(*reader).runsOf({"a"});
+    error = reader->lastError();
+    for (const RunInfo &run : runs) {
+        for (const RecordedAnswer &answer : reader->answers(run.id))
+            read += answer.suggestions.size();
+        if (error.isEmpty())
+            error = reader->lastError();
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("the history is damaged: ")),
+        qPrintable(
+            QStringLiteral("%1 of %2 keywords read; %3").arg(read).arg(recorded).arg(error)));
+    QVERIFY(read < recorded || damage == u"text");
 }
 
 void TestHistoryStore::keepsItsLogFromAFileInItsPlace_data()
