@@ -80,6 +80,7 @@ private slots:
     void saysADamagedHistoryIsDamaged_data();
     void saysADamagedHistoryIsDamaged();
     void runningRunIsNotResumedTwice();
+    void aHistoryMovedOverTheOneRecordedKeepsItsRuns();
 
 private:
     QTemporaryDir m_dir;
@@ -556,6 +557,39 @@ void TestHistoryCommands::runningRunIsNotResumedTwice()
     QCOMPARE(resumed.exitCode, 0);
     QCOMPARE(receivedQueries(server).mid(7), (QStringList{"q5", "q6", "q7", "q8", "q9"}));
     QCOMPARE(resumed.out.count('\n'), 11 * 10);
+}
+
+// Another history moved over the one a run records ("mv other.sqlite3 h.sqlite3"): the run's
+// log, beside the new file under the same name, must not become that file's.
+void TestHistoryCommands::aHistoryMovedOverTheOneRecordedKeepsItsRuns()
+{
+    LoopbackServer server(tenEach(300ms));
+    const QString database = path("moved-over.sqlite3");
+    const QString placed = path("placed.sqlite3");
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", placed, "p"}).exitCode, 0);
+    const QStringList options{
+        "--host", server.host(), "--database", database, "-e", "digits", "-c", "1", "-i", "0", "q"};
+    const int before = server.requestCount();
+    QProcess mining;
+    mining.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    mining.start(cliProgram(), options);
+    QVERIFY(server.waitForRequests(before + 3, 30s));
+    QCOMPARE(
+        ::rename(QFile::encodeName(placed).constData(), QFile::encodeName(database).constData()),
+        0);
+    QVERIFY(mining.waitForFinished(30'000));
+    const QByteArray err = mining.readAllStandardError();
+    QCOMPARE(mining.exitCode(), 0); // mining goes on
+    QVERIFY2(err.contains("replaced") && err.contains("mining goes on"), err);
+    QCOMPARE(mining.readAllStandardOutput().count('\n'), 11 * 10);
+
+    // The file in its place holds its own two runs, now and after the next run checkpoints it.
+    QCOMPARE(runLines(runCli({"history", "--database", database, "p"})).size(), 2);
+    QCOMPARE(runCli({"history", "--database", database, "q"}).exitCode, 2);
+    QCOMPARE(runCli({"--host", server.host(), "--database", database, "-i", "0", "p"}).exitCode, 0);
+    QCOMPARE(runLines(runCli({"history", "--database", database, "p"})).size(), 3);
+    QVERIFY(!QFile::exists(database + "-wal"));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCommands)
