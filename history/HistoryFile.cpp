@@ -290,7 +290,17 @@ bool HistoryFile::open(
 
     const int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY)
         | SQLITE_OPEN_NOMUTEX;
-    SqliteStatus status = db->open(path, flags);
+    const auto openAsItIs = [&] {
+        return db->open(
+            immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+    };
+    // A file this process may not write, with no log beside it, is read as it is: the log and
+    // shared memory SQLite would make beside it could not be removed by the reader, which
+    // removes them by way of a connection that writes (removeLogLeftByReading()). No one has
+    // the file open to write: a writer keeps its log beside it.
+    const bool hasNoLog = !QFileInfo::exists(path + QStringLiteral("-wal"));
+    SqliteStatus status
+        = !write && hasNoLog && !info.isWritable() ? openAsItIs() : db->open(path, flags);
     if (!status.ok())
         return refuse(Tr::tr("cannot be opened (%1)").arg(status.message));
     // The header is read through the connection, which has read nothing yet: another file
@@ -319,13 +329,11 @@ bool HistoryFile::open(
 
     Header header;
     status = readHeader(*db, &header);
-    if (!write && !status.ok() && cannotMakeCompanions(status)
-        && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+    if (!write && !status.ok() && cannotMakeCompanions(status) && hasNoLog) {
         // A file in a write-protected folder or on a read-only mount, with no log beside it:
         // every commit is in the file, and no one can be writing it, as no log can be made.
         // It is read as it is, without the log and locks SQLite would make beside it.
-        status = db->open(
-            immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+        status = openAsItIs();
         if (status.ok())
             status = readHeader(*db, &header);
     }

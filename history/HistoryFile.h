@@ -36,8 +36,9 @@ public:
     // synchronous=NORMAL, so a commit survives a killed process.
     // Read: creates and changes nothing (no tables, no switch to WAL, no migration); a missing
     // or empty file is refusal->noHistory, and a file of an older format is refused until a
-    // writer has brought it up to date. A file in WAL mode that no log can be made beside (a
-    // write-protected folder, a read-only mount) and that has none is read as it is; where SQLite
+    // writer has brought it up to date. A file with no log beside it that this process may not
+    // write, or that no log can be made beside (a write-protected folder, a read-only mount), is
+    // read as it is (SQLite's immutable opening: no locks, no log); where SQLite
     // makes a log and shared memory for the reading, the reader removes them when it is done
     // (removeLogLeftByReading()).
     //

@@ -311,8 +311,8 @@ void TestHistoryCommands::resumesAcrossALoneSurrogate()
 
 void TestHistoryCommands::readsWithoutChangingTheFile_data()
 {
-    // "empty"; "read-only": the file; "protected": the file and its folder, read by a user who
-    // may write neither (nobody, when the tests run as root)
+    // "empty"; "read-only": the file, in a folder anyone may write in; "protected": the file and
+    // its folder; read by a user who may not write the file (nobody, when the tests run as root)
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("command");
     QTest::newRow("history, empty file") << "empty" << QStringList{"history", "a"};
@@ -353,11 +353,14 @@ void TestHistoryCommands::readsWithoutChangingTheFile()
     command.insert(1, "--database");
     command.insert(2, database);
     CliRun run;
-    if (kind == u"protected") {
+    if (kind != u"empty") {
+        // Folders anyone may enter; the read-only file's anyone may write in too.
         const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner
             | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
             | QFileDevice::ExeOther;
-        QVERIFY(QFile::setPermissions(dir.path(), readable));
+        const QFileDevice::Permissions writable = readable | QFileDevice::WriteOwner
+            | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(dir.path(), kind == u"protected" ? readable : writable));
         // Permissions do not hold root back: the program then runs as nobody.
         if (::geteuid() == 0) {
             if (QStandardPaths::findExecutable("setpriv").isEmpty())
