@@ -75,6 +75,8 @@ private slots:
     void readsWithoutChangingTheFile();
     void refusesWhatIsNotAFileAtOnce_data();
     void refusesWhatIsNotAFileAtOnce();
+    void refusesAFifoBesideTheHistoryAtOnce_data();
+    void refusesAFifoBesideTheHistoryAtOnce();
     void sinceADayWhoseMidnightIsSkipped();
     void resumeSaysTheHistoryCannotBeRead();
     void saysADamagedHistoryIsDamaged_data();
@@ -411,6 +413,37 @@ void TestHistoryCommands::refusesWhatIsNotAFileAtOnce()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("not a regular file"), run.err);
     QCOMPARE(server.requestCount(), 0);
+}
+
+void TestHistoryCommands::refusesAFifoBesideTheHistoryAtOnce_data()
+{
+    QTest::addColumn<QStringList>("command"); // --database and the history's path follow
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("mining, a journal") << QStringList{"q"} << "-journal";
+    QTest::newRow("history, a journal") << QStringList{"history", "q"} << "-journal";
+    QTest::newRow("diff, a journal") << QStringList{"diff", "q"} << "-journal";
+    QTest::newRow("roots, a log") << QStringList{"roots", "q"} << "-wal";
+}
+
+// SQLite opens a journal it finds beside the file to read it: a FIFO there waits for a writer.
+void TestHistoryCommands::refusesAFifoBesideTheHistoryAtOnce()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"q", {"q1"}}}));
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", database, "q"}).exitCode, 0);
+    const QString fifo = database + suffix;
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const CliRun run = runCli(
+        QStringList{"--host", server.host()} + command + QStringList{"--database", database}, {},
+        {}, 10s);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QFile::encodeName(fifo)) && run.err.contains("not a regular file"),
+        run.err);
+    QCOMPARE(server.requestCount(), 2);
 }
 
 void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped()
