@@ -1,5 +1,6 @@
 #include "HistoryFile.h"
 
+#include "HistoryCompanions.h"
 #include "HistoryMigrations.h"
 #include "RunLock.h"
 
@@ -33,8 +34,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kBusyTimeout = 5s;
-// How long a reader's tidying up waits for a writer's lock; it is let go after that.
-constexpr std::chrono::milliseconds kTidyingTimeout = 200ms;
 // Marks the file as ours in its header ("QYXP"), so that another program's SQLite file is
 // refused rather than given our tables.
 constexpr qint64 kApplicationId = 0x51595850;
@@ -71,13 +70,6 @@ QString resolved(const QString &path)
         return canonical;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
-}
-
-// The files SQLite and the run locks keep beside the history at path.
-QStringList companionsOf(const QString &path)
-{
-    return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
-        path + QStringLiteral("-shm"), RunLock::lockPath(path)};
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -186,29 +178,6 @@ QString HistoryFile::defaultPath()
         + QStringLiteral("/queyuxingpan/history.sqlite3");
 }
 
-bool HistoryFile::hasLogBeside(const QString &path)
-{
-    return QFileInfo::exists(path + QStringLiteral("-wal"))
-        || QFileInfo::exists(path + QStringLiteral("-shm"));
-}
-
-void HistoryFile::removeLogLeftByReading(const QString &path)
-{
-    if (!hasLogBeside(path) || !placeProblem(path).isEmpty())
-        return;
-    for (const QString &companion : companionsOf(path)) {
-        if (!placeProblem(companion).isEmpty())
-            return;
-    }
-    SqliteDatabase db;
-    if (!db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX).ok() || db.isReadOnly())
-        return;
-    // A read opens the log; the close then removes it when no other connection is left.
-    db.setBusyTimeout(kTidyingTimeout);
-    SqliteStatement read = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    read.step();
-}
-
 QString HistoryFile::placeProblem(const QString &path)
 {
     std::error_code error;
@@ -259,7 +228,7 @@ bool HistoryFile::open(
         return refuse(place);
     // SQLite opens the companions without looking at what they are: a FIFO there would hold
     // every opening in open() for good.
-    for (const QString &companion : companionsOf(path)) {
+    for (const QString &companion : historyCompanions(path)) {
         const QString problem = placeProblem(companion);
         if (!problem.isEmpty()) {
             return refuse(Tr::tr("cannot be opened: %1 beside it %2")
@@ -298,7 +267,8 @@ bool HistoryFile::open(
     // shared memory SQLite would make beside it could not be removed by the reader, which
     // removes them by way of a connection that writes (removeLogLeftByReading()). No one has
     // the file open to write: a writer keeps its log beside it.
-    const bool hasNoLog = !QFileInfo::exists(path + QStringLiteral("-wal"));
+    const bool hasNoLog = !QFileInfo::exists(path + QStringLiteral("-wal"))
+        && !QFileInfo::exists(path + QStringLiteral("-journal"));
     SqliteStatus status
         = !write && hasNoLog && !info.isWritable() ? openAsItIs() : db->open(path, flags);
     if (!status.ok())

@@ -40,7 +40,7 @@ public:
     // write, or that no log can be made beside (a write-protected folder, a read-only mount), is
     // read as it is (SQLite's immutable opening: no locks, no log); where SQLite
     // makes a log and shared memory for the reading, the reader removes them when it is done
-    // (removeLogLeftByReading()).
+    // (removeLogLeftByReading(), HistoryCompanions.h).
     //
     // Both refuse, before anything is written: a folder, a FIFO, device or socket ("not a
     // regular file", checked without opening it, so nothing blocks), a file that is not a
@@ -48,16 +48,6 @@ public:
     // cannot be written. Then db stays closed and refusal says why.
     static bool open(
         const QString &path, HistoryAccess access, SqliteDatabase *db, HistoryFileRefusal *refusal);
-
-    // Whether SQLite's log (-wal) or shared memory (-shm) is beside the file at path: a
-    // connection that writes keeps them there while it is open.
-    static bool hasLogBeside(const QString &path);
-    // Removes the log and the shared memory that a reader made beside the file at path, once
-    // its connection is closed, unless another connection still uses them: a connection that
-    // could write is opened and closed, and SQLite, finding it the last one, removes them as it
-    // does for a writer. The file itself is left as it is. Does nothing where the file cannot be
-    // written (its companions could not have been made then).
-    static void removeLogLeftByReading(const QString &path);
 
     // Why path cannot be a history file: "is a folder, not a file", "is not a regular file (a
     // FIFO, device or socket)"; empty when it is a regular file or missing. Follows symbolic

@@ -1,5 +1,6 @@
 #include "HistoryReader.h"
 
+#include "HistoryCompanions.h"
 #include "HistoryTexts.h"
 #include "HistoryValues.h"
 #include "ListingBlob.h"
@@ -212,7 +213,7 @@ bool HistoryReader::Private::checkTally()
 std::unique_ptr<HistoryReader> HistoryReader::open(const QString &path, HistoryFileRefusal *refusal)
 {
     // Whatever companions SQLite makes for the reading that were not there before go with it.
-    const bool hadLog = HistoryFile::hasLogBeside(path);
+    const bool hadLog = historyHasLogBeside(path);
     auto db = std::make_unique<SqliteDatabase>();
     if (!HistoryFile::open(path, HistoryAccess::Read, db.get(), refusal))
         return nullptr;
@@ -235,7 +236,7 @@ HistoryReader::~HistoryReader()
     d->texts.reset(); // its statements go before the connection
     d->owned->close();
     if (d->removeLogWhenDone)
-        HistoryFile::removeLogLeftByReading(path());
+        removeLogLeftByReading(path());
 }
 
 QString HistoryReader::path() const
