@@ -156,8 +156,8 @@ struct HistoryWriter::Private
 // The log and the shared memory of a file keep its name, not the file: one put in its place
 // under that name would read them as its own, and a checkpoint would write the old file's pages
 // into it. So the log goes into the file it was written for, wherever that is now, and is left
-// empty; then the connection is closed, and SQLite removes the log and the shared memory when
-// no one else uses them.
+// empty, which a file in its place takes for no log; then the connection is closed (SQLite
+// neither checkpoints nor removes at its close the log of a file that moved).
 void HistoryWriter::Private::letGoOfMovedFile()
 {
     letGo = true;

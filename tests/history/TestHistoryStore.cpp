@@ -120,6 +120,7 @@ private slots:
     void reportsDamageAsDamage();
     void keepsItsLogFromAFileInItsPlace_data();
     void keepsItsLogFromAFileInItsPlace();
+    void closingOnAMovedFileLeavesTheNewLogAlone();
     void dropsQueriesOfUnknownRun();
 
 private:
@@ -1460,6 +1461,58 @@ void TestHistoryStore::keepsItsLogFromAFileInItsPlace()
     next.reset();
     QCOMPARE(placedRuns(), (QStringList{"0", "2", ""}));
     QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+// A connection still open on the file that was moved away (the store a mining run reads from,
+// beside its recorder's) closes after the file in its place has commits of its own in the log:
+// as the last connection of its file, it must not checkpoint that log into the file moved away,
+// nor remove it (SQLite looks whether the file moved before it does either).
+void TestHistoryStore::closingOnAMovedFileLeavesTheNewLogAlone()
+{
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    HistoryFileRefusal opening;
+    const std::unique_ptr<HistoryWriter> recorder = HistoryWriter::open(filePath(), &opening);
+    QVERIFY2(recorder, qPrintable(opening.message));
+    const qint64 run = recorder->beginRun(RunKind::Mining, {"old"}, {}, {});
+    QVERIFY(run > 0);
+    const QString placed = filePath(QStringLiteral("placed.sqlite3"));
+    {
+        QString error;
+        std::unique_ptr<HistoryStore> other = HistoryStore::open(placed, &error);
+        QVERIFY2(other, qPrintable(error));
+        QVERIFY(other->writer().beginRun(RunKind::Mining, {"new"}, {}, {}, at(1)) > 0);
+    }
+    std::error_code moved;
+    std::filesystem::rename(placed.toStdString(), filePath().toStdString(), moved);
+    if (moved)
+        QSKIP("this system does not replace a file that is open (Windows)");
+    // The recorder finds the file replaced at its next write, and lets go of it.
+    QVERIFY(!recorder->recordQuery(run, {"old", "old", 0, 0}, answered({{"k", "1"}})));
+
+    // Another process records into the file now in place, and is killed: its commits are in the
+    // log beside it.
+    QProcess writer;
+    writer.start(QStringLiteral(QUEYU_HISTORY_WRITER),
+        {filePath(), QStringLiteral("later"), QStringLiteral("10000000"), QStringLiteral("4")});
+    QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+    QByteArray out;
+    while (out.count("committed") < 2) {
+        QVERIFY2(writer.waitForReadyRead(10'000), writer.readAllStandardError().constData());
+        out += writer.readAllStandardOutput();
+    }
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10'000));
+
+    store.reset();
+    HistoryFileRefusal refusal;
+    const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal);
+    QVERIFY2(reader, qPrintable(refusal.message));
+    QCOMPARE(RunSelector(*reader).runsOf({"new"}).size(), 1);
+    const QList<RunInfo> later = RunSelector(*reader).runsOf({"later"});
+    QCOMPARE(later.size(), 1);
+    QVERIFY(later[0].queries >= 8);
+    QCOMPARE(RunSelector(*reader).runsOf({"old"}).size(), 0);
 }
 
 void TestHistoryStore::dropsQueriesOfUnknownRun()
