@@ -452,8 +452,8 @@ void TestHistoryStore::refusesCompanionThatIsNotAFile_data()
 // opening for good.
 void TestHistoryStore::refusesCompanionThatIsNotAFile()
 {
-    QFETCH(QString, suffix);
 #ifdef Q_OS_UNIX
+    QFETCH(QString, suffix);
     {
         std::unique_ptr<HistoryStore> store = openStore();
         QVERIFY(store);
