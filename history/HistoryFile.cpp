@@ -289,8 +289,11 @@ bool HistoryFile::open(
         QByteArray start;
         if (db->readFileStart(kHeaderSize, &start).ok()
             && qFromBigEndian<quint32>(start.constData() + kApplicationIdOffset)
-                == quint32(kApplicationId))
-            return refuse(Tr::tr("is damaged (%1)").arg(status.message));
+                == quint32(kApplicationId)) {
+            refuse(Tr::tr("cannot be read (%1)").arg(status.message));
+            refusal->message = Tr::tr("the history is damaged: %1").arg(refusal->message);
+            return false;
+        }
         return refuse(Tr::tr("is not a history database (%1)").arg(status.message));
     };
     if (write && db->isReadOnly())

@@ -474,16 +474,16 @@ no changes
         <translation>有 %1 个名字（硬链接）；只有一个名字的历史文件才能记录：请删掉其余的链接，或者复制一份文件</translation>
     </message>
     <message>
-        <source>is damaged (%1)</source>
-        <translation>已损坏（%1）</translation>
-    </message>
-    <message>
         <source>is of an unknown format (format %1), perhaps written by a newer version of the program (this version reads formats up to %2)</source>
         <translation>是未知的格式（第 %1 版格式），也许是新版本的程序写的（本版本最多能读第 %2 版）</translation>
     </message>
     <message>
         <source>is of an older format (format %1; this version reads format %2): it is read once a mining run or the window, which record into it, have brought it up to date</source>
         <translation>是旧版格式（第 %1 版格式；本版本读第 %2 版）：要等挖掘运行或窗口（它们会往里记录）把它升级后才能读取</translation>
+    </message>
+    <message>
+        <source>the history is damaged: %1</source>
+        <translation>历史记录已损坏：%1</translation>
     </message>
 </context>
 <context>

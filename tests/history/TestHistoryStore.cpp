@@ -549,13 +549,13 @@ void TestHistoryStore::callsATruncatedFileDamaged()
     } else {
         message = refusal.message;
     }
-    QVERIFY2(message.contains(QStringLiteral("damaged")), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("the history is damaged: ")), qPrintable(message));
     QString error;
     if (std::unique_ptr<HistoryStore> store = HistoryStore::open(filePath(), &error)) {
         QVERIFY(RunSelector(store->reader()).runsOf({"a"}).isEmpty());
         error = store->reader().lastError();
     }
-    QVERIFY2(error.contains(QStringLiteral("damaged")), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("the history is damaged: ")), qPrintable(error));
 }
 
 void TestHistoryStore::recordsAndReadsBack()
