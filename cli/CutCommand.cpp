@@ -93,10 +93,10 @@ int CutCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
+    std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
-    const RootWordTable table = rootWordsOf(*input);
+    const RootWordTable table = rootWordsOf(std::move(*input));
     if (m_settings.workbook) {
         QString error;
         const std::optional<QByteArray> workbook
