@@ -387,7 +387,7 @@ private slots:
     void stopWhenNotRunningDoesNothing();
     void stopClosesTheConnectionsOfARun();
     void destroyWhileRunning();
-    void queryAnsweredCarriesTheWholeReply();
+    void queryArrivedCarriesTheWholeReply();
     void resumingGivesTheUninterruptedRows_data();
     void resumingGivesTheUninterruptedRows();
     void priorAnswersTakeNoSlotOrInterval_data();
@@ -525,17 +525,16 @@ void TestKeywordMiner::largeReplyComesInSlices()
 
 void TestKeywordMiner::pendingReplyReportsAsAMadeOne_data()
 {
-    QTest::addColumn<bool>("wholeAnswers");
-    QTest::newRow("nothing receives whole answers") << false;
-    QTest::newRow("a receiver of whole answers") << true;
+    QTest::addColumn<bool>("secondReceiver");
+    QTest::newRow("one receiver of answers") << false;
+    QTest::newRow("a second receiver, making them whole") << true;
 }
 
 // A reply whose suggestions are left in its bytes reports the rows, slices and deeper queries of
-// the same reply made whole; a receiver of whole answers gets every suggestion made, one of
-// answers as they are gets it pending.
+// the same reply made whole; the receivers of answers get it pending, however many there are.
 void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
 {
-    QFETCH(bool, wholeAnswers);
+    QFETCH(bool, secondReceiver);
     QByteArray json = R"({"result":[["甲\u00e9","1.50"],[7,"x"],["乙",2],["\ud800"])";
     for (int i = 0; i < 2'500; ++i)
         json += QByteArray(R"(,["k)") + QByteArray::number(i % 2'000) + R"(","3"])";
@@ -551,7 +550,7 @@ void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
         QList<qsizetype> sizes;
         MinedKeywordList rows;
         QStringList started;
-        QList<SuggestionList> whole;
+        QList<SuggestionList> whole;   // what the second receiver made of queryArrived()
         QList<SuggestionList> arrived; // what queryArrived() carried, made here
         int arrivedPending = 0;
     };
@@ -568,17 +567,17 @@ void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
             outcome.sizes.append(slice.size());
             outcome.rows += slice;
         });
-        // A receiver of answers as they are gets the pending one pending, whole receivers or not.
+        // A receiver of answers gets the pending one pending, whatever other receivers do.
         connect(&miner, &KeywordMiner::queryArrived, this,
             [&](const MinedQuery &, const QueryResult &result) {
                 outcome.arrived.append(result.pending ? result.pending->all() : result.suggestions);
                 outcome.arrivedPending += result.pending ? 1 : 0;
             });
-        if (wholeAnswers) {
-            connect(&miner, &KeywordMiner::queryReceived, this,
+        if (secondReceiver) {
+            connect(&miner, &KeywordMiner::queryArrived, this,
                 [&](const MinedQuery &, const QueryResult &result) {
-                    QVERIFY(!result.pending);
-                    outcome.whole.append(result.suggestions);
+                    outcome.whole.append(
+                        result.pending ? result.pending->all() : result.suggestions);
                 });
         }
         bool finished = false;
@@ -604,7 +603,7 @@ void TestKeywordMiner::pendingReplyReportsAsAMadeOne()
     QCOMPARE(outcome.rows[2].keyword, QString(QChar(0xD800)));
     QCOMPARE(outcome.started, expected.started);
     QCOMPARE(outcome.whole, expected.whole);
-    QCOMPARE(outcome.whole.isEmpty(), !wholeAnswers);
+    QCOMPARE(outcome.whole.isEmpty(), !secondReceiver);
     QCOMPARE(outcome.arrived, expected.arrived);
     QCOMPARE(outcome.arrivedPending, 1);
     QCOMPARE(expected.arrivedPending, 0);
@@ -1468,7 +1467,7 @@ void TestKeywordMiner::destroyWhileRunning()
     QCOMPARE(source.inFlight(), 0);
 }
 
-void TestKeywordMiner::queryAnsweredCarriesTheWholeReply()
+void TestKeywordMiner::queryArrivedCarriesTheWholeReply()
 {
     FakeQuerySource source;
     source.answers = graph();
@@ -1479,27 +1478,23 @@ void TestKeywordMiner::queryAnsweredCarriesTheWholeReply()
     options.concurrency = 3;
     KeywordMiner miner(options, &source);
     const Recorder recorder(miner);
-    QStringList answered;
+    QMap<int, QString> answered; // by plan index
+    QStringList received;        // as the answers arrive
     QStringList events;
-    connect(&miner, &KeywordMiner::queryAnswered, this,
+    connect(&miner, &KeywordMiner::queryArrived, this,
         [&](const MinedQuery &query, const QueryResult &result) {
             QStringList keywords;
             for (const Suggestion &suggestion : result.suggestions)
                 keywords.append(suggestion.keyword);
-            answered.append(QStringLiteral("%1#%2:%3")
-                                .arg(query.query)
-                                .arg(query.index)
-                                .arg(keywords.join(u',')));
-        });
-    QStringList received; // as the answers arrive
-    connect(&miner, &KeywordMiner::queryReceived, this,
-        [&](const MinedQuery &query, const QueryResult &result) {
+            answered.insert(query.index,
+                QStringLiteral("%1#%2:%3")
+                    .arg(query.query)
+                    .arg(query.index)
+                    .arg(keywords.join(u',')));
             received.append(
                 QStringLiteral("%1:%2").arg(query.query).arg(result.suggestions.size()));
+            events.append(QStringLiteral("arrived ") + query.query);
         });
-    // The order of both signals together, in one list.
-    connect(&miner, &KeywordMiner::queryAnswered, this,
-        [&](const MinedQuery &query) { events.append(QStringLiteral("answered ") + query.query); });
     connect(&miner, &KeywordMiner::keywordsFound, this, [&](const MinedKeywordList &rows) {
         events.append(QStringLiteral("rows ") + rows.first().query);
     });
@@ -1510,9 +1505,10 @@ void TestKeywordMiner::queryAnsweredCarriesTheWholeReply()
         source.answerOne(FakeQuerySource::Order::Lifo, random);
     }
     // Whole replies, keywords found earlier included ("a" in a's own reply, "ab" in ac's).
-    QCOMPARE(answered, (QStringList{"a#0:ab,ac,a", "ab#2:abc,ac,abd", "ac#3:acd,ab"}));
+    QCOMPARE(answered.values(), (QStringList{"a#0:ab,ac,a", "ab#2:abc,ac,abd", "ac#3:acd,ab"}));
+    // Each as it arrived, before its rows; the rows in plan order.
     QCOMPARE(events,
-        (QStringList{"answered a", "rows a", "answered ab", "rows ab", "answered ac", "rows ac"}));
+        (QStringList{"arrived a", "rows a", "arrived ac", "arrived ab", "rows ab", "rows ac"}));
     // Answered last started first: ac before ab, each once, the failure not at all.
     QCOMPARE(received, (QStringList{"a:3", "ac:2", "ab:3"}));
 }
@@ -1551,19 +1547,18 @@ void TestKeywordMiner::resumingGivesTheUninterruptedRows()
     QVERIFY(expected.progress.skipped > 0);
 
     // The interrupted run: stopped (or killed) once answeredBefore queries have come back; what
-    // it keeps is what queryReceived carried, as each answer arrived.
+    // it keeps is what queryArrived carried, as each answer arrived.
     FakeQuerySource first;
     first.answers = graph();
     Answers prior;
-    qsizetype reported = 0;
+    MinedKeywordList interruptedRows;
     {
         KeywordMiner miner(options, &first);
         const Recorder recorder(miner);
-        connect(&miner, &KeywordMiner::queryReceived, this,
+        connect(&miner, &KeywordMiner::queryArrived, this,
             [&](const MinedQuery &query, const QueryResult &result) {
                 prior.insert(query.query, result);
             });
-        connect(&miner, &KeywordMiner::queryAnswered, this, [&] { ++reported; });
         miner.start();
         QRandomGenerator random(5);
         while (recorder.finished == 0) {
@@ -1576,10 +1571,23 @@ void TestKeywordMiner::resumingGivesTheUninterruptedRows()
                 first.answerOne(order, random);
             }
         }
+        interruptedRows = recorder.rows;
     }
-    // Killed, some answers had not reported yet: they are kept all the same.
-    if (killed)
-        QVERIFY2(reported < prior.size(), qPrintable(QString::number(reported)));
+    // Killed, some answers had not reported yet: they are kept all the same. Such an answer's
+    // query has rows in the uninterrupted run (credited the same way, in the same order) and none
+    // here.
+    if (killed) {
+        qsizetype waiting = 0;
+        for (const QString &text : prior.keys()) {
+            const auto listedBy = [&](const MinedKeywordList &rows) {
+                return std::any_of(rows.begin(), rows.end(),
+                    [&](const MinedKeyword &row) { return row.query == text; });
+            };
+            if (listedBy(expected.rows) && !listedBy(interruptedRows))
+                ++waiting;
+        }
+        QVERIFY2(waiting > 0, qPrintable(QString::number(prior.size())));
+    }
     QVERIFY(prior.size() >= std::min(answeredBefore, expected.progress.answered));
 
     FakeQuerySource second;
