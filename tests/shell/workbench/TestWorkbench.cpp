@@ -8,6 +8,7 @@
 #include "MiningDigest.h"
 #include "MiningPage.h"
 #include "OffscreenScreen.h"
+#include "PageControls.h"
 #include "RecordedRuns.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
@@ -566,7 +567,7 @@ void TestWorkbench::opensFromMiningPage()
     MiningPage page;
     page.setHistory(&history);
     auto *launcher = new WorkbenchLauncher(&page, &history);
-    page.namesEdit()->setPlainText(u"枸杞"_s);
+    test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
     page.show();
     QTRY_VERIFY(launcher->button()->isEnabled());
     QVERIFY(!launcher->window());
