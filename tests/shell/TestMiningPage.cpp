@@ -1,5 +1,6 @@
 #include "BlankWrappedText.h"
 #include "EventLoop.h"
+#include "FakeQuerySource.h"
 #include "FileDialogRows.h"
 #include "FittedText.h"
 #include "KeywordTable.h"
@@ -136,35 +137,14 @@ public:
     }
 };
 
-// Answers every query at once from the event loop with count keywords of its own.
-class InstantSource : public queyu::QuerySource
+// A source that answers every query at once from the event loop with count keywords of its own.
+std::unique_ptr<queyu::QuerySource> instantSource(int count)
 {
-public:
-    explicit InstantSource(int count)
-        : m_count(count)
-    { }
-
-    quint64 start(const QString &itemName) override
-    {
-        const quint64 id = ++m_last;
-        QTimer::singleShot(0, this, [this, id, itemName] {
-            if (m_cancelled.contains(id))
-                return;
-            queyu::QueryResult result;
-            for (int i = 0; i < m_count; ++i)
-                result.suggestions.append({itemName + u' ' + QString::number(i), u"1"_s});
-            emit finished(id, result);
-        });
-        return id;
-    }
-
-    void cancel(quint64 id) override { m_cancelled.insert(id); }
-
-private:
-    int m_count;
-    quint64 m_last = 0;
-    QSet<quint64> m_cancelled;
-};
+    auto source = std::make_unique<queyu::test::FakeQuerySource>();
+    source->answersAtOnce = true;
+    source->madeKeywords = count;
+    return source;
+}
 
 } // namespace
 
@@ -427,8 +407,7 @@ void TestMiningPage::politenessBeforeTheControls()
 void TestMiningPage::planAndLimitBeforeTheStart()
 {
     MiningPage page;
-    page.setQuerySourceFactory(
-        [](const queyu::QueryOptions &) { return std::make_unique<InstantSource>(0); });
+    page.setQuerySourceFactory([](const queyu::QueryOptions &) { return instantSource(0); });
     QProgressBar *bar = control<QProgressBar>(&page, "c.progressBar");
     // Three names and ten digits: 33 queries on the first level, counted ahead.
     control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"甲\n乙\n丙"_s);
@@ -983,7 +962,7 @@ void TestMiningPage::rowsArriveInBatches()
     page.setQueryOptions(options);
     page.setQuerySourceFactory([&given](const queyu::QueryOptions &options) {
         given = options;
-        return std::make_unique<InstantSource>(50);
+        return instantSource(50);
     });
     page.setPoliteness(8, 0ms, 1000);
     QStringList names;
