@@ -177,7 +177,7 @@ DATE 写作 YYYY-MM-DD 或 ISO 日期时间（本地时间）。</translation>
     </message>
     <message>
         <source>diff needs the names of the runs to compare, or --runs OLD NEW</source>
-        <translation>diff 需要待比较的运行的宝贝名称，或 --runs OLD NEW</translation>
+        <translation>diff 需要要比较的运行的宝贝名称，或 --runs OLD NEW</translation>
     </message>
     <message>
         <source>there is no run %1 in %2</source>
@@ -485,12 +485,28 @@ no changes
         <translation>不是历史数据库（是别的程序的表）</translation>
     </message>
     <message>
-        <source>%1 (the file is of an older format)</source>
-        <translation>%1（文件是旧版格式）</translation>
-    </message>
-    <message>
         <source>cannot be set up (%1)</source>
         <translation>无法建立（%1）</translation>
+    </message>
+    <message>
+        <source>cannot be opened: %1 beside it %2</source>
+        <translation>无法打开：它旁边的 %1 %2</translation>
+    </message>
+    <message>
+        <source>has %1 names (hard links); it is recorded into only under one name: remove the other links, or copy the file</source>
+        <translation>有 %1 个名字（硬链接）；只有一个名字的历史文件才能记录：请删掉其余的链接，或者复制一份文件</translation>
+    </message>
+    <message>
+        <source>is of an unknown format (format %1), perhaps written by a newer version of the program (this version reads formats up to %2)</source>
+        <translation>是未知的格式（第 %1 版格式），也许是新版本的程序写的（本版本最多能读第 %2 版）</translation>
+    </message>
+    <message>
+        <source>is of an older format (format %1; this version reads format %2): it is read once a mining run or the window, which record into it, have brought it up to date</source>
+        <translation>是旧版格式（第 %1 版格式；本版本读第 %2 版）：要等挖掘运行或窗口（它们会往里记录）把它升级后才能读取</translation>
+    </message>
+    <message>
+        <source>the history is damaged: %1</source>
+        <translation>历史记录已损坏：%1</translation>
     </message>
 </context>
 <context>
@@ -522,6 +538,18 @@ no changes
     <message>
         <source>could not read the queries of run %1</source>
         <translation>无法读取运行 %1 的查询</translation>
+    </message>
+    <message>
+        <source>run %1 holds %2 queries and %3 keywords where %4 and %5 were recorded</source>
+        <translation>运行 %1 只读得到 %2 次查询和 %3 个关键词，而记录的是 %4 次和 %5 个</translation>
+    </message>
+    <message>
+        <source>%1 runs can be read where %2 were recorded</source>
+        <translation>只读得到 %1 次运行，而记录的是 %2 次</translation>
+    </message>
+    <message>
+        <source>%1 names of runs can be read where the runs list %2</source>
+        <translation>只读得到 %1 个运行名称，而各次运行列出的是 %2 个</translation>
     </message>
 </context>
 <context>
@@ -572,13 +600,13 @@ no changes
         <source>history %1: %2</source>
         <translation>历史 %1：%2</translation>
     </message>
+    <message>
+        <source>the history is damaged: %1</source>
+        <translation>历史记录已损坏：%1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>
-    <message>
-        <source>%1: the file was removed or moved away</source>
-        <translation>%1：文件已被删除或移走</translation>
-    </message>
     <message>
         <source>could not record the run</source>
         <translation>无法记录这次运行</translation>
@@ -614,6 +642,10 @@ no changes
     <message>
         <source>run %1 is still running</source>
         <translation>运行 %1 仍在进行</translation>
+    </message>
+    <message>
+        <source>%1: the file was removed, moved away or replaced; what was recorded before stays in the file that was opened, and nothing more is recorded</source>
+        <translation>%1：文件已被删除、移走或替换；之前记录的内容留在当初打开的那个文件里，之后不再记录</translation>
     </message>
 </context>
 <context>

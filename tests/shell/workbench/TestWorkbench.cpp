@@ -91,6 +91,7 @@ private slots:
     void savedDictionaryRecountsRoots();
     void browsingLeavesHistoryUntouched();
     void opensFromMiningPage();
+    void opensAHistoryThatCannotBeWritten();
     void continuesInterruptedRun();
 
 private:
@@ -594,6 +595,46 @@ void TestWorkbench::opensFromMiningPage()
     QCOMPARE(launcher->window()->size(), QSize(1000, 640));
     QTRY_COMPARE(launcher->window()->splitter()->sizes(), sizes);
     launcher->window()->close();
+}
+
+// The window cannot record into the file, and the workbench, which only reads, shows it.
+void TestWorkbench::opensAHistoryThatCannotBeWritten()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("write-protected folders and symbolic links are a POSIX case");
+#else
+    // A copy in a write-protected folder of its own; for root, whom permissions do not hold back,
+    // its log cannot be made either: its place is under a folder that does not exist.
+    const QString folder = QDir(m_dir.path()).filePath(u"protected"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString copy = folder + u"/history.sqlite3"_s;
+    QVERIFY(QFile::copy(m_path, copy));
+    QVERIFY(QFile::link(folder + u"/missing/log"_s, copy + u"-wal"_s));
+    QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    m_path = copy;
+    useHistoryFile();
+    {
+        WindowHistory history;
+        MiningPage page;
+        page.setHistory(&history);
+        auto *launcher = new WorkbenchLauncher(&page, &history);
+        page.namesEdit()->setPlainText(u"枸杞"_s);
+        page.show();
+        QTRY_VERIFY(launcher->button()->isEnabled());
+        QVERIFY(!history.store());
+        launcher->button()->click();
+        WorkbenchWindow *window = launcher->window();
+        QVERIFY(window);
+        QSignalSpy shown(window, &WorkbenchWindow::runShown);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(window->shownRun(), m_newer);
+        QCOMPARE(window->keywordTable()->model()->rowCount(), 4);
+        window->close();
+    }
+    QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
 }
 
 void TestWorkbench::continuesInterruptedRun()
