@@ -619,7 +619,7 @@ void TestWorkbench::opensAHistoryThatCannotBeWritten()
         MiningPage page;
         page.setHistory(&history);
         auto *launcher = new WorkbenchLauncher(&page, &history);
-        page.namesEdit()->setPlainText(u"枸杞"_s);
+        test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
         page.show();
         QTRY_VERIFY(launcher->button()->isEnabled());
         QVERIFY(!history.store());
