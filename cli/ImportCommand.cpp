@@ -132,10 +132,10 @@ int ImportCommand::importFile()
         return kUsageError;
     }
     const ExportTable &table = reading.table;
-    SqliteDatabase db;
-    if (!openImportHistory(m_settings.databasePath, true, &db))
+    ImportHistory history;
+    if (!openImportHistory(m_settings.databasePath, true, &history))
         return kUsageError;
-    ImportStore store(db);
+    ImportStore store(history.db());
     QStringList names = m_settings.names;
     if (names.isEmpty()) {
         QStringList runNames;
@@ -181,11 +181,14 @@ int ImportCommand::importFile()
 
 int ImportCommand::listImports()
 {
-    SqliteDatabase db;
-    if (!openImportHistory(m_settings.databasePath, false, &db))
-        return kUsageError;
     QList<ImportInfo> imports;
-    const SqliteStatus status = ImportStore(db).list(&imports);
+    SqliteStatus status;
+    {
+        ImportHistory history;
+        if (!openImportHistory(m_settings.databasePath, false, &history))
+            return kUsageError;
+        status = ImportStore(history.db()).list(&imports);
+    }
     if (!status.ok()) {
         reportLine(tr("cannot read the imports of the history: %1").arg(status.message));
         return kUsageError;
@@ -214,11 +217,11 @@ int ImportCommand::listImports()
 
 int ImportCommand::deleteImport()
 {
-    SqliteDatabase db;
-    if (!openImportHistory(m_settings.databasePath, true, &db))
+    ImportHistory history;
+    if (!openImportHistory(m_settings.databasePath, true, &history))
         return kUsageError;
     bool found = false;
-    const SqliteStatus status = ImportStore(db).remove(m_settings.deleteId, &found);
+    const SqliteStatus status = ImportStore(history.db()).remove(m_settings.deleteId, &found);
     if (!status.ok()) {
         reportLine(tr("cannot delete the import: %1").arg(status.message));
         return kUsageError;

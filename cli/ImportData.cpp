@@ -74,11 +74,11 @@ QCommandLineOption dataOption()
         QStringLiteral("data"), ImportDataText::dataOptionHelp(), QStringLiteral("id|file"));
 }
 
-bool openImportHistory(const QString &databasePath, bool write, SqliteDatabase *db)
+bool openImportHistory(const QString &databasePath, bool write, ImportHistory *history)
 {
     const QString path = databasePath.isEmpty() ? HistoryFile::defaultPath() : databasePath;
     HistoryFileRefusal refusal;
-    if (HistoryFile::open(path, write ? HistoryAccess::Write : HistoryAccess::Read, db, &refusal))
+    if (history->open(path, write ? HistoryAccess::Write : HistoryAccess::Read, &refusal))
         return true;
     reportLine(refusal.noHistory ? ImportDataText::tr("there are no imports in %1 yet")
                                        .arg(quoted(QDir::toNativeSeparators(path)))
@@ -91,13 +91,13 @@ std::optional<ImportData> loadImportData(const QString &spec, const QString &dat
     bool number = false;
     const qint64 id = spec.toLongLong(&number);
     if (number && id > 0 && !spec.startsWith(u'+')) {
-        SqliteDatabase db;
-        if (!openImportHistory(databasePath, false, &db))
+        ImportHistory history;
+        if (!openImportHistory(databasePath, false, &history))
             return std::nullopt;
         ImportData data;
         ImportInfo info;
         bool found = false;
-        const SqliteStatus status = ImportStore(db).load(id, &info, &data.table, &found);
+        const SqliteStatus status = ImportStore(history.db()).load(id, &info, &data.table, &found);
         if (!status.ok()) {
             reportLine(ImportDataText::tr("cannot read the imports of the history: %1")
                            .arg(status.message));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExportTable.h"
+#include "ImportHistory.h"
 #include "ImportStore.h"
 #include "SqliteDatabase.h"
 
@@ -34,10 +35,10 @@ public:
 // The --data option of "roots" and "blue".
 QCommandLineOption dataOption();
 
-// Opens the history at databasePath (empty: the default) into db, to write or to read only;
+// Opens the history at databasePath (empty: the default) into history, to write or to read only;
 // on failure says why on standard error and returns false (a missing history, to read: "no
 // imports yet").
-bool openImportHistory(const QString &databasePath, bool write, queyu::SqliteDatabase *db);
+bool openImportHistory(const QString &databasePath, bool write, queyu::ImportHistory *history);
 
 // The data spec names: all digits, the import of that id in the history at databasePath; else an
 // export file, read with its unreadable values said on standard error. On failure says why on

@@ -125,10 +125,11 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         "  diff NAME...       what changed between the last two runs of the names\n"
         "  roots NAME...      the root words (词根) of the last run's keywords, hottest first\n"
         "  title NAME...      a listing title of at most 60 units from those root words\n"
+        "  cut NAME...        each keyword of the last run with the words it is cut into\n"
         "  import FILE        keep the seller's own analytics export (搜索人气...) in the history\n"
         "  blue NAME...       the 蓝海词 of the run by that export's demand and supply\n"
         "See \"history --help\", \"diff --help\", \"roots --help\", \"title --help\",\n"
-        "\"import --help\" and \"blue --help\"."));
+        "\"cut --help\", \"import --help\" and \"blue --help\"."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     for (const QCommandLineOption *option : all())
         parser.addOption(*option);

@@ -149,7 +149,7 @@ int RootsCommand::execute()
         return kUsageError;
     if (!m_settings.data.isEmpty())
         return writeRootsWithData(m_settings, std::move(*input));
-    const RootWordTable table = rootWordsOf(*input);
+    const RootWordTable table = rootWordsOf(std::move(*input));
     const RootWord *root = nullptr;
     if (!m_settings.word.isEmpty()) {
         root = table.find(m_settings.word);
@@ -200,8 +200,8 @@ QList<QCommandLineOption> RootsCommand::options()
 {
     const OptionTable table;
     return table.input.options()
-        + QList{table.top, table.format, table.word, table.csvSafe, table.output, table.data,
-            table.sort, table.help};
+        + QList{table.top, table.format, table.word, table.csvSafe, table.csvRaw, table.output,
+            table.data, table.sort, table.help};
 }
 
 QString RootsCommand::helpText()

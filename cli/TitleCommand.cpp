@@ -117,7 +117,7 @@ int TitleCommand::execute()
         if (!weighed)
             return kUsageError;
     }
-    const RootWordTable table = weighed ? std::move(*weighed) : rootWordsOf(*input);
+    const RootWordTable table = weighed ? std::move(*weighed) : rootWordsOf(std::move(*input));
     TitleOptions options;
     options.budget = m_settings.budget;
     options.must = m_settings.must;

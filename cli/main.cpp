@@ -3,6 +3,7 @@
 #include "CliLanguage.h"
 #include "CommandLineArguments.h"
 #include "CommandWord.h"
+#include "CutCommand.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
 #include "ImportCommand.h"
@@ -54,6 +55,10 @@ const Command kCommands[] = {
     {"title", &TitleCommand::options,
         [](const CommandInput &input) {
             return run<TitleCommand>(&readTitleSettings, input, QStringLiteral("title"));
+        }},
+    {"cut", &CutCommand::options,
+        [](const CommandInput &input) {
+            return run<CutCommand>(&readCutSettings, input, QStringLiteral("cut"));
         }},
     {"import", &ImportCommand::options,
         [](const CommandInput &input) {

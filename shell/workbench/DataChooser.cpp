@@ -2,7 +2,7 @@
 
 #include "ExportFile.h"
 #include "ExportJoin.h"
-#include "HistoryFile.h"
+#include "ImportHistory.h"
 #include "ImportStore.h"
 
 #include <QComboBox>
@@ -94,11 +94,12 @@ void DataChooser::refresh()
 {
     const qint64 chosenBefore = chosenImport();
     QList<ImportInfo> imports;
-    SqliteDatabase db;
-    HistoryFileRefusal refusal;
-    if (!m_historyPath.isEmpty()
-        && HistoryFile::open(m_historyPath, HistoryAccess::Read, &db, &refusal))
-        ImportStore(db).list(&imports);
+    {
+        ImportHistory history;
+        HistoryFileRefusal refusal;
+        if (!m_historyPath.isEmpty() && history.open(m_historyPath, HistoryAccess::Read, &refusal))
+            ImportStore(history.db()).list(&imports);
+    }
     const QSignalBlocker blocker(m_box);
     m_box->clear();
     m_box->addItem(QStringLiteral("无（按热度）"), qint64(0));
@@ -128,24 +129,25 @@ bool DataChooser::importFile(const QString &path)
         emit said(problemText(reading, path));
         return false;
     }
-    SqliteDatabase db;
-    HistoryFileRefusal refusal;
-    if (!HistoryFile::open(m_historyPath, HistoryAccess::Write, &db, &refusal)) {
-        emit said(refusal.message);
-        return false;
-    }
-    ImportStore store(db);
-    QStringList runNames;
-    store.runNames(&runNames);
     qint64 id = 0;
     bool existing = false;
-    const SqliteStatus status = store.save(QFileInfo(path).fileName(), reading.table,
-        namesSharedWith(reading.table, runNames), &id, &existing);
-    if (!status.ok()) {
-        emit said(QStringLiteral("无法把导入保存到历史中：%1").arg(status.message));
-        return false;
+    {
+        ImportHistory history;
+        HistoryFileRefusal refusal;
+        if (!history.open(m_historyPath, HistoryAccess::Write, &refusal)) {
+            emit said(refusal.message);
+            return false;
+        }
+        ImportStore store(history.db());
+        QStringList runNames;
+        store.runNames(&runNames);
+        const SqliteStatus status = store.save(QFileInfo(path).fileName(), reading.table,
+            namesSharedWith(reading.table, runNames), &id, &existing);
+        if (!status.ok()) {
+            emit said(QStringLiteral("无法把导入保存到历史中：%1").arg(status.message));
+            return false;
+        }
     }
-    db.close();
     refresh();
     choose(id);
     QString text = existing

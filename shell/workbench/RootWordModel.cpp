@@ -14,7 +14,7 @@ int RootWordModel::rowCount(const QModelIndex &parent) const
 
 int RootWordModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : BannedColumn + 1 + int(m_numbers.columns.size());
+    return parent.isValid() ? 0 : KindsColumn + 1 + int(m_numbers.columns.size());
 }
 
 QVariant RootWordModel::data(const QModelIndex &index, int role) const
@@ -23,16 +23,16 @@ QVariant RootWordModel::data(const QModelIndex &index, int role) const
         return {};
     const RootWord &root = m_table.roots[index.row()];
     if (role == Qt::TextAlignmentRole && index.column() != WordColumn
-        && index.column() != BannedColumn)
+        && index.column() != BannedColumn && index.column() != KindsColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == WordColumn)
         return QStringLiteral("点一下，关键词表只显示含有“%1”的词").arg(root.word);
     if (role != Qt::DisplayRole && role != SortRole)
         return {};
-    if (index.column() > BannedColumn) {
+    if (index.column() > KindsColumn) {
         // Missing numbers sort below every number.
         const std::optional<double> &value
-            = m_numbers.values.at(index.row()).at(index.column() - BannedColumn - 1);
+            = m_numbers.values.at(index.row()).at(index.column() - KindsColumn - 1);
         if (role == SortRole)
             return value ? *value : -std::numeric_limits<double>::infinity();
         return value ? dataNumberText(*value) : QString();
@@ -46,8 +46,10 @@ QVariant RootWordModel::data(const QModelIndex &index, int role) const
         return role == SortRole ? QVariant(root.heat) : QVariant(heatText(root.heat));
     case CountColumn:
         return root.count;
-    default:
+    case BannedColumn:
         return root.bannedWord;
+    default:
+        return rootWordKindNames(root).join(u',');
     }
 }
 
@@ -55,8 +57,8 @@ QVariant RootWordModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    if (section > BannedColumn) {
-        const RootNumberColumn &column = m_numbers.columns.at(section - BannedColumn - 1);
+    if (section > KindsColumn) {
+        const RootNumberColumn &column = m_numbers.columns.at(section - KindsColumn - 1);
         if (role == Qt::InitialSortOrderRole)
             return QVariant::fromValue(Qt::DescendingOrder);
         if (role == Qt::ToolTipRole)
@@ -69,15 +71,20 @@ QVariant RootWordModel::headerData(int section, Qt::Orientation orientation, int
         return role == Qt::DisplayRole ? QVariant(column.name) : QVariant();
     }
     if (role == Qt::InitialSortOrderRole)
-        return QVariant::fromValue(section == WordColumn || section == BannedColumn
+        return QVariant::fromValue(
+            section == WordColumn || section == BannedColumn || section == KindsColumn
                 ? Qt::AscendingOrder
                 : Qt::DescendingOrder);
     if (role == Qt::ToolTipRole && section == BannedColumn)
         return QStringLiteral("词根含有的广告法禁用词");
+    if (role == Qt::ToolTipRole && section == KindsColumn)
+        return QStringLiteral(
+            "词的类型：品类、品牌、属性、修饰、营销、店铺（电商词库中的词），违禁，其他");
     if (role != Qt::DisplayRole)
         return {};
     static const QStringList titles{QStringLiteral("词根"), QStringLiteral("关键词数"),
-        QStringLiteral("热度"), QStringLiteral("次数合计"), QStringLiteral("违禁")};
+        QStringLiteral("热度"), QStringLiteral("次数合计"), QStringLiteral("违禁"),
+        QStringLiteral("类型")};
     return titles.at(section);
 }
 

@@ -8,13 +8,14 @@
 namespace queyu {
 
 // A run's root words as a table, hottest first: 词根, 关键词数, 热度, 次数合计, 违禁 (the banned
-// word it holds), then, with the seller's numbers, a column each (搜索人气合计, 需求供给比...,
-// empty where a root word has none). SortRole gives numbers as numbers.
+// word it holds), 类型 (its kinds, joined by commas), then, with the seller's numbers, a column
+// each (搜索人气合计, 需求供给比..., empty where a root word has none). SortRole gives numbers as
+// numbers.
 class RootWordModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { WordColumn, KeywordsColumn, HeatColumn, CountColumn, BannedColumn };
+    enum Column { WordColumn, KeywordsColumn, HeatColumn, CountColumn, BannedColumn, KindsColumn };
     static constexpr int SortRole = Qt::UserRole;
 
     using QAbstractTableModel::QAbstractTableModel;

@@ -2,7 +2,7 @@
 
 #include "BlueKeywords.h"
 #include "ExportJoin.h"
-#include "HistoryFile.h"
+#include "ImportHistory.h"
 #include "ImportStore.h"
 #include "ImportedTables.h"
 
@@ -14,14 +14,14 @@ RootsWithNumbers analyseRootsWithData(QList<KeywordHeat> keywords, const Analysi
     RootsWithNumbers result;
     ExportTable table;
     if (importId > 0) {
-        SqliteDatabase db;
+        ImportHistory history;
         HistoryFileRefusal refusal;
         ImportInfo info;
         bool found = false;
         SqliteStatus status;
-        if (!HistoryFile::open(historyPath, HistoryAccess::Read, &db, &refusal))
+        if (!history.open(historyPath, HistoryAccess::Read, &refusal))
             result.error = refusal.message;
-        else if (!(status = ImportStore(db).load(importId, &info, &table, &found)).ok())
+        else if (!(status = ImportStore(history.db()).load(importId, &info, &table, &found)).ok())
             result.error = QStringLiteral("无法读取导入 %1：%2").arg(importId).arg(status.message);
         else if (!found)
             result.error = QStringLiteral("没有导入 %1").arg(importId);

@@ -9,6 +9,7 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
     workbench/DataChooser.cpp
+    workbench/HistoryFollower.cpp
     workbench/RootWordModel.cpp
     workbench/RootsByData.cpp
     workbench/RootsPanel.cpp
@@ -16,7 +17,9 @@ target_sources(queyu_shell PRIVATE
     workbench/RunContinuation.cpp
     workbench/RunListModel.cpp
     workbench/RunsPanel.cpp
+    workbench/TablePlace.cpp
     workbench/TitleBuilderPanel.cpp
+    workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
     workbench/WorkbenchTasks.cpp

@@ -50,6 +50,7 @@ private slots:
     void refusedFileKeepsNothing_data();
     void refusedFileKeepsNothing();
     void rootsAndBlueWithTheData();
+    void readingLeavesNothingBeside();
     void chineseReport();
     void workbooksInAndOut();
     void titleByDemand();
@@ -183,6 +184,22 @@ void TestImportCommands::rootsAndBlueWithTheData()
         "tsv", "--min-demand", "0"});
     QCOMPARE(small.exitCode, 0);
     QVERIFY2(small.out.contains(utf8("\n裙 显瘦\t600\t200\t3\t导入\n")), small.out);
+}
+
+void TestImportCommands::readingLeavesNothingBeside()
+{
+    QCOMPARE(runCli({"import", write("a.csv", kExport), "--database", m_history}).exitCode, 0);
+    const QStringList companions{m_history + "-wal", m_history + "-shm"};
+    for (const QString &companion : companions)
+        QVERIFY2(!QFile::exists(companion), qPrintable(companion));
+    const QList<QStringList> reads{{"import", "--list"}, {"roots", "连衣裙", "--data", "1"},
+        {"blue", "连衣裙", "--data", "1"}, {"title", "连衣裙", "--data", "1"}};
+    for (const QStringList &read : reads) {
+        const CliRun run = runCli(read + QStringList{"--database", m_history});
+        QVERIFY2(run.exitCode == 0, run.err);
+        for (const QString &companion : companions)
+            QVERIFY2(!QFile::exists(companion), qPrintable(read.join(u' ') + u' ' + companion));
+    }
 }
 
 void TestImportCommands::chineseReport()

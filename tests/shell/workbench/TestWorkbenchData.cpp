@@ -88,7 +88,7 @@ void TestWorkbenchData::importsAndSums()
     RootsPanel *roots = window->rootsPanel();
     DataChooser *chooser = roots->dataChooser();
     QCOMPARE(chooser->box()->count(), 1);
-    QCOMPARE(roots->table()->model()->columnCount(), 5);
+    QCOMPARE(roots->table()->model()->columnCount(), 6);
 
     const QString csv = m_dir.filePath(u"搜索分析.csv"_s);
     QFile file(csv);
@@ -131,7 +131,7 @@ void TestWorkbenchData::importsAndSums()
     // 无: by the heat alone again.
     chooser->box()->setCurrentIndex(0);
     QVERIFY(recounted.wait(5000));
-    QCOMPARE(roots->table()->model()->columnCount(), 5);
+    QCOMPARE(roots->table()->model()->columnCount(), 6);
     QCOMPARE(cell(roots->table()->model(), u"裙"_s, u"词根"_s), u"(none)"_s);
     QCOMPARE(window->bluePanel()->model()->rowCount(), 0);
 }
