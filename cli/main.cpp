@@ -8,6 +8,7 @@
 #include "MineCommand.h"
 #include "MineOptionTable.h"
 #include "MineSettings.h"
+#include "RadarCommand.h"
 #include "RootsCommand.h"
 #include "SignalWatcher.h"
 #include "Terminal.h"
@@ -44,6 +45,10 @@ const Command kCommands[] = {
     {"diff", &DiffCommand::options,
         [](const CommandInput &input) {
             return run<DiffCommand>(&readDiffSettings, input, QStringLiteral("diff"));
+        }},
+    {"radar", &RadarCommand::options,
+        [](const CommandInput &input) {
+            return run<RadarCommand>(&readRadarSettings, input, QStringLiteral("radar"));
         }},
     {"roots", &RootsCommand::options,
         [](const CommandInput &input) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "HistoryReader.h"
+#include "HistoryRun.h"
+#include "KeywordRadar.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace queyu {
+
+// How many runs the radar compares unless told otherwise.
+inline constexpr int kRadarRuns = 7;
+
+// The runs the radar of names compares, chosen from the history.
+struct RadarRunChoice
+{
+    QList<RunInfo> runs;  // oldest first; at most the count asked for
+    int otherOptions = 0; // runs of the names in that time made with other options: left out
+};
+
+// The radar's runs of names, by the history's rule for runs of names (RunSelector): the newest
+// run that planned every one of them and answered a query of them, and before it the runs of the
+// same kind made with the same options (the same MiningDigest, or digest when it is not empty),
+// up to count in all. nullopt when the reader fails (its lastError() says why); no runs when
+// there is none of the names.
+std::optional<RadarRunChoice> chooseRadarRuns(
+    HistoryReader &reader, const QStringList &names, int count, const QString &digest = {});
+
+// The answers of the queries of names in each run, for computeRadar(); nullopt when the reader
+// fails.
+std::optional<QList<RadarRun>> readRadarRuns(
+    HistoryReader &reader, const QList<RunInfo> &runs, const QStringList &names);
+
+} // namespace queyu
