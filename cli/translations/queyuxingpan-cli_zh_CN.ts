@@ -1705,6 +1705,37 @@ Examples:
     </message>
 </context>
 <context>
+    <name>RobotMessage</name>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP 状态 %1</translation>
+    </message>
+    <message>
+        <source>an answer that is not the robot&apos;s</source>
+        <translation>回复不是机器人的回复</translation>
+    </message>
+    <message>
+        <source>the robot answered %1: %2</source>
+        <translation>机器人回复 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is no web address</source>
+        <translation>%1 不是网址</translation>
+    </message>
+    <message>
+        <source>%1 is not an https address</source>
+        <translation>%1 不是 https 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no access_token: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 access_token：请复制机器人完整的 webhook 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no key: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 key：请复制机器人完整的 webhook 地址</translation>
+    </message>
+</context>
+<context>
     <name>RootWordWriter</name>
     <message>
         <source>  (banned: %1)</source>
