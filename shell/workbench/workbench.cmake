@@ -7,12 +7,15 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartPainter.cpp
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
+    workbench/RadarModel.cpp
+    workbench/RadarPanel.cpp
     workbench/RootWordModel.cpp
     workbench/RootsPanel.cpp
     workbench/RunContents.cpp
     workbench/RunContinuation.cpp
     workbench/RunListModel.cpp
     workbench/RunsPanel.cpp
+    workbench/SparklineDelegate.cpp
     workbench/TitleBuilderPanel.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
