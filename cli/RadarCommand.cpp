@@ -177,10 +177,13 @@ int RadarCommand::execute()
                                      "options of their latest, run %1 of %2")
                         .arg(choice->runs.first().id)
                         .arg(localTime(choice->runs.first().started)));
+    QString error;
     const std::optional<QList<RadarRun>> runs
-        = readRadarRuns(*store, choice->runs, m_settings.names);
-    if (!runs)
-        return fail(QString());
+        = readRadarRunsAtOnce(store->path(), choice->runs, m_settings.names, &error);
+    if (!runs) {
+        reportLine(error);
+        return kUsageError;
+    }
 
     const WordCutter cutter(
         WordDictionary::builtIn(), shippedWordList(ShippedWordList::ShopLexicon));

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -169,9 +170,8 @@ QList<RadarKeyword> classifyAll(
     return keywords;
 }
 
-// The heat of each root word of the answers.
-QHash<QString, double> rootHeat(
-    const QList<const RecordedAnswer *> &answers, const RootWordTools &tools)
+// The listings of answers, for the tally of their heat.
+QList<ListingAnswer> listingsOf(const QList<const RecordedAnswer *> &answers)
 {
     QList<ListingAnswer> listings;
     listings.reserve(answers.size());
@@ -183,13 +183,7 @@ QHash<QString, double> rootHeat(
                 suggestion.count, keywordCountNumber(suggestion.count).value_or(0)});
         listings.append(std::move(listing));
     }
-    const RootWordTable table
-        = findRootWords(tallyKeywordHeat(listings), tools.cutter, tools.stopWords, tools.banned);
-    QHash<QString, double> heat;
-    heat.reserve(table.roots.size());
-    for (const RootWord &root : table.roots)
-        heat.insert(root.word, root.heat);
-    return heat;
+    return listings;
 }
 
 double meanOf(const QList<double> &values, qsizetype from, qsizetype to)
@@ -202,25 +196,57 @@ double meanOf(const QList<double> &values, qsizetype from, qsizetype to)
     return sum / double(to - from);
 }
 
-// The root words that gained and lost most heat, into name.
+// The root words that gained and lost most heat, into name. A run's root words are those
+// findRootWords() gives for its answers: each distinct keyword (by normal form) is cut once, over
+// the keywords of every run, and its heat in each run added to its words.
 void compareRoots(RadarName &name, const QList<QList<const RecordedAnswer *>> &answersByRun,
     qsizetype recentFrom, const RootWordTools &tools, const RadarOptions &options)
 {
     const qsizetype runs = answersByRun.size();
-    QHash<QString, qsizetype> index;
-    QList<RadarRoot> roots;
-    for (qsizetype run = 0; run < runs; ++run) {
-        const QHash<QString, double> heat = rootHeat(answersByRun[run], tools);
-        for (auto it = heat.cbegin(); it != heat.cend(); ++it) {
-            qsizetype &slot = index[it.key()];
+    QList<QList<KeywordHeat>> heatByRun;
+    QList<QList<qsizetype>> placesByRun; // of each run's keywords, their place in every
+    QList<KeywordHeat> every;
+    QHash<QString, qsizetype> everyIndex; // normal form -> place in every + 1
+    // The runs tallied at once, each task writing its own entry.
+    heatByRun.resize(runs);
+    QThreadPool pool;
+    for (qsizetype run = 0; run < runs; ++run)
+        pool.start([&, run] { heatByRun[run] = tallyKeywordHeat(listingsOf(answersByRun[run])); });
+    pool.waitForDone();
+    for (const QList<KeywordHeat> &heat : std::as_const(heatByRun)) {
+        QList<qsizetype> &places = placesByRun.emplace_back();
+        places.reserve(heat.size());
+        for (const KeywordHeat &keyword : heat) {
+            qsizetype &slot = everyIndex[keyword.normal];
             if (slot == 0) {
-                RadarRoot root;
-                root.word = it.key();
-                root.heat = QList<double>(runs, 0.0);
-                roots.append(std::move(root));
-                slot = roots.size();
+                every.append(keyword);
+                slot = every.size();
             }
-            roots[slot - 1].heat[run] = it.value();
+            places.append(slot - 1);
+        }
+    }
+    // Cut in the order first listed: RootWordTable::keywords keeps it.
+    const RootWordTable table
+        = findRootWords(std::move(every), tools.cutter, tools.stopWords, tools.banned);
+    QHash<QString, qsizetype> index; // root word -> place in roots + 1
+    QList<RadarRoot> roots;
+    for (const RootWord &root : table.roots) {
+        RadarRoot radarRoot;
+        radarRoot.word = root.word;
+        radarRoot.heat = QList<double>(runs, 0.0);
+        roots.append(std::move(radarRoot));
+        index.insert(root.word, roots.size());
+    }
+    QList<QList<qsizetype>> rootsOfKeyword(table.keywords.size());
+    for (qsizetype k = 0; k < table.keywords.size(); ++k) {
+        for (const QString &word : table.keywords[k].words)
+            rootsOfKeyword[k].append(index.value(word) - 1);
+    }
+    for (qsizetype run = 0; run < runs; ++run) {
+        const QList<KeywordHeat> &heat = heatByRun[run];
+        for (qsizetype i = 0; i < heat.size(); ++i) {
+            for (qsizetype root : rootsOfKeyword[placesByRun[run][i]])
+                roots[root].heat[run] += heat[i].heat;
         }
     }
     for (RadarRoot &root : roots) {

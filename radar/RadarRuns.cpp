@@ -2,6 +2,8 @@
 
 #include "RunSelector.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 
 namespace queyu {
@@ -39,6 +41,35 @@ std::optional<QList<RadarRun>> readRadarRuns(
         if (!reader.lastError().isEmpty())
             return std::nullopt;
         read.append(std::move(radarRun));
+    }
+    return read;
+}
+
+std::optional<QList<RadarRun>> readRadarRunsAtOnce(
+    const QString &path, const QList<RunInfo> &runs, const QStringList &names, QString *error)
+{
+    QList<RadarRun> read(runs.size());
+    QList<QString> errors(runs.size());
+    QThreadPool pool;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        // Each task writes only its own entries of read and errors.
+        pool.start([&, i] {
+            HistoryFileRefusal refusal;
+            const std::unique_ptr<HistoryReader> reader = HistoryReader::open(path, &refusal);
+            if (!reader) {
+                errors[i] = refusal.message;
+                return;
+            }
+            read[i] = RadarRun{runs[i].id, runs[i].started, reader->answers(runs[i].id, names)};
+            errors[i] = reader->lastError();
+        });
+    }
+    pool.waitForDone();
+    for (const QString &failed : std::as_const(errors)) {
+        if (!failed.isEmpty()) {
+            *error = failed;
+            return std::nullopt;
+        }
     }
     return read;
 }

@@ -34,4 +34,10 @@ std::optional<RadarRunChoice> chooseRadarRuns(
 std::optional<QList<RadarRun>> readRadarRuns(
     HistoryReader &reader, const QList<RunInfo> &runs, const QStringList &names);
 
+// The same, read from the history file at path with a reader of its own for each run, the runs
+// at once on as many threads as the machine has cores; nullopt with *error (naming the file)
+// when one cannot be read.
+std::optional<QList<RadarRun>> readRadarRunsAtOnce(
+    const QString &path, const QList<RunInfo> &runs, const QStringList &names, QString *error);
+
 } // namespace queyu

@@ -97,11 +97,12 @@ RadarReading readRadar(const QString &historyPath, const QStringList &names, int
         return reading;
     }
     const std::optional<RadarRunChoice> choice = chooseRadarRuns(*reader, names, runs);
+    QString error = reader->lastError();
     std::optional<QList<RadarRun>> read;
     if (choice && choice->runs.size() >= 2)
-        read = readRadarRuns(*reader, choice->runs, names);
+        read = readRadarRunsAtOnce(historyPath, choice->runs, names, &error);
     if (!choice || (choice->runs.size() >= 2 && !read)) {
-        reading.message = QStringLiteral("无法读取历史记录：%1").arg(reader->lastError());
+        reading.message = QStringLiteral("无法读取历史记录：%1").arg(error);
         return reading;
     }
     if (choice->runs.isEmpty()) {

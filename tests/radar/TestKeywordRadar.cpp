@@ -112,6 +112,7 @@ private slots:
     void sevenRuns();
     void sevenRunsChoiceAndRoots();
     void fewerRunsAsked();
+    void runsReadAtOnce();
     void twoRuns();
     void minChange();
     void keywordTwiceInAnswer();
@@ -247,6 +248,28 @@ void TestKeywordRadar::fewerRunsAsked()
     // A name no run planned, and one planned only with the old options' digest.
     QVERIFY(chooseRadarRuns(m_store->reader(), {u"黑枸杞"_s}, 7)->runs.isEmpty());
     QCOMPARE(chooseRadarRuns(m_store->reader(), {u"枸杞"_s}, 7, u"old"_s)->runs.size(), 1);
+}
+
+void TestKeywordRadar::runsReadAtOnce()
+{
+    const QString path = QDir(m_dir.path()).filePath(u"history.sqlite3"_s);
+    const std::optional<QList<RadarRun>> alone
+        = readRadarRuns(m_store->reader(), m_choice->runs, {u"枸杞"_s});
+    QString error;
+    const std::optional<QList<RadarRun>> atOnce
+        = readRadarRunsAtOnce(path, m_choice->runs, {u"枸杞"_s}, &error);
+    QVERIFY2(atOnce, qPrintable(error));
+    QCOMPARE(atOnce->size(), alone->size());
+    for (qsizetype i = 0; i < alone->size(); ++i) {
+        QCOMPARE(atOnce->at(i).id, alone->at(i).id);
+        QCOMPARE(atOnce->at(i).answers.size(), alone->at(i).answers.size());
+        for (qsizetype a = 0; a < alone->at(i).answers.size(); ++a)
+            QCOMPARE(atOnce->at(i).answers[a].suggestions, alone->at(i).answers[a].suggestions);
+    }
+    // A file that is gone says so, naming it.
+    const QString gone = QDir(m_dir.path()).filePath(u"gone.sqlite3"_s);
+    QVERIFY(!readRadarRunsAtOnce(gone, m_choice->runs, {u"枸杞"_s}, &error));
+    QVERIFY2(!error.isEmpty(), qPrintable(error));
 }
 
 void TestKeywordRadar::twoRuns()
