@@ -233,10 +233,11 @@ QString RadarCommand::helpText()
         RadarCommand::tr("Usage: %1 radar [options] NAME... [--runs N]").arg(programName()));
     return text
         + RadarCommand::tr(R"TEXT(
-Compares the last runs of the names kept in the history: the newest run that planned
-every one of them and answered a query, and the runs before it made with the same
-options (an edited option set starts afresh), over the queries every one of those
-runs answered (a query refused or failed in one of them is left out). Per name:
+Compares the last runs of the names kept in the history: the newest mining run that
+planned every one of them and answered a query (the window's lookups only for names
+never mined), and the runs before it made with the same options (an edited option set
+starts afresh), over the queries every one of those runs answered (a query refused or
+failed in one of them is left out). Per name:
   new       listed in the latest run, in none of the earlier ones
   rising    a better best place in the latest two runs than in the ones before, or
             the same place and listed by more queries

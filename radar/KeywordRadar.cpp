@@ -9,7 +9,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace queyu {
 

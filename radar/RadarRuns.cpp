@@ -18,14 +18,22 @@ std::optional<RadarRunChoice> chooseRadarRuns(
     if (!reader.lastError().isEmpty())
         return std::nullopt;
     RadarRunChoice choice;
-    const auto newest = std::find_if(all.cbegin(), all.cend(),
-        [&](const RunInfo &run) { return digest.isEmpty() || run.digest == digest; });
+    const auto fits = [&](const RunInfo &run, bool mining) {
+        return (digest.isEmpty() || run.digest == digest)
+            && (!mining || run.kind == RunKind::Mining);
+    };
+    // A lookup in the window between mining runs does not stand for them.
+    auto newest = std::find_if(
+        all.cbegin(), all.cend(), [&](const RunInfo &run) { return fits(run, true); });
+    if (newest == all.cend())
+        newest = std::find_if(
+            all.cbegin(), all.cend(), [&](const RunInfo &run) { return fits(run, false); });
     if (newest == all.cend())
         return choice;
     for (auto run = newest; run != all.cend() && choice.runs.size() < count; ++run) {
         if (run->kind == newest->kind && run->digest == newest->digest)
             choice.runs.prepend(*run);
-        else
+        else if (run->kind == newest->kind)
             ++choice.otherOptions;
     }
     return choice;

@@ -22,10 +22,11 @@ struct RadarRunChoice
 };
 
 // The radar's runs of names, by the history's rule for runs of names (RunSelector): the newest
-// run that planned every one of them and answered a query of them, and before it the runs of the
-// same kind made with the same options (the same MiningDigest, or digest when it is not empty),
-// up to count in all. nullopt when the reader fails (its lastError() says why); no runs when
-// there is none of the names.
+// mining run that planned every one of them and answered a query of them (the newest lookup of
+// the window when no mining run did), and before it the runs of the same kind made with the same
+// options (the same MiningDigest, or digest when it is not empty), up to count in all; runs of
+// that kind made with other options in between are counted. nullopt when the reader fails (its
+// lastError() says why); no runs when there is none of the names.
 std::optional<RadarRunChoice> chooseRadarRuns(
     HistoryReader &reader, const QStringList &names, int count, const QString &digest = {});
 

@@ -1548,10 +1548,11 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     </message>
     <message>
         <source>
-Compares the last runs of the names kept in the history: the newest run that planned
-every one of them and answered a query, and the runs before it made with the same
-options (an edited option set starts afresh), over the queries every one of those
-runs answered (a query refused or failed in one of them is left out). Per name:
+Compares the last runs of the names kept in the history: the newest mining run that
+planned every one of them and answered a query (the window&apos;s lookups only for names
+never mined), and the runs before it made with the same options (an edited option set
+starts afresh), over the queries every one of those runs answered (a query refused or
+failed in one of them is left out). Per name:
   new       listed in the latest run, in none of the earlier ones
   rising    a better best place in the latest two runs than in the ones before, or
             the same place and listed by more queries
@@ -1580,9 +1581,10 @@ Examples:
   %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
 </source>
         <translation>
-比较历史中这些名称最近的几次运行：最近一次计划了全部这些名称并有查询得到回复的运行，
-以及它之前用同样的选项做的运行（选项改过就从头算起），只比较这些运行每次都得到回复的
-查询（某次运行中被拒绝或失败的查询不比较）。按名称列出：
+比较历史中这些名称最近的几次运行：最近一次计划了全部这些名称并有查询得到回复的挖掘
+（只有从未挖掘过的名称才用窗口中的查询），以及它之前用同样的选项做的运行（选项改过就从头
+算起），只比较这些运行每次都得到回复的查询（某次运行中被拒绝或失败的查询不比较）。按名称
+列出：
   新词      最近一次运行中有，之前的运行中都没有
   上升      最近两次运行中的最佳名次比之前的好，或名次相同而列出它的查询更多
   下降      最近两次运行中的最佳名次比之前的差，或列出它的查询更少

@@ -116,6 +116,7 @@ private slots:
     void twoRuns();
     void minChange();
     void keywordTwiceInAnswer();
+    void lookupsStandAside();
 
 private:
     Radar radarOf(const QList<RadarRun> &runs, const RadarOptions &options = {});
@@ -328,6 +329,24 @@ void TestKeywordRadar::keywordTwiceInAnswer()
     QCOMPARE(b->queries, (QList<int>{1, 1, 1}));
     // a was first in the second run, one of the latest two.
     QCOMPARE(className(find(radar.names.first(), u"a"_s)), u"unchanged"_s);
+}
+
+void TestKeywordRadar::lookupsStandAside()
+{
+    // A lookup of 枸杞 in the window after the mining runs: the radar still compares those.
+    HistoryWriter &writer = m_store->writer();
+    const qint64 lookup = writer.beginRun(RunKind::Lookup, {u"枸杞"_s}, {}, {}, day(8));
+    QueryResult result;
+    result.httpStatus = 200;
+    result.suggestions.append(Suggestion{u"枸杞茶"_s, {}});
+    QVERIFY(writer.recordQuery(lookup, MinedQuery{u"枸杞"_s, u"枸杞"_s, 0, 0}, result));
+    QVERIFY(writer.endRun(lookup, RunStatus::Finished));
+    const std::optional<RadarRunChoice> choice
+        = chooseRadarRuns(m_store->reader(), {u"枸杞"_s}, kRadarRuns);
+    QVERIFY(choice);
+    QCOMPARE(choice->runs.size(), 6);
+    QCOMPARE(choice->runs.last().started, day(7));
+    QCOMPARE(choice->otherOptions, 1);
 }
 
 QTEST_GUILESS_MAIN(TestKeywordRadar)
