@@ -1649,6 +1649,10 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
         <source>no Content-Type</source>
         <translation>没有 Content-Type</translation>
     </message>
+    <message>
+        <source>unexpected reply (%1, not a JSON object)</source>
+        <translation>回复不是推荐词列表（%1，不是 JSON 对象）</translation>
+    </message>
 </context>
 <context>
     <name>RootWordWriter</name>

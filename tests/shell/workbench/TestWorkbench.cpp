@@ -8,6 +8,7 @@
 #include "MiningDigest.h"
 #include "MiningPage.h"
 #include "OffscreenScreen.h"
+#include "PageControls.h"
 #include "RecordedRuns.h"
 #include "RootWordModel.h"
 #include "RootsPanel.h"
@@ -602,7 +603,7 @@ void TestWorkbench::opensFromMiningPage()
     MiningPage page;
     page.setHistory(&history);
     auto *launcher = new WorkbenchLauncher(&page, &history);
-    page.namesEdit()->setPlainText(u"枸杞"_s);
+    test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
     page.show();
     QTRY_VERIFY(launcher->button()->isEnabled());
     QVERIFY(!launcher->window());
@@ -653,7 +654,7 @@ void TestWorkbench::opensAHistoryThatCannotBeWritten()
         MiningPage page;
         page.setHistory(&history);
         auto *launcher = new WorkbenchLauncher(&page, &history);
-        page.namesEdit()->setPlainText(u"枸杞"_s);
+        test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
         page.show();
         QTRY_VERIFY(launcher->button()->isEnabled());
         QVERIFY(!history.store());
