@@ -126,8 +126,9 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         "  radar NAME...      what is new, rising, falling and gone over their last runs\n"
         "  roots NAME...      the root words (词根) of the last run's keywords, hottest first\n"
         "  title NAME...      a listing title of at most 60 units from those root words\n"
-        "See \"history --help\", \"diff --help\", \"radar --help\", \"roots --help\" and\n"
-        "\"title --help\"."));
+        "  cut NAME...        each keyword of the last run with the words it is cut into\n"
+        "See \"history --help\", \"diff --help\", \"radar --help\", \"roots --help\",\n"
+        "\"title --help\" and \"cut --help\"."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     for (const QCommandLineOption *option : all())
         parser.addOption(*option);

@@ -33,6 +33,38 @@ HANDLE console(DWORD which)
     return handle;
 }
 
+// Standard input that is no console, read with ReadFile: a pipe whose writer has closed it says
+// ERROR_BROKEN_PIPE, which is its end, not a failure.
+class StdinHandle : public QIODevice
+{
+public:
+    explicit StdinHandle(HANDLE handle)
+        : m_handle(handle)
+    { }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        if (m_handle == nullptr || m_handle == INVALID_HANDLE_VALUE)
+            return 0;
+        DWORD read = 0;
+        const DWORD asked = DWORD(std::min<qint64>(most, 1 << 20));
+        if (!ReadFile(m_handle, data, asked, &read, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE)
+                return 0;
+            setErrorString(
+                QString::fromStdWString(L"ReadFile: error ") + QString::number(GetLastError()));
+            return -1;
+        }
+        return read;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    HANDLE m_handle;
+};
+
 // The C streams pass bytes through unchanged, as on other systems: no CR before each LF, no
 // end at a Ctrl+Z. Done once, before the program's first read or write.
 void useBinaryStreams()
@@ -188,11 +220,17 @@ std::unique_ptr<QIODevice> openStdin()
         typed->open(QIODevice::ReadOnly);
         return typed;
     }
-#endif
+    // A pipe or file: read through the handle itself, a pipe's end being its writer gone.
+    auto in = std::make_unique<StdinHandle>(GetStdHandle(STD_INPUT_HANDLE));
+    if (!in->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return nullptr;
+    return in;
+#else
     auto in = std::make_unique<QFile>();
     if (!in->open(stdin, QIODevice::ReadOnly))
         return nullptr;
     return in;
+#endif
 }
 
 } // namespace Terminal

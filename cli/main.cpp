@@ -2,6 +2,7 @@
 #include "CliLanguage.h"
 #include "CommandLineArguments.h"
 #include "CommandWord.h"
+#include "CutCommand.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
 #include "Messages.h"
@@ -57,6 +58,10 @@ const Command kCommands[] = {
     {"title", &TitleCommand::options,
         [](const CommandInput &input) {
             return run<TitleCommand>(&readTitleSettings, input, QStringLiteral("title"));
+        }},
+    {"cut", &CutCommand::options,
+        [](const CommandInput &input) {
+            return run<CutCommand>(&readCutSettings, input, QStringLiteral("cut"));
         }},
 };
 

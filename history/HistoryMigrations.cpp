@@ -283,6 +283,21 @@ CREATE TABLE texts (
 );
 )sql",
         rekeyTexts},
+    // 5 -> 6: what each run recorded and how many runs the file holds, kept beside the rows
+    // themselves, so that a reader tells a damaged page (rows that can no longer be read) from
+    // fewer rows.
+    {R"sql(
+ALTER TABLE runs ADD COLUMN recorded_queries INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE runs ADD COLUMN recorded_keywords INTEGER NOT NULL DEFAULT 0;
+UPDATE runs SET
+    recorded_queries = (SELECT count(*) FROM queries q WHERE q.run_id = runs.id),
+    recorded_keywords = (SELECT ifnull(sum(a.keywords), 0) FROM queries q
+                         JOIN answers a ON a.query_id = q.id WHERE q.run_id = runs.id);
+CREATE TABLE tally (
+    runs INTEGER NOT NULL          -- how many rows runs holds; the table holds this one row
+);
+INSERT INTO tally (runs) SELECT count(*) FROM runs;
+)sql"},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "HistoryReader.h"
 
+#include "HistoryCompanions.h"
 #include "HistoryTexts.h"
 #include "HistoryValues.h"
 #include "KeywordMiner.h"
@@ -35,8 +36,21 @@ SELECT r.id, r.kind, r.status, r.started, r.ended, r.names, r.options, r.digest,
     (SELECT ifnull(sum(a.keywords), 0) FROM answers a WHERE a.query_id IN
         (SELECT max(q.id) FROM queries q WHERE q.run_id = r.id AND q.outcome = 'answered'
          GROUP BY q.text)),
-    (SELECT ifnull(sum(q.refusals), 0) FROM queries q WHERE q.run_id = r.id)
+    (SELECT ifnull(sum(q.refusals), 0) FROM queries q WHERE q.run_id = r.id),
+    r.recorded_queries, r.recorded_keywords,
+    (SELECT count(*) FROM queries q WHERE q.run_id = r.id),
+    (SELECT ifnull(sum(a.keywords), 0) FROM queries q JOIN answers a ON a.query_id = q.id
+        WHERE q.run_id = r.id)
 FROM runs r
+)sql";
+
+// Whether the runs table holds as many rows as the file counts, and the names of the runs as
+// many as the runs list: a damaged page of either reads as fewer rows. The table itself is
+// counted, not one of its indexes.
+const char kTallyCheck[] = R"sql(
+SELECT (SELECT count(*) FROM runs NOT INDEXED), (SELECT runs FROM tally),
+    (SELECT count(*) FROM run_names),
+    (SELECT ifnull(sum(json_array_length(names_key)), 0) FROM runs NOT INDEXED)
 )sql";
 
 // The conditions of a RunFilter, bound by bindFilter().
@@ -65,6 +79,12 @@ SqliteStatus damaged()
     return {SQLITE_CORRUPT, Tr::tr("an answer's keywords are damaged")};
 }
 
+// Rows that the file says are there and cannot be read: a page of the file was damaged.
+SqliteStatus rowsMissing(const QString &what)
+{
+    return {SQLITE_CORRUPT, what};
+}
+
 } // namespace
 
 struct HistoryReader::Private
@@ -74,6 +94,7 @@ struct HistoryReader::Private
     { }
 
     std::unique_ptr<SqliteDatabase> owned; // the connection of a reader opened on its own
+    bool removeLogWhenDone = false; // the log beside the file came with this reader's reading
     SqliteDatabase *db = nullptr;
     HistoryError error;
     std::unique_ptr<HistoryTextReader> texts; // made at the first read of texts
@@ -86,6 +107,7 @@ struct HistoryReader::Private
     }
     std::optional<RunInfo> readRun(SqliteStatement &statement, bool *failed);
     QList<RunInfo> readRuns(SqliteStatement &statement);
+    bool checkTally();
     bool fillTexts(const QList<qint64> &ids, QList<RecordedAnswer> *answers, const QString &what);
 };
 
@@ -134,6 +156,22 @@ std::optional<RunInfo> HistoryReader::Private::readRun(SqliteStatement &statemen
     run.answered = int(statement.columnInt64(9));
     run.keywords = statement.columnInt64(10);
     run.refusals = statement.columnInt64(11);
+    const qint64 recordedQueries = statement.columnInt64(12);
+    const qint64 recordedKeywords = statement.columnInt64(13);
+    const qint64 queries = statement.columnInt64(14);
+    const qint64 keywords = statement.columnInt64(15);
+    if (queries != recordedQueries || keywords != recordedKeywords) {
+        *failed = true;
+        error.fail(Tr::tr("could not read the runs"),
+            rowsMissing(Tr::tr("run %1 holds %2 queries and %3 keywords where %4 and %5 were "
+                               "recorded")
+                            .arg(run.id)
+                            .arg(queries)
+                            .arg(keywords)
+                            .arg(recordedQueries)
+                            .arg(recordedKeywords)));
+        return std::nullopt;
+    }
     // A run still marked running whose lock nobody holds was killed.
     if (run.status == RunStatus::Running && !RunLock::isTaken(error.path(), run.id))
         run.status = RunStatus::Interrupted;
@@ -146,19 +184,44 @@ QList<RunInfo> HistoryReader::Private::readRuns(SqliteStatement &statement)
     bool failed = false;
     while (std::optional<RunInfo> run = readRun(statement, &failed))
         runs.append(*run);
-    if (failed)
+    if (failed || !checkTally())
         return {};
     error.succeed();
     return runs;
 }
 
+bool HistoryReader::Private::checkTally()
+{
+    const QString what = Tr::tr("could not read the runs");
+    SqliteStatement tally = db->prepare(QLatin1String(kTallyCheck));
+    if (tally.step() != SqliteStatement::Step::Row)
+        return error.fail(what, tally.status());
+    const qint64 runs = tally.columnInt64(0);
+    if (runs != tally.columnInt64(1) || tally.columnIsNull(1)) {
+        return error.fail(what,
+            rowsMissing(Tr::tr("%1 runs can be read where %2 were recorded")
+                            .arg(runs)
+                            .arg(tally.columnText(1))));
+    }
+    if (tally.columnInt64(2) != tally.columnInt64(3)) {
+        return error.fail(what,
+            rowsMissing(Tr::tr("%1 names of runs can be read where the runs list %2")
+                            .arg(tally.columnInt64(2))
+                            .arg(tally.columnInt64(3))));
+    }
+    return true;
+}
+
 std::unique_ptr<HistoryReader> HistoryReader::open(const QString &path, HistoryFileRefusal *refusal)
 {
+    // Whatever companions SQLite makes for the reading that were not there before go with it.
+    const bool hadLog = historyHasLogBeside(path);
     auto db = std::make_unique<SqliteDatabase>();
     if (!HistoryFile::open(path, HistoryAccess::Read, db.get(), refusal))
         return nullptr;
     auto reader = std::make_unique<HistoryReader>(*db, path);
     reader->d->owned = std::move(db);
+    reader->d->removeLogWhenDone = !hadLog;
     return reader;
 }
 
@@ -168,7 +231,15 @@ HistoryReader::HistoryReader(SqliteDatabase &db, const QString &path)
     d->db = &db;
 }
 
-HistoryReader::~HistoryReader() = default;
+HistoryReader::~HistoryReader()
+{
+    if (!d->owned)
+        return;
+    d->texts.reset(); // its statements go before the connection
+    d->owned->close();
+    if (d->removeLogWhenDone)
+        removeLogLeftByReading(path());
+}
 
 QString HistoryReader::path() const
 {
@@ -178,6 +249,11 @@ QString HistoryReader::path() const
 QString HistoryReader::lastError() const
 {
     return d->error.message();
+}
+
+void HistoryReader::releaseStatements()
+{
+    d->texts.reset();
 }
 
 QList<RunInfo> HistoryReader::runs(const RunFilter &filter)
@@ -224,7 +300,7 @@ QList<RecordedAnswer> HistoryReader::answers(qint64 runId, const QStringList &se
 {
     // A text answered more than once (a resumed run) counts with its latest answer.
     SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
-SELECT q.plan_index, q.seed, q.level, q.text, q.http_status, a.listing
+SELECT q.plan_index, q.seed, q.level, q.text, q.http_status, a.listing, ifnull(a.keywords, 0)
 FROM queries q LEFT JOIN answers a ON a.query_id = q.id
 WHERE q.id IN (SELECT max(id) FROM queries WHERE run_id = ?1 AND outcome = 'answered'
                AND (?2 IS NULL OR seed IN (SELECT value FROM json_each(?2)))
@@ -251,7 +327,7 @@ ORDER BY q.plan_index, q.id
             ids.append(listing.textId());
             answer.suggestions.append(Suggestion{QString(), listing.count()});
         }
-        if (listing.isDamaged()) {
+        if (listing.isDamaged() || answer.suggestions.size() != statement.columnInt64(6)) {
             d->error.fail(what, damaged());
             return {};
         }

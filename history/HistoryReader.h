@@ -67,6 +67,9 @@ public:
 
     QString path() const;
     QString lastError() const;
+    // Finalizes the statements kept from one read to the next, before a shared connection is
+    // closed; a later read on a closed connection fails.
+    void releaseStatements();
 
     // The runs filter lets through, newest first (by start, then id).
     QList<RunInfo> runs(const RunFilter &filter);

@@ -34,7 +34,9 @@ public:
     QString message() const { return m_message; }
     bool isSet() const { return !m_message.isEmpty(); }
 
-    // Sets "history FILE: what: SQLite's message" (or without it); returns false.
+    // Sets "history FILE: what: SQLite's message" (or without it); returns false. A status that
+    // says the file is damaged (SQLite found a page malformed) makes it "the history is damaged:
+    // ...".
     bool fail(const QString &what, const SqliteStatus &status);
     bool fail(const QString &what);
     // Clears the message; returns true.

@@ -21,6 +21,8 @@ namespace {
 constexpr double kHeatTolerance = 1e-9;
 // Answers of up to this many suggestions are looked along for a keyword listed twice.
 constexpr qsizetype kShortAnswer = 32;
+// How many runs' root words are found at once.
+constexpr int kRunsAtOnce = 4;
 
 // One keyword of a name, as the runs list it.
 struct Track
@@ -172,17 +174,23 @@ QList<RadarKeyword> classifyAll(
     return keywords;
 }
 
-// The listings of answers, for the tally of their heat.
+// The listings of answers, for the tally of their heat, each with its query's expansion suffix,
+// as "roots" tallies them.
 QList<ListingAnswer> listingsOf(const QList<const RecordedAnswer *> &answers)
 {
     QList<ListingAnswer> listings;
     listings.reserve(answers.size());
     for (const RecordedAnswer *answer : answers) {
+        const QString suffix
+            = expansionSuffix(answer->query.seed, answer->query.query, answer->query.level);
         ListingAnswer listing;
         listing.reserve(answer->suggestions.size());
-        for (const Suggestion &suggestion : answer->suggestions)
-            listing.append(KeywordListing{suggestion.keyword, int(listing.size()) + 1,
-                suggestion.count, keywordCountNumber(suggestion.count).value_or(0)});
+        for (const Suggestion &suggestion : answer->suggestions) {
+            KeywordListing one{suggestion.keyword, int(listing.size()) + 1, suggestion.count,
+                keywordCountNumber(suggestion.count).value_or(0)};
+            one.suffix = suffix;
+            listing.append(std::move(one));
+        }
         listings.append(std::move(listing));
     }
     return listings;
@@ -198,57 +206,37 @@ double meanOf(const QList<double> &values, qsizetype from, qsizetype to)
     return sum / double(to - from);
 }
 
-// The root words that gained and lost most heat, into name. A run's root words are those
-// findRootWords() gives for its answers: each distinct keyword (by normal form) is cut once, over
-// the keywords of every run, and its heat in each run added to its words.
+// The root words that gained and lost most heat, into name: each run's root words as
+// findRootWords() gives them for the name's answers there.
 void compareRoots(RadarName &name, const QList<QList<const RecordedAnswer *>> &answersByRun,
     qsizetype recentFrom, const RootWordTools &tools, const RadarOptions &options)
 {
     const qsizetype runs = answersByRun.size();
-    QList<QList<KeywordHeat>> heatByRun;
-    QList<QList<qsizetype>> placesByRun; // of each run's keywords, their place in every
-    QList<KeywordHeat> every;
-    QHash<QString, qsizetype> everyIndex; // normal form -> place in every + 1
-    // The runs tallied at once, each task writing its own entry.
-    heatByRun.resize(runs);
+    // The runs' root words found a few at once (findRootWords shares each run's cutting out
+    // among threads of its own), each task writing its own entry.
+    QList<RootWordTable> tables(runs);
     QThreadPool pool;
-    for (qsizetype run = 0; run < runs; ++run)
-        pool.start([&, run] { heatByRun[run] = tallyKeywordHeat(listingsOf(answersByRun[run])); });
-    pool.waitForDone();
-    for (const QList<KeywordHeat> &heat : std::as_const(heatByRun)) {
-        QList<qsizetype> &places = placesByRun.emplace_back();
-        places.reserve(heat.size());
-        for (const KeywordHeat &keyword : heat) {
-            qsizetype &slot = everyIndex[keyword.normal];
-            if (slot == 0) {
-                every.append(keyword);
-                slot = every.size();
-            }
-            places.append(slot - 1);
-        }
+    pool.setMaxThreadCount(kRunsAtOnce);
+    for (qsizetype run = 0; run < runs; ++run) {
+        pool.start([&, run] {
+            tables[run] = findRootWords(tallyKeywordHeat(listingsOf(answersByRun[run])),
+                tools.cutter, tools.stopWords, tools.banned);
+        });
     }
-    // Cut in the order first listed: RootWordTable::keywords keeps it.
-    const RootWordTable table
-        = findRootWords(std::move(every), tools.cutter, tools.stopWords, tools.banned);
+    pool.waitForDone();
     QHash<QString, qsizetype> index; // root word -> place in roots + 1
     QList<RadarRoot> roots;
-    for (const RootWord &root : table.roots) {
-        RadarRoot radarRoot;
-        radarRoot.word = root.word;
-        radarRoot.heat = QList<double>(runs, 0.0);
-        roots.append(std::move(radarRoot));
-        index.insert(root.word, roots.size());
-    }
-    QList<QList<qsizetype>> rootsOfKeyword(table.keywords.size());
-    for (qsizetype k = 0; k < table.keywords.size(); ++k) {
-        for (const QString &word : table.keywords[k].words)
-            rootsOfKeyword[k].append(index.value(word) - 1);
-    }
     for (qsizetype run = 0; run < runs; ++run) {
-        const QList<KeywordHeat> &heat = heatByRun[run];
-        for (qsizetype i = 0; i < heat.size(); ++i) {
-            for (qsizetype root : rootsOfKeyword[placesByRun[run][i]])
-                roots[root].heat[run] += heat[i].heat;
+        for (const RootWord &root : std::as_const(tables[run].roots)) {
+            qsizetype &slot = index[root.word];
+            if (slot == 0) {
+                RadarRoot radarRoot;
+                radarRoot.word = root.word;
+                radarRoot.heat = QList<double>(runs, 0.0);
+                roots.append(std::move(radarRoot));
+                slot = roots.size();
+            }
+            roots[slot - 1].heat[run] = root.heat;
         }
     }
     for (RadarRoot &root : roots) {

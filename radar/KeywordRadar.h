@@ -104,9 +104,9 @@ struct RootWordTools
 // texts that every run answered are compared, so a query a run asked in vain, or that only some
 // runs planned, moves nothing. Per name: each keyword at its best place among the name's
 // compared answers in a run (its first place within one answer), keywords by their text as
-// written; the root words of those answers tallied per run as "roots" tallies them (each distinct
-// keyword cut once). Data in, data out; time linear in the keywords, the runs' heat tallied at
-// once on the machine's cores. Cannot fail.
+// written; the root words of those answers tallied per run as "roots" tallies a name's. Data in,
+// data out; time linear in the keywords, the runs' heat tallied at once on the machine's cores.
+// Cannot fail.
 Radar computeRadar(const QList<RadarRun> &runs, const QStringList &names,
     const RootWordTools &tools, const RadarOptions &options = {});
 

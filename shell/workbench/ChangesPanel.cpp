@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace queyu {
@@ -36,7 +37,12 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     m_olderBox = new QComboBox(this);
     m_olderBox->setObjectName(QStringLiteral("olderBox"));
     m_olderBox->setToolTip(QStringLiteral("同样名称的更早一次运行；默认是紧挨着的上一次"));
-    m_olderBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as a run's whole date and a few of its names, however many names the runs have.
+    m_olderBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    const QFontMetrics metrics = m_olderBox->fontMetrics();
+    m_olderBox->setMinimumContentsLength(int(
+        std::ceil(double(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00 · 枸杞枸杞")))
+            / metrics.horizontalAdvance(u'x'))));
     connect(m_olderBox, &QComboBox::activated, this, &ChangesPanel::comparisonChanged);
 
     auto *minLabel = new QLabel(QStringLiteral("最小变化"), this);
@@ -156,8 +162,10 @@ ChangesPanel::ChangesPanel(QWidget *parent)
 void ChangesPanel::setEarlierRuns(const QList<RunInfo> &runs, qint64 chosen)
 {
     m_olderBox->clear();
-    for (const RunInfo &run : runs)
+    for (const RunInfo &run : runs) {
         m_olderBox->addItem(runCaption(run), run.id);
+        m_olderBox->setItemData(m_olderBox->count() - 1, run.names.join(u'\n'), Qt::ToolTipRole);
+    }
     m_olderBox->setCurrentIndex(std::max(0, m_olderBox->findData(chosen)));
     m_olderBox->setEnabled(!runs.isEmpty());
     if (runs.isEmpty()) {

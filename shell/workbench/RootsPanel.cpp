@@ -8,11 +8,16 @@
 #include "RowTableView.h"
 #include "TitleBuilderPanel.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -56,6 +61,31 @@ RootsPanel::RootsPanel(QWidget *parent)
     }
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("rootCountLabel"));
+    m_nameChoice = new QComboBox(this);
+    m_nameChoice->setObjectName(QStringLiteral("rootNameChoice"));
+    m_nameChoice->setToolTip(QStringLiteral("名称：只算这个宝贝名称查到的关键词的词根（一次运行有几"
+                                            "个宝贝时，词根一个宝贝一个宝贝地看）"));
+    m_nameChoice->setVisible(false);
+    // As wide as a few characters, not as the longest name: a run's names may be long.
+    m_nameChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_nameChoice->setMinimumContentsLength(12);
+    connect(m_nameChoice, &QComboBox::activated, this, [this] { emit nameChosen(chosenName()); });
+    m_kindChoice = new QComboBox(this);
+    m_kindChoice->setObjectName(QStringLiteral("rootKindChoice"));
+    m_kindChoice->setToolTip(QStringLiteral("类型：只显示这一类的词根"));
+    m_kindChoice->addItem(QStringLiteral("全部类型"), QString());
+    for (const QString &kind : {QStringLiteral("品类"), QStringLiteral("品牌"),
+             QStringLiteral("属性"), QStringLiteral("修饰"), QStringLiteral("营销"),
+             QStringLiteral("店铺"), QStringLiteral("违禁"), QStringLiteral("其他")})
+        m_kindChoice->addItem(kind, kind);
+    m_proxy->setFilterKeyColumn(RootWordModel::KindsColumn);
+    connect(m_kindChoice, &QComboBox::currentIndexChanged, this, [this] {
+        const QString kind = m_kindChoice->currentData().toString();
+        m_proxy->setFilterRegularExpression(kind.isEmpty()
+                ? QRegularExpression()
+                : QRegularExpression(
+                    QStringLiteral("(^|,)%1(,|$)").arg(QRegularExpression::escape(kind))));
+    });
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("rootTable"));
@@ -65,23 +95,48 @@ RootsPanel::RootsPanel(QWidget *parent)
     m_table->horizontalHeader()->setSortIndicatorClearable(true);
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
-    m_table->setToolTip(QStringLiteral(
-        "点一个词根：关键词表只显示含有它的词，并把它加入标题（再点一次从标题中去掉）"));
+    m_table->setToolTip(QStringLiteral("点一个词根：关键词表只显示含有它的词；双击把它加入标题；"
+                                       "右键可加入标题或从标题中去掉"));
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
         const QModelIndex source = m_proxy->mapToSource(index);
         if (source.isValid())
-            chooseRoot(m_model->table().roots.at(source.row()).word);
+            emit rootChosen(m_model->table().roots.at(source.row()).word);
     });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        const QModelIndex source = m_proxy->mapToSource(index);
+        if (source.isValid())
+            m_titlePanel->addWord(m_model->table().roots.at(source.row()).word);
+    });
+    m_addToTitle = new QAction(QStringLiteral("加入标题"), this);
+    m_addToTitle->setObjectName(QStringLiteral("addToTitleAction"));
+    m_removeFromTitle = new QAction(QStringLiteral("从标题中去掉"), this);
+    m_removeFromTitle->setObjectName(QStringLiteral("removeFromTitleAction"));
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_table->addAction(m_addToTitle);
+    m_table->addAction(m_removeFromTitle);
+    connect(
+        m_addToTitle, &QAction::triggered, this, [this] { m_titlePanel->addWord(currentRoot()); });
+    connect(m_removeFromTitle, &QAction::triggered, this,
+        [this] { m_titlePanel->removeWord(currentRoot()); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &RootsPanel::updateTitleActions);
 
     auto *left = new QWidget(this);
     auto *grid = new QGridLayout(left);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_dictionaryButton, 0, 0);
     grid->addWidget(m_stopWordsButton, 0, 1);
-    grid->addWidget(m_countLabel, 0, 2);
     grid->addWidget(m_csvButton, 0, 3);
     grid->addWidget(m_xlsxButton, 0, 4);
-    grid->addWidget(m_table, 1, 0, 1, 5);
+    // The choices on a row of their own, so that the rows fit the workbench on a small screen.
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(m_nameChoice);
+    choices->addWidget(m_kindChoice);
+    choices->addStretch(1);
+    grid->addLayout(choices, 1, 0, 1, 5);
+    grid->addWidget(m_table, 2, 0, 1, 5);
+    // Under the table, for the same reason.
+    grid->addWidget(m_countLabel, 3, 0, 1, 5);
     grid->setColumnStretch(2, 1);
 
     // The chart above the title builder, beside the table.
@@ -93,11 +148,16 @@ RootsPanel::RootsPanel(QWidget *parent)
     m_chart->setAxisTitles(QString(), QStringLiteral("热度"));
     connect(m_chart, &ChartWidget::barClicked, this, [this](qsizetype index) {
         if (index >= 0 && index < m_model->table().roots.size())
-            chooseRoot(m_model->table().roots.at(index).word);
+            emit rootChosen(m_model->table().roots.at(index).word);
+    });
+    connect(m_chart, &ChartWidget::barDoubleClicked, this, [this](qsizetype index) {
+        if (index >= 0 && index < m_model->table().roots.size())
+            m_titlePanel->addWord(m_model->table().roots.at(index).word);
     });
     m_titlePanel = new TitleBuilderPanel(right);
     m_titlePanel->setObjectName(QStringLiteral("titlePanel"));
     connect(m_titlePanel, &TitleBuilderPanel::said, this, &RootsPanel::said);
+    connect(m_titlePanel, &TitleBuilderPanel::titleChanged, this, &RootsPanel::updateTitleActions);
     // Narrow enough for the workbench on a screen 1024 pixels wide.
     m_chart->setMinimumSize(160, 120);
     m_titlePanel->setMinimumWidth(220);
@@ -125,12 +185,43 @@ void RootsPanel::setTable(RootWordTable table)
     m_xlsxButton->setEnabled(roots > 0);
     m_titlePanel->setRootWords(m_model->table());
     showChart();
+    updateTitleActions();
 }
 
-void RootsPanel::chooseRoot(const QString &word)
+void RootsPanel::setNames(const QStringList &names)
 {
-    m_titlePanel->toggleRoot(word);
-    emit rootChosen(word);
+    m_nameChoice->clear();
+    for (const QString &name : names)
+        m_nameChoice->addItem(QStringLiteral("名称：%1").arg(name), name);
+    m_nameChoice->addItem(QStringLiteral("整次运行"), QString());
+    m_nameChoice->setCurrentIndex(0);
+    m_nameChoice->setVisible(names.size() > 1);
+}
+
+QString RootsPanel::chosenName() const
+{
+    return m_nameChoice->currentData().toString();
+}
+
+void RootsPanel::setRun(qint64 runId, RootWordTable table)
+{
+    // The run's own title first, on the run's roots.
+    m_titlePanel->setRun(runId, table);
+    setTable(std::move(table));
+}
+
+QString RootsPanel::currentRoot() const
+{
+    const QModelIndex source = m_proxy->mapToSource(m_table->currentIndex());
+    return source.isValid() ? m_model->table().roots.at(source.row()).word : QString();
+}
+
+void RootsPanel::updateTitleActions()
+{
+    const QString root = currentRoot();
+    const bool inTitle = m_titlePanel->holds(root);
+    m_addToTitle->setEnabled(!root.isEmpty() && !inTitle);
+    m_removeFromTitle->setEnabled(inTitle);
 }
 
 void RootsPanel::showChart()
@@ -140,9 +231,11 @@ void RootsPanel::showChart()
     for (const RootWord &root : m_model->table().roots.mid(0, 20))
         bars.append(ChartBar{root.word, root.heat,
             QStringLiteral("%1：热度 %2，关键词 %3 个，次数合计 %4")
-                .arg(root.word, heatText(root.heat))
-                .arg(root.keywords)
-                .arg(root.count)});
+                    .arg(root.word, heatText(root.heat))
+                    .arg(root.keywords)
+                    .arg(root.count)
+                + (root.isBanned() ? QStringLiteral("（含违禁词“%1”）").arg(root.bannedWord)
+                                   : QString())});
     if (bars.isEmpty())
         m_chart->clear();
     else

@@ -1,6 +1,8 @@
 #include "WorkbenchWindow.h"
 
+#include "ChangeModel.h"
 #include "ChangesPanel.h"
+#include "HistoryFollower.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
@@ -11,6 +13,9 @@
 #include "RunLock.h"
 #include "RunSelector.h"
 #include "RunsPanel.h"
+#include "TablePlace.h"
+#include "TitleBuilderPanel.h"
+#include "WindowFit.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
@@ -165,6 +170,10 @@ void WorkbenchWindow::createControls()
         [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
     connect(m_roots, &RootsPanel::editDictionary, this, [this] { editWordList(true); });
     connect(m_roots, &RootsPanel::editStopWords, this, [this] { editWordList(false); });
+    connect(m_roots, &RootsPanel::nameChosen, this, [this](const QString &name) {
+        countRootsAgain(name.isEmpty() ? QStringLiteral("词根：整次运行的关键词")
+                                       : QStringLiteral("词根：名称 %1 的关键词").arg(name));
+    });
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
@@ -176,6 +185,13 @@ void WorkbenchWindow::createControls()
         });
     connect(m_radar, &RadarPanel::rootChosen, this,
         [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
+
+    m_follower = new HistoryFollower(m_historyPath, m_tasks.get(), this);
+    connect(m_follower, &HistoryFollower::runsChanged, this, &WorkbenchWindow::followRuns);
+    connect(m_follower, &HistoryFollower::shownRunChanged, this, [this](qint64 runId) {
+        if (runId == m_runId)
+            loadRun(runId, true);
+    });
 }
 
 void WorkbenchWindow::restoreLayout()
@@ -184,20 +200,37 @@ void WorkbenchWindow::restoreLayout()
     settings->beginGroup(kSettingsGroup);
     if (!restoreGeometry(settings->value(QStringLiteral("geometry")).toByteArray()))
         resize(1100, 720);
+    fitWindowToScreen(this);
 }
 
 void WorkbenchWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_follower->start();
     if (m_shown)
         return;
     m_shown = true;
+    // Again with the frame as the window system drew it.
+    fitWindowToScreen(this);
     // The dividers once the window has its size: restored before, they would move as it grows.
     layout()->activate();
     const auto settings = openWindowSettings();
     settings->beginGroup(kSettingsGroup);
-    for (QSplitter *splitter : findChildren<QSplitter *>())
-        splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+    for (QSplitter *splitter : findChildren<QSplitter *>()) {
+        const bool restored
+            = splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+        // The first time, the runs get room for all their columns, as far as the rest allows.
+        if (!restored && splitter == m_splitter) {
+            const int runs = std::min(m_runs->sizeHint().width(), width() * 2 / 5);
+            m_splitter->setSizes({runs, width() - runs});
+        }
+    }
+}
+
+void WorkbenchWindow::hideEvent(QHideEvent *event)
+{
+    m_follower->stop();
+    QWidget::hideEvent(event);
 }
 
 void WorkbenchWindow::saveLayout() const
@@ -239,6 +272,7 @@ void WorkbenchWindow::listRuns()
         },
         [this](RunListing listing) {
             m_runs->setRuns(listing.runs);
+            m_follower->setRuns(listing.runs);
             if (!listing.error.isEmpty())
                 say(listing.error);
             if (m_runId == 0 && !listing.runs.isEmpty()) {
@@ -250,10 +284,25 @@ void WorkbenchWindow::listRuns()
         });
 }
 
-void WorkbenchWindow::loadRun(qint64 runId)
+void WorkbenchWindow::followRuns(const QList<RunInfo> &runs)
+{
+    m_runs->setRuns(runs);
+    // The history had no run when the window opened.
+    if (m_runId == 0 && !runs.isEmpty()) {
+        m_runId = runs.first().id;
+        loadRun(m_runId);
+        m_runs->selectRun(m_runId);
+    }
+    emit runsListed();
+}
+
+void WorkbenchWindow::loadRun(qint64 runId, bool again)
 {
     const quint64 load = ++m_loads;
-    say(QStringLiteral("正在读取第 %1 次运行……").arg(runId));
+    if (!again) {
+        m_summary = QStringLiteral("正在读取第 %1 次运行……").arg(runId);
+        say(m_summary);
+    }
     m_tasks->post(
         this,
         [path = m_historyPath, runId, lists = readAnalysisWordLists()] {
@@ -268,13 +317,26 @@ void WorkbenchWindow::loadRun(qint64 runId)
 void WorkbenchWindow::showContents(RunContents contents)
 {
     if (!contents.error.isEmpty()) {
+        m_follower->setShownRun({});
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         say(contents.error);
         return;
     }
+    m_follower->setShownRun(contents.run);
+    // The same run read again: the seller stays where they were, the earlier run they chose to
+    // compare with too; the status line is left alone when it says something else by now.
+    const bool again = contents.run.id == m_run.id;
+    const bool sayIt = !again || m_status->text() == m_summary;
+    const TablePlace keywordPlace = TablePlace::of(m_keywords->table(), {0});
+    const TablePlace rootPlace = TablePlace::of(m_roots->table(), {0});
     m_run = contents.run;
     m_heat = contents.heat;
+    m_nameHeat = contents.nameHeat;
+    QStringList names;
+    for (const auto &[each, heat] : std::as_const(m_nameHeat))
+        names.append(each);
+    m_roots->setNames(names);
     const QString name = m_run.names.value(0);
     setWindowTitle(
         QStringLiteral("工作台 - %1 - 雀羽星盘").arg(m_run.names.join(QStringLiteral("，"))));
@@ -282,12 +344,19 @@ void WorkbenchWindow::showContents(RunContents contents)
     m_roots->setExportName(name);
     m_changes->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
-    m_roots->setTable(std::move(contents.roots));
-    say(QStringLiteral("%1（%2，%3）：%4，词根 %5 个")
-            .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status),
-                runKeywordsText(m_run.keywords, contents.rows.size()))
-            .arg(m_roots->rootWords().roots.size()));
-    compare(0);
+    m_roots->setRun(m_run.id, std::move(contents.roots));
+    if (again) {
+        keywordPlace.restoreIn(m_keywords->table());
+        rootPlace.restoreIn(m_roots->table());
+    }
+    m_summary
+        = QStringLiteral("%1（%2，%3）：%4，词根 %5 个")
+              .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status),
+                  runKeywordsText(m_run.keywords, contents.rows.size()))
+              .arg(m_roots->rootWords().roots.size());
+    if (sayIt)
+        say(m_summary);
+    compare(again ? m_changes->olderRun() : 0);
     m_radar->setNames(m_run.names);
     emit runShown(m_run.id);
 }
@@ -305,11 +374,16 @@ void WorkbenchWindow::compare(qint64 chosen)
         [this, comparison](Comparison result) {
             if (comparison != m_comparisons)
                 return;
+            const TablePlace place = TablePlace::of(
+                m_changes->table(), {ChangeModel::GroupColumn, ChangeModel::KeywordColumn});
+            const qint64 before = m_changes->olderRun();
             m_changes->setEarlierRuns(result.earlier, result.older);
             if (result.diff)
                 m_changes->setDiff(*result.diff);
             else if (!result.error.isEmpty())
                 m_changes->setMessage(result.error);
+            if (result.older == before)
+                place.restoreIn(m_changes->table());
             emit changesShown();
         });
 }
@@ -382,10 +456,13 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_runId = 0;
         m_run = RunInfo();
         m_heat.clear();
+        m_nameHeat.clear();
+        m_roots->setNames({});
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         m_changes->setEarlierRuns({}, 0);
     }
+    m_roots->titlePanel()->forgetRun(runId);
     listRuns();
     return true;
 }
@@ -396,19 +473,30 @@ void WorkbenchWindow::editWordList(bool dictionary)
         = new WordListEditor(dictionary ? QStringLiteral("我的词典") : QStringLiteral("停用词"),
             dictionary ? userDictionaryPath() : stopWordsPath(), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &QDialog::accepted, this, [this] {
-        m_tasks->post(
-            this,
-            [heat = m_heat, lists = readAnalysisWordLists()] {
-                return analyseRootWords(heat, lists);
-            },
-            [this](RootWordTable table) {
-                m_roots->setTable(std::move(table));
-                say(QStringLiteral("词表已保存，词根已重新计算"));
-                emit rootsRecounted();
-            });
-    });
+    connect(editor, &QDialog::accepted, this,
+        [this] { countRootsAgain(QStringLiteral("词表已保存，词根已重新计算")); });
     editor->open();
+}
+
+void WorkbenchWindow::countRootsAgain(const QString &done)
+{
+    // The keywords of the name chosen in the roots panel (the whole run's when none is).
+    QList<KeywordHeat> heat = m_heat;
+    const QString name = m_roots->chosenName();
+    for (const auto &[each, keywords] : std::as_const(m_nameHeat)) {
+        if (each == name)
+            heat = keywords;
+    }
+    m_tasks->post(
+        this,
+        [heat = std::move(heat), lists = readAnalysisWordLists()] {
+            return analyseRootWords(heat, lists);
+        },
+        [this, done](RootWordTable table) {
+            m_roots->setTable(std::move(table));
+            say(done);
+            emit rootsRecounted();
+        });
 }
 
 void WorkbenchWindow::say(const QString &text)

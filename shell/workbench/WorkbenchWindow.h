@@ -16,6 +16,7 @@ class QTabWidget;
 namespace queyu {
 
 class ChangesPanel;
+class HistoryFollower;
 class KeywordTable;
 class RadarPanel;
 class RootsPanel;
@@ -29,7 +30,10 @@ class WorkbenchTasks;
 // dividers are kept in the window's settings.
 //
 // Everything is read from the history file on a thread of the workbench's own, the history
-// opened to read only; the window stays responsive while a large run loads. It writes to the
+// opened to read only; the window stays responsive while a large run loads. While it is open it
+// follows the history (HistoryFollower): runs that start, grow or end, in this program or
+// another, show in the list and, for the run shown, in its panels, each keeping the seller's
+// place, selection and filter. It writes to the
 // history only to delete a run the user confirmed; 继续 is for its opener to do
 // (continueRequested()).
 class WorkbenchWindow : public QWidget
@@ -54,6 +58,8 @@ public:
     // Opens the user's dictionary or stop list for editing; the root words are counted again
     // once it is saved.
     void editWordList(bool dictionary);
+    // Counts the roots of the name chosen again, in the background; says done when shown.
+    void countRootsAgain(const QString &done);
 
     // Shows text in the status line.
     void say(const QString &text);
@@ -66,9 +72,11 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
+    // What follows the history while the window is shown.
+    HistoryFollower *follower() const { return m_follower; }
 
 signals:
-    // The runs were listed again.
+    // The runs were listed again (asked for, or as the history changed).
     void runsListed();
     // The run's keywords and root words are shown.
     void runShown(qint64 runId);
@@ -85,14 +93,21 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void createControls();
+    // The size, place and dividers kept in the settings; the size and place fitted to the
+    // screen (fitWindowToScreen()).
     void restoreLayout();
     void saveLayout() const;
     void listRuns();
-    void loadRun(qint64 runId);
+    // Reads run runId and shows it; again (the run shown, read again as it changed) keeps the
+    // status line as it is meanwhile.
+    void loadRun(qint64 runId, bool again = false);
     void showContents(RunContents contents);
+    // The runs listed again as the history changed.
+    void followRuns(const QList<RunInfo> &runs);
     // Compares the run shown with the earlier run chosen, or (0) the one the history's rule takes.
     void compare(qint64 chosen);
     // Where keyword stood in each run, within scope.
@@ -103,9 +118,12 @@ private:
     qint64 m_runId = 0;
     RunInfo m_run;             // of the contents shown
     QList<KeywordHeat> m_heat; // of the contents shown, for counting the roots again
+    QList<std::pair<QString, QList<KeywordHeat>>> m_nameHeat; // and of each of its names
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     bool m_shown = false;      // the dividers are restored on the first show
+    QString m_summary;         // what the status line said of the run shown (or being read)
+    HistoryFollower *m_follower = nullptr;
 
     QSplitter *m_splitter = nullptr;
     RunsPanel *m_runs = nullptr;

@@ -7,6 +7,7 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartPainter.cpp
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
+    workbench/HistoryFollower.cpp
     workbench/RadarModel.cpp
     workbench/RadarPanel.cpp
     workbench/RootWordModel.cpp
@@ -16,7 +17,9 @@ target_sources(queyu_shell PRIVATE
     workbench/RunListModel.cpp
     workbench/RunsPanel.cpp
     workbench/SparklineDelegate.cpp
+    workbench/TablePlace.cpp
     workbench/TitleBuilderPanel.cpp
+    workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
     workbench/WorkbenchTasks.cpp

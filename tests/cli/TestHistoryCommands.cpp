@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -75,10 +76,15 @@ private slots:
     void readsWithoutChangingTheFile();
     void refusesWhatIsNotAFileAtOnce_data();
     void refusesWhatIsNotAFileAtOnce();
+    void refusesAFifoBesideTheHistoryAtOnce_data();
+    void refusesAFifoBesideTheHistoryAtOnce();
     void sinceADayWhoseMidnightIsSkipped_data();
     void sinceADayWhoseMidnightIsSkipped();
     void resumeSaysTheHistoryCannotBeRead();
+    void saysADamagedHistoryIsDamaged_data();
+    void saysADamagedHistoryIsDamaged();
     void runningRunIsNotResumedTwice();
+    void aHistoryMovedOverTheOneRecordedKeepsItsRuns();
 
 private:
     QTemporaryDir m_dir;
@@ -354,12 +360,17 @@ void TestHistoryCommands::resumesAcrossALoneSurrogate()
 
 void TestHistoryCommands::readsWithoutChangingTheFile_data()
 {
-    QTest::addColumn<QString>("kind"); // "empty", "read-only"
+    // "empty"; "read-only": the file, in a folder anyone may write in; "protected": the file and
+    // its folder; read by a user who may not write the file (nobody, when the tests run as root)
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("command");
     QTest::newRow("history, empty file") << "empty" << QStringList{"history", "a"};
     QTest::newRow("diff, empty file") << "empty" << QStringList{"diff", "a"};
-    QTest::newRow("history, read-only file") << "read-only" << QStringList{"history", "a"};
-    QTest::newRow("diff, read-only file") << "read-only" << QStringList{"diff", "a"};
+    for (const char *kind : {"read-only", "protected"}) {
+        for (const char *command : {"history", "diff", "roots", "title"}) {
+            QTest::addRow("%s, %s file", command, kind) << kind << QStringList{command, "a"};
+        }
+    }
 }
 
 void TestHistoryCommands::readsWithoutChangingTheFile()
@@ -375,7 +386,8 @@ void TestHistoryCommands::readsWithoutChangingTheFile()
         LoopbackServer server(serve({{"a", {"a1"}}}));
         for (int run = 0; run < 2; ++run)
             QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
-        QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(
+            database, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
     if (kind == u"empty") {
@@ -389,15 +401,38 @@ void TestHistoryCommands::readsWithoutChangingTheFile()
 
     command.insert(1, "--database");
     command.insert(2, database);
-    const CliRun run = runCli(command);
+    CliRun run;
+    if (kind != u"empty") {
+        // Folders anyone may enter; the read-only file's anyone may write in too.
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther;
+        const QFileDevice::Permissions writable = readable | QFileDevice::WriteOwner
+            | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(dir.path(), kind == u"protected" ? readable : writable));
+        // Permissions do not hold root back: the program then runs as nobody.
+        if (::geteuid() == 0) {
+            if (QStandardPaths::findExecutable("setpriv").isEmpty())
+                QSKIP("running as root, without setpriv to run the program as another user");
+            run = runProgram(QStandardPaths::findExecutable("setpriv"),
+                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", cliProgram()}
+                    + command);
+        } else {
+            run = runCli(command);
+        }
+        QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner);
+    } else {
+        run = runCli(command);
+    }
     if (kind == u"empty") {
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains("there is no history in"), run.err);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files); // no -wal, no -shm
     } else {
-        QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.isEmpty(), run.err);
+        QCOMPARE(run.exitCode, 0);
     }
+    // Nothing was made beside it either: no -wal, no -shm.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
     QCOMPARE(contentsOf(database), before);
     QCOMPARE(QFileInfo(database).lastModified(), modified);
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -427,6 +462,38 @@ void TestHistoryCommands::refusesWhatIsNotAFileAtOnce()
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("not a regular file"), run.err);
     QCOMPARE(server.requestCount(), 0);
+}
+
+void TestHistoryCommands::refusesAFifoBesideTheHistoryAtOnce_data()
+{
+    QTest::addColumn<QStringList>("command"); // --database and the history's path follow
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("mining, a journal") << QStringList{"q"} << "-journal";
+    QTest::newRow("history, a journal") << QStringList{"history", "q"} << "-journal";
+    QTest::newRow("diff, a journal") << QStringList{"diff", "q"} << "-journal";
+    QTest::newRow("roots, a log") << QStringList{"roots", "q"} << "-wal";
+}
+
+// SQLite opens a journal it finds beside the file to read it: a FIFO there waits for a writer.
+void TestHistoryCommands::refusesAFifoBesideTheHistoryAtOnce()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"q", {"q1"}}}));
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", database, "q"}).exitCode, 0);
+    const QString fifo = database + suffix;
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // The host is mining's option: the history's commands take none.
+    const QStringList host
+        = command.first() == u"q" ? QStringList{"--host", server.host()} : QStringList{};
+    const CliRun run = runCli(host + command + QStringList{"--database", database}, {}, {}, 10s);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QFile::encodeName(fifo)) && run.err.contains("not a regular file"),
+        run.err);
+    QCOMPARE(server.requestCount(), 2);
 }
 
 void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped_data()
@@ -495,6 +562,59 @@ void TestHistoryCommands::resumeSaysTheHistoryCannotBeRead()
     QCOMPARE(server.requestCount(), 11);
 }
 
+void TestHistoryCommands::saysADamagedHistoryIsDamaged_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("history") << QStringList{"history", "a"} << "en"
+                             << QByteArray("the history is damaged: ");
+    QTest::newRow("diff") << QStringList{"diff", "a"} << "en"
+                          << QByteArray("the history is damaged: ");
+    QTest::newRow("roots") << QStringList{"roots", "a"} << "en"
+                           << QByteArray("the history is damaged: ");
+    QTest::newRow("history, in Chinese")
+        << QStringList{"history", "a"} << "zh_CN" << QByteArray("历史记录已损坏：");
+}
+
+// The page that lists the runs, its count of rows flipped to none: SQLite reads it as a table of
+// no runs.
+void TestHistoryCommands::saysADamagedHistoryIsDamaged()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, message);
+    LoopbackServer server(serve({{"a", {"a1", "a2"}}}));
+    const QString database = path("damaged-" + language + command[0] + ".sqlite3");
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(database, SQLITE_OPEN_READONLY).ok());
+        SqliteStatement size = db.prepare(QStringLiteral("PRAGMA page_size"));
+        QCOMPARE(size.step(), SqliteStatement::Step::Row);
+        pageSize = size.columnInt64(0);
+        SqliteStatement root
+            = db.prepare(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'runs'"));
+        QCOMPARE(root.step(), SqliteStatement::Step::Row);
+        page = root.columnInt64(0);
+    }
+    {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((page - 1) * pageSize + 3));
+        QCOMPARE(file.write(QByteArray(2, '\0')), 2);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", language);
+    const CliRun run = runCli(command + QStringList{"--database", database}, {}, environment);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), run.err);
+    QVERIFY2(run.out.isEmpty(), run.out);
+}
+
 void TestHistoryCommands::runningRunIsNotResumedTwice()
 {
     std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
@@ -533,6 +653,39 @@ void TestHistoryCommands::runningRunIsNotResumedTwice()
     QCOMPARE(resumed.exitCode, 0);
     QCOMPARE(receivedQueries(server).mid(7), (QStringList{"q5", "q6", "q7", "q8", "q9"}));
     QCOMPARE(resumed.out.count('\n'), 11 * 10);
+}
+
+// Another history moved over the one a run records ("mv other.sqlite3 h.sqlite3"): the run's
+// log, beside the new file under the same name, must not become that file's.
+void TestHistoryCommands::aHistoryMovedOverTheOneRecordedKeepsItsRuns()
+{
+    LoopbackServer server(tenEach(300ms));
+    const QString database = path("moved-over.sqlite3");
+    const QString placed = path("placed.sqlite3");
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", placed, "p"}).exitCode, 0);
+    const QStringList options{
+        "--host", server.host(), "--database", database, "-e", "digits", "-c", "1", "-i", "0", "q"};
+    const int before = server.requestCount();
+    QProcess mining;
+    mining.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    mining.start(cliProgram(), options);
+    QVERIFY(server.waitForRequests(before + 3, 30s));
+    QCOMPARE(
+        ::rename(QFile::encodeName(placed).constData(), QFile::encodeName(database).constData()),
+        0);
+    QVERIFY(mining.waitForFinished(30'000));
+    const QByteArray err = mining.readAllStandardError();
+    QCOMPARE(mining.exitCode(), 0); // mining goes on
+    QVERIFY2(err.contains("replaced") && err.contains("mining goes on"), err);
+    QCOMPARE(mining.readAllStandardOutput().count('\n'), 11 * 10);
+
+    // The file in its place holds its own two runs, now and after the next run checkpoints it.
+    QCOMPARE(runLines(runCli({"history", "--database", database, "p"})).size(), 2);
+    QCOMPARE(runCli({"history", "--database", database, "q"}).exitCode, 2);
+    QCOMPARE(runCli({"--host", server.host(), "--database", database, "-i", "0", "p"}).exitCode, 0);
+    QCOMPARE(runLines(runCli({"history", "--database", database, "p"})).size(), 3);
+    QVERIFY(!QFile::exists(database + "-wal"));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCommands)

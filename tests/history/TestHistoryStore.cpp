@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -83,10 +85,16 @@ private slots:
     void refusesPlace();
     void opensToRead_data();
     void opensToRead();
+    void readsAFileNoLogCanBeMadeBeside();
     void refusesWhatIsNotAFile_data();
     void refusesWhatIsNotAFile();
     void recognisesTheHistoryFile_data();
     void recognisesTheHistoryFile();
+    void refusesCompanionThatIsNotAFile_data();
+    void refusesCompanionThatIsNotAFile();
+    void refusesToRecordAFileOfTwoNames();
+    void callsATruncatedFileDamaged_data();
+    void callsATruncatedFileDamaged();
     void recordsAndReadsBack();
     void keepsWhatTheOutputShows();
     void recordsPendingAnswerAsWhole();
@@ -108,6 +116,11 @@ private slots:
     void twoProcessesRecordAtOnce();
     void reportsBusyWrite();
     void reportsRemovedFile();
+    void reportsDamageAsDamage_data();
+    void reportsDamageAsDamage();
+    void keepsItsLogFromAFileInItsPlace_data();
+    void keepsItsLogFromAFileInItsPlace();
+    void closingOnAMovedFileLeavesTheNewLogAlone();
     void dropsQueriesOfUnknownRun();
 
 private:
@@ -191,6 +204,9 @@ void TestHistoryStore::refusesFileUntouched_data()
     QTest::newRow("newer format, WAL")
         << "PRAGMA journal_mode = WAL; PRAGMA user_version = 9; CREATE TABLE future (x);"
         << QByteArray() << "was written by a newer version of the program";
+    QTest::newRow("unknown format")
+        << "PRAGMA application_id = 1364809808; PRAGMA user_version = -1; CREATE TABLE x (y);"
+        << QByteArray() << "is of an unknown format (format -1)";
     QTest::newRow("another program's database")
         << "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('a');" << QByteArray()
         << "is not a history database";
@@ -316,10 +332,40 @@ void TestHistoryStore::opensToRead()
     QCOMPARE(QFile::exists(path), !contents.isNull());
     QCOMPARE(readAll(path), before);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
-    if (contents != "history" && contents != "read-only")
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
+    // Nor made beside it: the log and shared memory of the reading went with the reader.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
     if (contents == "read-only")
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A file in a write-protected folder or on a read-only mount (root is held back by neither: a
+// log whose place cannot be made stands in for them).
+void TestHistoryStore::readsAFileNoLogCanBeMadeBeside()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("a symbolic link stands in for the place no log can be made");
+#else
+    qint64 run = 0;
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        run = store->writer().beginRun(RunKind::Mining, {"a"}, {}, {}, at(1));
+        QVERIFY(store->writer().recordQuery(run, {"a", "a", 0, 0}, answered({{"k", "1"}})));
+        QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+    }
+    QVERIFY(QFile::link(filePath(QStringLiteral("missing/folder/log")), filePath() + "-wal"));
+    const QByteArray before = readAll(filePath());
+    HistoryFileRefusal refusal;
+    std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal);
+    QVERIFY2(reader, qPrintable(refusal.message));
+    const QList<RunInfo> runs = RunSelector(*reader).runsOf({"a"});
+    QCOMPARE(ids(runs), QList<qint64>{run});
+    QCOMPARE(reader->answers(run).size(), 1);
+    QCOMPARE(reader->lastError(), QString());
+    reader.reset();
+    QCOMPARE(readAll(filePath()), before);
+    QVERIFY(!QFileInfo::exists(filePath() + "-shm"));
+#endif
 }
 
 void TestHistoryStore::refusesWhatIsNotAFile_data()
@@ -387,6 +433,129 @@ void TestHistoryStore::recognisesTheHistoryFile()
         0);
 #endif
     QCOMPARE(HistoryFile::isHistoryOrCompanion(filePath(candidate), filePath()), isHistory);
+}
+
+void TestHistoryStore::refusesCompanionThatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("suffix");
+#ifdef Q_OS_UNIX
+    QTest::newRow("journal") << "-journal";
+    QTest::newRow("log") << "-wal";
+    QTest::newRow("shared memory") << "-shm";
+    QTest::newRow("lock") << "-lock";
+#else
+    QSKIP("FIFOs in the file system are a POSIX case");
+#endif
+}
+
+// SQLite opens the journal it finds beside a file to read it: a FIFO there would hold the
+// opening for good.
+void TestHistoryStore::refusesCompanionThatIsNotAFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, suffix);
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        QVERIFY(store->writer().beginRun(RunKind::Mining, {"a"}, {}, {}) > 0);
+    }
+    const QString companion = filePath() + suffix;
+    QFile::remove(companion);
+    QCOMPARE(::mkfifo(QFile::encodeName(companion).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!HistoryStore::open(filePath(), &error));
+    QVERIFY2(error.contains(companion) && error.contains(QStringLiteral("not a regular file")),
+        qPrintable(error));
+    HistoryFileRefusal refusal;
+    QVERIFY(!HistoryReader::open(filePath(), &refusal));
+    QVERIFY2(refusal.message.contains(QStringLiteral("not a regular file")),
+        qPrintable(refusal.message));
+#endif
+}
+
+// Each name of a file has a log of its own beside it: two runs recording the file under two
+// names would both take run id 2, one of them lost at the next checkpoint.
+void TestHistoryStore::refusesToRecordAFileOfTwoNames()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link() makes a shortcut on Windows, not a hard link");
+#else
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        QVERIFY(store->writer().beginRun(RunKind::Mining, {"a"}, {}, {}) > 0);
+    }
+    const QString other = filePath(QStringLiteral("other.sqlite3"));
+    QCOMPARE(
+        ::link(QFile::encodeName(filePath()).constData(), QFile::encodeName(other).constData()), 0);
+    for (const QString &name : {filePath(), other}) {
+        QString error;
+        QVERIFY(!HistoryStore::open(name, &error));
+        QVERIFY2(error.contains(QStringLiteral("hard links")) && error.contains(name),
+            qPrintable(error));
+        HistoryFileRefusal refusal;
+        QVERIFY(!HistoryWriter::open(name, &refusal));
+        // Reading through either name is safe.
+        const std::unique_ptr<HistoryReader> reader = HistoryReader::open(name, &refusal);
+        QVERIFY2(reader, qPrintable(refusal.message));
+        QCOMPARE(RunSelector(*reader).runsOf({"a"}).size(), 1);
+    }
+    QVERIFY(QFile::remove(other));
+    QVERIFY(openStore());
+#endif
+}
+
+void TestHistoryStore::callsATruncatedFileDamaged_data()
+{
+    QTest::addColumn<int>("pages"); // kept of the file
+    QTest::newRow("first page only") << 1;
+    QTest::newRow("half of its pages") << -2;
+    QTest::newRow("the header's first 80 bytes") << 0;
+}
+
+void TestHistoryStore::callsATruncatedFileDamaged()
+{
+    QFETCH(int, pages);
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        for (int r = 0; r < 3; ++r) {
+            const qint64 run = store->writer().beginRun(RunKind::Mining, {"a"}, {}, {});
+            QList<QueryRecord> queries;
+            for (int q = 0; q < 200; ++q) {
+                SuggestionList keywords;
+                for (int k = 0; k < 10; ++k)
+                    keywords.append({QStringLiteral("关键词 %1 %2 %3").arg(r).arg(q).arg(k), "1"});
+                queries.append(
+                    {{"a", QStringLiteral("a%1").arg(q), 1, q}, answered(keywords), {}, 0});
+            }
+            QVERIFY(store->writer().recordQueries(run, queries));
+            QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+        }
+    }
+    const qint64 pageSize = scalar(filePath(), QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 size = QFileInfo(filePath()).size();
+    QVERIFY(size > 8 * pageSize);
+    const qint64 kept = pages > 0 ? pages * pageSize
+        : pages < 0               ? size / pageSize / -pages * pageSize
+                                  : 80;
+    QVERIFY(QFile::resize(filePath(), kept));
+
+    QString message;
+    HistoryFileRefusal refusal;
+    if (const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal)) {
+        QVERIFY(RunSelector(*reader).runsOf({"a"}).isEmpty());
+        message = reader->lastError();
+    } else {
+        message = refusal.message;
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("the history is damaged: ")), qPrintable(message));
+    QString error;
+    if (std::unique_ptr<HistoryStore> store = HistoryStore::open(filePath(), &error)) {
+        QVERIFY(RunSelector(store->reader()).runsOf({"a"}).isEmpty());
+        error = store->reader().lastError();
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("the history is damaged: ")), qPrintable(error));
 }
 
 void TestHistoryStore::recordsAndReadsBack()
@@ -919,6 +1088,15 @@ void TestHistoryStore::readsOlderFormat()
         const SqliteStatus status = db.exec(QString::fromUtf8(script.readAll()));
         QVERIFY2(status.ok(), qPrintable(status.message));
     }
+    // A reader leaves it as it is, and says that a writer brings it up to date.
+    const QByteArray before = readAll(filePath());
+    HistoryFileRefusal refusal;
+    QVERIFY(!HistoryReader::open(filePath(), &refusal));
+    QVERIFY(!refusal.noHistory);
+    QVERIFY2(refusal.message.contains(QStringLiteral("older format")), qPrintable(refusal.message));
+    QCOMPARE(readAll(filePath()), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"history.sqlite3"});
+
     std::unique_ptr<HistoryStore> store = openStore();
     QVERIFY(store);
     const QString name = QStringLiteral("枸杞子");
@@ -1146,6 +1324,218 @@ void TestHistoryStore::reportsRemovedFile()
         writer.lastError().contains(QStringLiteral("removed")), qPrintable(writer.lastError()));
     QVERIFY(!writer.endRun(run, RunStatus::Finished));
     QCOMPARE(writer.beginRun(RunKind::Mining, {"a"}, {}, {}), 0);
+}
+
+void TestHistoryStore::reportsDamageAsDamage_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("a page of answers lists fewer") << "answers";
+    QTest::newRow("the runs' page lists none") << "runs";
+    QTest::newRow("the names' page lists none") << "run_names";
+    QTest::newRow("a keyword's text changed") << "text";
+}
+
+// Damage that SQLite reads without complaint, as a flipped bit in a page's header makes it: the
+// page then lists fewer rows, or a text reads as another.
+void TestHistoryStore::reportsDamageAsDamage()
+{
+    QFETCH(QString, damage);
+    qint64 recorded = 0;
+    {
+        std::unique_ptr<HistoryStore> store = openStore();
+        QVERIFY(store);
+        for (int r = 0; r < 6; ++r) {
+            const qint64 run
+                = store->writer().beginRun(RunKind::Mining, {"a", "b"}, {}, {}, at(1, r));
+            QList<QueryRecord> queries;
+            for (int q = 0; q < 40; ++q) {
+                SuggestionList keywords;
+                for (int k = 0; k < 12; ++k)
+                    keywords.append({QStringLiteral("kw %1 %2 %3").arg(r).arg(q).arg(k), "1"});
+                recorded += keywords.size();
+                queries.append(
+                    {{"a", QStringLiteral("a%1").arg(q), 1, q}, answered(keywords), {}, 0});
+            }
+            QVERIFY(store->writer().recordQueries(run, queries));
+            QVERIFY(store->writer().endRun(run, RunStatus::Finished));
+        }
+    }
+    const qint64 pageSize = scalar(filePath(), QStringLiteral("PRAGMA page_size")).toLongLong();
+    QFile file(filePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // The cell count of a b-tree page, in its header (after the file's header on page 1).
+    const auto cellCountAt
+        = [&](qint64 page) { return (page - 1) * pageSize + (page == 1 ? 100 : 0) + 3; };
+    const auto leafOf = [&](const QString &table) {
+        qint64 page = scalar(filePath(),
+            QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = '%1'").arg(table))
+                          .toLongLong();
+        // Down the first child of each interior page (0x05 a table's, 0x02 an index's).
+        for (;;) {
+            const qint64 header = (page - 1) * pageSize + (page == 1 ? 100 : 0);
+            const char type = bytes[header];
+            if (type != 0x05 && type != 0x02)
+                return page;
+            const quint16 firstCell = qFromBigEndian<quint16>(bytes.constData() + header + 12);
+            page = qFromBigEndian<quint32>(bytes.constData() + (page - 1) * pageSize + firstCell);
+        }
+    };
+    if (damage == u"text") {
+        const qsizetype at = bytes.indexOf("kw 3 17 5");
+        QVERIFY(at > 0);
+        bytes[at + 1] = 'x';
+    } else {
+        const qint64 at = cellCountAt(leafOf(damage));
+        const quint16 cells = qFromBigEndian<quint16>(bytes.constData() + at);
+        QVERIFY(cells > 3);
+        qToBigEndian<quint16>(damage == u"answers" ? cells - 3 : 0, bytes.data() + at);
+    }
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    HistoryFileRefusal refusal;
+    const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal);
+    QVERIFY2(reader, qPrintable(refusal.message));
+    qint64 read = 0;
+    QString error;
+    const QList<RunInfo> runs = RunSelector(*reader).runsOf({"a"});
+    error = reader->lastError();
+    for (const RunInfo &run : runs) {
+        for (const RecordedAnswer &answer : reader->answers(run.id))
+            read += answer.suggestions.size();
+        if (error.isEmpty())
+            error = reader->lastError();
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("the history is damaged: ")),
+        qPrintable(
+            QStringLiteral("%1 of %2 keywords read; %3").arg(read).arg(recorded).arg(error)));
+    QVERIFY(read < recorded || damage == u"text");
+}
+
+void TestHistoryStore::keepsItsLogFromAFileInItsPlace_data()
+{
+    QTest::addColumn<bool>("ownConnection"); // a writer of its own, as a run's recorder has
+    QTest::newRow("a writer of its own") << true;
+    QTest::newRow("a store's writer") << false;
+}
+
+// Another history moved over the one a writer records: the writer's log, beside the file in
+// its place under the same name, would be read as that file's own, and a checkpoint would write
+// the old file's pages over the new one's.
+void TestHistoryStore::keepsItsLogFromAFileInItsPlace()
+{
+    QFETCH(bool, ownConnection);
+    std::unique_ptr<HistoryStore> store;
+    std::unique_ptr<HistoryWriter> own;
+    HistoryFileRefusal refusal;
+    if (ownConnection)
+        own = HistoryWriter::open(filePath(), &refusal);
+    else
+        store = openStore();
+    HistoryWriter *writer = own ? own.get() : store ? &store->writer() : nullptr;
+    QVERIFY(writer);
+    const qint64 run = writer->beginRun(RunKind::Mining, {"old"}, {}, {});
+    QVERIFY(writer->recordQuery(run, {"old", "old", 0, 0}, answered({{"old 1", "1"}})));
+
+    const QString placed = filePath(QStringLiteral("placed.sqlite3"));
+    {
+        QString error;
+        std::unique_ptr<HistoryStore> other = HistoryStore::open(placed, &error);
+        QVERIFY2(other, qPrintable(error));
+        for (int day = 1; day <= 2; ++day) {
+            const qint64 id = other->writer().beginRun(RunKind::Mining, {"new"}, {}, {}, at(day));
+            QVERIFY(other->writer().recordQuery(id, {"new", "new", 0, 0}, answered({{"n", "1"}})));
+            QVERIFY(other->writer().endRun(id, RunStatus::Finished));
+        }
+    }
+    if (!QFile::exists(placed) || QFile::exists(placed + "-wal"))
+        QFAIL("the placed file holds its commits itself");
+    std::error_code moved;
+    std::filesystem::rename(placed.toStdString(), filePath().toStdString(), moved);
+    if (moved)
+        QSKIP("this system does not replace a file that is open (Windows)");
+
+    QVERIFY(!writer->recordQuery(run, {"old", "old2", 0, 1}, answered({{"old 2", "1"}})));
+    QVERIFY2(
+        writer->lastError().contains(QStringLiteral("replaced")), qPrintable(writer->lastError()));
+    QVERIFY(!writer->endRun(run, RunStatus::Finished));
+
+    // The file in its place reads as itself, while the writer lives and after.
+    const auto placedRuns = [this] {
+        HistoryFileRefusal opening;
+        const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &opening);
+        if (!reader)
+            return QStringList{opening.message};
+        QStringList found;
+        for (const char *name : {"old", "new"})
+            found.append(QString::number(RunSelector(*reader).runsOf({name}).size()));
+        found.append(reader->lastError());
+        return found;
+    };
+    QCOMPARE(placedRuns(), (QStringList{"0", "2", ""}));
+    store.reset();
+    own.reset();
+    QCOMPARE(placedRuns(), (QStringList{"0", "2", ""}));
+    std::unique_ptr<HistoryStore> next = openStore();
+    QVERIFY(next);
+    QCOMPARE(RunSelector(next->reader()).runsOf({"new"}).size(), 2);
+    next.reset();
+    QCOMPARE(placedRuns(), (QStringList{"0", "2", ""}));
+    QCOMPARE(scalar(filePath(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+}
+
+// A connection still open on the file that was moved away (the store a mining run reads from,
+// beside its recorder's) closes after the file in its place has commits of its own in the log:
+// as the last connection of its file, it must not checkpoint that log into the file moved away,
+// nor remove it (SQLite looks whether the file moved before it does either).
+void TestHistoryStore::closingOnAMovedFileLeavesTheNewLogAlone()
+{
+    std::unique_ptr<HistoryStore> store = openStore();
+    QVERIFY(store);
+    HistoryFileRefusal opening;
+    const std::unique_ptr<HistoryWriter> recorder = HistoryWriter::open(filePath(), &opening);
+    QVERIFY2(recorder, qPrintable(opening.message));
+    const qint64 run = recorder->beginRun(RunKind::Mining, {"old"}, {}, {});
+    QVERIFY(run > 0);
+    const QString placed = filePath(QStringLiteral("placed.sqlite3"));
+    {
+        QString error;
+        std::unique_ptr<HistoryStore> other = HistoryStore::open(placed, &error);
+        QVERIFY2(other, qPrintable(error));
+        QVERIFY(other->writer().beginRun(RunKind::Mining, {"new"}, {}, {}, at(1)) > 0);
+    }
+    std::error_code moved;
+    std::filesystem::rename(placed.toStdString(), filePath().toStdString(), moved);
+    if (moved)
+        QSKIP("this system does not replace a file that is open (Windows)");
+    // The recorder finds the file replaced at its next write, and lets go of it.
+    QVERIFY(!recorder->recordQuery(run, {"old", "old", 0, 0}, answered({{"k", "1"}})));
+
+    // Another process records into the file now in place, and is killed: its commits are in the
+    // log beside it.
+    QProcess writer;
+    writer.start(QStringLiteral(QUEYU_HISTORY_WRITER),
+        {filePath(), QStringLiteral("later"), QStringLiteral("10000000"), QStringLiteral("4")});
+    QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+    QByteArray out;
+    while (out.count("committed") < 2) {
+        QVERIFY2(writer.waitForReadyRead(10'000), writer.readAllStandardError().constData());
+        out += writer.readAllStandardOutput();
+    }
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10'000));
+
+    store.reset();
+    HistoryFileRefusal refusal;
+    const std::unique_ptr<HistoryReader> reader = HistoryReader::open(filePath(), &refusal);
+    QVERIFY2(reader, qPrintable(refusal.message));
+    QCOMPARE(RunSelector(*reader).runsOf({"new"}).size(), 1);
+    const QList<RunInfo> later = RunSelector(*reader).runsOf({"later"});
+    QCOMPARE(later.size(), 1);
+    QVERIFY(later[0].queries >= 8);
+    QCOMPARE(RunSelector(*reader).runsOf({"old"}).size(), 0);
 }
 
 void TestHistoryStore::dropsQueriesOfUnknownRun()

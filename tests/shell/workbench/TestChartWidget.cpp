@@ -30,6 +30,7 @@ private slots:
     void scale();
     void barsPainted();
     void barsScaleWithTheWidget();
+    void everyBarDrawnIsLabelled();
     void barClicked();
     void toolTips_data();
     void toolTips();
@@ -162,6 +163,25 @@ void TestChartWidget::barsScaleWithTheWidget()
     QVERIFY(wide.bars[0].height() > 0);
 }
 
+void TestChartWidget::everyBarDrawnIsLabelled()
+{
+    m_chart->setBars(hottestRoots(20));
+    QCOMPARE(m_chart->layout().bars.size(), 20);
+    // Too short for 20 labels: the first bars, each with room for its label.
+    m_chart->resize(300, 160);
+    const ChartLayout layout = m_chart->layout();
+    const double line = m_chart->fontMetrics().height();
+    QVERIFY(layout.bars.size() >= 3);
+    QVERIFY(layout.bars.size() < 20);
+    QCOMPARE(layout.barLabels.size(), layout.bars.size());
+    for (const QRectF &label : layout.barLabels)
+        QVERIFY(label.height() >= line - 0.5);
+    QCOMPARE(m_chart->toolTipAt(layout.bars.last().center()).isEmpty(), false);
+    QVERIFY(layout.plot.bottom() >= layout.bars.last().bottom());
+    // The scale is that of the bars drawn: the first fills the plot's width but a tick's.
+    QVERIFY(layout.bars.first().width() > layout.plot.width() * 0.6);
+}
+
 void TestChartWidget::barClicked()
 {
     m_chart->setBars(hottestRoots(20));
@@ -175,6 +195,11 @@ void TestChartWidget::barClicked()
     QCOMPARE(clicked.size(), 2);
     QCOMPARE(clicked[0].first().value<qsizetype>(), 3);
     QCOMPARE(clicked[1].first().value<qsizetype>(), 7);
+    // A double-click says so, after its click.
+    QSignalSpy doubled(m_chart.get(), &ChartWidget::barDoubleClicked);
+    QTest::mouseDClick(m_chart.get(), Qt::LeftButton, {}, layout.bars[5].center().toPoint());
+    QCOMPARE(doubled.size(), 1);
+    QCOMPARE(doubled[0].first().value<qsizetype>(), 5);
 }
 
 void TestChartWidget::toolTips_data()

@@ -7,9 +7,13 @@
 #include "MinedKeywordModel.h"
 #include "MiningDigest.h"
 #include "MiningPage.h"
+#include "OffscreenScreen.h"
+#include "PageControls.h"
 #include "RecordedRuns.h"
+#include "RootWordModel.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
+#include "RunListModel.h"
 #include "RunLock.h"
 #include "RunsPanel.h"
 #include "ScratchSettings.h"
@@ -21,6 +25,8 @@
 #include "XlsxCells.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,6 +34,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +44,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace queyu;
 using namespace Qt::StringLiterals;
@@ -74,14 +82,18 @@ private slots:
     void opensOnRun();
     void listsRuns();
     void filtersRunsByName();
+    void buttonsFollowMouseChoice();
     void rootClickFiltersKeywords();
+    void titleIsTheRunsOwn();
     void showsChanges();
     void chartSaysWhatTheRowSays();
     void deleteAsksThenRemoves_data();
     void deleteAsksThenRemoves();
     void savedDictionaryRecountsRoots();
+    void rootsOfOneNameAndKind();
     void browsingLeavesHistoryUntouched();
     void opensFromMiningPage();
+    void opensAHistoryThatCannotBeWritten();
     void continuesInterruptedRun();
 
 private:
@@ -197,6 +209,12 @@ void TestWorkbench::opensOnRun()
     QCOMPARE(bars.first().label, roots.roots.first().word);
     QCOMPARE(bars.first().value, roots.roots.first().heat);
     QVERIFY(window->rootsPanel()->titlePanel()->isVisibleTo(window.get()));
+    // Asked for again (工作台 pressed again): read again, and said so.
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    window->showRun(m_newer);
+    QVERIFY(shown.wait(5000));
+    QVERIFY2(window->statusLabel()->text().contains(u"关键词 4 个"_s),
+        qPrintable(window->statusLabel()->text()));
     // It fits a screen 1024 pixels wide.
     QVERIFY2(window->minimumSizeHint().width() <= 1000,
         qPrintable(QString::number(window->minimumSizeHint().width())));
@@ -235,6 +253,30 @@ void TestWorkbench::filtersRunsByName()
     QCOMPARE(panel->table()->model()->rowCount(), 4);
 }
 
+void TestWorkbench::buttonsFollowMouseChoice()
+{
+    const auto window = openOn(m_running);
+    QVERIFY(window);
+    RunsPanel *panel = window->runsPanel();
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+    QTableView *table = panel->table();
+    const QModelIndex killed = table->model()->index(1, 0);
+    QCOMPARE(killed.data(RunListModel::RunIdRole).toLongLong(), m_killed);
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(killed).center());
+    QCOMPARE(panel->chosenRun().value_or(RunInfo()).id, m_killed);
+    QVERIFY(panel->deleteButton()->isEnabled());
+    QVERIFY(panel->resumeButton()->isEnabled());
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window->shownRun(), m_killed);
+    // Back on the running run, with the mouse again: neither applies.
+    const QModelIndex running = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(running).center());
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+}
+
 void TestWorkbench::rootClickFiltersKeywords()
 {
     const auto window = openOn(m_newer);
@@ -249,12 +291,30 @@ void TestWorkbench::rootClickFiltersKeywords()
     KeywordTable *table = window->keywordTable();
     QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 2 / 4"_s);
-    // The click put the root in the title too; another takes it out.
+    // A click only filters; a double-click puts the root in the title, and a click on it then
+    // filters again and leaves the title as it is.
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
-    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
-    QVERIFY(title->titleEdit()->text().contains(u"宁夏"_s));
-    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
     QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    table->filterEdit()->clear();
+    QTest::mouseDClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QVERIFY(title->titleEdit()->toPlainText().contains(u"宁夏"_s));
+    table->filterEdit()->clear();
+    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    // Taking it out is an action of its own, in the table's context menu.
+    QAction *add = window->rootsPanel()->addToTitleAction();
+    QAction *remove = window->rootsPanel()->removeFromTitleAction();
+    QVERIFY(roots->actions().contains(remove));
+    QVERIFY(!add->isEnabled());
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
+    QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    QVERIFY(add->isEnabled());
+    QVERIFY(!remove->isEnabled());
+    add->trigger();
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
 
     // The root words export as the keywords do, with Chinese titles.
     const QString csv = QDir(m_dir.path()).filePath(u"roots.csv"_s);
@@ -262,6 +322,42 @@ void TestWorkbench::rootClickFiltersKeywords()
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF词根,关键词数,热度"));
+}
+
+void TestWorkbench::titleIsTheRunsOwn()
+{
+    const auto window = openOn(m_newer);
+    QVERIFY(window);
+    TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    title->addWord(u"宁夏"_s);
+    title->autoCompose();
+    QVERIFY(title->title().text.contains(u"宁夏"_s));
+    const QString composed = title->title().text;
+    const QStringList added = title->words(TitleBuilderPanel::Mark::Auto);
+    QVERIFY(!added.isEmpty());
+    const auto choose = [&](qint64 run) {
+        QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+        QTableView *runs = window->runsPanel()->table();
+        int row = 0;
+        while (runs->model()->index(row, 0).data(RunListModel::RunIdRole).toLongLong() != run)
+            ++row;
+        const QRect rect = runs->visualRect(runs->model()->index(row, 0));
+        QTest::mouseClick(runs->viewport(), Qt::LeftButton, {}, rect.center());
+        return shown.wait(5000);
+    };
+    // Another run starts with a title of its own, which it keeps.
+    QVERIFY(choose(m_older));
+    QCOMPARE(window->shownRun(), m_older);
+    QVERIFY(title->title().text.isEmpty());
+    QVERIFY(title->wordList()->count() == 0);
+    title->addWord(u"黑枸杞"_s);
+    // Back on a run: its last title.
+    QVERIFY(choose(m_newer));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Auto), added);
+    QCOMPARE(title->title().text, composed);
+    QVERIFY(choose(m_older));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"黑枸杞"_s});
 }
 
 namespace {
@@ -443,6 +539,39 @@ void TestWorkbench::savedDictionaryRecountsRoots()
     QVERIFY(columnTexts(window->rootsPanel()->table()->model(), 0).contains(u"宁夏枸杞"_s));
 }
 
+void TestWorkbench::rootsOfOneNameAndKind()
+{
+    const qint64 two = addRun({u"连衣裙"_s, u"猫粮"_s},
+        {{u"连衣裙"_s, {u"连衣裙 女:9"_s, u"连衣裙 雪纺:8"_s}}, {u"猫粮"_s, {u"猫粮 成猫:7"_s}}}, 2,
+        RunStatus::Finished);
+    const auto window = openOn(two);
+    QVERIFY(window);
+    RootsPanel *panel = window->rootsPanel();
+    QTableView *roots = panel->table();
+    // One product at a time: the first name's roots.
+    QVERIFY(panel->nameChoice()->isVisibleTo(window.get()));
+    QCOMPARE(columnTexts(roots->model(), 0), (QStringList{u"连衣裙"_s, u"女"_s, u"雪纺"_s}));
+    QCOMPARE(columnTexts(roots->model(), RootWordModel::KindsColumn),
+        (QStringList{u"品类"_s, u"属性"_s, u"属性"_s}));
+    // The whole run is one choice away.
+    QSignalSpy recounted(window.get(), &WorkbenchWindow::rootsRecounted);
+    const int whole = panel->nameChoice()->findData(QString());
+    QVERIFY(whole >= 0);
+    panel->nameChoice()->setCurrentIndex(whole);
+    emit panel->nameChoice()->activated(whole);
+    QVERIFY(recounted.wait(5000));
+    QVERIFY(columnTexts(roots->model(), 0).contains(u"猫粮"_s));
+    // The kinds filter the table.
+    panel->kindChoice()->setCurrentIndex(panel->kindChoice()->findData(u"品类"_s));
+    QCOMPARE(columnTexts(roots->model(), 0), (QStringList{u"连衣裙"_s, u"猫粮"_s}));
+    panel->kindChoice()->setCurrentIndex(0);
+    QCOMPARE(roots->model()->rowCount(), 5);
+    // A run of one name has no choice to make.
+    const auto single = openOn(m_newer);
+    QVERIFY(single);
+    QVERIFY(!single->rootsPanel()->nameChoice()->isVisibleTo(single.get()));
+}
+
 void TestWorkbench::browsingLeavesHistoryUntouched()
 {
     const QByteArray before = fileHash(m_path);
@@ -474,7 +603,7 @@ void TestWorkbench::opensFromMiningPage()
     MiningPage page;
     page.setHistory(&history);
     auto *launcher = new WorkbenchLauncher(&page, &history);
-    page.namesEdit()->setPlainText(u"枸杞"_s);
+    test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
     page.show();
     QTRY_VERIFY(launcher->button()->isEnabled());
     QVERIFY(!launcher->window());
@@ -501,6 +630,46 @@ void TestWorkbench::opensFromMiningPage()
     QCOMPARE(launcher->window()->size(), QSize(1000, 640));
     QTRY_COMPARE(launcher->window()->splitter()->sizes(), sizes);
     launcher->window()->close();
+}
+
+// The window cannot record into the file, and the workbench, which only reads, shows it.
+void TestWorkbench::opensAHistoryThatCannotBeWritten()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("write-protected folders and symbolic links are a POSIX case");
+#else
+    // A copy in a write-protected folder of its own; for root, whom permissions do not hold back,
+    // its log cannot be made either: its place is under a folder that does not exist.
+    const QString folder = QDir(m_dir.path()).filePath(u"protected"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString copy = folder + u"/history.sqlite3"_s;
+    QVERIFY(QFile::copy(m_path, copy));
+    QVERIFY(QFile::link(folder + u"/missing/log"_s, copy + u"-wal"_s));
+    QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    m_path = copy;
+    useHistoryFile();
+    {
+        WindowHistory history;
+        MiningPage page;
+        page.setHistory(&history);
+        auto *launcher = new WorkbenchLauncher(&page, &history);
+        test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
+        page.show();
+        QTRY_VERIFY(launcher->button()->isEnabled());
+        QVERIFY(!history.store());
+        launcher->button()->click();
+        WorkbenchWindow *window = launcher->window();
+        QVERIFY(window);
+        QSignalSpy shown(window, &WorkbenchWindow::runShown);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(window->shownRun(), m_newer);
+        QCOMPARE(window->keywordTable()->model()->rowCount(), 4);
+        window->close();
+    }
+    QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
 }
 
 void TestWorkbench::continuesInterruptedRun()
@@ -552,5 +721,6 @@ void TestWorkbench::continuesInterruptedRun()
     window->close();
 }
 
-QTEST_MAIN(TestWorkbench)
+// A screen larger than the workbench's saved sizes.
+QUEYU_TEST_MAIN_ON_SCREEN(TestWorkbench, 1280, 1024)
 #include "TestWorkbench.moc"
