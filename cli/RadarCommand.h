@@ -10,7 +10,8 @@
 #include <optional>
 
 // "radar NAME...": what is new, rising, falling and gone among the keywords of the names over
-// their last runs made with the same options, and the root words gaining and losing heat.
+// their last runs made with the same options, and the root words gaining and losing heat. A
+// watch's radar would give its names and its options' digest to chooseRadarRuns() instead.
 struct RadarSettings
 {
     bool help = false;
