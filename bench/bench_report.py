@@ -26,6 +26,8 @@
            (also run by history)
   analysis 100 000 keywords cut into words, their root words counted and a title built, against
            python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
+  radar    the radar of a name over 7 runs of 100 000 keywords each in a history file, against
+           its goal of 2 s (reading the runs, computing the classes and root words, writing)
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -776,6 +778,29 @@ def workbench(build, work, runs):
         f"{statistics.median(f[1] for f in frames) / 1024:.1f} MiB")
 
 
+def radar(build, work, runs):
+    """The radar over seven runs of 100 000 keywords each, as "radar" computes it."""
+    print("radar: 7 runs of 100 000 keywords", flush=True)
+    helper = os.path.join(build, "bench", "queyu_radar_bench")
+    database = os.path.join(work, "radar.sqlite3")
+    subprocess.run([helper, "build", database, "100000"], check=True, stdout=subprocess.DEVNULL)
+    reports = []
+    for _ in range(runs):
+        process = subprocess.run([helper, "radar", database], capture_output=True, text=True)
+        if process.returncode != 0:
+            raise SystemExit(f"radar run failed: {process.stderr[-2000:]}")
+        reports.append(json.loads(process.stdout.strip().splitlines()[-1]))
+    seconds = [r["total_ms"] / 1000 for r in reports]
+    median = statistics.median(seconds)
+    row("radar", f"radar over {reports[0]['runs']} runs of {reports[0]['keywords_per_run']} "
+        f"keywords ({reports[0]['rows']} rows)",
+        f"{median:.2f} s (runs {', '.join(f'{t:.2f}' for t in seconds)})", "(goal <= 2)",
+        median <= 2)
+    row("radar", "of which reading the runs / computing",
+        f"{statistics.median(r['read_ms'] for r in reports) / 1000:.2f} / "
+        f"{statistics.median(r['compute_ms'] for r in reports) / 1000:.2f} s")
+
+
 def recording(build, work, runs):
     """Mining with the keyword history recording against the same run with --no-history."""
     print("recording: 500 queries at 20 ms, history on and off", flush=True)
@@ -1032,7 +1057,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history", "pacing", "analysis", "workbench"])
+                                 "soak", "page", "history", "pacing", "analysis", "workbench",
+                                 "radar"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -1070,6 +1096,8 @@ def main():
             analysis_roots(args.build, work, args.runs)
         if "workbench" in args.only:
             workbench(args.build, work, args.runs)
+        if "radar" in args.only:
+            radar(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

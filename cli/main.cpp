@@ -9,6 +9,7 @@
 #include "MineCommand.h"
 #include "MineOptionTable.h"
 #include "MineSettings.h"
+#include "RadarCommand.h"
 #include "RootsCommand.h"
 #include "SignalWatcher.h"
 #include "Terminal.h"
@@ -45,6 +46,10 @@ const Command kCommands[] = {
     {"diff", &DiffCommand::options,
         [](const CommandInput &input) {
             return run<DiffCommand>(&readDiffSettings, input, QStringLiteral("diff"));
+        }},
+    {"radar", &RadarCommand::options,
+        [](const CommandInput &input) {
+            return run<RadarCommand>(&readRadarSettings, input, QStringLiteral("radar"));
         }},
     {"roots", &RootsCommand::options,
         [](const CommandInput &input) {

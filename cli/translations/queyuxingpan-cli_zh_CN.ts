@@ -1325,10 +1325,12 @@ Commands (the first argument that is no option nor an option&apos;s value, the o
 before it being the command&apos;s; put -- before a name that is a command word):
   history [NAME...]  the latest runs in the history, or those of the names
   diff NAME...       what changed between the last two runs of the names
+  radar NAME...      what is new, rising, falling and gone over their last runs
   roots NAME...      the root words (词根) of the last run&apos;s keywords, hottest first
   title NAME...      a listing title of at most 60 units from those root words
   cut NAME...        each keyword of the last run with the words it is cut into
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot;, &quot;title --help&quot; and &quot;cut --help&quot;.</source>
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;radar --help&quot;, &quot;roots --help&quot;,
+&quot;title --help&quot; and &quot;cut --help&quot;.</source>
         <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
 每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
 它的查询名下，附上服务给出的次数。
@@ -1343,10 +1345,12 @@ Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的�
 命令词时，在它前面加 --）：
   history [NAME...]  历史中最近的运行，或查询过这些名称的运行
   diff NAME...       这些名称最近两次运行之间的变化
+  radar NAME...      这些名称最近几次运行中的新词、上升、下降和消失的关键词
   roots NAME...      上一次运行的关键词的词根，热度高的在前
   title NAME...      用这些词根组成一个不超过 60 个单位的商品标题
   cut NAME...        上一次运行的每个关键词及其切分出的词
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot;、&quot;title --help&quot; 和 &quot;cut --help&quot;。</translation>
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;radar --help&quot;、&quot;roots --help&quot;、
+&quot;title --help&quot; 和 &quot;cut --help&quot;。</translation>
     </message>
 </context>
 <context>
@@ -1640,6 +1644,213 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     </message>
 </context>
 <context>
+    <name>RadarCommand</name>
+    <message>
+        <source>Read the history from FILE instead of %1.</source>
+        <translation>从 FILE 读取历史，而不是 %1。</translation>
+    </message>
+    <message>
+        <source>Compare the last N runs of the names (default %1).</source>
+        <translation>比较这些名称最近的 N 次运行（默认 %1）。</translation>
+    </message>
+    <message>
+        <source>Leave out rises and falls smaller than N percent (default 0: every change).</source>
+        <translation>不列出小于 N% 的上升和下降（默认 0：每个变化都列出）。</translation>
+    </message>
+    <message>
+        <source>Output format: text, tsv, csv, jsonl or xlsx (default text).</source>
+        <translation>输出格式：text、tsv、csv、jsonl 或 xlsx（默认 text）。</translation>
+    </message>
+    <message>
+        <source>Write to FILE instead of standard output, replacing it when done.</source>
+        <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>The names whose runs to compare: runs that planned every one of them, over their queries.</source>
+        <translation>要比较其运行的宝贝名称：比较计划了全部这些名称的运行，只比较它们的查询。</translation>
+    </message>
+    <message>
+        <source>--min-change takes a percentage of 0 or more, not %1</source>
+        <translation>--min-change 需要 0 或更大的百分数，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--format takes one of %1, not %2</source>
+        <translation>--format 只能是 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>radar needs the names of the runs to compare</source>
+        <translation>radar 需要待比较的运行的宝贝名称</translation>
+    </message>
+    <message>
+        <source>no runs of these names in %1</source>
+        <translation>%1 中没有这些名称的运行</translation>
+    </message>
+    <message>
+        <source>nothing to compare: only one run of these names with the options of their latest, run %1 of %2</source>
+        <translation>没有可比较的：这些名称用最近一次运行的选项只运行过一次，即 %2 的运行 %1</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
+    <message>
+        <source>Usage: %1 radar [options] NAME... [--runs N]</source>
+        <translation>用法：%1 radar [选项] NAME... [--runs N]</translation>
+    </message>
+    <message>
+        <source>
+Compares the last runs of the names kept in the history: the newest mining run that
+planned every one of them and answered a query (the window&apos;s lookups only for names
+never mined), and the runs before it made with the same options (an edited option set
+starts afresh), over the queries every one of those runs answered (a query refused or
+failed in one of them is left out). Per name:
+  new       listed in the latest run, in none of the earlier ones
+  rising    a better best place in the latest two runs than in the ones before, or
+            the same place and listed by more queries
+  falling   a worse best place in the latest two runs, or listed by fewer queries
+  vanished  listed in an earlier run, in neither of the latest two
+and the root words whose heat (as &quot;roots&quot; counts it) rose or fell most, the mean of
+the latest two runs against that of the ones before. Of two runs, the latest one
+stands for the latest two.
+
+Formats:
+  text   by name and class, each keyword with its places run by run (&quot;—&quot;: not listed)
+  tsv    one row per keyword or root word: name, class (new, rising, falling,
+         vanished, hotter_root, cooler_root), word, trail (places, or heat, run by
+         run), best_before, best_recent, queries_before, queries_recent, heat_before,
+         heat_recent, change_percent; empty where none applies
+  csv    the same columns, as RFC 4180 says
+  jsonl  one JSON object per row with the same keys (trail as an array); null where
+         none applies
+  xlsx   an Excel workbook with the same columns under Chinese titles (needs --output)
+
+Exit status: 0 compared; 2 bad command line, unreadable history or nothing to compare;
+4 the output could not be written.
+
+Examples:
+  %1 radar 枸杞
+  %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
+</source>
+        <translation>
+比较历史中这些名称最近的几次运行：最近一次计划了全部这些名称并有查询得到回复的挖掘
+（只有从未挖掘过的名称才用窗口中的查询），以及它之前用同样的选项做的运行（选项改过就从头
+算起），只比较这些运行每次都得到回复的查询（某次运行中被拒绝或失败的查询不比较）。按名称
+列出：
+  新词      最近一次运行中有，之前的运行中都没有
+  上升      最近两次运行中的最佳名次比之前的好，或名次相同而列出它的查询更多
+  下降      最近两次运行中的最佳名次比之前的差，或列出它的查询更少
+  消失      之前的运行中有，最近两次都没有
+以及热度（按 &quot;roots&quot; 的算法）升得最多和降得最多的词根：最近两次运行的平均热度与
+之前各次的平均热度相比。只有两次运行时，最近一次就代表最近两次。
+
+格式：
+  text   按名称和类别列出，每个关键词附上各次运行中的名次（“—”：未列出）
+  tsv    每个关键词或词根一行：name、class（new、rising、falling、vanished、
+         hotter_root、cooler_root）、word、trail（各次运行的名次或热度）、
+         best_before、best_recent、queries_before、queries_recent、heat_before、
+         heat_recent、change_percent；不适用的留空
+  csv    同样的列，按 RFC 4180 书写
+  jsonl  每行一个 JSON 对象，键同上（trail 为数组）；不适用的为 null
+  xlsx   Excel 工作簿，同样的列，列标题为中文（需要 --output）
+
+退出状态：0 已比较；2 命令行有误、历史无法读取或没有可比较的；4 输出无法写入。
+
+示例：
+  %1 radar 枸杞
+  %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
+</translation>
+    </message>
+</context>
+<context>
+    <name>RadarWriter</name>
+    <message>
+        <source>run %1 of %2</source>
+        <translation>%2 的运行 %1</translation>
+    </message>
+    <message>
+        <source>New (%1)</source>
+        <translation>新词 (%1)</translation>
+    </message>
+    <message>
+        <source>Rising (%1)</source>
+        <translation>上升 (%1)</translation>
+    </message>
+    <message>
+        <source>Falling (%1)</source>
+        <translation>下降 (%1)</translation>
+    </message>
+    <message>
+        <source>Vanished (%1)</source>
+        <translation>消失 (%1)</translation>
+    </message>
+    <message>
+        <source>was %1</source>
+        <translation>原为 %1</translation>
+    </message>
+    <message>
+        <source>%1, in %2→%3 queries</source>
+        <translation>%1，查询数 %2→%3</translation>
+    </message>
+    <message>
+        <source>no runs compared
+</source>
+        <translation>没有比较任何运行
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) compared: %1 … %2
+</source>
+        <translation>
+            <numerusform>比较了 %n 次运行：%1 … %2
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>over %n query(s) that every one of them answered</source>
+        <translation>
+            <numerusform>只比较每次运行都得到回复的 %n 个查询</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n query(s) answered by only some of them left out</source>
+        <translation>
+            <numerusform>；只在部分运行中得到回复的 %n 个查询不比较</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) of these names made with other options left out
+</source>
+        <translation>
+            <numerusform>这些名称用其他选项做的 %n 次运行不比较
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  places %1
+</source>
+        <translation>  各次名次 %1
+</translation>
+    </message>
+    <message>
+        <source>Root words gaining heat (%1)</source>
+        <translation>升温词根 (%1)</translation>
+    </message>
+    <message>
+        <source>Root words losing heat (%1)</source>
+        <translation>降温词根 (%1)</translation>
+    </message>
+    <message>
+        <source>  heat %1
+</source>
+        <translation>  各次热度 %1
+</translation>
+    </message>
+</context>
+<context>
     <name>ReceivedReply</name>
     <message>
         <source>unexpected reply (%1, not a JSON object with a &quot;result&quot; array)</source>
@@ -1652,6 +1863,37 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     <message>
         <source>unexpected reply (%1, not a JSON object)</source>
         <translation>回复不是推荐词列表（%1，不是 JSON 对象）</translation>
+    </message>
+</context>
+<context>
+    <name>RobotMessage</name>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP 状态 %1</translation>
+    </message>
+    <message>
+        <source>an answer that is not the robot&apos;s</source>
+        <translation>回复不是机器人的回复</translation>
+    </message>
+    <message>
+        <source>the robot answered %1: %2</source>
+        <translation>机器人回复 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is no web address</source>
+        <translation>%1 不是网址</translation>
+    </message>
+    <message>
+        <source>%1 is not an https address</source>
+        <translation>%1 不是 https 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no access_token: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 access_token：请复制机器人完整的 webhook 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no key: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 key：请复制机器人完整的 webhook 地址</translation>
     </message>
 </context>
 <context>

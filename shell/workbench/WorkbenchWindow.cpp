@@ -7,6 +7,7 @@
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
 #include "MinedKeywordModel.h"
+#include "RadarPanel.h"
 #include "RootsPanel.h"
 #include "RunListModel.h"
 #include "RunLock.h"
@@ -119,11 +120,13 @@ void WorkbenchWindow::createControls()
     m_keywords->showAnalysisColumns();
     m_roots = new RootsPanel(this);
     m_changes = new ChangesPanel(this);
+    m_radar = new RadarPanel(m_historyPath, this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
+    m_tabs->addTab(m_radar, QStringLiteral("雷达"));
 
     // The keywords above the root words and changes, so that a click on a root shows its
     // keywords at once.
@@ -175,6 +178,13 @@ void WorkbenchWindow::createControls()
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
     connect(m_changes, &ChangesPanel::said, this, &WorkbenchWindow::say);
+    connect(m_radar, &RadarPanel::keywordChosen, this,
+        [this](const QString &keyword, const SightingScope &scope) {
+            m_tabs->setCurrentWidget(m_changes);
+            showSightings(keyword, scope);
+        });
+    connect(m_radar, &RadarPanel::rootChosen, this,
+        [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
 
     m_follower = new HistoryFollower(m_historyPath, m_tasks.get(), this);
     connect(m_follower, &HistoryFollower::runsChanged, this, &WorkbenchWindow::followRuns);
@@ -347,6 +357,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     if (sayIt)
         say(m_summary);
     compare(again ? m_changes->olderRun() : 0);
+    m_radar->setNames(m_run.names);
     emit runShown(m_run.id);
 }
 

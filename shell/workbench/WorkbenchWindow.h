@@ -18,14 +18,16 @@ namespace queyu {
 class ChangesPanel;
 class HistoryFollower;
 class KeywordTable;
+class RadarPanel;
 class RootsPanel;
 class RunsPanel;
 class WorkbenchTasks;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
 // seller works with the results of the runs: the runs on the left (RunsPanel); on the right the
-// chosen run's keywords (KeywordTable), root words (RootsPanel) and what changed since an
-// earlier run (ChangesPanel). Its size, place and dividers are kept in the window's settings.
+// chosen run's keywords (KeywordTable), root words (RootsPanel), what changed since an
+// earlier run (ChangesPanel) and over the last runs of its names (RadarPanel). Its size, place and
+// dividers are kept in the window's settings.
 //
 // Everything is read from the history file on a thread of the workbench's own, the history
 // opened to read only; the window stays responsive while a large run loads. While it is open it
@@ -66,6 +68,7 @@ public:
     KeywordTable *keywordTable() const { return m_keywords; }
     RootsPanel *rootsPanel() const { return m_roots; }
     ChangesPanel *changesPanel() const { return m_changes; }
+    RadarPanel *radarPanel() const { return m_radar; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
@@ -128,6 +131,7 @@ private:
     KeywordTable *m_keywords = nullptr;
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
+    RadarPanel *m_radar = nullptr;
     QLabel *m_status = nullptr;
 };
 
