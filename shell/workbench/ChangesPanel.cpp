@@ -15,11 +15,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -79,7 +79,7 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     connect(m_kindBox, &QComboBox::currentIndexChanged, this,
         [this] { m_model->setKind(ChangeModel::Kind(m_kindBox->currentData().toInt())); });
 
-    // The exports behind one narrow button: the controls fit two rows on a small screen.
+    // The exports behind one button: the rows of controls fit a small screen.
     m_csvAction = new QAction(QStringLiteral("导出 CSV"), this);
     m_csvAction->setObjectName(QStringLiteral("changesCsvAction"));
     m_csvAction->setToolTip(
@@ -100,12 +100,11 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     exports->setToolTipsVisible(true);
     exports->addAction(m_csvAction);
     exports->addAction(m_xlsxAction);
-    m_exportButton = new QToolButton(this);
+    m_exportButton = new QPushButton(this);
     m_exportButton->setObjectName(QStringLiteral("changesExportButton"));
     m_exportButton->setText(QStringLiteral("导出"));
     m_exportButton->setToolTip(QStringLiteral("把列出的变化存为 CSV 文件或 Excel 工作簿"));
     m_exportButton->setMenu(exports);
-    m_exportButton->setPopupMode(QToolButton::InstantPopup);
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("changeSummary"));
@@ -148,17 +147,18 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     // The run to compare with on a row of its own, as wide as the panel: the rows stay narrow
     // enough for a small screen whatever the font.
     grid->addWidget(olderLabel, 0, 0);
-    grid->addWidget(m_olderBox, 0, 1);
+    grid->addWidget(m_olderBox, 0, 1, 1, 2);
     grid->addWidget(minLabel, 1, 0);
     auto *choices = new QHBoxLayout;
     choices->addWidget(m_minChangeBox);
     choices->addWidget(m_viewBox);
     choices->addWidget(m_kindBox);
     choices->addStretch(1);
-    choices->addWidget(m_exportButton);
-    grid->addLayout(choices, 1, 1);
+    grid->addLayout(choices, 1, 1, 1, 2);
+    // The exports beside the summary of what they write.
     grid->addWidget(m_summary, 2, 0, 1, 2);
-    grid->addWidget(m_table, 3, 0, 1, 2);
+    grid->addWidget(m_exportButton, 2, 2, Qt::AlignTop);
+    grid->addWidget(m_table, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 

@@ -10,7 +10,7 @@
 class QComboBox;
 class QLabel;
 class QAction;
-class QToolButton;
+class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
 class QSplitter;
@@ -61,7 +61,7 @@ public:
     // 全部, 新, 掉出, 排名变化, 次数变化.
     QComboBox *kindBox() const { return m_kindBox; }
     // 导出, a menu of 导出 CSV and 导出 Excel.
-    QToolButton *exportButton() const { return m_exportButton; }
+    QPushButton *exportButton() const { return m_exportButton; }
     QAction *csvAction() const { return m_csvAction; }
     QAction *xlsxAction() const { return m_xlsxAction; }
     QTableView *table() const { return m_table; }
@@ -90,7 +90,7 @@ private:
     QSpinBox *m_minChangeBox = nullptr;
     QComboBox *m_viewBox = nullptr;
     QComboBox *m_kindBox = nullptr;
-    QToolButton *m_exportButton = nullptr;
+    QPushButton *m_exportButton = nullptr;
     QAction *m_csvAction = nullptr;
     QAction *m_xlsxAction = nullptr;
     QLabel *m_summary = nullptr;

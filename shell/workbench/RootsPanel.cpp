@@ -20,7 +20,6 @@
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace queyu {
@@ -39,7 +38,7 @@ RootsPanel::RootsPanel(QWidget *parent)
         made->setToolTip(tip);
         return made;
     };
-    // The word lists are edited now and then: one narrow button for both, so that the row fits a
+    // The word lists are edited now and then: one button for both, so that the row fits a
     // small screen whatever the font.
     m_dictionaryAction = new QAction(QStringLiteral("编辑我的词典…"), this);
     m_dictionaryAction->setObjectName(QStringLiteral("dictionaryAction"));
@@ -53,13 +52,11 @@ RootsPanel::RootsPanel(QWidget *parent)
     wordLists->setToolTipsVisible(true);
     wordLists->addAction(m_dictionaryAction);
     wordLists->addAction(m_stopWordsAction);
-    m_wordListsButton = new QToolButton(this);
+    m_wordListsButton = new QPushButton(this);
     m_wordListsButton->setObjectName(QStringLiteral("wordListsButton"));
     m_wordListsButton->setText(QStringLiteral("编辑词表"));
     m_wordListsButton->setToolTip(QStringLiteral("编辑我的词典或停用词；保存后词根表重新计算"));
     m_wordListsButton->setMenu(wordLists);
-    m_wordListsButton->setPopupMode(QToolButton::InstantPopup);
-    m_wordListsButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_csvButton = button(QStringLiteral("导出 CSV"), "rootsCsvButton",
         QStringLiteral("把全部词根存为 CSV 文件，Excel 和 WPS 打开时中文不乱码"));
     m_xlsxButton = button(QStringLiteral("导出 Excel"), "rootsXlsxButton",

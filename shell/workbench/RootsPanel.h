@@ -8,7 +8,6 @@
 class QAction;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
@@ -47,7 +46,7 @@ public:
     QTableView *table() const { return m_table; }
     QSplitter *splitter() const { return m_splitter; }
     // 编辑词表, a menu of the two word lists the roots are cut with.
-    QToolButton *wordListsButton() const { return m_wordListsButton; }
+    QPushButton *wordListsButton() const { return m_wordListsButton; }
     QAction *dictionaryAction() const { return m_dictionaryAction; }
     QAction *stopWordsAction() const { return m_stopWordsAction; }
     QPushButton *csvButton() const { return m_csvButton; }
@@ -79,7 +78,7 @@ private:
     QTableView *m_table = nullptr;
     QSplitter *m_splitter = nullptr;
     QLabel *m_countLabel = nullptr;
-    QToolButton *m_wordListsButton = nullptr;
+    QPushButton *m_wordListsButton = nullptr;
     QAction *m_dictionaryAction = nullptr;
     QAction *m_stopWordsAction = nullptr;
     QPushButton *m_csvButton = nullptr;

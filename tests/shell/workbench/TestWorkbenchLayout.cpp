@@ -30,7 +30,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolButton>
 
 using namespace queyu;
 using namespace Qt::StringLiterals;
