@@ -148,6 +148,8 @@ void WorkbenchWindow::createControls()
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long summary (many names) takes a second line rather than widening the window.
+    m_status->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -219,10 +221,14 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     for (QSplitter *splitter : findChildren<QSplitter *>()) {
         const bool restored
             = splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
-        // The first time, the runs get room for all their columns, as far as the rest allows.
+        // The first time, the runs get room for all their columns, as far as the rest allows
+        // (at least two fifths of the window, if they need it).
         if (!restored && splitter == m_splitter) {
-            const int runs = std::min(m_runs->sizeHint().width(), width() * 2 / 5);
-            m_splitter->setSizes({runs, width() - runs});
+            const int room = m_splitter->width() - m_splitter->handleWidth()
+                - m_splitter->widget(1)->minimumSizeHint().width();
+            const int runs
+                = std::min(m_runs->sizeHint().width(), std::max(room, m_splitter->width() * 2 / 5));
+            m_splitter->setSizes({runs, m_splitter->width() - runs});
         }
     }
 }
