@@ -171,4 +171,14 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void ChartWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !m_data.bars.isEmpty()) {
+        const qsizetype index = layout().barAt(event->position());
+        if (index >= 0)
+            emit barDoubleClicked(index);
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 } // namespace queyu

@@ -8,9 +8,11 @@
 #include "RowTableView.h"
 #include "TitleBuilderPanel.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
@@ -65,13 +67,31 @@ RootsPanel::RootsPanel(QWidget *parent)
     m_table->horizontalHeader()->setSortIndicatorClearable(true);
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
-    m_table->setToolTip(QStringLiteral(
-        "点一个词根：关键词表只显示含有它的词，并把它加入标题（再点一次从标题中去掉）"));
+    m_table->setToolTip(QStringLiteral("点一个词根：关键词表只显示含有它的词；双击把它加入标题；"
+                                       "右键可加入标题或从标题中去掉"));
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
         const QModelIndex source = m_proxy->mapToSource(index);
         if (source.isValid())
-            chooseRoot(m_model->table().roots.at(source.row()).word);
+            emit rootChosen(m_model->table().roots.at(source.row()).word);
     });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        const QModelIndex source = m_proxy->mapToSource(index);
+        if (source.isValid())
+            m_titlePanel->addWord(m_model->table().roots.at(source.row()).word);
+    });
+    m_addToTitle = new QAction(QStringLiteral("加入标题"), this);
+    m_addToTitle->setObjectName(QStringLiteral("addToTitleAction"));
+    m_removeFromTitle = new QAction(QStringLiteral("从标题中去掉"), this);
+    m_removeFromTitle->setObjectName(QStringLiteral("removeFromTitleAction"));
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_table->addAction(m_addToTitle);
+    m_table->addAction(m_removeFromTitle);
+    connect(
+        m_addToTitle, &QAction::triggered, this, [this] { m_titlePanel->addWord(currentRoot()); });
+    connect(m_removeFromTitle, &QAction::triggered, this,
+        [this] { m_titlePanel->removeWord(currentRoot()); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        &RootsPanel::updateTitleActions);
 
     auto *left = new QWidget(this);
     auto *grid = new QGridLayout(left);
@@ -93,11 +113,16 @@ RootsPanel::RootsPanel(QWidget *parent)
     m_chart->setAxisTitles(QString(), QStringLiteral("热度"));
     connect(m_chart, &ChartWidget::barClicked, this, [this](qsizetype index) {
         if (index >= 0 && index < m_model->table().roots.size())
-            chooseRoot(m_model->table().roots.at(index).word);
+            emit rootChosen(m_model->table().roots.at(index).word);
+    });
+    connect(m_chart, &ChartWidget::barDoubleClicked, this, [this](qsizetype index) {
+        if (index >= 0 && index < m_model->table().roots.size())
+            m_titlePanel->addWord(m_model->table().roots.at(index).word);
     });
     m_titlePanel = new TitleBuilderPanel(right);
     m_titlePanel->setObjectName(QStringLiteral("titlePanel"));
     connect(m_titlePanel, &TitleBuilderPanel::said, this, &RootsPanel::said);
+    connect(m_titlePanel, &TitleBuilderPanel::titleChanged, this, &RootsPanel::updateTitleActions);
     // Narrow enough for the workbench on a screen 1024 pixels wide.
     m_chart->setMinimumSize(160, 120);
     m_titlePanel->setMinimumWidth(220);
@@ -125,12 +150,28 @@ void RootsPanel::setTable(RootWordTable table)
     m_xlsxButton->setEnabled(roots > 0);
     m_titlePanel->setRootWords(m_model->table());
     showChart();
+    updateTitleActions();
 }
 
-void RootsPanel::chooseRoot(const QString &word)
+void RootsPanel::setRun(qint64 runId, RootWordTable table)
 {
-    m_titlePanel->toggleRoot(word);
-    emit rootChosen(word);
+    // The title first: setTable() gives it the table.
+    m_titlePanel->setRun(runId, {});
+    setTable(std::move(table));
+}
+
+QString RootsPanel::currentRoot() const
+{
+    const QModelIndex source = m_proxy->mapToSource(m_table->currentIndex());
+    return source.isValid() ? m_model->table().roots.at(source.row()).word : QString();
+}
+
+void RootsPanel::updateTitleActions()
+{
+    const QString root = currentRoot();
+    const bool inTitle = m_titlePanel->holds(root);
+    m_addToTitle->setEnabled(!root.isEmpty() && !inTitle);
+    m_removeFromTitle->setEnabled(inTitle);
 }
 
 void RootsPanel::showChart()

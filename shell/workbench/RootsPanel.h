@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -20,15 +21,19 @@ class TitleBuilderPanel;
 // The root words (词根) of the shown run: their table, sorted by a click on a column, its
 // export to CSV and Excel, the buttons that open the user's dictionary and stop list for
 // editing, and beside the table a bar chart of the 20 hottest roots over the title builder.
-// A click on a root (or its bar) chooses it (rootChosen()) and puts it in the title, or takes it
-// out of the title when it is there.
+// A click on a root (or its bar) chooses it (rootChosen()), which filters the keywords; a
+// double-click puts it in the title. The table's context menu puts the root clicked in the
+// title or takes it out; the title's own list takes out its words too (移除).
 class RootsPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit RootsPanel(QWidget *parent = nullptr);
 
+    // The root words of the run shown, counted again.
     void setTable(RootWordTable table);
+    // The root words of run runId (0: none), with that run's own title (TitleBuilderPanel).
+    void setRun(qint64 runId, RootWordTable table);
     const RootWordTable &rootWords() const;
     // Files are named after name (the run's first name).
     void setExportName(const QString &name) { m_exportName = name; }
@@ -46,6 +51,9 @@ public:
     QPushButton *xlsxButton() const { return m_xlsxButton; }
     ChartWidget *chart() const { return m_chart; }
     TitleBuilderPanel *titlePanel() const { return m_titlePanel; }
+    // 加入标题 and 从标题中去掉 in the table's context menu, for the current root.
+    QAction *addToTitleAction() const { return m_addToTitle; }
+    QAction *removeFromTitleAction() const { return m_removeFromTitle; }
 
 signals:
     // A root word was clicked.
@@ -57,7 +65,9 @@ signals:
 private:
     QString exportTo(const QString &path, bool xlsx);
     void showChart();
-    void chooseRoot(const QString &word);
+    // The root of the table's current row; empty when none.
+    QString currentRoot() const;
+    void updateTitleActions();
 
     RootWordModel *m_model;
     QSortFilterProxyModel *m_proxy;
@@ -72,6 +82,8 @@ private:
     QPushButton *m_xlsxButton = nullptr;
     ChartWidget *m_chart = nullptr;
     TitleBuilderPanel *m_titlePanel = nullptr;
+    QAction *m_addToTitle = nullptr;
+    QAction *m_removeFromTitle = nullptr;
 };
 
 } // namespace queyu

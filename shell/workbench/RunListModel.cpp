@@ -1,5 +1,7 @@
 #include "RunListModel.h"
 
+#include <QSet>
+
 namespace queyu {
 
 QString runKindChinese(RunKind kind)
@@ -29,6 +31,14 @@ QString runCaption(const RunInfo &run)
     return QStringLiteral("%1 · %2").arg(
         run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
         run.names.join(QStringLiteral("，")));
+}
+
+bool sameRunInfo(const RunInfo &a, const RunInfo &b)
+{
+    return a.id == b.id && a.kind == b.kind && a.status == b.status && a.started == b.started
+        && a.ended == b.ended && a.names == b.names && a.options == b.options
+        && a.digest == b.digest && a.queries == b.queries && a.answered == b.answered
+        && a.keywords == b.keywords && a.refusals == b.refusals;
 }
 
 int RunListModel::rowCount(const QModelIndex &parent) const
@@ -87,9 +97,44 @@ QVariant RunListModel::headerData(int section, Qt::Orientation orientation, int 
 
 void RunListModel::setRuns(const QList<RunInfo> &runs)
 {
-    beginResetModel();
-    m_runs = runs;
-    endResetModel();
+    QSet<qint64> kept;
+    for (const RunInfo &run : runs)
+        kept.insert(run.id);
+    QList<qint64> before, after;
+    for (const RunInfo &run : std::as_const(m_runs)) {
+        if (kept.contains(run.id))
+            before.append(run.id);
+    }
+    const QSet<qint64> listed(before.cbegin(), before.cend());
+    for (const RunInfo &run : runs) {
+        if (listed.contains(run.id))
+            after.append(run.id);
+    }
+    if (before != after) {
+        beginResetModel();
+        m_runs = runs;
+        endResetModel();
+        return;
+    }
+    for (int row = int(m_runs.size()) - 1; row >= 0; --row) {
+        if (!kept.contains(m_runs[row].id)) {
+            beginRemoveRows({}, row, row);
+            m_runs.removeAt(row);
+            endRemoveRows();
+        }
+    }
+    for (int row = 0; row < runs.size(); ++row) {
+        if (row < m_runs.size() && m_runs[row].id == runs[row].id) {
+            if (!sameRunInfo(m_runs[row], runs[row])) {
+                m_runs[row] = runs[row];
+                emit dataChanged(index(row, 0), index(row, StatusColumn));
+            }
+            continue;
+        }
+        beginInsertRows({}, row, row);
+        m_runs.insert(row, runs[row]);
+        endInsertRows();
+    }
 }
 
 int RunListModel::rowOf(qint64 runId) const

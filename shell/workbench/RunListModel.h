@@ -31,6 +31,9 @@ public:
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Lists runs. Where the runs listed before keep their order (runs were added, removed, or
+    // changed as they grew or ended) the rows change in place, so that views keep their
+    // selection and place; otherwise the model is reset.
     void setRuns(const QList<RunInfo> &runs);
     const QList<RunInfo> &runs() const { return m_runs; }
     // The row of run runId; -1 when it is not listed.
@@ -46,5 +49,7 @@ QString runKindChinese(RunKind kind);
 QString runStatusChinese(RunStatus status);
 // "2026-12-14 09:41 · 枸杞, 红枣", in local time, to name a run in a list or a question.
 QString runCaption(const RunInfo &run);
+// Whether a and b say the same of the same run.
+bool sameRunInfo(const RunInfo &a, const RunInfo &b);
 
 } // namespace queyu

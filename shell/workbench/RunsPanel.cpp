@@ -51,6 +51,9 @@ RunsPanel::RunsPanel(QWidget *parent)
             if (!m_selecting && current.isValid())
                 emit runChosen(current.data(RunListModel::RunIdRole).toLongLong());
         });
+    // A click makes the row current before it selects it: the buttons follow both.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &RunsPanel::updateControls);
 
     m_deleteButton = new QPushButton(QStringLiteral("删除…"), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
@@ -84,8 +87,12 @@ RunsPanel::RunsPanel(QWidget *parent)
 void RunsPanel::setRuns(const QList<RunInfo> &runs)
 {
     const std::optional<RunInfo> chosen = chosenRun();
+    // The rows change in place where they can: the list keeps its place and the chosen run.
+    m_selecting = true;
     m_model->setRuns(runs);
-    if (chosen)
+    m_selecting = false;
+    const std::optional<RunInfo> still = chosenRun();
+    if (chosen && (!still || still->id != chosen->id))
         selectRun(chosen->id);
     updateControls();
 }

@@ -23,7 +23,7 @@ class RunsPanel : public QWidget
 public:
     explicit RunsPanel(QWidget *parent = nullptr);
 
-    // Lists runs, keeping the chosen run chosen when it is still there.
+    // Lists runs, keeping the chosen run chosen when it is still there, and the list's place.
     void setRuns(const QList<RunInfo> &runs);
     const QList<RunInfo> &runs() const;
     // Chooses run runId in the list (without emitting runChosen()); false when it is not shown.

@@ -144,6 +144,26 @@ void TitleBuilderPanel::setRootWords(RootWordTable table)
     compose();
 }
 
+void TitleBuilderPanel::setRun(qint64 runId, RootWordTable table)
+{
+    if (runId != m_runId) {
+        if (m_runId != 0)
+            m_keptEntries.insert(m_runId, m_entries);
+        m_entries = m_keptEntries.take(runId);
+        m_runId = runId;
+    }
+    setRootWords(std::move(table));
+}
+
+void TitleBuilderPanel::forgetRun(qint64 runId)
+{
+    m_keptEntries.remove(runId);
+    if (runId == m_runId) {
+        m_entries.clear();
+        compose();
+    }
+}
+
 int TitleBuilderPanel::budget() const
 {
     return m_budgetBox->value();
@@ -189,6 +209,30 @@ void TitleBuilderPanel::toggleRoot(const QString &root)
     } else {
         setMark(normal, Mark::Must);
     }
+}
+
+void TitleBuilderPanel::addWord(const QString &word)
+{
+    setMark(word, Mark::Must);
+}
+
+void TitleBuilderPanel::removeWord(const QString &word)
+{
+    const QString normal = normalForm(word);
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+        [&](const Entry &entry) { return entry.word == normal; });
+    if (found == m_entries.end())
+        return;
+    m_entries.erase(found);
+    compose();
+}
+
+bool TitleBuilderPanel::holds(const QString &word) const
+{
+    const QString normal = normalForm(word);
+    return !normal.isEmpty()
+        && std::any_of(m_entries.cbegin(), m_entries.cend(),
+            [&](const Entry &entry) { return entry.word == normal && entry.mark != Mark::Avoid; });
 }
 
 void TitleBuilderPanel::autoCompose()

@@ -3,6 +3,7 @@
 #include "RootWords.h"
 #include "TitleBuilder.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QAction;
@@ -29,8 +30,15 @@ public:
 
     explicit TitleBuilderPanel(QWidget *parent = nullptr);
 
-    // The root words the title is built from (a run's); the words chosen stay.
+    // The root words the title is built from (the run's, counted again); the words chosen stay.
     void setRootWords(RootWordTable table);
+    // Another run's root words (0: none): the title becomes that run's own, as it was left
+    // when the run was last shown, or empty the first time. The panel keeps one title a run
+    // while it lives; the budget is the same for all.
+    void setRun(qint64 runId, RootWordTable table);
+    qint64 run() const { return m_runId; }
+    // Drops the title kept for runId (a run deleted).
+    void forgetRun(qint64 runId);
 
     const Title &title() const { return m_title; }
     int budget() const;
@@ -39,6 +47,8 @@ public:
     QStringList words(Mark mark) const;
     // Marks word (in normal form) so, adding it when it is not listed.
     void setMark(const QString &word, Mark mark);
+    // Whether the title holds word (必含 or 自动).
+    bool holds(const QString &word) const;
 
     QLineEdit *titleEdit() const { return m_titleEdit; }
     QLabel *usedLabel() const { return m_usedLabel; }
@@ -53,6 +63,10 @@ public:
 public slots:
     // Puts root in the title as a 必含 word, or takes it out when the title holds it.
     void toggleRoot(const QString &root);
+    // Puts word in the title as a 必含 word (one 自动 or 排除 becomes 必含).
+    void addWord(const QString &word);
+    // Takes word out of the title and the list; nothing when it is not there.
+    void removeWord(const QString &word);
     // 自动组合: the 必含 words, then the hottest root words that fit the budget, none 排除.
     void autoCompose();
     void copyTitle();
@@ -80,7 +94,9 @@ private:
     QString refusal() const;
 
     RootWordTable m_table;
+    qint64 m_runId = 0;
     QList<Entry> m_entries;
+    QHash<qint64, QList<Entry>> m_keptEntries; // of the other runs shown
     Title m_title;
     QLineEdit *m_titleEdit = nullptr;
     QLabel *m_usedLabel = nullptr;

@@ -1,6 +1,8 @@
 #include "WorkbenchWindow.h"
 
+#include "ChangeModel.h"
 #include "ChangesPanel.h"
+#include "HistoryFollower.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
@@ -10,6 +12,8 @@
 #include "RunLock.h"
 #include "RunSelector.h"
 #include "RunsPanel.h"
+#include "TablePlace.h"
+#include "TitleBuilderPanel.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
@@ -165,6 +169,13 @@ void WorkbenchWindow::createControls()
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
+
+    m_follower = new HistoryFollower(m_historyPath, m_tasks.get(), this);
+    connect(m_follower, &HistoryFollower::runsChanged, this, &WorkbenchWindow::followRuns);
+    connect(m_follower, &HistoryFollower::shownRunChanged, this, [this](qint64 runId) {
+        if (runId == m_runId)
+            loadRun(runId, true);
+    });
 }
 
 void WorkbenchWindow::restoreLayout()
@@ -178,6 +189,7 @@ void WorkbenchWindow::restoreLayout()
 void WorkbenchWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_follower->start();
     if (m_shown)
         return;
     m_shown = true;
@@ -187,6 +199,12 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     settings->beginGroup(kSettingsGroup);
     for (QSplitter *splitter : findChildren<QSplitter *>())
         splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+}
+
+void WorkbenchWindow::hideEvent(QHideEvent *event)
+{
+    m_follower->stop();
+    QWidget::hideEvent(event);
 }
 
 void WorkbenchWindow::saveLayout() const
@@ -228,6 +246,7 @@ void WorkbenchWindow::listRuns()
         },
         [this](RunListing listing) {
             m_runs->setRuns(listing.runs);
+            m_follower->setRuns(listing.runs);
             if (!listing.error.isEmpty())
                 say(listing.error);
             if (m_runId == 0 && !listing.runs.isEmpty()) {
@@ -239,10 +258,25 @@ void WorkbenchWindow::listRuns()
         });
 }
 
-void WorkbenchWindow::loadRun(qint64 runId)
+void WorkbenchWindow::followRuns(const QList<RunInfo> &runs)
+{
+    m_runs->setRuns(runs);
+    // The history had no run when the window opened.
+    if (m_runId == 0 && !runs.isEmpty()) {
+        m_runId = runs.first().id;
+        loadRun(m_runId);
+        m_runs->selectRun(m_runId);
+    }
+    emit runsListed();
+}
+
+void WorkbenchWindow::loadRun(qint64 runId, bool again)
 {
     const quint64 load = ++m_loads;
-    say(QStringLiteral("正在读取第 %1 次运行……").arg(runId));
+    if (!again) {
+        m_summary.clear();
+        say(QStringLiteral("正在读取第 %1 次运行……").arg(runId));
+    }
     m_tasks->post(
         this,
         [path = m_historyPath, runId, lists = readAnalysisWordLists()] {
@@ -257,11 +291,19 @@ void WorkbenchWindow::loadRun(qint64 runId)
 void WorkbenchWindow::showContents(RunContents contents)
 {
     if (!contents.error.isEmpty()) {
+        m_follower->setShownRun({});
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         say(contents.error);
         return;
     }
+    m_follower->setShownRun(contents.run);
+    // The same run read again: the seller stays where they were, the earlier run they chose to
+    // compare with too; the status line is left alone when it says something else by now.
+    const bool again = contents.run.id == m_run.id;
+    const bool sayIt = !again || m_status->text() == m_summary;
+    const TablePlace keywordPlace = TablePlace::of(m_keywords->table(), {0});
+    const TablePlace rootPlace = TablePlace::of(m_roots->table(), {0});
     m_run = contents.run;
     m_heat = contents.heat;
     const QString name = m_run.names.value(0);
@@ -270,12 +312,19 @@ void WorkbenchWindow::showContents(RunContents contents)
     m_keywords->setExportName(name);
     m_roots->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
-    m_roots->setTable(std::move(contents.roots));
-    say(QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
-            .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
-            .arg(contents.rows.size())
-            .arg(m_roots->rootWords().roots.size()));
-    compare(0);
+    m_roots->setRun(m_run.id, std::move(contents.roots));
+    if (again) {
+        keywordPlace.restoreIn(m_keywords->table());
+        rootPlace.restoreIn(m_roots->table());
+    }
+    m_summary
+        = QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
+              .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
+              .arg(contents.rows.size())
+              .arg(m_roots->rootWords().roots.size());
+    if (sayIt)
+        say(m_summary);
+    compare(again ? m_changes->olderRun() : 0);
     emit runShown(m_run.id);
 }
 
@@ -292,9 +341,14 @@ void WorkbenchWindow::compare(qint64 chosen)
         [this, comparison](Comparison result) {
             if (comparison != m_comparisons)
                 return;
+            const TablePlace place = TablePlace::of(
+                m_changes->table(), {ChangeModel::QueryColumn, ChangeModel::KeywordColumn});
+            const qint64 before = m_changes->olderRun();
             m_changes->setEarlierRuns(result.earlier, result.older);
             if (result.diff)
                 m_changes->setDiff(*result.diff);
+            if (result.older == before)
+                place.restoreIn(m_changes->table());
             else if (!result.error.isEmpty())
                 m_changes->setMessage(result.error);
             emit changesShown();
@@ -370,9 +424,10 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_run = RunInfo();
         m_heat.clear();
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         m_changes->setEarlierRuns({}, 0);
     }
+    m_roots->titlePanel()->forgetRun(runId);
     listRuns();
     return true;
 }

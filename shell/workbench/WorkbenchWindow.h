@@ -15,6 +15,7 @@ class QTabWidget;
 namespace queyu {
 
 class ChangesPanel;
+class HistoryFollower;
 class KeywordTable;
 class RootsPanel;
 class RunsPanel;
@@ -26,7 +27,10 @@ class WorkbenchTasks;
 // earlier run (ChangesPanel). Its size, place and dividers are kept in the window's settings.
 //
 // Everything is read from the history file on a thread of the workbench's own, the history
-// opened to read only; the window stays responsive while a large run loads. It writes to the
+// opened to read only; the window stays responsive while a large run loads. While it is open it
+// follows the history (HistoryFollower): runs that start, grow or end, in this program or
+// another, show in the list and, for the run shown, in its panels, each keeping the seller's
+// place, selection and filter. It writes to the
 // history only to delete a run the user confirmed; 继续 is for its opener to do
 // (continueRequested()).
 class WorkbenchWindow : public QWidget
@@ -62,6 +66,7 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
+    HistoryFollower *follower() const { return m_follower; }
 
 signals:
     // The runs were listed again.
@@ -81,14 +86,19 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void createControls();
     void restoreLayout();
     void saveLayout() const;
     void listRuns();
-    void loadRun(qint64 runId);
+    // Reads run runId and shows it; again (the run shown, read again as it changed) keeps the
+    // status line as it is meanwhile.
+    void loadRun(qint64 runId, bool again = false);
     void showContents(RunContents contents);
+    // The runs listed again as the history changed.
+    void followRuns(const QList<RunInfo> &runs);
     // Compares the run shown with the earlier run chosen, or (0) the one the history's rule takes.
     void compare(qint64 chosen);
     void showSightings(const QString &keyword);
@@ -101,6 +111,8 @@ private:
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     bool m_shown = false;      // the dividers are restored on the first show
+    QString m_summary;         // what the status line said of the run shown
+    HistoryFollower *m_follower = nullptr;
 
     QSplitter *m_splitter = nullptr;
     RunsPanel *m_runs = nullptr;

@@ -7,12 +7,14 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartPainter.cpp
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
+    workbench/HistoryFollower.cpp
     workbench/RootWordModel.cpp
     workbench/RootsPanel.cpp
     workbench/RunContents.cpp
     workbench/RunContinuation.cpp
     workbench/RunListModel.cpp
     workbench/RunsPanel.cpp
+    workbench/TablePlace.cpp
     workbench/TitleBuilderPanel.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp

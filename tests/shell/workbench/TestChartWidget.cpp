@@ -174,6 +174,11 @@ void TestChartWidget::barClicked()
     QCOMPARE(clicked.size(), 2);
     QCOMPARE(clicked[0].first().value<qsizetype>(), 3);
     QCOMPARE(clicked[1].first().value<qsizetype>(), 7);
+    // A double-click says so, after its click.
+    QSignalSpy doubled(m_chart.get(), &ChartWidget::barDoubleClicked);
+    QTest::mouseDClick(m_chart.get(), Qt::LeftButton, {}, layout.bars[5].center().toPoint());
+    QCOMPARE(doubled.size(), 1);
+    QCOMPARE(doubled[0].first().value<qsizetype>(), 5);
 }
 
 void TestChartWidget::toolTips_data()

@@ -9,6 +9,7 @@
 #include "RecordedRuns.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
+#include "RunListModel.h"
 #include "RunLock.h"
 #include "RunsPanel.h"
 #include "ScratchSettings.h"
@@ -19,12 +20,14 @@
 #include "WorkbenchWindow.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,7 +74,9 @@ private slots:
     void opensOnRun();
     void listsRuns();
     void filtersRunsByName();
+    void buttonsFollowMouseChoice();
     void rootClickFiltersKeywords();
+    void titleIsTheRunsOwn();
     void showsChanges();
     void deleteAsksThenRemoves_data();
     void deleteAsksThenRemoves();
@@ -226,6 +231,30 @@ void TestWorkbench::filtersRunsByName()
     QCOMPARE(panel->table()->model()->rowCount(), 4);
 }
 
+void TestWorkbench::buttonsFollowMouseChoice()
+{
+    const auto window = openOn(m_running);
+    QVERIFY(window);
+    RunsPanel *panel = window->runsPanel();
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+    QTableView *table = panel->table();
+    const QModelIndex killed = table->model()->index(1, 0);
+    QCOMPARE(killed.data(RunListModel::RunIdRole).toLongLong(), m_killed);
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(killed).center());
+    QCOMPARE(panel->chosenRun().value_or(RunInfo()).id, m_killed);
+    QVERIFY(panel->deleteButton()->isEnabled());
+    QVERIFY(panel->resumeButton()->isEnabled());
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window->shownRun(), m_killed);
+    // Back on the running run, with the mouse again: neither applies.
+    const QModelIndex running = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(running).center());
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+}
+
 void TestWorkbench::rootClickFiltersKeywords()
 {
     const auto window = openOn(m_newer);
@@ -240,12 +269,30 @@ void TestWorkbench::rootClickFiltersKeywords()
     KeywordTable *table = window->keywordTable();
     QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 2 / 4"_s);
-    // The click put the root in the title too; another takes it out.
+    // A click only filters; a double-click puts the root in the title, and a click on it then
+    // filters again and leaves the title as it is.
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    table->filterEdit()->clear();
+    QTest::mouseDClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
     QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
     QVERIFY(title->titleEdit()->text().contains(u"宁夏"_s));
+    table->filterEdit()->clear();
     QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    // Taking it out is an action of its own, in the table's context menu.
+    QAction *add = window->rootsPanel()->addToTitleAction();
+    QAction *remove = window->rootsPanel()->removeFromTitleAction();
+    QVERIFY(roots->actions().contains(remove));
+    QVERIFY(!add->isEnabled());
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
     QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    QVERIFY(add->isEnabled());
+    QVERIFY(!remove->isEnabled());
+    add->trigger();
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
 
     // The root words export as the keywords do, with Chinese titles.
     const QString csv = QDir(m_dir.path()).filePath(u"roots.csv"_s);
@@ -253,6 +300,36 @@ void TestWorkbench::rootClickFiltersKeywords()
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF词根,关键词数,热度"));
+}
+
+void TestWorkbench::titleIsTheRunsOwn()
+{
+    const auto window = openOn(m_newer);
+    QVERIFY(window);
+    TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    title->addWord(u"宁夏"_s);
+    QVERIFY(title->title().text.contains(u"宁夏"_s));
+    const auto choose = [&](qint64 run) {
+        QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+        QTableView *runs = window->runsPanel()->table();
+        int row = 0;
+        while (runs->model()->index(row, 0).data(RunListModel::RunIdRole).toLongLong() != run)
+            ++row;
+        const QRect rect = runs->visualRect(runs->model()->index(row, 0));
+        QTest::mouseClick(runs->viewport(), Qt::LeftButton, {}, rect.center());
+        return shown.wait(5000);
+    };
+    // Another run starts with a title of its own, which it keeps.
+    QVERIFY(choose(m_older));
+    QCOMPARE(window->shownRun(), m_older);
+    QVERIFY(title->title().text.isEmpty());
+    QVERIFY(title->wordList()->count() == 0);
+    title->addWord(u"黑枸杞"_s);
+    // Back on a run: its last title.
+    QVERIFY(choose(m_newer));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QVERIFY(choose(m_older));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"黑枸杞"_s});
 }
 
 void TestWorkbench::showsChanges()
