@@ -4,7 +4,22 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
+
 namespace queyu {
+
+QString expansionSuffix(const QString &seed, const QString &query, int level)
+{
+    if (level != 0 || seed.isEmpty() || !query.startsWith(seed) || query.size() == seed.size())
+        return {};
+    return normalForm(QStringView(query).sliced(seed.size()));
+}
+
+double rootPlaceWeight(int position)
+{
+    return 1.0 / std::sqrt(double(qMax(position, 1)));
+}
 
 QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers)
 {
@@ -32,6 +47,16 @@ QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers)
             }
             KeywordHeat &keyword = keywords[*found];
             keyword.heat += 1.0 / listing.position;
+            const double weight = rootPlaceWeight(listing.position);
+            keyword.rootHeat += weight;
+            if (!listing.suffix.isEmpty()) {
+                auto part = std::find_if(keyword.suffixHeat.begin(), keyword.suffixHeat.end(),
+                    [&](const auto &pair) { return pair.first == listing.suffix; });
+                if (part == keyword.suffixHeat.end())
+                    keyword.suffixHeat.append({listing.suffix, weight});
+                else
+                    part->second += weight;
+            }
             keyword.bestPosition = qMin(keyword.bestPosition, listing.position);
             if (keyword.count.isEmpty() && !listing.count.isEmpty()) {
                 keyword.count = listing.count;

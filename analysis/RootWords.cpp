@@ -16,6 +16,34 @@ const RootWord *RootWordTable::find(const QString &normalWord) const
     return nullptr;
 }
 
+QStringList rootWordKindNames(const RootWord &root)
+{
+    QStringList names = wordKindNames(root.kinds);
+    if (root.isBanned())
+        names.append(QStringLiteral("违禁"));
+    if (names.isEmpty())
+        names.append(QStringLiteral("其他"));
+    return names;
+}
+
+namespace {
+
+// The root heat that keyword gives word: none from the answers whose suffix holds the word.
+double rootHeatOf(const KeywordHeat &keyword, const QString &word)
+{
+    double heat = keyword.rootHeat;
+    for (const auto &[suffix, part] : keyword.suffixHeat) {
+        if (suffix.contains(word))
+            heat -= part;
+    }
+    return qMax(heat, 0.0);
+}
+
+// A keyword has a few words: a look along them is cheaper than a set, up to this many.
+constexpr qsizetype kWordsLookedAlong = 16;
+
+} // namespace
+
 RootWordTable findRootWords(QList<KeywordHeat> keywords, const WordCutter &cutter,
     const WordList &stopWords, const WordList &banned)
 {
@@ -25,10 +53,20 @@ RootWordTable findRootWords(QList<KeywordHeat> keywords, const WordCutter &cutte
     for (KeywordHeat &keyword : keywords) {
         AnalysedKeyword analysed{std::move(keyword), {}};
         const KeywordHeat &heat = analysed.keyword;
+        QSet<QString> seen; // for a keyword of many words only
         for (QString &word : cutter.cut(heat.normal)) {
-            // A keyword has a few words: a look along them is cheaper than a set.
-            if (stopWords.contains(word) || analysed.words.contains(word))
+            if (stopWords.contains(word))
                 continue;
+            if (analysed.words.size() < kWordsLookedAlong) {
+                if (analysed.words.contains(word))
+                    continue;
+            } else {
+                if (seen.isEmpty())
+                    seen = QSet<QString>(analysed.words.begin(), analysed.words.end());
+                if (seen.contains(word))
+                    continue;
+                seen.insert(word);
+            }
             analysed.words.append(std::move(word));
         }
         const qsizetype index = table.keywords.size();
@@ -40,17 +78,19 @@ RootWordTable findRootWords(QList<KeywordHeat> keywords, const WordCutter &cutte
                 root.word = word;
                 root.bestPosition = heat.bestPosition;
                 root.bannedWord = banned.firstMatch(word);
+                root.kinds = cutter.kinds(word);
                 table.roots.append(std::move(root));
             }
             RootWord &root = table.roots[*found];
             word = root.word; // one text shared by every keyword holding the word
             ++root.keywords;
-            root.heat += heat.heat;
+            root.heat += heat.suffixHeat.isEmpty() ? heat.rootHeat : rootHeatOf(heat, word);
             root.count += heat.countValue;
             root.bestPosition = qMin(root.bestPosition, heat.bestPosition);
             root.keywordIndexes.append(index);
         }
         table.totalHeat += heat.heat;
+        table.totalRootHeat += heat.rootHeat;
         table.keywords.append(std::move(analysed));
     }
 

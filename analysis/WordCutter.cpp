@@ -58,6 +58,12 @@ WordCutter::WordCutter(const WordDictionary &dictionary, const WordList &lexicon
     m_mixed.indexRoot(); // looked up at every character
 }
 
+WordCutter::WordCutter(const WordDictionary &dictionary, const Lexicon &lexicon)
+    : WordCutter(dictionary, lexicon.words())
+{
+    m_kinds = lexicon;
+}
+
 void WordCutter::cutIdeographs(QStringView run, QStringList *words, qint64 *steps) const
 {
     dictionaryCut(m_dictionary, m_ideographWords, run, words, steps);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlatTrie.h"
+#include "Lexicon.h"
 #include "WordDictionary.h"
 #include "WordList.h"
 
@@ -41,6 +42,11 @@ public:
     explicit WordCutter(const WordDictionary &dictionary);
     // A cutter with the dictionary and the words of lexicon kept whole.
     WordCutter(const WordDictionary &dictionary, const WordList &lexicon);
+    // A cutter with the dictionary and the words of lexicon kept whole, which knows their kinds.
+    WordCutter(const WordDictionary &dictionary, const Lexicon &lexicon);
+
+    // The kinds of a word the lexicon has; none for other words.
+    WordKinds kinds(const QString &normalWord) const { return m_kinds.kinds(normalWord); }
 
     // The words of normalText (a text already in normal form), in order; the same word may come
     // more than once. Never fails: any text, lone surrogates included, gives words or none.
@@ -52,6 +58,7 @@ private:
     void cutIdeographs(QStringView run, QStringList *words, qint64 *steps) const;
 
     WordDictionary m_dictionary;
+    Lexicon m_kinds;
     QByteArray m_mixedBytes;     // the trie of lexicon words with other characters than ideographs
     FlatTrie m_mixed;            // views m_mixedBytes
     QByteArray m_ideographBytes; // the trie of lexicon words of ideographs alone

@@ -221,8 +221,7 @@ std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &sett
     if (!settings.fromPath.isEmpty())
         input.source = QDir::toNativeSeparators(settings.fromPath);
     input.keywords = tallyKeywordHeat(*answers);
-    input.cutter = WordCutter(WordDictionary::builtIn(),
-        shippedWordList(ShippedWordList::ShopLexicon).united(*userWords));
+    input.cutter = WordCutter(WordDictionary::builtIn(), shippedLexicon().united(*userWords));
     input.stopWords = *stopWords;
     input.banned = shippedWordList(ShippedWordList::Banned);
     return input;

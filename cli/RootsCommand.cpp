@@ -150,13 +150,13 @@ int RootsCommand::execute()
                   .arg(oneLineText(input->source, options.escapeControls),
                       QString::number(root->keywords), QString::number(table.keywords.size()),
                       oneLineText(root->word, options.escapeControls), heatText(root->heat),
-                      heatText(table.totalHeat))
+                      heatText(table.totalRootHeat))
                   .toUtf8();
     else if (m_settings.format == RootWordFormat::Text)
         out = tr("%1: %2 keywords, %3 root words, heat %4\n\n")
                   .arg(oneLineText(input->source, options.escapeControls),
                       QString::number(table.keywords.size()), QString::number(table.roots.size()),
-                      heatText(table.totalHeat))
+                      heatText(table.totalRootHeat))
                   .toUtf8();
     out += root ? writeRootWordKeywords(table, *root, m_settings.top, m_settings.format, options)
                 : writeRootWords(table, m_settings.top, m_settings.format, options);

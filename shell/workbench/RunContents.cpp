@@ -83,8 +83,7 @@ AnalysisWordLists readAnalysisWordLists()
 
 RootWordTable analyseRootWords(QList<KeywordHeat> keywords, const AnalysisWordLists &lists)
 {
-    const WordCutter cutter(WordDictionary::builtIn(),
-        shippedWordList(ShippedWordList::ShopLexicon).united(lists.userWords));
+    const WordCutter cutter(WordDictionary::builtIn(), shippedLexicon().united(lists.userWords));
     return findRootWords(std::move(keywords), cutter, lists.stopWords, lists.banned);
 }
 

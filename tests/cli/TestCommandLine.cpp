@@ -1216,26 +1216,27 @@ void TestCommandLine::recordThenAnalyse()
         "--depth", "1", "-f", "tsv", "-o", rows, "枸杞"});
     QCOMPARE(mined.exitCode, 0);
 
-    // From the history every answer counts: 枸杞子 is first for 枸杞 and second for 枸杞子
-    // (heat 1.5), and 枸杞子 宁夏 first for 枸杞子 (1); the counts are the keywords' lengths.
+    // From the history every answer counts, each listing 1 / √place: 枸杞子 is first for 枸杞
+    // and second for 枸杞子 (1 + 0.7071), and 枸杞子 宁夏 first for 枸杞子 (1); the counts are
+    // the keywords' lengths; the kinds come last.
     const CliRun roots = runCli({"roots", "--database", database, "-f", "tsv", "枸杞"});
     QCOMPARE(roots.exitCode, 0);
     QCOMPARE(roots.err, QByteArray());
     QCOMPARE(roots.out,
-        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\n"
-             "枸杞子\t2\t2.5000\t9\t1\t\n"
-             "宁夏\t2\t1.5000\t14\t1\t\n"
-             "特级\t2\t1.5000\t14\t1\t\n"
-             "黑枸杞\t2\t1.3333\t9\t1\t\n"
-             "枸杞\t1\t0.5000\t8\t2\t\n"));
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "枸杞子\t2\t2.7071\t9\t1\t\t品类\n"
+             "宁夏\t2\t1.7071\t14\t1\t\t属性\n"
+             "特级\t2\t1.7071\t14\t1\t\t属性\n"
+             "黑枸杞\t2\t1.5774\t9\t1\t\t品类\n"
+             "枸杞\t1\t0.7071\t8\t2\t\t品类\n"));
 
     // The file holds each keyword once, with the place of the answer that found it first.
     const CliRun fromFile = runCli({"roots", "--from", rows, "-f", "tsv", "--top", "2"});
     QCOMPARE(fromFile.exitCode, 0);
     QCOMPARE(fromFile.out,
-        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\n"
-             "枸杞子\t2\t2.0000\t9\t1\t\n"
-             "宁夏\t2\t1.5000\t14\t1\t\n"));
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "枸杞子\t2\t2.0000\t9\t1\t\t品类\n"
+             "宁夏\t2\t1.7071\t14\t1\t\t属性\n"));
 
     // From a root word to its keywords, hottest first, with the counts the service gave.
     const CliRun word
@@ -1249,7 +1250,7 @@ void TestCommandLine::recordThenAnalyse()
     QCOMPARE(wordText.exitCode, 0);
     // The heading writes the file's name as a keyword is written, backslashes escaped (Windows).
     QVERIFY2(wordText.out.startsWith(queyu::oneLineText(QDir::toNativeSeparators(rows)).toUtf8()
-                 + utf8(": 2 of 5 keywords hold 枸杞子, heat 2.0000 of 3.8333\n\n"
+                 + utf8(": 2 of 5 keywords hold 枸杞子, heat 2.0000 of 4.2845\n\n"
                         "      heat         count  best  keyword\n"
                         "    1.0000             3     1  枸杞子\n")),
         wordText.out);
@@ -1261,8 +1262,9 @@ void TestCommandLine::recordThenAnalyse()
     const QString book = dir.filePath("词根.xlsx");
     QCOMPARE(runCli({"roots", "--from", rows, "-f", "xlsx", "-o", book, "--top", "2"}).exitCode, 0);
     QCOMPARE(xlsxCells(book),
-        (QList<QStringList>{{"词根", "关键词数", "热度", "次数", "最佳位置", "违禁词"},
-            {"枸杞子", "2", "2", "9", "1"}, {"宁夏", "2", "1.5", "14", "1"}}));
+        (QList<QStringList>{{"词根", "关键词数", "热度", "次数", "最佳位置", "违禁词", "类型"},
+            {"枸杞子", "2", "2", "9", "1", "", "品类"},
+            {"宁夏", "2", "1.7071", "14", "1", "", "属性"}}));
     QCOMPARE(
         runCli({"roots", "--from", rows, "-f", "xlsx", "-o", book, "--word", "宁夏"}).exitCode, 0);
     QCOMPARE(xlsxCells(book),
@@ -1279,7 +1281,7 @@ void TestCommandLine::recordThenAnalyse()
     QCOMPARE(lines.value(0), utf8("枸杞子宁夏黑枸杞特级"));
     QVERIFY2(lines.value(1).startsWith("20 of 60 units, coverage 100.0% of the heat of 5 keywords"),
         lines.value(1));
-    QVERIFY2(title.out.contains("    2.5000  枸杞子\n"), title.out);
+    QVERIFY2(title.out.contains("    2.7071  枸杞子\n"), title.out);
     const CliRun shortTitle = runCli({"title", "--run", "1", "--database", database, "--budget",
         "10", "--must", "特级", "--avoid", "枸杞"});
     QCOMPARE(shortTitle.exitCode, 0);
