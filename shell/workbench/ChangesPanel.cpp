@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace queyu {
@@ -27,7 +28,12 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     m_olderBox = new QComboBox(this);
     m_olderBox->setObjectName(QStringLiteral("olderBox"));
     m_olderBox->setToolTip(QStringLiteral("同样名称的更早一次运行；默认是紧挨着的上一次"));
-    m_olderBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as a run's whole date and a few of its names, however many names the runs have.
+    m_olderBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    const QFontMetrics metrics = m_olderBox->fontMetrics();
+    m_olderBox->setMinimumContentsLength(int(
+        std::ceil(double(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00 · 枸杞枸杞")))
+            / metrics.horizontalAdvance(u'x'))));
     connect(m_olderBox, &QComboBox::activated, this, &ChangesPanel::comparisonChanged);
 
     auto *minLabel = new QLabel(QStringLiteral("最小变化"), this);
@@ -42,6 +48,8 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("changeSummary"));
     m_summary->setTextFormat(Qt::PlainText);
+    // On more lines rather than wider than the panel.
+    m_summary->setWordWrap(true);
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("changeTable"));
@@ -66,8 +74,9 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     grid->addWidget(m_olderBox, 0, 1);
     grid->addWidget(minLabel, 0, 2);
     grid->addWidget(m_minChangeBox, 0, 3);
-    grid->addWidget(m_summary, 0, 4);
-    grid->addWidget(m_table, 1, 0, 1, 5);
+    // The summary on a line of its own: as long as it likes, never widening the panel.
+    grid->addWidget(m_summary, 1, 0, 1, 5);
+    grid->addWidget(m_table, 2, 0, 1, 5);
     grid->setColumnStretch(4, 1);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -84,8 +93,10 @@ ChangesPanel::ChangesPanel(QWidget *parent)
 void ChangesPanel::setEarlierRuns(const QList<RunInfo> &runs, qint64 chosen)
 {
     m_olderBox->clear();
-    for (const RunInfo &run : runs)
+    for (const RunInfo &run : runs) {
         m_olderBox->addItem(runCaption(run), run.id);
+        m_olderBox->setItemData(m_olderBox->count() - 1, run.names.join(u'\n'), Qt::ToolTipRole);
+    }
     m_olderBox->setCurrentIndex(std::max(0, m_olderBox->findData(chosen)));
     m_olderBox->setEnabled(!runs.isEmpty());
     if (runs.isEmpty()) {

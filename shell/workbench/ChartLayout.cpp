@@ -47,21 +47,24 @@ void layOutBars(const ChartData &data, const QFontMetricsF &metrics, ChartLayout
     labelWidth = std::min(labelWidth, plot.width() * 0.3);
     plot.setLeft(plot.left() + labelWidth + margin);
     plot.setBottom(plot.bottom() - metrics.height() * (data.valueTitle.isEmpty() ? 1.2 : 2.4));
+    // As many bars as there is room to label, a line of text each: the first ones.
+    const qsizetype shown = std::clamp<qsizetype>(
+        qsizetype(std::floor(plot.height() / metrics.height())), 1, data.bars.size());
     QList<double> values;
-    for (const ChartBar &bar : data.bars)
-        values.append(bar.value);
+    for (qsizetype i = 0; i < shown; ++i)
+        values.append(data.bars[i].value);
     const double tickSpacing = metrics.horizontalAdvance(QStringLiteral("000000"));
     // The last tick's label is centred on the plot's right edge: room for its half.
     plot.setRight(plot.right() - tickSpacing / 2);
     layout.value = niceScale(values, true, ticksFor(plot.width(), tickSpacing * 1.5));
     layout.plot = plot;
 
-    const double row = plot.height() / data.bars.size();
+    const double row = plot.height() / double(shown);
     const auto xOf = [&](double value) {
         return plot.left()
             + fractionOf(layout.value, std::isfinite(value) ? value : 0) * plot.width();
     };
-    for (qsizetype i = 0; i < data.bars.size(); ++i) {
+    for (qsizetype i = 0; i < shown; ++i) {
         const double top = plot.top() + i * row;
         const double x0 = xOf(0);
         const double x1 = xOf(data.bars[i].value);

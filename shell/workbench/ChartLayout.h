@@ -61,8 +61,9 @@ struct ChartLayout
     bool hasSecond = false;
     double valueTitleX = 0;        // the centre of the value axis' title, turned along the axis
     double secondTitleX = 0;       // and the second's
-    QList<QRectF> bars;            // one per bar
-    QList<QRectF> barLabels;       // left of each bar
+    QList<QRectF> bars;            // one per bar drawn: the first ones, as many as can be
+                                   // labelled (a line of text each), at least one
+    QList<QRectF> barLabels;       // left of each bar drawn
     QList<double> xs;              // the x of each x position of lines
     QList<qsizetype> shownXLabels; // the x labels there is room for
     QList<QList<QPointF>> points;  // per series, per x position; NaN where there is no value

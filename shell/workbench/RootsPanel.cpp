@@ -98,10 +98,11 @@ RootsPanel::RootsPanel(QWidget *parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_dictionaryButton, 0, 0);
     grid->addWidget(m_stopWordsButton, 0, 1);
-    grid->addWidget(m_countLabel, 0, 2);
     grid->addWidget(m_csvButton, 0, 3);
     grid->addWidget(m_xlsxButton, 0, 4);
     grid->addWidget(m_table, 1, 0, 1, 5);
+    // Under the table, so that the buttons above fit the workbench on a small screen.
+    grid->addWidget(m_countLabel, 2, 0, 1, 5);
     grid->setColumnStretch(2, 1);
 
     // The chart above the title builder, beside the table.
@@ -181,9 +182,11 @@ void RootsPanel::showChart()
     for (const RootWord &root : m_model->table().roots.mid(0, 20))
         bars.append(ChartBar{root.word, root.heat,
             QStringLiteral("%1：热度 %2，关键词 %3 个，次数合计 %4")
-                .arg(root.word, heatText(root.heat))
-                .arg(root.keywords)
-                .arg(root.count)});
+                    .arg(root.word, heatText(root.heat))
+                    .arg(root.keywords)
+                    .arg(root.count)
+                + (root.isBanned() ? QStringLiteral("（含违禁词“%1”）").arg(root.bannedWord)
+                                   : QString())});
     if (bars.isEmpty())
         m_chart->clear();
     else

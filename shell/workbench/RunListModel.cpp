@@ -26,11 +26,30 @@ QString runStatusChinese(RunStatus status)
     return {};
 }
 
+QString runNamesCaption(const QStringList &names, int most)
+{
+    const QString separator = QStringLiteral("，");
+    QString caption;
+    qsizetype shown = 0;
+    for (const QString &name : names) {
+        const qsizetype length = caption.size() + (shown ? separator.size() : 0) + name.size();
+        if (shown > 0 && length > most)
+            break;
+        if (shown > 0)
+            caption += separator;
+        caption += name.size() > most ? name.left(most - 1) + u'…' : name;
+        ++shown;
+    }
+    if (shown < names.size())
+        caption += QStringLiteral(" 等 %1 个").arg(names.size());
+    return caption;
+}
+
 QString runCaption(const RunInfo &run)
 {
     return QStringLiteral("%1 · %2").arg(
         run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-        run.names.join(QStringLiteral("，")));
+        runNamesCaption(run.names));
 }
 
 bool sameRunInfo(const RunInfo &a, const RunInfo &b)

@@ -47,7 +47,11 @@ private:
 // 输出失败, 进行中.
 QString runKindChinese(RunKind kind);
 QString runStatusChinese(RunStatus status);
-// "2026-12-14 09:41 · 枸杞, 红枣", in local time, to name a run in a list or a question.
+// A run's names as short as a caption needs: as many whole names as most characters hold
+// (the first one always, cut with "…" when longer), then "等 60 个" for the count of them all.
+QString runNamesCaption(const QStringList &names, int most = 24);
+// "2026-12-14 09:41 · 枸杞，红枣", in local time, the names as runNamesCaption() gives them, to
+// name a run in a list or a question.
 QString runCaption(const RunInfo &run);
 // Whether a and b say the same of the same run.
 bool sameRunInfo(const RunInfo &a, const RunInfo &b);

@@ -3,6 +3,7 @@
 #include "RowTableView.h"
 #include "RunListModel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace queyu {
 
@@ -40,11 +43,19 @@ RunsPanel::RunsPanel(QWidget *parent)
     m_table->setObjectName(QStringLiteral("runTable"));
     m_table->setModel(m_proxy);
     setUpRowTable(m_table, QAbstractItemView::SingleSelection);
-    m_table->horizontalHeader()->resizeSection(RunListModel::TimeColumn, 110);
-    m_table->horizontalHeader()->resizeSection(RunListModel::KindColumn, 36);
-    m_table->horizontalHeader()->resizeSection(RunListModel::QueriesColumn, 40);
-    m_table->horizontalHeader()->resizeSection(RunListModel::KeywordsColumn, 50);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The names right after the time, and as wide as the room left by the other columns (at
+    // least a few names wide): seen without scrolling in a narrow list.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->moveSection(header->visualIndex(RunListModel::NamesColumn), 1);
+    for (int column : {RunListModel::TimeColumn, RunListModel::KindColumn,
+             RunListModel::QueriesColumn, RunListModel::KeywordsColumn, RunListModel::StatusColumn})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(false);
+    m_table->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != RunListModel::NamesColumn)
+            fitNamesColumn();
+    });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {
             updateControls();
@@ -82,6 +93,26 @@ RunsPanel::RunsPanel(QWidget *parent)
     grid->addWidget(m_deleteButton, 2, 2);
     grid->setColumnStretch(0, 1);
     updateControls();
+}
+
+bool RunsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitNamesColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RunsPanel::fitNamesColumn()
+{
+    const QHeaderView *header = m_table->horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != RunListModel::NamesColumn)
+            others += header->sectionSize(column);
+    }
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("枸杞，红枣，黑枸杞"));
+    m_table->horizontalHeader()->resizeSection(
+        RunListModel::NamesColumn, std::max(least, m_table->viewport()->width() - others));
 }
 
 void RunsPanel::setRuns(const QList<RunInfo> &runs)

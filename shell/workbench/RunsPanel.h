@@ -42,8 +42,13 @@ signals:
     // 继续 an interrupted mining run.
     void resumeRequested(qint64 runId);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateControls();
+    // The names take the width the other columns leave, or a few names' when that is less.
+    void fitNamesColumn();
 
     RunListModel *m_model;
     QSortFilterProxyModel *m_proxy;

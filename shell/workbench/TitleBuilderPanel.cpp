@@ -2,6 +2,7 @@
 
 #include "NormalForm.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QGridLayout>
@@ -14,10 +15,12 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace queyu {
 
@@ -39,6 +42,51 @@ QString markText(TitleBuilderPanel::Mark mark)
     return QString();
 }
 
+// The title box: read-only, wrapped anywhere (a title has no spaces), always as tall as the whole
+// title at its width, so that no part of it is out of sight.
+class TitleBox : public QTextEdit
+{
+public:
+    explicit TitleBox(QWidget *parent)
+        : QTextEdit(parent)
+    {
+        setReadOnly(true);
+        setAcceptRichText(false);
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        document()->setDocumentMargin(2);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+            this, &TitleBox::fitHeight);
+        fitHeight();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().averageCharWidth() * 8, height()};
+    }
+    QSize sizeHint() const override { return {fontMetrics().averageCharWidth() * 40, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTextEdit::resizeEvent(event);
+        fitHeight();
+    }
+
+private:
+    void fitHeight()
+    {
+        document()->setTextWidth(viewport()->width());
+        const int lines = int(std::ceil(document()->size().height()));
+        const int least = fontMetrics().lineSpacing() + 2 * int(document()->documentMargin());
+        const int frame = 2 * frameWidth();
+        setFixedHeight(std::max(lines, least) + frame);
+    }
+};
+
 } // namespace
 
 TitleBuilderPanel::TitleBuilderPanel(QWidget *parent)
@@ -50,9 +98,8 @@ TitleBuilderPanel::TitleBuilderPanel(QWidget *parent)
 
 void TitleBuilderPanel::createControls()
 {
-    m_titleEdit = new QLineEdit(this);
-    m_titleEdit->setReadOnly(true);
-    m_titleEdit->setPlaceholderText(QStringLiteral("点击词根加入标题，或按“自动组合”"));
+    m_titleEdit = new TitleBox(this);
+    m_titleEdit->setPlaceholderText(QStringLiteral("双击词根加入标题，或按“自动组合”"));
     m_usedLabel = new QLabel(this);
     m_usedLabel->setToolTip(
         QStringLiteral("标题长度按淘宝的算法：汉字和全角字符算 2，字母、数字和半角符号算 1"));
@@ -69,7 +116,6 @@ void TitleBuilderPanel::createControls()
     m_autoButton->setToolTip(QStringLiteral(
         "保留“必含”的词，按单位长度热度从高到低补入词根，直到用满上限；不用“排除”的词和违禁词"));
     m_copyButton = new QPushButton(QStringLiteral("复制标题"), this);
-    m_clearButton = new QPushButton(QStringLiteral("清空"), this);
 
     m_wordList = new QListWidget(this);
     m_wordList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -93,21 +139,29 @@ void TitleBuilderPanel::createControls()
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         markButtons->addWidget(button);
     }
+    // 清空 with the list's buttons: the row of buttons above stays narrow.
+    m_clearButton = new QToolButton(this);
+    m_clearButton->setText(QStringLiteral("清空"));
+    m_clearButton->setToolTip(QStringLiteral("去掉标题和列表中的全部词"));
+    m_clearButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    markButtons->addWidget(m_clearButton);
     markButtons->addStretch();
 
-    auto *measures = new QHBoxLayout;
+    // The length on a line of its own (it grows by （超出 N）), the budget and the share beside
+    // each other below: whole in a panel as narrow as the workbench's on a small screen.
+    auto *measures = new QVBoxLayout;
     measures->addWidget(m_usedLabel);
-    measures->addSpacing(fontMetrics().height() / 2);
-    measures->addWidget(budgetLabel);
-    measures->addWidget(m_budgetBox);
-    measures->addSpacing(fontMetrics().height());
-    measures->addWidget(m_coverageLabel);
-    measures->addStretch();
+    auto *limits = new QHBoxLayout;
+    limits->addWidget(budgetLabel);
+    limits->addWidget(m_budgetBox);
+    limits->addSpacing(fontMetrics().height());
+    limits->addWidget(m_coverageLabel);
+    limits->addStretch();
+    measures->addLayout(limits);
     // The buttons have a row of their own, so that the measures are never squeezed out of sight.
     auto *actions = new QHBoxLayout;
     actions->addWidget(m_autoButton);
     actions->addWidget(m_copyButton);
-    actions->addWidget(m_clearButton);
     actions->addStretch();
     m_wordEdit = new QLineEdit(this);
     m_wordEdit->setPlaceholderText(QStringLiteral("输入词（如品牌、包邮），回车加入为必含"));
@@ -128,7 +182,7 @@ void TitleBuilderPanel::createControls()
     connect(m_budgetBox, &QSpinBox::valueChanged, this, &TitleBuilderPanel::showTitle);
     connect(m_autoButton, &QPushButton::clicked, this, &TitleBuilderPanel::autoCompose);
     connect(m_copyButton, &QPushButton::clicked, this, &TitleBuilderPanel::copyTitle);
-    connect(m_clearButton, &QPushButton::clicked, this, &TitleBuilderPanel::clearTitle);
+    connect(m_clearButton, &QToolButton::clicked, this, &TitleBuilderPanel::clearTitle);
     connect(m_wordEdit, &QLineEdit::returnPressed, this, [this] {
         setMark(m_wordEdit->text(), Mark::Must);
         m_wordEdit->clear();
@@ -331,8 +385,7 @@ void TitleBuilderPanel::compose()
 
 void TitleBuilderPanel::showTitle()
 {
-    m_titleEdit->setText(m_title.text);
-    m_titleEdit->setCursorPosition(0);
+    m_titleEdit->setPlainText(m_title.text);
     const int over = m_title.units - budget();
     QString used = QStringLiteral("已用 %1 / %2").arg(m_title.units).arg(budget());
     if (over > 0)

@@ -9,9 +9,11 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QTextEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 namespace queyu {
 
@@ -50,7 +52,8 @@ public:
     // Whether the title holds word (必含 or 自动).
     bool holds(const QString &word) const;
 
-    QLineEdit *titleEdit() const { return m_titleEdit; }
+    // The title, read-only, wrapped onto as many lines as it takes at the panel's width.
+    QTextEdit *titleEdit() const { return m_titleEdit; }
     QLabel *usedLabel() const { return m_usedLabel; }
     QLabel *coverageLabel() const { return m_coverageLabel; }
     QSpinBox *budgetBox() const { return m_budgetBox; }
@@ -98,13 +101,13 @@ private:
     QList<Entry> m_entries;
     QHash<qint64, QList<Entry>> m_keptEntries; // of the other runs shown
     Title m_title;
-    QLineEdit *m_titleEdit = nullptr;
+    QTextEdit *m_titleEdit = nullptr;
     QLabel *m_usedLabel = nullptr;
     QLabel *m_coverageLabel = nullptr;
     QSpinBox *m_budgetBox = nullptr;
     QPushButton *m_autoButton = nullptr;
     QPushButton *m_copyButton = nullptr;
-    QPushButton *m_clearButton = nullptr;
+    QToolButton *m_clearButton = nullptr;
     QListWidget *m_wordList = nullptr;
     QLineEdit *m_wordEdit = nullptr;
     QAction *m_mustAction = nullptr;

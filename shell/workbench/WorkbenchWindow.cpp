@@ -20,11 +20,14 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -184,6 +187,30 @@ void WorkbenchWindow::restoreLayout()
     settings->beginGroup(kSettingsGroup);
     if (!restoreGeometry(settings->value(QStringLiteral("geometry")).toByteArray()))
         resize(1100, 720);
+    fitToScreen();
+}
+
+void WorkbenchWindow::fitToScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The frame is known once the window is on screen; before, its title bar is guessed.
+    const QSize frame = isVisible() ? frameGeometry().size() - size()
+                                    : QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize room = available.size() - frame;
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room).expandedTo(minimumSize()));
+    const QSize outer = size() + frame;
+    const int x
+        = std::max(available.left(), std::min(pos().x(), available.right() + 1 - outer.width()));
+    const int y
+        = std::max(available.top(), std::min(pos().y(), available.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 void WorkbenchWindow::showEvent(QShowEvent *event)
@@ -193,6 +220,8 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    // Again with the frame as the window system drew it.
+    fitToScreen();
     // The dividers once the window has its size: restored before, they would move as it grows.
     layout()->activate();
     const auto settings = openWindowSettings();

@@ -91,6 +91,9 @@ protected:
 private:
     void createControls();
     void restoreLayout();
+    // Makes the window fit the available area of the screen it is on: no larger (down to its
+    // minimum), and inside it.
+    void fitToScreen();
     void saveLayout() const;
     void listRuns();
     // Reads run runId and shows it; again (the run shown, read again as it changed) keeps the

@@ -30,6 +30,7 @@ private slots:
     void scale();
     void barsPainted();
     void barsScaleWithTheWidget();
+    void everyBarDrawnIsLabelled();
     void barClicked();
     void toolTips_data();
     void toolTips();
@@ -159,6 +160,25 @@ void TestChartWidget::barsScaleWithTheWidget()
     const ChartLayout wide = m_chart->layout();
     QVERIFY(wide.bars[0].width() > narrow * 1.5);
     QVERIFY(wide.bars[0].height() > 0);
+}
+
+void TestChartWidget::everyBarDrawnIsLabelled()
+{
+    m_chart->setBars(hottestRoots(20));
+    QCOMPARE(m_chart->layout().bars.size(), 20);
+    // Too short for 20 labels: the first bars, each with room for its label.
+    m_chart->resize(300, 160);
+    const ChartLayout layout = m_chart->layout();
+    const double line = m_chart->fontMetrics().height();
+    QVERIFY(layout.bars.size() >= 3);
+    QVERIFY(layout.bars.size() < 20);
+    QCOMPARE(layout.barLabels.size(), layout.bars.size());
+    for (const QRectF &label : layout.barLabels)
+        QVERIFY(label.height() >= line - 0.5);
+    QCOMPARE(m_chart->toolTipAt(layout.bars.last().center()).isEmpty(), false);
+    QVERIFY(layout.plot.bottom() >= layout.bars.last().bottom());
+    // The scale is that of the bars drawn: the first fills the plot's width but a tick's.
+    QVERIFY(layout.bars.first().width() > layout.plot.width() * 0.6);
 }
 
 void TestChartWidget::barClicked()

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -91,17 +92,17 @@ void TestTitleBuilderPanel::toggleAddsAndRemoves()
     m_panel->toggleRoot(u"特级"_s);
     m_panel->toggleRoot(u"枸杞子"_s);
     // Placed as in the hottest keyword holding them, not in the order clicked.
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子特级"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子特级"_s);
     QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 60"_s);
     QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"枸杞子"_s, u"特级"_s}));
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last().first().toString(), u"枸杞子特级"_s);
     m_panel->toggleRoot(u"特级"_s);
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子"_s);
     QCOMPARE(m_panel->title().units, 6);
     QCOMPARE(m_panel->wordList()->count(), 1);
     m_panel->toggleRoot(u"枸杞子"_s);
-    QCOMPARE(m_panel->titleEdit()->text(), QString());
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), QString());
     QVERIFY(!m_panel->copyButton()->isEnabled());
     QCOMPARE(changed.size(), 4);
 }
@@ -136,7 +137,7 @@ void TestTitleBuilderPanel::autoCompose()
     options.avoid = avoided;
     const TitleBuilding expected = buildTitle(gojiRoots(), options);
     QVERIFY(expected.title);
-    QCOMPARE(m_panel->titleEdit()->text(), expected.title->text);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), expected.title->text);
     QVERIFY(m_panel->title().units <= budget);
     QCOMPARE(m_panel->words(Mark::Avoid), avoided);
     for (const QString &word : chosen) {
@@ -179,7 +180,7 @@ void TestTitleBuilderPanel::overBudgetRedAndWhole()
     m_panel->toggleRoot(u"枸杞子"_s);
     QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), normal);
     m_panel->toggleRoot(u"宁夏"_s);
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子宁夏"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子宁夏"_s);
     QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 8（超出 2）"_s);
     const QColor red(0xdc, 0x26, 0x26);
     QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), red);
@@ -189,7 +190,7 @@ void TestTitleBuilderPanel::overBudgetRedAndWhole()
     m_panel->autoCompose();
     QCOMPARE(said.size(), 1);
     QVERIFY(said.first().first().toString().contains(u"超过上限 8"_s));
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子宁夏"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子宁夏"_s);
     // A larger budget takes the red away.
     m_panel->budgetBox()->setValue(10);
     QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), normal);

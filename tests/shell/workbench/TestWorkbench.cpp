@@ -6,6 +6,7 @@
 #include "MinedKeywordModel.h"
 #include "MiningDigest.h"
 #include "MiningPage.h"
+#include "OffscreenScreen.h"
 #include "RecordedRuns.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace queyu;
 using namespace Qt::StringLiterals;
@@ -276,7 +279,7 @@ void TestWorkbench::rootClickFiltersKeywords()
     table->filterEdit()->clear();
     QTest::mouseDClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
     QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
-    QVERIFY(title->titleEdit()->text().contains(u"宁夏"_s));
+    QVERIFY(title->titleEdit()->toPlainText().contains(u"宁夏"_s));
     table->filterEdit()->clear();
     QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
     QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
@@ -530,5 +533,6 @@ void TestWorkbench::continuesInterruptedRun()
     window->close();
 }
 
-QTEST_MAIN(TestWorkbench)
+// A screen larger than the workbench's saved sizes.
+QUEYU_TEST_MAIN_ON_SCREEN(TestWorkbench, 1280, 1024)
 #include "TestWorkbench.moc"
