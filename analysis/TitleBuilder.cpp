@@ -213,3 +213,18 @@ Title composeTitle(const RootWordTable &table, QList<TitleWord> words)
 }
 
 } // namespace queyu
+
+namespace queyu {
+
+TitleCandidates buildTitles(const RootWordTable &table, const TitleOptions &options, int count)
+{
+    Q_UNUSED(count);
+    TitleCandidates candidates;
+    TitleBuilding building = buildTitle(table, options);
+    if (building.title)
+        candidates.titles.append(*building.title);
+    candidates.error = building.error;
+    return candidates;
+}
+
+} // namespace queyu

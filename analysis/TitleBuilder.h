@@ -24,6 +24,12 @@ struct TitleOptions
     // Words that must not be: a root word is left out when one of them occurs in it. Root words
     // flagged as banned are left out as well; a must word is used even when banned.
     QStringList avoid;
+    // The seller's own brand: first in the title, and no other brand beside it but a must word.
+    // Empty: none.
+    QString brand;
+    // For an accessory of a device (手机壳, 充电器...), 适用 before the device brand the title
+    // carries.
+    bool forDevice = false;
 };
 
 struct TitleWord
@@ -62,6 +68,15 @@ struct TitleBuilding
 // Fails, saying why, when the budget is below 1, a must word is also to be avoided, or the must
 // words alone do not fit the budget.
 TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options);
+
+struct TitleCandidates
+{
+    QList<Title> titles; // the best first; empty with an error
+    QString error;
+};
+
+// Up to count different titles (count at least 1), the best first.
+TitleCandidates buildTitles(const RootWordTable &table, const TitleOptions &options, int count);
 
 // The title of words as buildTitle would write it: every word kept, whatever its length (a title
 // over a budget stays over it), each placed as buildTitle places it, words that no keyword holds
