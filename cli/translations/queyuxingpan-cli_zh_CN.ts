@@ -1693,6 +1693,13 @@ Examples:
     </message>
 </context>
 <context>
+    <name>TitleRules</name>
+    <message>
+        <source>%1: a title rule line must follow [互斥] or [配件]</source>
+        <translation>%1：标题规则的行必须写在 [互斥] 或 [配件] 之后</translation>
+    </message>
+</context>
+<context>
     <name>WordList</name>
     <message>
         <source>line %1 is neither UTF-8 nor GBK text</source>

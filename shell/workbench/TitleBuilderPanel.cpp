@@ -243,6 +243,7 @@ void TitleBuilderPanel::setMark(const QString &word, Mark mark)
     const QString normal = normalForm(word);
     if (normal.isEmpty())
         return;
+    m_builtOrder = false;
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
         [&](const Entry &entry) { return entry.word == normal; });
     if (found == m_entries.end())
@@ -259,6 +260,7 @@ void TitleBuilderPanel::toggleRoot(const QString &root)
         [&](const Entry &entry) { return entry.word == normal; });
     if (found != m_entries.end() && found->mark != Mark::Avoid) {
         m_entries.erase(found);
+        m_builtOrder = false;
         compose();
     } else {
         setMark(normal, Mark::Must);
@@ -306,6 +308,7 @@ void TitleBuilderPanel::autoCompose()
     for (const QString &word : options.avoid)
         entries.append({word, Mark::Avoid});
     m_entries = entries;
+    m_builtOrder = true;
     compose();
     emit said(QStringLiteral("已自动组合标题，用了 %1 个词").arg(m_title.words.size()));
 }
@@ -367,7 +370,7 @@ void TitleBuilderPanel::compose()
             used.append({entry.word, 0, entry.mark == Mark::Must});
     }
     const QString before = m_title.text;
-    m_title = composeTitle(m_table, used);
+    m_title = m_builtOrder ? titleInOrder(m_table, used) : composeTitle(m_table, used);
     // The list in the title's order, the words left out after.
     QList<Entry> ordered;
     for (const TitleWord &word : std::as_const(m_title.words))

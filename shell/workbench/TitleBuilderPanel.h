@@ -101,6 +101,8 @@ private:
     QList<Entry> m_entries;
     QHash<qint64, QList<Entry>> m_keptEntries; // of the other runs shown
     Title m_title;
+    // The words stand in the order 自动组合 gave them, not placed by their keywords.
+    bool m_builtOrder = false;
     QTextEdit *m_titleEdit = nullptr;
     QLabel *m_usedLabel = nullptr;
     QLabel *m_coverageLabel = nullptr;

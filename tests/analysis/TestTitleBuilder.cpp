@@ -91,40 +91,39 @@ void TestTitleBuilder::titles_data()
     QTest::addColumn<double>("coverage");
 
     // Heat: 枸杞子 1.75, 特级 1.5, 宁夏 1.25, 黑枸杞 0.5, 免洗 0.5, 500g 0.25; of 2.25 in all.
-    // Per unit: 特级 .375, 宁夏 .3125, 枸杞子 .29, 免洗 .125, 黑枸杞 .083, 500g .0625.
-    QTest::newRow("every word fits, in the hottest keywords' order")
-        << kGoji << 60 << QStringList() << QStringList() << u"枸杞子宁夏特级黑枸杞免洗500g"_s << 28
-        << 1.0;
+    // 枸杞子 is the core word; 黑枸杞 comes with no keyword of it.
+    QTest::newRow("every keyword with the core word fits, in the hottest keywords' order")
+        << kGoji << 60 << QStringList() << QStringList() << u"枸杞子宁夏特级免洗500g"_s << 22
+        << 1.75 / 2.25;
     QTest::newRow("most heat per unit first")
         << kGoji << 14 << QStringList() << QStringList() << u"枸杞子宁夏特级"_s << 14 << 1.0 / 2.25;
-    QTest::newRow("a word that does not fit is passed over")
-        << kGoji << 12 << QStringList() << QStringList() << u"宁夏特级免洗"_s << 12 << 0.0;
-    QTest::newRow("must word") << kGoji << 14 << QStringList{u"免洗"_s} << QStringList()
-                               << u"宁夏特级免洗"_s << 12 << 0.0;
+    QTest::newRow("a keyword that does not fit is passed over")
+        << kGoji << 12 << QStringList() << QStringList() << u"枸杞子免洗"_s << 10 << 0.5 / 2.25;
+    // 500g's units are kept for it; 免洗 fits beside it, 宁夏特级 does not.
+    QTest::newRow("must word") << kGoji << 14 << QStringList{u"500g"_s} << QStringList()
+                               << u"枸杞子免洗500g"_s << 14 << 0.5 / 2.25;
     QTest::newRow("must word that no keyword holds goes last")
-        << kGoji << 60 << QStringList{u"包邮"_s} << QStringList()
-        << u"枸杞子宁夏特级黑枸杞免洗500g包邮"_s << 32 << 1.0;
+        << kGoji << 60 << QStringList{u"包邮"_s} << QStringList() << u"枸杞子宁夏特级免洗500g包邮"_s
+        << 26 << 1.75 / 2.25;
     QTest::newRow("avoided word") << kGoji << 14 << QStringList() << QStringList{u"特级"_s}
-                                  << u"枸杞子宁夏免洗"_s << 14 << 0.5 / 2.25;
+                                  << u"枸杞子免洗"_s << 10 << 0.5 / 2.25;
+    // Every keyword holds 枸杞: none can come in.
     QTest::newRow("avoided word inside a root word")
-        << kGoji << 60 << QStringList() << QStringList{u"枸杞"_s} << u"宁夏特级免洗500g"_s << 16
-        << 0.0;
+        << kGoji << 60 << QStringList() << QStringList{u"枸杞"_s} << QString() << 0 << 0.0;
     QTest::newRow("one space between Latin words only")
         << HeatList{{u"iPhone15 Pro 手机壳"_s, 1.0}, {u"iphone15 手机壳 硅胶"_s, 0.5}} << 60
         << QStringList() << QStringList() << u"iphone15 pro手机壳硅胶"_s << 22 << 1.0;
-    // pro (3 units) has the most heat per unit; iphone15 (8) would fit beside it but for the
-    // space between them.
+    // iphone15 pro takes 11 units, and 12 with the space between them.
     QTest::newRow("the space counts against the budget")
-        << HeatList{{u"iphone15 pro"_s, 1.0}} << 11 << QStringList() << QStringList() << u"pro"_s
-        << 3 << 0.0;
+        << HeatList{{u"iphone15 pro"_s, 1.0}} << 11 << QStringList() << QStringList() << QString()
+        << 0 << 0.0;
     QTest::newRow("banned root word left out")
         << HeatList{{u"最好 枸杞子"_s, 1.0}, {u"枸杞子"_s, 0.5}} << 60 << QStringList()
         << QStringList() << u"枸杞子"_s << 6 << 0.5 / 1.5;
-    // 枸杞 has the most heat per unit; 枸杞子 holds it and goes in beside it, but 枸杞 after
-    // 枸杞子 would add nothing.
-    QTest::newRow("a word the title holds is not added again")
+    // 枸杞 is the core word (of the two as hot, the first in code-unit order); 枸杞子 holds it.
+    QTest::newRow("a word holding one the title holds is left out")
         << HeatList{{u"枸杞子"_s, 1.0}, {u"枸杞 特级"_s, 1.0}} << 60 << QStringList()
-        << QStringList() << u"枸杞子枸杞特级"_s << 14 << 1.0;
+        << QStringList() << u"枸杞特级"_s << 8 << 0.5;
     QTest::newRow("a word inside a word taken before is left out")
         << HeatList{{u"枸杞子 特级"_s, 1.0}, {u"枸杞"_s, 0.5}} << 60 << QStringList()
         << QStringList() << u"枸杞子特级"_s << 10 << 1.0;
@@ -334,9 +333,9 @@ void TestTitleBuilder::sellerTitles_data()
     QTest::newRow("electric toothbrush")
         << kToothbrush << 60 << QString() << QStringList() << false
         << u"电动牙刷成人情侣声波软毛充电式全自动"_s << shareOf({1, 2, 6, 7}, 7);
-    // 纯棉 over 全棉 and 冰丝, and with 冰丝 out, 秋冬 over 夏季.
+    // 纯棉 over 全棉 and 冰丝, and with 冰丝 out, 秋冬 over 夏季; the piece 床 is in 床上.
     QTest::newRow("bedding") << kBedding << 60 << QString() << QStringList() << false
-                             << u"床上四件套纯棉秋冬加厚ins风"_s << shareOf({1, 4, 5}, 6);
+                             << u"1.8m床上四件套纯棉秋冬加厚ins风"_s << shareOf({1, 4, 5, 6}, 6);
     QTest::newRow("charger, for the device")
         << kCharger << 60 << QString() << QStringList() << true << u"适用苹果充电器20w快充typec"_s
         << shareOf({1, 2}, 4);
@@ -360,7 +359,6 @@ void TestTitleBuilder::sellerTitles()
     const TitleBuilding building = buildTitle(table, options);
     QVERIFY2(building.title, qPrintable(building.error));
     const QString fault = faultOf(table, *building.title, options);
-    QEXPECT_FAIL("", "PENDING: the builder takes root words one by one", Abort);
     QVERIFY2(fault.isEmpty(), qPrintable(building.title->text + u": "_s + fault));
     QCOMPARE(building.title->text, title);
     QVERIFY(building.title->units <= budget);
@@ -386,7 +384,6 @@ void TestTitleBuilder::candidates()
     const TitleOptions options;
     const TitleCandidates candidates = buildTitles(table, options, 3);
     QVERIFY2(candidates.error.isEmpty(), qPrintable(candidates.error));
-    QEXPECT_FAIL("", "PENDING: one title only", Abort);
     QCOMPARE(candidates.titles.size(), 3);
     QCOMPARE(candidates.titles.front().text, buildTitle(table, options).title->text);
     QStringList texts;

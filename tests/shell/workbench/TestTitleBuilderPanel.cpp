@@ -65,8 +65,7 @@ RootWordTable gojiRoots()
         k.rootHeat = heat;
         heats.append(k);
     }
-    const WordCutter cutter(
-        WordDictionary::builtIn(), shippedWordList(ShippedWordList::ShopLexicon));
+    const WordCutter cutter(WordDictionary::builtIn(), shippedLexicon());
     return findRootWords(heats, cutter, shippedWordList(ShippedWordList::StopWords),
         shippedWordList(ShippedWordList::Banned));
 }
@@ -152,14 +151,15 @@ void TestTitleBuilderPanel::autoComposeChoosesItsWordsAnew()
 {
     m_panel->toggleRoot(u"免洗"_s);
     m_panel->autoCompose();
-    QCOMPARE(m_panel->title().text, u"枸杞子宁夏特级黑枸杞免洗500g"_s);
+    // The chosen word where its hottest keyword puts it, after the others.
+    QCOMPARE(m_panel->title().text, u"枸杞子宁夏特级500g免洗"_s);
     QVERIFY(!m_panel->words(Mark::Auto).isEmpty());
     // A smaller budget: the words added before give way, the chosen one stays.
     m_panel->budgetBox()->setValue(12);
     m_panel->autoCompose();
-    QCOMPARE(m_panel->title().text, u"宁夏特级免洗"_s);
+    QCOMPARE(m_panel->title().text, u"枸杞子免洗"_s);
     QCOMPARE(m_panel->words(Mark::Must), QStringList{u"免洗"_s});
-    QCOMPARE(m_panel->words(Mark::Auto), (QStringList{u"宁夏"_s, u"特级"_s}));
+    QCOMPARE(m_panel->words(Mark::Auto), (QStringList{u"枸杞子"_s}));
 }
 
 void TestTitleBuilderPanel::overBudgetRedAndWhole_data()
