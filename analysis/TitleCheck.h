@@ -41,9 +41,15 @@ struct TitleCheck
 inline constexpr int kMissedKeywords = 5;
 
 // Reads title (any text; it is put in normal form) against table's keywords: cut with cutter,
-// words of banned flagged, brands and store words by the cutter's lexicon kinds. The seller's
-// brand, the must words and the budget come from options.
-TitleCheck checkTitle(const RootWordTable &table, const WordCutter &cutter, const WordList &banned,
-    const QString &title, const TitleOptions &options);
+// words of banned flagged, stop words never taken for pieces, brands and store words by the
+// cutter's lexicon kinds (a product word that is a brand too, 苹果, is a brand beside another
+// product word only; an accessory's title may hold one device brand). The seller's brand, the
+// must words and the budget come from options. The swap takes a word out (none, when the budget
+// has room) and puts one of the hottest root words in, none banned, a piece, a store word, a
+// brand not named, one the title holds or that holds a word of it, nor one that excludes a word
+// of it that no keyword holds with it.
+TitleCheck checkTitle(const RootWordTable &table, const WordCutter &cutter,
+    const WordList &stopWords, const WordList &banned, const QString &title,
+    const TitleOptions &options);
 
 } // namespace queyu

@@ -72,8 +72,8 @@ void TestTitleCheck::faults()
     options.brand = brand;
     options.must = must;
     const TitleCheck check = checkTitle(titlesets::tableOf(keywords), titlesets::cutter(),
-        shippedWordList(ShippedWordList::Banned), title, options);
-    QEXPECT_FAIL("", "PENDING: no check yet", Abort);
+        shippedWordList(ShippedWordList::StopWords), shippedWordList(ShippedWordList::Banned),
+        title, options);
     QCOMPARE(check.words.join(QString()), title);
     QTEST(check.repeated, "repeated");
     QTEST(check.pieces, "pieces");
@@ -87,10 +87,10 @@ void TestTitleCheck::measures()
 {
     const RootWordTable table = titlesets::tableOf(titlesets::kDress);
     const QString title = u"碎花雪纺大码连衣裙女夏季新款法式显瘦胖mm遮肉"_s;
-    const TitleCheck check = checkTitle(table, titlesets::cutter(),
-        shippedWordList(ShippedWordList::Banned), title, TitleOptions());
+    const TitleCheck check
+        = checkTitle(table, titlesets::cutter(), shippedWordList(ShippedWordList::StopWords),
+            shippedWordList(ShippedWordList::Banned), title, TitleOptions());
     QCOMPARE(check.units, 44);
-    QEXPECT_FAIL("", "PENDING: no check yet", Abort);
     QCOMPARE(check.words.size(), 11);
     QVERIFY(qAbs(check.coverage - titlesets::shareOf({1, 2, 3, 4, 6}, 8)) < 1e-9);
     QCOMPARE(check.missed, (QList<qsizetype>{4, 6, 7}));
@@ -116,9 +116,9 @@ void TestTitleCheck::swaps()
     TitleOptions options;
     options.budget = budget;
     const RootWordTable table = titlesets::tableOf(titlesets::kDress);
-    const TitleCheck check = checkTitle(table, titlesets::cutter(),
-        shippedWordList(ShippedWordList::Banned), u"连衣裙女夏季新款加厚"_s, options);
-    QEXPECT_FAIL("", "PENDING: no check yet", Abort);
+    const TitleCheck check
+        = checkTitle(table, titlesets::cutter(), shippedWordList(ShippedWordList::StopWords),
+            shippedWordList(ShippedWordList::Banned), u"连衣裙女夏季新款加厚"_s, options);
     QVERIFY(check.swap);
     QCOMPARE(check.swap->out, out);
     QCOMPARE(check.swap->in, in);
