@@ -142,17 +142,29 @@ TitleCandidates buildTitles(const RootWordTable &table, const TitleOptions &opti
     }
 
     const TitleSearch search(table, options, shippedTitleRules());
-    QStringList texts;
-    // A few more first steps than titles asked for, as two of them may end in one title.
-    for (int rank = 0; rank < count + 3 && candidates.titles.size() < count; ++rank) {
-        std::optional<Title> title = search.grow(rank);
-        if (!title)
-            break;
-        if (texts.contains(title->text))
-            continue;
-        texts.append(title->text);
+    QList<QStringList> wordSets;
+    const auto offer = [&](std::optional<Title> title) {
+        if (!title || candidates.titles.size() >= count)
+            return;
+        QStringList words;
+        for (const TitleWord &word : std::as_const(title->words))
+            words.append(word.word);
+        words.sort();
+        if (wordSets.contains(words))
+            return;
+        wordSets.append(words);
         candidates.titles.append(std::move(*title));
+    };
+    offer(search.grow(0));
+    // The other side of each choice (幼猫 for 成猫, the second device brand), hottest first;
+    // then other first steps.
+    for (const QString &choice : search.choices()) {
+        if (candidates.titles.size() >= count)
+            break;
+        offer(TitleSearch(table, options, shippedTitleRules(), {choice}).grow(0));
     }
+    for (int rank = 1; rank < count + 3 && candidates.titles.size() < count; ++rank)
+        offer(search.grow(rank));
     if (candidates.titles.size() > 2)
         std::stable_sort(candidates.titles.begin() + 1, candidates.titles.end(),
             [](const Title &a, const Title &b) { return a.coverage > b.coverage; });

@@ -83,9 +83,9 @@ struct TitleCandidates
     QString error;
 };
 
-// Up to count different titles (count at least 1): buildTitle's first, then those whose first
-// step takes the second, third... best keyword instead, each as buildTitle goes on, the ones with
-// more coverage first. Fewer when the keywords allow no more.
+// Up to count titles of different words (count at least 1): buildTitle's first, then those whose
+// first step takes the second, third... best keyword instead, each as buildTitle goes on, the ones
+// with more coverage first. Fewer when the keywords allow no more.
 TitleCandidates buildTitles(const RootWordTable &table, const TitleOptions &options, int count);
 
 // The title of words as buildTitle would write it: every word kept, whatever its length (a title

@@ -113,12 +113,13 @@ struct TitleSearch::State
     QSet<quint64> refused; // the keys of word sets that were found not to fit
 };
 
-TitleSearch::TitleSearch(
-    const RootWordTable &table, const TitleOptions &options, const TitleRules &rules)
+TitleSearch::TitleSearch(const RootWordTable &table, const TitleOptions &options,
+    const TitleRules &rules, const QStringList &leftOut)
     : m_table(table)
     , m_options(options)
     , m_rules(rules)
     , m_brand(normalForm(options.brand))
+    , m_leftOut(leftOut)
 {
     const WordList must(options.must);
     for (const QString &word : must.words()) {
@@ -190,7 +191,7 @@ void TitleSearch::blockWords()
         const RootWord &root = *word.root;
         if (named(root.word) || i == m_core)
             continue;
-        word.blocked = root.isBanned() || avoid.matches(root.word)
+        word.blocked = root.isBanned() || avoid.matches(root.word) || m_leftOut.contains(root.word)
             || isTitlePiece(root.word, root.kinds) || root.kinds.testFlag(WordKind::Shop)
             || !withCore[i] || (!core.isEmpty() && root.word.contains(core));
         if (!word.blocked && root.kinds.testFlag(WordKind::Brand)) {
@@ -218,6 +219,8 @@ void TitleSearch::blockWords()
     for (int brand : std::as_const(brands))
         m_words[brand].blocked = brand != hottest;
     m_deviceBrand = m_words[hottest].root->word;
+    if (brands.size() > 1)
+        m_choices.append(m_deviceBrand);
 }
 
 // For each word, the heat of the keywords holding it whose words are none of them blocked.
@@ -268,12 +271,15 @@ void TitleSearch::chooseSides()
     QList<int> open = grouped;
     const auto keep = [&](int word) {
         open.removeOne(word);
+        bool rivals = false;
         for (qsizetype i = open.size() - 1; i >= 0; --i) {
             if (conflict(word, open[i])) {
                 m_words[open[i]].blocked = true;
                 open.removeAt(i);
+                rivals = true;
             }
         }
+        return rivals;
     };
     for (int word : grouped) {
         if (named(m_words[word].root->word) || word == m_core)
@@ -283,7 +289,8 @@ void TitleSearch::chooseSides()
         const QList<double> heat = eligibleHeat();
         const int hottest = *std::max_element(open.begin(), open.end(),
             [&](int a, int b) { return heat[a] < heat[b] || (heat[a] == heat[b] && a > b); });
-        keep(hottest);
+        if (keep(hottest) && heat[hottest] > 0)
+            m_choices.append(m_words[hottest].root->word);
     }
 }
 

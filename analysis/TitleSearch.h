@@ -17,7 +17,13 @@ namespace queyu {
 class TitleSearch
 {
 public:
-    TitleSearch(const RootWordTable &table, const TitleOptions &options, const TitleRules &rules);
+    // leftOut: words kept out besides those the options keep out (another side's candidates).
+    TitleSearch(const RootWordTable &table, const TitleOptions &options, const TitleRules &rules,
+        const QStringList &leftOut = {});
+
+    // The words kept over others they exclude (of two sides, or an accessory's device brand
+    // over the other brands), in the order chosen: hottest first.
+    const QStringList &choices() const { return m_choices; }
 
     // The title whose first step takes the keyword ranked firstRank (0: the best, as every
     // later step takes); nullopt when there is no keyword of that rank.
@@ -60,6 +66,8 @@ private:
     bool m_accessory = false;
     QString m_deviceBrand;              // the one brand an accessory's title may carry
     QSet<std::pair<int, int>> m_joined; // pairs of grouped words a keyword holds, smaller first
+    QStringList m_leftOut;
+    QStringList m_choices;
 };
 
 } // namespace queyu

@@ -376,7 +376,7 @@ void TestTitleBuilder::candidates_data()
     QTest::newRow("bedding") << kBedding;
 }
 
-// The first candidate is the title; each is another title, none with a fault.
+// The first candidate is the title; each is a title of other words, none with a fault.
 void TestTitleBuilder::candidates()
 {
     QFETCH(QStringList, keywords);
@@ -384,7 +384,9 @@ void TestTitleBuilder::candidates()
     const TitleOptions options;
     const TitleCandidates candidates = buildTitles(table, options, 3);
     QVERIFY2(candidates.error.isEmpty(), qPrintable(candidates.error));
-    QCOMPARE(candidates.titles.size(), 3);
+    // The other side of 雪纺 / 纯棉, 成猫 / 幼猫, 苹果 / 华为, 纯棉 / 全棉 at least.
+    QVERIFY2(candidates.titles.size() >= 2 && candidates.titles.size() <= 3,
+        qPrintable(QString::number(candidates.titles.size())));
     QCOMPARE(candidates.titles.front().text, buildTitle(table, options).title->text);
     QStringList texts;
     for (const Title &title : candidates.titles) {

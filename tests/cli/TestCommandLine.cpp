@@ -1288,6 +1288,21 @@ void TestCommandLine::recordThenAnalyse()
     // Every keyword holds 枸杞: the must word alone.
     QVERIFY2(shortTitle.out.startsWith(utf8("特级\n4 of 10 units")), shortTitle.out);
 
+    // A listing's title read against the run: 宁夏 twice, 官方 a store word; no room for a word
+    // more, so 官方 out and 特级 in, which covers 枸杞 宁夏 特级 (枸杞 is inside 枸杞子).
+    const CliRun check = runCli({"title", "--database", database, "--check", "枸杞子宁夏宁夏官方",
+        "--budget", "20", "枸杞"});
+    QCOMPARE(check.exitCode, 0);
+    QVERIFY2(check.out.startsWith(utf8("枸杞子宁夏宁夏官方\n18 of 20 units, coverage 57.7%")),
+        check.out);
+    QVERIFY2(check.out.contains(utf8("repeated words: 宁夏\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("store words: 官方\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("best swap: 官方 out, 特级 in, coverage 69.2%\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("    1.0000  黑枸杞 特级\n")), check.out);
+    const CliRun offered = runCli({"title", "--database", database, "-n", "3", "枸杞"});
+    QCOMPARE(offered.exitCode, 0);
+    QVERIFY2(offered.out.startsWith(utf8("1. 枸杞子宁夏\n   10 of 60 units")), offered.out);
+
     const CliRun noRun = runCli({"roots", "--database", database, "连衣裙"});
     QCOMPARE(noRun.exitCode, 2);
     QVERIFY2(noRun.err.contains("no run of these names answered a query"), noRun.err);
