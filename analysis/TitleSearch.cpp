@@ -35,6 +35,7 @@ public:
         : m_mask(std::bit_ceil(quint64(2 * sets + 16)) - 1)
         , m_keys(qsizetype(m_mask + 1), 0)
         , m_heat(qsizetype(m_mask + 1), 0.0)
+        , m_seen(qsizetype(m_mask + 1), false)
     { }
 
     void add(quint64 key, double heat)
@@ -45,6 +46,19 @@ public:
             slot = (slot + 1) & m_mask;
         m_keys[qsizetype(slot)] = key;
         m_heat[qsizetype(slot)] += heat;
+    }
+
+    // Whether key's set is visited for the first time (its keywords' heat added before).
+    bool visit(quint64 key)
+    {
+        key = key ? key : 1;
+        quint64 slot = key & m_mask;
+        while (m_keys[qsizetype(slot)] != 0 && m_keys[qsizetype(slot)] != key)
+            slot = (slot + 1) & m_mask;
+        if (m_keys[qsizetype(slot)] == 0 || m_seen[qsizetype(slot)])
+            return false;
+        m_seen[qsizetype(slot)] = true;
+        return true;
     }
 
     double value(quint64 key) const
@@ -63,6 +77,7 @@ private:
     quint64 m_mask;
     QList<quint64> m_keys;
     QList<double> m_heat;
+    QList<bool> m_seen;
 };
 
 bool isLatinWord(const QString &word)
@@ -285,12 +300,34 @@ void TitleSearch::chooseSides()
         if (named(m_words[word].root->word) || word == m_core)
             keep(word);
     }
+    // The heat of open keywords, kept as words are blocked: a keyword closes with its first
+    // blocked word.
+    QList<double> heat = eligibleHeat();
+    QList<bool> closed(m_keywords.size(), false);
+    for (qsizetype k = 0; k < m_keywords.size(); ++k) {
+        const QList<int> &words = m_keywords[k].words;
+        closed[k]
+            = std::any_of(words.begin(), words.end(), [&](int w) { return m_words[w].blocked; });
+    }
+    const auto close = [&](int word) {
+        for (qsizetype k : std::as_const(m_words[word].root->keywordIndexes)) {
+            if (closed[k])
+                continue;
+            closed[k] = true;
+            for (int other : std::as_const(m_keywords[k].words))
+                heat[other] -= m_table.keywords[k].keyword.heat;
+        }
+    };
     while (!open.isEmpty()) {
-        const QList<double> heat = eligibleHeat();
         const int hottest = *std::max_element(open.begin(), open.end(),
             [&](int a, int b) { return heat[a] < heat[b] || (heat[a] == heat[b] && a > b); });
+        const QList<int> before = open;
         if (keep(hottest) && heat[hottest] > 0)
             m_choices.append(m_words[hottest].root->word);
+        for (int word : before) {
+            if (m_words[word].blocked)
+                close(word);
+        }
     }
 }
 
@@ -329,7 +366,16 @@ bool TitleSearch::step(State &state, int rank) const
             QStringList replaced;
         };
         QList<Choice> best; // the best rank + 1, best first
-        QSet<quint64> seen;
+        // For each word, whether it holds a word of the title: found when first needed.
+        QList<qint8> holding(m_words.size(), -1);
+        const auto holds = [&](int word) {
+            if (holding[word] < 0) {
+                const QString &text = m_words[word].root->word;
+                holding[word] = std::any_of(state.held.begin(), state.held.end(),
+                    [&](const QString &held) { return text.contains(held); });
+            }
+            return holding[word] > 0;
+        };
         QList<int> added;
         for (qsizetype k = 0; k < m_keywords.size(); ++k) {
             added.clear();
@@ -343,15 +389,16 @@ bool TitleSearch::step(State &state, int rank) const
                 key ^= m_words[word].key;
             }
             if (!usable || added.isEmpty() || added.size() > kMostWordsAStep
-                || state.refused.contains(key) || seen.contains(key))
+                || state.refused.contains(key) || !missing.visit(key))
                 continue;
-            seen.insert(key);
             int units = 0;
             QStringList replaced;
             const QString core = m_core >= 0 ? m_words[m_core].root->word : QString();
             for (int word : std::as_const(added)) {
                 const QString &text = m_words[word].root->word;
                 units += m_words[word].units;
+                if (!holds(word))
+                    continue;
                 for (const QString &held : std::as_const(state.held)) {
                     if (!text.contains(held))
                         continue;
