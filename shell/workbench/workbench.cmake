@@ -15,7 +15,9 @@ target_sources(queyu_shell PRIVATE
     workbench/RunListModel.cpp
     workbench/RunsPanel.cpp
     workbench/TablePlace.cpp
+    workbench/TitleBox.cpp
     workbench/TitleBuilderPanel.cpp
+    workbench/TitleCheckText.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
     workbench/WorkbenchTasks.cpp

@@ -1,11 +1,16 @@
+#include "../../analysis/TitleSets.h"
 #include "NormalForm.h"
 #include "StyleManager.h"
 #include "TitleBuilderPanel.h"
 #include "WordDictionary.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +43,10 @@ private slots:
     void overBudgetRedAndWhole();
     void marksFromTheList();
     void copy();
+    void editedInPlace();
+    void brandAndCandidates();
+    void checksTheTitle();
+    void keepsTheTypedTitleOfARun();
 
 private:
     std::unique_ptr<TitleBuilderPanel> m_panel;
@@ -70,6 +79,14 @@ RootWordTable gojiRoots()
         shippedWordList(ShippedWordList::Banned));
 }
 
+// Types text into widget as a Chinese input method does: the words it commits.
+void typeText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
 } // namespace
 
 void TestTitleBuilderPanel::init()
@@ -89,8 +106,9 @@ void TestTitleBuilderPanel::toggleAddsAndRemoves()
 {
     QSignalSpy changed(m_panel.get(), &TitleBuilderPanel::titleChanged);
     m_panel->toggleRoot(u"特级"_s);
+    // At the caret, wherever the seller put it.
+    m_panel->titleEdit()->moveCursor(QTextCursor::Start);
     m_panel->toggleRoot(u"枸杞子"_s);
-    // Placed as in the hottest keyword holding them, not in the order clicked.
     QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子特级"_s);
     QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 60"_s);
     QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"枸杞子"_s, u"特级"_s}));
@@ -236,6 +254,105 @@ void TestTitleBuilderPanel::copy()
     QTest::mouseClick(m_panel->copyButton(), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), u"宁夏500g"_s);
     QCOMPARE(said.size(), 2);
+}
+
+// Typing, deleting and pasting in the box: the length, the red past the budget, the coverage and
+// the words follow the text as it stands.
+void TestTitleBuilderPanel::editedInPlace()
+{
+    TitleBox *box = m_panel->titleEdit();
+    box->setFocus();
+    typeText(box, u"枸杞子宁夏"_s);
+    QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 60"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"枸杞子"_s, u"宁夏"_s}));
+    QCOMPARE(m_panel->coverageLabel()->text(), u"覆盖 %1%"_s.arg(QLocale().toString(0.0, 'f', 1)));
+    typeText(box, u"特级"_s);
+    QCOMPARE(m_panel->title().text, u"枸杞子宁夏特级"_s);
+    QCOMPARE(m_panel->coverageLabel()->text(),
+        u"覆盖 %1%"_s.arg(QLocale().toString(100 / 2.25, 'f', 1)));
+    m_panel->setBudget(12);
+    QCOMPARE(m_panel->usedLabel()->text(), u"已用 14 / 12（超出 2）"_s);
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(0xdc, 0x26, 0x26));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 12"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"枸杞子"_s, u"宁夏"_s}));
+    // Reordered: 宁夏 cut and pasted before 枸杞子; a line break pasted is dropped.
+    box->moveCursor(QTextCursor::End);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    box->moveCursor(QTextCursor::Start);
+    QApplication::clipboard()->setText(u"宁夏\n"_s);
+    box->paste();
+    QCOMPARE(m_panel->title().text, u"宁夏枸杞子"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"宁夏"_s, u"枸杞子"_s}));
+    // Enter starts no second line.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->toPlainText(), u"宁夏枸杞子"_s);
+}
+
+// The seller's brand first and 自动组合's candidates, the same titles as the builder's (the
+// command line's) for the same options.
+void TestTitleBuilderPanel::brandAndCandidates()
+{
+    const RootWordTable table = titlesets::tableOf(titlesets::kCatFood);
+    m_panel->setRootWords(table);
+    m_panel->brandEdit()->setText(u"皇家"_s);
+    m_panel->autoCompose();
+    TitleOptions options;
+    options.brand = u"皇家"_s;
+    const TitleCandidates expected = buildTitles(table, options, 3);
+    QVERIFY(expected.titles.size() >= 2);
+    QCOMPARE(m_panel->title().text, expected.titles.front().text);
+    QVERIFY(m_panel->title().text.startsWith(u"皇家"_s));
+    QCOMPARE(m_panel->candidateBox()->count(), expected.titles.size());
+    QVERIFY(m_panel->candidateBox()->isEnabled());
+    m_panel->chooseCandidate(1);
+    QCOMPARE(m_panel->title().text, expected.titles.at(1).text);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), expected.titles.at(1).text);
+
+    // 适用 before the device brand of an accessory.
+    m_panel->clearTitle();
+    m_panel->brandEdit()->clear();
+    m_panel->setRootWords(titlesets::tableOf(titlesets::kCharger));
+    m_panel->forDeviceBox()->setChecked(true);
+    m_panel->autoCompose();
+    QCOMPARE(m_panel->title().text, u"适用苹果充电器20w快充typec"_s);
+}
+
+void TestTitleBuilderPanel::checksTheTitle()
+{
+    m_panel->setRootWords(titlesets::tableOf(titlesets::kCatFood));
+    QSignalSpy said(m_panel.get(), &TitleBuilderPanel::said);
+    m_panel->checkTitle();
+    QVERIFY(m_panel->checkLabel()->isHidden());
+    QCOMPARE(said.size(), 1);
+    // A listing's title pasted in.
+    QApplication::clipboard()->setText(u"皇家渴望猫粮成猫猫粮焖"_s);
+    m_panel->titleEdit()->paste();
+    QTest::mouseClick(m_panel->checkButton(), Qt::LeftButton);
+    QVERIFY(m_panel->checkLabel()->isVisible());
+    const QString found = m_panel->checkLabel()->text();
+    for (const QString &line : {u"重复的词：猫粮"_s, u"碎片（不成词的单字）：焖"_s,
+             u"别家品牌：皇家、渴望"_s, u"没有覆盖的热门关键词：猫粮 幼猫"_s})
+        QVERIFY2(found.contains(line), qPrintable(found));
+    m_panel->brandEdit()->setText(u"皇家"_s);
+    m_panel->checkTitle();
+    QVERIFY2(m_panel->checkLabel()->text().contains(u"别家品牌：渴望\n"_s),
+        qPrintable(m_panel->checkLabel()->text()));
+}
+
+// Another run chosen shows its own title; back again, the title as the seller typed it.
+void TestTitleBuilderPanel::keepsTheTypedTitleOfARun()
+{
+    m_panel->setRun(1, gojiRoots());
+    typeText(m_panel->titleEdit(), u"宁夏 枸杞子！"_s);
+    m_panel->setRun(2, titlesets::tableOf(titlesets::kCatFood));
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), QString());
+    QCOMPARE(m_panel->title().coverage, 0.0);
+    m_panel->setRun(1, gojiRoots());
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"宁夏 枸杞子！"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"宁夏"_s, u"枸杞子"_s}));
 }
 
 QTEST_MAIN(TestTitleBuilderPanel)
