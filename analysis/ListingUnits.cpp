@@ -17,6 +17,10 @@ constexpr std::u16string_view kMeasureWords[]{u"毫安时", u"毫安", u"英寸"
     u"档", u"挡", u"代", u"块", u"粒", u"颗", u"根", u"卷", u"厘米", u"毫米", u"米", u"色", u"格",
     u"孔", u"位", u"头", u"口", u"门", u"座", u"开", u"成新", u"节", u"枚", u"朵"};
 
+// Words that start with a measure word but are none (3口红 is 3 | 口红, 满30包邮 is 30 | 包邮).
+constexpr std::u16string_view kNotMeasured[]{u"口红", u"包邮", u"天然", u"开关", u"门店", u"号店",
+    u"条纹", u"位置", u"块钱", u"人气", u"节日", u"度假", u"头绳", u"头层"};
+
 // Sizes written in letters that take 码 after them.
 constexpr std::u16string_view kSizes[]{u"xxxxl", u"xxxl", u"xxl", u"xl", u"l", u"m", u"s", u"xs",
     u"xxs", u"nb", u"2xl", u"3xl", u"4xl", u"5xl"};
@@ -69,6 +73,10 @@ bool isNumber(QStringView mark)
 // The length of the measure word at the start of rest; 0 when none.
 qsizetype measureLength(QStringView number, QStringView rest)
 {
+    for (std::u16string_view word : kNotMeasured) {
+        if (rest.startsWith(QStringView(word.data(), qsizetype(word.size()))))
+            return 0;
+    }
     qsizetype longest = 0;
     for (std::u16string_view word : kMeasureWords) {
         const QStringView measure(word.data(), qsizetype(word.size()));

@@ -55,6 +55,8 @@ public:
     // Opens the user's dictionary or stop list for editing; the root words are counted again
     // once it is saved.
     void editWordList(bool dictionary);
+    // Counts the roots of the name chosen again, in the background; says done when shown.
+    void countRootsAgain(const QString &done);
 
     // Shows text in the status line.
     void say(const QString &text);
@@ -111,6 +113,7 @@ private:
     qint64 m_runId = 0;
     RunInfo m_run;             // of the contents shown
     QList<KeywordHeat> m_heat; // of the contents shown, for counting the roots again
+    QList<std::pair<QString, QList<KeywordHeat>>> m_nameHeat; // and of each of its names
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     bool m_shown = false;      // the dividers are restored on the first show
