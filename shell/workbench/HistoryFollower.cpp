@@ -7,7 +7,6 @@
 #include "WorkbenchTasks.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace queyu {
 
@@ -16,7 +15,8 @@ namespace {
 // The runs read again, or nothing when the file did not change.
 struct Look
 {
-    bool changed = false;
+    bool changed = false; // and runs were read
+    bool failed = false;  // it changed, but the runs could not be read
     QList<RunInfo> runs;
 };
 
@@ -76,26 +76,26 @@ void HistoryFollower::poll()
     }
     m_tasks->post(
         this,
-        [path = m_path, watch = m_watch, running] {
+        [path = m_path, watch = m_watch, running, again = m_readAgain] {
             Look look;
-            // Every time: the watch sees commits only, not a process that died.
-            look.changed = watch->changed()
+            // The watch first, every time; it sees commits only, not a process that died.
+            const bool changed = watch->changed() || again
                 || std::any_of(running.cbegin(), running.cend(),
                     [&](qint64 id) { return !RunLock::isTaken(path, id); });
-            if (!look.changed)
+            if (!changed)
                 return look;
             HistoryFileRefusal refusal;
             const std::unique_ptr<HistoryReader> reader = HistoryReader::open(path, &refusal);
-            if (!reader) {
-                look.changed = false;
-                return look;
-            }
-            look.runs = reader->runs(RunFilter{});
-            look.changed = reader->lastError().isEmpty();
+            if (reader)
+                look.runs = reader->runs(RunFilter{});
+            look.changed = reader && reader->lastError().isEmpty();
+            look.failed = !look.changed;
             return look;
         },
         [this](Look look) {
             m_polling = false;
+            // A change that could not be read is read at the next look.
+            m_readAgain = look.failed;
             if (look.changed)
                 takeRuns(look.runs);
             checkShownRun();

@@ -203,8 +203,8 @@ QString RootsPanel::chosenName() const
 
 void RootsPanel::setRun(qint64 runId, RootWordTable table)
 {
-    // The title first: setTable() gives it the table.
-    m_titlePanel->setRun(runId, {});
+    // The run's own title first, on the run's roots.
+    m_titlePanel->setRun(runId, table);
     setTable(std::move(table));
 }
 

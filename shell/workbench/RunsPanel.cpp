@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -102,7 +103,7 @@ bool RunsPanel::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RunsPanel::fitNamesColumn()
+int RunsPanel::otherColumnsWidth() const
 {
     const QHeaderView *header = m_table->horizontalHeader();
     int others = 0;
@@ -110,9 +111,38 @@ void RunsPanel::fitNamesColumn()
         if (column != RunListModel::NamesColumn)
             others += header->sectionSize(column);
     }
-    const int least = fontMetrics().horizontalAdvance(QStringLiteral("枸杞，红枣，黑枸杞"));
-    m_table->horizontalHeader()->resizeSection(
-        RunListModel::NamesColumn, std::max(least, m_table->viewport()->width() - others));
+    return others;
+}
+
+int RunsPanel::leastNamesWidth() const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("枸杞，红枣，黑枸杞"));
+}
+
+void RunsPanel::fitNamesColumn()
+{
+    m_table->horizontalHeader()->resizeSection(RunListModel::NamesColumn,
+        std::max(leastNamesWidth(), m_table->viewport()->width() - otherColumnsWidth()));
+}
+
+QSize RunsPanel::sizeHint() const
+{
+    // The columns as their longest texts will make them, runs listed or not.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int padding = metrics.averageCharWidth();
+    int others = 0;
+    for (const auto &[column, longest] : {std::pair{RunListModel::TimeColumn, "0000-00-00 00:00"},
+             std::pair{RunListModel::KindColumn, "挖掘"},
+             std::pair{RunListModel::QueriesColumn, "0000"},
+             std::pair{RunListModel::KeywordsColumn, "000000"},
+             std::pair{RunListModel::StatusColumn, "输出失败"}}) {
+        others += std::max(m_table->horizontalHeader()->sectionSizeHint(column),
+            metrics.horizontalAdvance(QString::fromUtf8(longest)) + padding);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int width = others + leastNamesWidth() + m_table->verticalScrollBar()->sizeHint().width()
+        + 2 * m_table->frameWidth() + margins.left() + margins.right();
+    return {std::max(width, minimumSizeHint().width()), QWidget::sizeHint().height()};
 }
 
 void RunsPanel::setRuns(const QList<RunInfo> &runs)

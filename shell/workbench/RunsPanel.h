@@ -36,6 +36,9 @@ public:
     QPushButton *resumeButton() const { return m_resumeButton; }
     QLabel *countLabel() const { return m_countLabel; }
 
+    // Wide enough for every column, the names a few names wide.
+    QSize sizeHint() const override;
+
 signals:
     void runChosen(qint64 runId);
     void deleteRequested(qint64 runId);
@@ -49,6 +52,10 @@ private:
     void updateControls();
     // The names take the width the other columns leave, or a few names' when that is less.
     void fitNamesColumn();
+    // The columns' width but the names'.
+    int otherColumnsWidth() const;
+    // The least the names column takes.
+    int leastNamesWidth() const;
 
     RunListModel *m_model;
     QSortFilterProxyModel *m_proxy;

@@ -53,10 +53,22 @@ void TablePlace::restoreIn(QTableView *table) const
     QItemSelectionModel *selection = table->selectionModel();
     if (!model || !selection)
         return;
+    // The rows of the keys looked for, read until all are found (a large table is read whole
+    // only when one of them is gone or near its end).
     QHash<QStringList, int> rows;
-    if (!m_selected.isEmpty() || !m_current.isEmpty() || !m_top.isEmpty()) {
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows.insert(keyOf(model, row, m_columns), row);
+    for (const QStringList &key : m_selected)
+        rows.insert(key, -1);
+    for (const QStringList *key : {&m_current, &m_top}) {
+        if (!key->isEmpty())
+            rows.insert(*key, -1);
+    }
+    qsizetype missing = rows.size();
+    for (int row = 0; missing > 0 && row < model->rowCount(); ++row) {
+        const auto found = rows.find(keyOf(model, row, m_columns));
+        if (found != rows.end() && *found < 0) {
+            *found = row;
+            --missing;
+        }
     }
     const int lastColumn = model->columnCount() - 1;
     QItemSelection selected;

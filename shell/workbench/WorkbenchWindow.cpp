@@ -14,20 +14,18 @@
 #include "RunsPanel.h"
 #include "TablePlace.h"
 #include "TitleBuilderPanel.h"
+#include "WindowFit.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -191,30 +189,7 @@ void WorkbenchWindow::restoreLayout()
     settings->beginGroup(kSettingsGroup);
     if (!restoreGeometry(settings->value(QStringLiteral("geometry")).toByteArray()))
         resize(1100, 720);
-    fitToScreen();
-}
-
-void WorkbenchWindow::fitToScreen()
-{
-    QScreen *screen = QGuiApplication::screenAt(frameGeometry().center());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // The frame is known once the window is on screen; before, its title bar is guessed.
-    const QSize frame = isVisible() ? frameGeometry().size() - size()
-                                    : QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    const QSize room = available.size() - frame;
-    if (width() > room.width() || height() > room.height())
-        resize(size().boundedTo(room).expandedTo(minimumSize()));
-    const QSize outer = size() + frame;
-    const int x
-        = std::max(available.left(), std::min(pos().x(), available.right() + 1 - outer.width()));
-    const int y
-        = std::max(available.top(), std::min(pos().y(), available.bottom() + 1 - outer.height()));
-    if (QPoint(x, y) != pos())
-        move(x, y);
+    fitWindowToScreen(this);
 }
 
 void WorkbenchWindow::showEvent(QShowEvent *event)
@@ -225,13 +200,20 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Again with the frame as the window system drew it.
-    fitToScreen();
+    fitWindowToScreen(this);
     // The dividers once the window has its size: restored before, they would move as it grows.
     layout()->activate();
     const auto settings = openWindowSettings();
     settings->beginGroup(kSettingsGroup);
-    for (QSplitter *splitter : findChildren<QSplitter *>())
-        splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+    for (QSplitter *splitter : findChildren<QSplitter *>()) {
+        const bool restored
+            = splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+        // The first time, the runs get room for all their columns, as far as the rest allows.
+        if (!restored && splitter == m_splitter) {
+            const int runs = std::min(m_runs->sizeHint().width(), width() * 2 / 5);
+            m_splitter->setSizes({runs, width() - runs});
+        }
+    }
 }
 
 void WorkbenchWindow::hideEvent(QHideEvent *event)
@@ -307,8 +289,8 @@ void WorkbenchWindow::loadRun(qint64 runId, bool again)
 {
     const quint64 load = ++m_loads;
     if (!again) {
-        m_summary.clear();
-        say(QStringLiteral("正在读取第 %1 次运行……").arg(runId));
+        m_summary = QStringLiteral("正在读取第 %1 次运行……").arg(runId);
+        say(m_summary);
     }
     m_tasks->post(
         this,
@@ -385,10 +367,10 @@ void WorkbenchWindow::compare(qint64 chosen)
             m_changes->setEarlierRuns(result.earlier, result.older);
             if (result.diff)
                 m_changes->setDiff(*result.diff);
-            if (result.older == before)
-                place.restoreIn(m_changes->table());
             else if (!result.error.isEmpty())
                 m_changes->setMessage(result.error);
+            if (result.older == before)
+                place.restoreIn(m_changes->table());
             emit changesShown();
         });
 }

@@ -68,10 +68,11 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
+    // What follows the history while the window is shown.
     HistoryFollower *follower() const { return m_follower; }
 
 signals:
-    // The runs were listed again.
+    // The runs were listed again (asked for, or as the history changed).
     void runsListed();
     // The run's keywords and root words are shown.
     void runShown(qint64 runId);
@@ -92,10 +93,9 @@ protected:
 
 private:
     void createControls();
+    // The size, place and dividers kept in the settings; the size and place fitted to the
+    // screen (fitWindowToScreen()).
     void restoreLayout();
-    // Makes the window fit the available area of the screen it is on: no larger (down to its
-    // minimum), and inside it.
-    void fitToScreen();
     void saveLayout() const;
     void listRuns();
     // Reads run runId and shows it; again (the run shown, read again as it changed) keeps the
@@ -117,7 +117,7 @@ private:
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     bool m_shown = false;      // the dividers are restored on the first show
-    QString m_summary;         // what the status line said of the run shown
+    QString m_summary;         // what the status line said of the run shown (or being read)
     HistoryFollower *m_follower = nullptr;
 
     QSplitter *m_splitter = nullptr;

@@ -18,6 +18,7 @@ target_sources(queyu_shell PRIVATE
     workbench/TitleBox.cpp
     workbench/TitleBuilderPanel.cpp
     workbench/TitleCheckText.cpp
+    workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
     workbench/WorkbenchTasks.cpp

@@ -200,6 +200,12 @@ void TestWorkbench::opensOnRun()
     QCOMPARE(bars.first().label, roots.roots.first().word);
     QCOMPARE(bars.first().value, roots.roots.first().heat);
     QVERIFY(window->rootsPanel()->titlePanel()->isVisibleTo(window.get()));
+    // Asked for again (工作台 pressed again): read again, and said so.
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    window->showRun(m_newer);
+    QVERIFY(shown.wait(5000));
+    QVERIFY2(window->statusLabel()->text().contains(u"关键词 4 个"_s),
+        qPrintable(window->statusLabel()->text()));
     // It fits a screen 1024 pixels wide.
     QVERIFY2(window->minimumSizeHint().width() <= 1000,
         qPrintable(QString::number(window->minimumSizeHint().width())));
@@ -314,7 +320,11 @@ void TestWorkbench::titleIsTheRunsOwn()
     QVERIFY(window);
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
     title->addWord(u"宁夏"_s);
+    title->autoCompose();
     QVERIFY(title->title().text.contains(u"宁夏"_s));
+    const QString composed = title->title().text;
+    const QStringList added = title->words(TitleBuilderPanel::Mark::Auto);
+    QVERIFY(!added.isEmpty());
     const auto choose = [&](qint64 run) {
         QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
         QTableView *runs = window->runsPanel()->table();
@@ -334,6 +344,8 @@ void TestWorkbench::titleIsTheRunsOwn()
     // Back on a run: its last title.
     QVERIFY(choose(m_newer));
     QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Auto), added);
+    QCOMPARE(title->title().text, composed);
     QVERIFY(choose(m_older));
     QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"黑枸杞"_s});
 }

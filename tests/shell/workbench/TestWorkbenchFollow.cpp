@@ -10,6 +10,7 @@
 #include "WorkbenchWindow.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,8 @@ QueryResult answerOf(const QStringList &keywords)
     QueryResult result;
     result.httpStatus = 200;
     for (const QString &keyword : keywords)
-        result.suggestions.append(Suggestion{keyword, u"10"_s});
+        result.suggestions.append(
+            Suggestion{keyword.section(u':', 0, 0), keyword.section(u':', 1)});
     return result;
 }
 
@@ -64,6 +66,8 @@ private slots:
     void initTestCase();
     void init();
     void runOfThisProcessGrowsAndEnds();
+    void growingRunReadAgainAtMostEveryInterval();
+    void firstRunOfAnEmptyHistory();
     void runOfAnotherProcess_data();
     void runOfAnotherProcess();
 
@@ -142,13 +146,17 @@ void TestWorkbenchFollow::runOfThisProcessGrowsAndEnds()
     QTRY_COMPARE(keywords->model()->rowCount(), 60);
     keywords->filterEdit()->setText(u"红枣"_s);
     QTableView *table = keywords->table();
+    // The fewest 次数 first.
+    table->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(table->model()->index(0, 0).data().toString(), u"红枣59"_s);
     const QModelIndex chosen = table->model()->index(30, 0);
     table->selectionModel()->setCurrentIndex(
         chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table->scrollTo(chosen, QAbstractItemView::PositionAtTop);
     const QString chosenKeyword = chosen.data().toString();
-    const int scrolled = table->verticalScrollBar()->value();
-    QVERIFY(scrolled > 0);
+    QVERIFY(table->verticalScrollBar()->value() > 0);
+    const QString top = table->indexAt(QPoint(0, 0)).data().toString();
+    QCOMPARE(top, chosenKeyword);
 
     QVERIFY(writer.recordQuery(run, MinedQuery{u"红枣"_s, u"红枣干"_s, 1, 1},
         answerOf({u"红枣干:5"_s, u"新疆红枣干:3"_s, u"蜜枣:1"_s})));
@@ -158,7 +166,10 @@ void TestWorkbenchFollow::runOfThisProcessGrowsAndEnds()
     const QModelIndexList selected = table->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().data().toString(), chosenKeyword);
-    QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+    // The same keyword at the top, though two rows came in above it.
+    QCOMPARE(table->indexAt(QPoint(0, 0)).data().toString(), top);
+    QCOMPARE(table->model()->index(0, 0).data().toString(), u"新疆红枣干"_s);
+    QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 1);
     QCOMPARE(window->shownRun(), run);
 
     // It ends: said in the list and of the run shown.
@@ -166,6 +177,61 @@ void TestWorkbenchFollow::runOfThisProcessGrowsAndEnds()
     QTRY_COMPARE(statusOf(runs, run), u"已完成"_s);
     QTRY_VERIFY(window->statusLabel()->text().contains(u"已完成"_s));
     QCOMPARE(runs->chosenRun().value_or(RunInfo()).id, run);
+}
+
+void TestWorkbenchFollow::growingRunReadAgainAtMostEveryInterval()
+{
+    const std::unique_ptr<HistoryStore> store = HistoryStore::open(m_path);
+    QVERIFY(store);
+    HistoryWriter &writer = store->writer();
+    const qint64 run = writer.beginRun(RunKind::Mining, {u"红枣"_s}, {}, u"digest"_s);
+    RunLock lock;
+    QVERIFY(lock.acquire(m_path, run));
+    const auto window = open();
+    QVERIFY(window);
+    QCOMPARE(window->shownRun(), run);
+    // Looked at only when asked to, and a growing run read again an hour after it was read.
+    HistoryFollower *follower = window->follower();
+    follower->setIntervals(std::chrono::hours(1), std::chrono::hours(1));
+    QSignalSpy listed(window.get(), &WorkbenchWindow::runsListed);
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    QVERIFY(writer.recordQuery(
+        run, MinedQuery{u"红枣"_s, u"红枣"_s, 0, 0}, answerOf({u"新疆红枣:9"_s, u"灰枣:3"_s})));
+    follower->poll();
+    QVERIFY(listed.wait(5000));
+    QCOMPARE(window->runsPanel()->runs().first().answered, 1);
+    QTest::qWait(100);
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(window->keywordTable()->model()->rowCount(), 0);
+    // Ended: read again at once.
+    QVERIFY(writer.endRun(run, RunStatus::Finished));
+    follower->poll();
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window->keywordTable()->model()->rowCount(), 2);
+    QVERIFY(window->statusLabel()->text().contains(u"已完成"_s));
+}
+
+void TestWorkbenchFollow::firstRunOfAnEmptyHistory()
+{
+    m_path = QDir(m_dir.path()).filePath(u"empty.sqlite3"_s);
+    WorkbenchWindow window(m_path);
+    window.follower()->setIntervals(20ms, 300ms);
+    QSignalSpy listed(&window, &WorkbenchWindow::runsListed);
+    window.showRun(0);
+    window.show();
+    QVERIFY(listed.wait(5000));
+    QVERIFY(window.statusLabel()->text().contains(u"历史记录还是空的"_s));
+    QCOMPARE(window.shownRun(), 0);
+    // The first run shows once it is recorded.
+    QSignalSpy shown(&window, &WorkbenchWindow::runShown);
+    const std::unique_ptr<HistoryStore> store = HistoryStore::open(m_path);
+    QVERIFY(store);
+    const qint64 run = test::recordRun(store->writer(), {u"红枣"_s},
+        {{u"红枣"_s, {u"新疆红枣:9"_s}}}, QDateTime::currentDateTimeUtc(), RunStatus::Finished);
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window.shownRun(), run);
+    QCOMPARE(window.runsPanel()->chosenRun().value_or(RunInfo()).id, run);
+    QCOMPARE(window.keywordTable()->model()->rowCount(), 1);
 }
 
 void TestWorkbenchFollow::runOfAnotherProcess_data()

@@ -56,6 +56,7 @@ private slots:
     void initTestCase();
     void init();
     void fitsTheScreen();
+    void runListWhole();
     void usableAtItsSmallest();
 
 private:
@@ -139,6 +140,20 @@ void TestWorkbenchLayout::fitsTheScreen()
     QVERIFY(older->itemText(0).endsWith(u" 等 60 个"_s));
     QVERIFY(older->itemText(0).size() < 60);
     QCOMPARE(older->itemData(0, Qt::ToolTipRole).toString().count(u'\n'), 59);
+}
+
+void TestWorkbenchLayout::runListWhole()
+{
+    // At the size the workbench first opens at (fitted to the screen 1024 pixels wide): every
+    // column of the run list in sight.
+    const auto window = openOn(m_newer);
+    QVERIFY(window);
+    QVERIFY(window->width() > 1000);
+    QTableView *runs = window->runsPanel()->table();
+    QVERIFY2(runs->horizontalHeader()->length() <= runs->viewport()->width(),
+        qPrintable(
+            u"%1 in %2"_s.arg(runs->horizontalHeader()->length()).arg(runs->viewport()->width())));
+    QVERIFY(runs->horizontalHeader()->sectionSize(RunListModel::NamesColumn) >= 100);
 }
 
 void TestWorkbenchLayout::usableAtItsSmallest()
