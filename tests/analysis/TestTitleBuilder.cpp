@@ -1,5 +1,6 @@
 #include "NormalForm.h"
 #include "RootWords.h"
+#include "SellerReadings.h"
 #include "TitleBuilder.h"
 #include "TitleSets.h"
 
@@ -30,6 +31,7 @@ private slots:
     void sellerTitles();
     void candidates_data();
     void candidates();
+    void sellersSets();
 };
 
 namespace {
@@ -396,6 +398,33 @@ void TestTitleBuilder::candidates()
         QVERIFY2(fault.isEmpty(), qPrintable(title.text + u": "_s + fault));
         QVERIFY(title.units <= options.budget);
     }
+}
+
+// The suggestion sets sellers read for the cutter: every title without a fault, and holding most
+// of the words sellers expect at the top of the roots.
+void TestTitleBuilder::sellersSets()
+{
+    int expected = 0;
+    int held = 0;
+    for (const sellerreadings::SuggestionSet &set : sellerreadings::kSuggestionSets) {
+        QStringList keywords;
+        for (const char16_t *suggestion : set.suggestions)
+            keywords.append(QString::fromUtf16(suggestion).remove(u'/'));
+        const RootWordTable table = titlesets::tableOf(keywords);
+        const TitleBuilding building = buildTitle(table, TitleOptions());
+        QVERIFY2(building.title, qPrintable(building.error));
+        const QString fault = faultOf(table, *building.title, TitleOptions());
+        QVERIFY2(fault.isEmpty(), qPrintable(building.title->text + u": "_s + fault));
+        const QStringList top = QString::fromUtf16(set.topWords).split(u' ');
+        const int in = int(std::count_if(top.begin(), top.end(),
+            [&](const QString &word) { return building.title->text.contains(word); }));
+        qInfo("%s: %s (%d of %d top words, coverage %.0f%%)",
+            qPrintable(QString::fromUtf16(set.name)), qPrintable(building.title->text), in,
+            int(top.size()), 100 * building.title->coverage);
+        expected += int(top.size());
+        held += in;
+    }
+    QVERIFY2(held * 100 >= 70 * expected, qPrintable(u"%1 of %2"_s.arg(held).arg(expected)));
 }
 
 QTEST_GUILESS_MAIN(TestTitleBuilder)
