@@ -132,202 +132,22 @@ TitleSearch::TitleSearch(const RootWordTable &table, const TitleOptions &options
     const TitleRules &rules, const QStringList &leftOut)
     : m_table(table)
     , m_options(options)
-    , m_rules(rules)
-    , m_brand(normalForm(options.brand))
-    , m_leftOut(leftOut)
+    , m_choice(table, options, rules, leftOut)
+    , m_brand(m_choice.brand())
+    , m_must(m_choice.must())
+    , m_core(m_choice.core())
+    , m_deviceBrand(m_choice.deviceBrand())
 {
-    const WordList must(options.must);
-    for (const QString &word : must.words()) {
-        if (word != m_brand)
-            m_must.append(word);
-    }
-    QHash<QString, int> places;
-    places.reserve(table.roots.size());
     m_words.reserve(table.roots.size());
-    for (const RootWord &root : table.roots) {
-        places.insert(root.word, int(m_words.size()));
+    for (qsizetype i = 0; i < table.roots.size(); ++i) {
+        const RootWord &root = table.roots[i];
         Word word;
         word.root = &root;
         word.units = titleUnits(root.word);
-        word.key = mixed(quint64(m_words.size()) + 1);
+        word.key = mixed(quint64(i) + 1);
+        word.blocked = m_choice.blocked(int(i));
         word.latin = isLatinWord(root.word);
         m_words.append(word);
-    }
-    m_keywords.reserve(table.keywords.size());
-    for (const AnalysedKeyword &keyword : table.keywords) {
-        Keyword k;
-        for (const QString &word : keyword.words) {
-            const int place = places.value(word, -1);
-            if (place >= 0)
-                k.words.append(place);
-        }
-        m_keywords.append(k);
-    }
-    findCore();
-    blockWords();
-    chooseSides();
-}
-
-bool TitleSearch::named(const QString &word) const
-{
-    return word == m_brand || m_must.contains(word);
-}
-
-void TitleSearch::findCore()
-{
-    const WordList avoid(m_options.avoid);
-    for (qsizetype i = 0; i < m_words.size(); ++i) {
-        const RootWord &root = *m_words[i].root;
-        if (root.kinds.testFlag(WordKind::Category) && !root.kinds.testFlag(WordKind::Shop)
-            && !root.isBanned() && !avoid.matches(root.word) && root.word != m_brand) {
-            m_core = int(i);
-            break;
-        }
-    }
-    m_accessory = m_core >= 0 && m_rules.isAccessory(m_words[m_core].root->word);
-}
-
-void TitleSearch::blockWords()
-{
-    const WordList avoid(m_options.avoid);
-    QList<bool> withCore(m_words.size(), m_core < 0);
-    if (m_core >= 0) {
-        for (const Keyword &keyword : std::as_const(m_keywords)) {
-            if (keyword.words.contains(m_core)) {
-                for (int word : keyword.words)
-                    withCore[word] = true;
-            }
-        }
-    }
-    const QString core = m_core >= 0 ? m_words[m_core].root->word : QString();
-    QList<int> brands;
-    for (qsizetype i = 0; i < m_words.size(); ++i) {
-        Word &word = m_words[i];
-        const RootWord &root = *word.root;
-        if (named(root.word) || i == m_core)
-            continue;
-        word.blocked = root.isBanned() || avoid.matches(root.word) || m_leftOut.contains(root.word)
-            || isTitlePiece(root.word, root.kinds) || root.kinds.testFlag(WordKind::Shop)
-            || !withCore[i] || (!core.isEmpty() && root.word.contains(core));
-        if (!word.blocked && root.kinds.testFlag(WordKind::Brand)) {
-            word.blocked = true;
-            if (m_accessory)
-                brands.append(int(i));
-        }
-    }
-    // An accessory's one device brand: the one named, or else the hottest of those its keywords
-    // would bring.
-    if (brands.isEmpty())
-        return;
-    for (const QString &word : std::as_const(m_must)) {
-        const RootWord *root = m_table.find(word);
-        if (root && root->kinds.testFlag(WordKind::Brand)) {
-            m_deviceBrand = word;
-            return;
-        }
-    }
-    for (int brand : std::as_const(brands))
-        m_words[brand].blocked = false;
-    const QList<double> heat = eligibleHeat();
-    const int hottest = *std::max_element(brands.begin(), brands.end(),
-        [&](int a, int b) { return heat[a] < heat[b] || (heat[a] == heat[b] && a > b); });
-    for (int brand : std::as_const(brands))
-        m_words[brand].blocked = brand != hottest;
-    m_deviceBrand = m_words[hottest].root->word;
-    if (brands.size() > 1)
-        m_choices.append(m_deviceBrand);
-}
-
-// For each word, the heat of the keywords holding it whose words are none of them blocked.
-QList<double> TitleSearch::eligibleHeat() const
-{
-    QList<double> heat(m_words.size(), 0.0);
-    for (qsizetype k = 0; k < m_keywords.size(); ++k) {
-        const QList<int> &words = m_keywords[k].words;
-        if (std::any_of(words.begin(), words.end(), [&](int w) { return m_words[w].blocked; }))
-            continue;
-        for (int word : words)
-            heat[word] += m_table.keywords[k].keyword.heat;
-    }
-    return heat;
-}
-
-bool TitleSearch::conflict(int a, int b) const
-{
-    const QString &first = m_words[a].root->word;
-    const QString &second = m_words[b].root->word;
-    return m_rules.exclusive(first, second) && !m_joined.contains({std::min(a, b), std::max(a, b)})
-        && !first.contains(second) && !second.contains(first);
-}
-
-// Of the words that exclude each other, keeps the named ones, then the one with the most heat of
-// keywords still open, again and again; those it excludes are blocked.
-void TitleSearch::chooseSides()
-{
-    QList<int> grouped;
-    for (qsizetype i = 0; i < m_words.size(); ++i) {
-        if (m_rules.grouped(m_words[i].root->word)
-            && (!m_words[i].blocked || named(m_words[i].root->word)))
-            grouped.append(int(i));
-    }
-    if (grouped.size() < 2)
-        return;
-    for (const Keyword &keyword : std::as_const(m_keywords)) {
-        QList<int> held;
-        for (int word : keyword.words) {
-            if (m_rules.grouped(m_words[word].root->word))
-                held.append(word);
-        }
-        for (qsizetype i = 0; i < held.size(); ++i) {
-            for (qsizetype j = i + 1; j < held.size(); ++j)
-                m_joined.insert({std::min(held[i], held[j]), std::max(held[i], held[j])});
-        }
-    }
-    QList<int> open = grouped;
-    const auto keep = [&](int word) {
-        open.removeOne(word);
-        bool rivals = false;
-        for (qsizetype i = open.size() - 1; i >= 0; --i) {
-            if (conflict(word, open[i])) {
-                m_words[open[i]].blocked = true;
-                open.removeAt(i);
-                rivals = true;
-            }
-        }
-        return rivals;
-    };
-    for (int word : grouped) {
-        if (named(m_words[word].root->word) || word == m_core)
-            keep(word);
-    }
-    // The heat of open keywords, kept as words are blocked: a keyword closes with its first
-    // blocked word.
-    QList<double> heat = eligibleHeat();
-    QList<bool> closed(m_keywords.size(), false);
-    for (qsizetype k = 0; k < m_keywords.size(); ++k) {
-        const QList<int> &words = m_keywords[k].words;
-        closed[k]
-            = std::any_of(words.begin(), words.end(), [&](int w) { return m_words[w].blocked; });
-    }
-    const auto close = [&](int word) {
-        for (qsizetype k : std::as_const(m_words[word].root->keywordIndexes)) {
-            if (closed[k])
-                continue;
-            closed[k] = true;
-            for (int other : std::as_const(m_keywords[k].words))
-                heat[other] -= m_table.keywords[k].keyword.heat;
-        }
-    };
-    while (!open.isEmpty()) {
-        const int hottest = *std::max_element(open.begin(), open.end(),
-            [&](int a, int b) { return heat[a] < heat[b] || (heat[a] == heat[b] && a > b); });
-        const QList<int> before = open;
-        if (keep(hottest) && heat[hottest] > 0)
-            m_choices.append(m_words[hottest].root->word);
-        for (int word : before) {
-            if (m_words[word].blocked)
-                close(word);
-        }
     }
 }
 
@@ -345,11 +165,11 @@ bool TitleSearch::step(State &state, int rank) const
         const int room = m_options.budget - unitsOf(state);
         if (room <= 0)
             return false;
-        SetHeat missing(m_keywords.size());
-        for (qsizetype k = 0; k < m_keywords.size(); ++k) {
+        SetHeat missing(m_choice.keywords().size());
+        for (qsizetype k = 0; k < m_choice.keywords().size(); ++k) {
             quint64 key = 0;
             bool open = false;
-            for (int word : m_keywords[k].words) {
+            for (int word : m_choice.keywords()[k]) {
                 if (!state.covered[word]) {
                     key ^= m_words[word].key;
                     open = true;
@@ -377,11 +197,11 @@ bool TitleSearch::step(State &state, int rank) const
             return holding[word] > 0;
         };
         QList<int> added;
-        for (qsizetype k = 0; k < m_keywords.size(); ++k) {
+        for (qsizetype k = 0; k < m_choice.keywords().size(); ++k) {
             added.clear();
             quint64 key = 0;
             bool usable = true;
-            for (int word : m_keywords[k].words) {
+            for (int word : m_choice.keywords()[k]) {
                 if (state.covered[word])
                     continue;
                 usable = usable && !m_words[word].blocked;
@@ -402,7 +222,7 @@ bool TitleSearch::step(State &state, int rank) const
                 for (const QString &held : std::as_const(state.held)) {
                     if (!text.contains(held))
                         continue;
-                    if (isLatinWord(held) && !named(held) && held != core
+                    if (isLatinWord(held) && !m_choice.named(held) && held != core
                         && !replaced.contains(held)) {
                         replaced.append(held);
                         units -= titleUnits(held);
@@ -441,7 +261,7 @@ bool TitleSearch::step(State &state, int rank) const
             trial.order.removeOne(word);
             trial.held.removeOne(word);
         }
-        place(trial, m_keywords[choice.keyword], choice.added);
+        place(trial, m_choice.keywords()[choice.keyword], choice.added);
         if (unitsOf(trial) <= m_options.budget) {
             state = std::move(trial);
             return true;
@@ -453,13 +273,13 @@ bool TitleSearch::step(State &state, int rank) const
     }
 }
 
-void TitleSearch::place(State &state, const Keyword &keyword, const QList<int> &added) const
+void TitleSearch::place(State &state, const QList<int> &keyword, const QList<int> &added) const
 {
     QSet<QString> words;
     for (int word : added)
         words.insert(m_words[word].root->word);
     QStringList keywordWords;
-    for (int word : keyword.words)
+    for (int word : keyword)
         keywordWords.append(m_words[word].root->word);
     insertWords(state.order, keywordWords, words, m_brand.isEmpty() ? 0 : 1);
     for (int word : added) {
@@ -539,7 +359,7 @@ Title TitleSearch::finish(State state) const
     QList<TitleWord> words;
     for (const QString &word : std::as_const(state.order)) {
         const RootWord *root = m_table.find(word);
-        words.append({word, root ? root->heat : 0.0, named(word) || word == forDevice});
+        words.append({word, root ? root->heat : 0.0, m_choice.named(word) || word == forDevice});
     }
     Title title;
     title.text = joinTitleWords(words);

@@ -3,6 +3,7 @@
 #include "RootWords.h"
 #include "TitleBuilder.h"
 #include "TitleRules.h"
+#include "TitleWordChoice.h"
 
 #include <QList>
 #include <QSet>
@@ -11,9 +12,9 @@
 
 namespace queyu {
 
-// The title builder's insides (buildTitles() is its contract): which words may come in, found
-// once, then titles grown keyword by keyword. Reads the table and the options it is made with,
-// which must outlive it; the options are valid (checked by buildTitles()).
+// The title builder's insides (buildTitles() is its contract): the words that may come in
+// (TitleWordChoice), then titles grown keyword by keyword. Reads the table and the options it is
+// made with, which must outlive it; the options are valid (checked by buildTitles()).
 class TitleSearch
 {
 public:
@@ -21,9 +22,8 @@ public:
     TitleSearch(const RootWordTable &table, const TitleOptions &options, const TitleRules &rules,
         const QStringList &leftOut = {});
 
-    // The words kept over others they exclude (of two sides, or an accessory's device brand
-    // over the other brands), in the order chosen: hottest first.
-    const QStringList &choices() const { return m_choices; }
+    // The words kept over others they exclude, hottest first (TitleWordChoice::choices()).
+    const QStringList &choices() const { return m_choice.choices(); }
 
     // The title whose first step takes the keyword ranked firstRank (0: the best, as every
     // later step takes); nullopt when there is no keyword of that rank.
@@ -38,36 +38,21 @@ private:
         bool blocked = false; // never brought in by a keyword
         bool latin = false;   // letters and digits only: a longer word may take its place
     };
-    struct Keyword
-    {
-        QList<int> words; // as places in m_words
-    };
     struct State;
 
-    void findCore();
-    void blockWords();
-    void chooseSides();
-    QList<double> eligibleHeat() const;
-    bool conflict(int a, int b) const;
-    bool named(const QString &word) const;
     bool step(State &state, int rank) const;
-    void place(State &state, const Keyword &keyword, const QList<int> &added) const;
+    void place(State &state, const QList<int> &keyword, const QList<int> &added) const;
     int unitsOf(const State &state) const;
     Title finish(State state) const;
 
     const RootWordTable &m_table;
     const TitleOptions &m_options;
-    const TitleRules &m_rules;
-    QString m_brand;           // the seller's, in normal form
-    QStringList m_must;        // in normal form, without the brand
-    QList<Word> m_words;       // as table.roots
-    QList<Keyword> m_keywords; // as table.keywords
-    int m_core = -1;           // in m_words; -1: no product word
-    bool m_accessory = false;
-    QString m_deviceBrand;              // the one brand an accessory's title may carry
-    QSet<std::pair<int, int>> m_joined; // pairs of grouped words a keyword holds, smaller first
-    QStringList m_leftOut;
-    QStringList m_choices;
+    TitleWordChoice m_choice;
+    QString m_brand;       // the seller's, in normal form
+    QStringList m_must;    // in normal form, without the brand
+    int m_core = -1;       // in m_words; -1: no product word
+    QString m_deviceBrand; // the one brand an accessory's title may carry
+    QList<Word> m_words;   // as table.roots
 };
 
 } // namespace queyu
