@@ -16,6 +16,8 @@ private slots:
     void measures();
     void swaps_data();
     void swaps();
+    void anyText_data();
+    void anyText();
 };
 
 void TestTitleCheck::faults_data()
@@ -123,6 +125,34 @@ void TestTitleCheck::swaps()
     QCOMPARE(check.swap->out, out);
     QCOMPARE(check.swap->in, in);
     QVERIFY(qAbs(check.swap->coverage - titlesets::shareOf({1, 3}, 8)) < 1e-9);
+}
+
+void TestTitleCheck::anyText_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("keywords");
+    QTest::newRow("lone surrogates") << QString(u"\xd800连衣裙\xdc00"_s) << true;
+    QTest::newRow("control characters and signs") << u"\t连衣裙\x01！！  ，女"_s << true;
+    QTest::newRow("signs only") << u"！？…"_s << true;
+    QTest::newRow("no keywords") << u"连衣裙女夏季"_s << false;
+}
+
+// Whatever the text, a reading and no crash; over the budget, no swap that stays over it.
+void TestTitleCheck::anyText()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, keywords);
+    const RootWordTable table = titlesets::tableOf(keywords ? titlesets::kDress : QStringList());
+    TitleOptions options;
+    options.budget = 4;
+    const TitleCheck check
+        = checkTitle(table, titlesets::cutter(), shippedWordList(ShippedWordList::StopWords),
+            shippedWordList(ShippedWordList::Banned), title, options);
+    QCOMPARE(check.units, titleUnits(title));
+    QVERIFY(check.coverage >= 0 && check.coverage <= 1);
+    QVERIFY(check.missed.size() <= kMissedKeywords);
+    if (check.swap)
+        QVERIFY(check.swap->coverage > check.coverage);
 }
 
 QTEST_GUILESS_MAIN(TestTitleCheck)
