@@ -59,11 +59,19 @@ TitleCheck checkTitle(const RootWordTable &table, const WordCutter &cutter,
 
     const bool accessory = std::any_of(check.words.begin(), check.words.end(),
         [&](const QString &word) { return rules.isAccessory(word); });
+    // The brands named: the seller's own and the must words' (苹果 names iphone15 too).
+    const QString ownBrand = own.isEmpty() ? QString() : rules.brandOf(own, cutter.kinds(own));
+    QStringList namedBrands;
     QString deviceBrand;
-    for (const QString &word : std::as_const(check.words)) {
-        if (named(word) && cutter.kinds(word).testFlag(WordKind::Brand) && word != own)
-            deviceBrand = word;
+    for (const QString &word : must.words()) {
+        const QString brand = rules.brandOf(word, cutter.kinds(word));
+        if (!brand.isEmpty() && word != own) {
+            namedBrands.append(brand);
+            deviceBrand = brand;
+        }
     }
+    if (!ownBrand.isEmpty())
+        namedBrands.append(ownBrand);
     for (qsizetype i = 0; i < check.words.size(); ++i) {
         const QString &word = check.words[i];
         const WordKinds kinds = cutter.kinds(word);
@@ -81,15 +89,15 @@ TitleCheck checkTitle(const RootWordTable &table, const WordCutter &cutter,
         if (kinds.testFlag(WordKind::Shop))
             appendOnce(check.storeWords, word);
         // A word that is a product too (苹果) is a brand beside another product word only.
-        const bool brand = kinds.testFlag(WordKind::Brand)
-            && (!kinds.testFlag(WordKind::Category)
-                || std::any_of(check.words.begin(), check.words.end(), [&](const QString &other) {
-                       return other != word && cutter.kinds(other).testFlag(WordKind::Category);
-                   }));
-        if (!brand)
+        const QString brand = rules.brandOf(word, kinds);
+        const bool product = kinds.testFlag(WordKind::Category)
+            && std::none_of(check.words.begin(), check.words.end(), [&](const QString &other) {
+                   return other != word && cutter.kinds(other).testFlag(WordKind::Category);
+               });
+        if (brand.isEmpty() || product || namedBrands.contains(brand))
             continue;
-        if (accessory && (deviceBrand.isEmpty() || deviceBrand == word))
-            deviceBrand = word;
+        if (accessory && (deviceBrand.isEmpty() || deviceBrand == brand))
+            deviceBrand = brand;
         else
             appendOnce(check.rivalBrands, word);
     }
@@ -131,7 +139,7 @@ TitleCheck checkTitle(const RootWordTable &table, const WordCutter &cutter,
             const QString &in = root.word;
             if (in == out || restText.contains(in) || root.isBanned()
                 || isTitlePiece(in, root.kinds) || root.kinds.testFlag(WordKind::Shop)
-                || (root.kinds.testFlag(WordKind::Brand) && !named(in)))
+                || (!rules.brandOf(in, root.kinds).isEmpty() && !named(in)))
                 continue;
             const bool clash = std::any_of(rest.begin(), rest.end(), [&](const QString &word) {
                 return in.contains(word)

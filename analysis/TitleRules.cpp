@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 struct Tr
 {
@@ -51,7 +53,7 @@ TitleRulesReading parseTitleRules(QByteArrayView bytes)
         reading.error = parseWordList(bytes).error;
         return reading;
     }
-    enum class Part { None, Groups, Accessories } part = Part::None;
+    enum class Part { None, Groups, Accessories, Lines } part = Part::None;
     TitleRules rules;
     int group = 0;
     static const QRegularExpression space(QStringLiteral("\\s+"));
@@ -66,14 +68,31 @@ TitleRulesReading parseTitleRules(QByteArrayView bytes)
             part = Part::Accessories;
             continue;
         }
+        if (line == u"[品牌系列]") {
+            part = Part::Lines;
+            continue;
+        }
         if (part == Part::None || line.startsWith(u'[')) {
-            reading.error = Tr::tr("%1: a title rule line must follow [互斥] or [配件]").arg(line);
+            reading.error = Tr::tr("%1: a title rule line must follow [互斥], [配件] or [品牌系列]")
+                                .arg(line);
             return reading;
         }
         if (part == Part::Accessories) {
             const QString normal = normalForm(line);
             if (!normal.isEmpty())
                 rules.m_accessories.insert(normal);
+            continue;
+        }
+        if (part == Part::Lines) {
+            QString brand;
+            for (const QString &word : line.split(space, Qt::SkipEmptyParts)) {
+                const QString normal = normalForm(word);
+                if (normal.isEmpty())
+                    continue;
+                if (brand.isEmpty())
+                    brand = normal;
+                rules.m_lines.insert(normal, brand);
+            }
             continue;
         }
         ++group;
@@ -97,6 +116,28 @@ const TitleRules &shippedTitleRules()
         return parseTitleRules(file.readAll()).rules.value_or(TitleRules());
     }();
     return rules;
+}
+
+QString TitleRules::brandOf(const QString &normalWord, WordKinds kinds) const
+{
+    QString stem;
+    if (kinds.testFlag(WordKind::Brand)) {
+        stem = normalWord;
+    } else {
+        qsizetype letters = 0;
+        while (letters < normalWord.size() && normalWord[letters].unicode() < 0x80
+            && normalWord[letters].isLetter())
+            ++letters;
+        const bool model = letters > 0 && letters < normalWord.size()
+            && std::all_of(normalWord.begin(), normalWord.end(),
+                [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+        if (!model)
+            return QString();
+        stem = normalWord.first(letters);
+        if (!shippedLexicon().kinds(stem).testFlag(WordKind::Brand) && !m_lines.contains(stem))
+            return QString();
+    }
+    return m_lines.value(stem, stem);
 }
 
 bool isTitlePiece(const QString &normalWord, WordKinds kinds)

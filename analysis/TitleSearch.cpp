@@ -352,9 +352,10 @@ Title TitleSearch::finish(State state) const
     }
     const QString forDevice = QStringLiteral("适用");
     if (m_options.forDevice && !m_deviceBrand.isEmpty() && !state.order.contains(forDevice)) {
-        const qsizetype at = state.order.indexOf(m_deviceBrand);
-        if (at >= 0)
-            state.order.insert(at, forDevice);
+        const auto device = std::find_if(state.order.begin(), state.order.end(),
+            [&](const QString &word) { return m_choice.brandOf(word) == m_deviceBrand; });
+        if (device != state.order.end())
+            state.order.insert(device, forDevice);
     }
     QList<TitleWord> words;
     for (const QString &word : std::as_const(state.order)) {

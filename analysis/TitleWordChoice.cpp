@@ -1,5 +1,6 @@
 #include "TitleWordChoice.h"
 
+#include "Lexicon.h"
 #include "NormalForm.h"
 #include "WordList.h"
 
@@ -74,36 +75,55 @@ void TitleWordChoice::blockWords()
         const RootWord &root = m_table.roots[i];
         if (named(root.word) || i == m_core)
             continue;
+        const QString brand = m_rules.brandOf(root.word, root.kinds);
         m_blocked[i] = root.isBanned() || avoid.matches(root.word) || m_leftOut.contains(root.word)
+            || (!brand.isEmpty() && m_leftOut.contains(brand))
             || isTitlePiece(root.word, root.kinds) || root.kinds.testFlag(WordKind::Shop)
             || !withCore[i] || (!core.isEmpty() && root.word.contains(core));
-        if (!m_blocked[i] && root.kinds.testFlag(WordKind::Brand)) {
+        if (!m_blocked[i] && !brand.isEmpty()) {
             m_blocked[i] = true;
             if (m_accessory)
                 brands.append(int(i));
         }
     }
-    // An accessory's one device brand: the one named, or else the hottest of those its keywords
-    // would bring.
+    // An accessory's one device brand (苹果 with iphone15, 华为 with mate60): the one named, or
+    // else that of the hottest word its keywords would bring.
     if (brands.isEmpty())
         return;
     for (const QString &word : std::as_const(m_must)) {
         const RootWord *root = m_table.find(word);
-        if (root && root->kinds.testFlag(WordKind::Brand)) {
-            m_deviceBrand = word;
-            return;
+        const QString brand = root ? m_rules.brandOf(word, root->kinds) : QString();
+        if (!brand.isEmpty()) {
+            m_deviceBrand = brand;
+            break;
         }
     }
-    for (int brand : std::as_const(brands))
-        m_blocked[brand] = false;
-    const QList<double> heat = eligibleHeat();
-    const int hottest = *std::max_element(brands.begin(), brands.end(),
-        [&](int a, int b) { return heat[a] < heat[b] || (heat[a] == heat[b] && a > b); });
-    for (int brand : std::as_const(brands))
-        m_blocked[brand] = brand != hottest;
-    m_deviceBrand = m_table.roots[hottest].word;
-    if (brands.size() > 1)
+    for (int word : std::as_const(brands))
+        m_blocked[word] = false;
+    if (m_deviceBrand.isEmpty()) {
+        const QList<double> heat = eligibleHeat();
+        const int hottest = *std::max_element(brands.begin(), brands.end(),
+            [&](int a, int b) { return heat[a] < heat[b] || (heat[a] == heat[b] && a > b); });
+        m_deviceBrand = brandOf(hottest);
+    }
+    bool rivals = false;
+    for (int word : std::as_const(brands)) {
+        m_blocked[word] = brandOf(word) != m_deviceBrand;
+        rivals = rivals || m_blocked[word];
+    }
+    if (rivals)
         m_choices.append(m_deviceBrand);
+}
+
+QString TitleWordChoice::brandOf(int word) const
+{
+    return m_rules.brandOf(m_table.roots[word].word, m_table.roots[word].kinds);
+}
+
+QString TitleWordChoice::brandOf(const QString &word) const
+{
+    const RootWord *root = m_table.find(word);
+    return m_rules.brandOf(word, root ? root->kinds : shippedLexicon().kinds(word));
 }
 
 // For each word, the heat of the keywords holding it whose words are none of them blocked.

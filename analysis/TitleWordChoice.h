@@ -32,8 +32,10 @@ public:
     const QString &brand() const { return m_brand; }
     const QStringList &must() const { return m_must; }
     bool named(const QString &word) const { return word == m_brand || m_must.contains(word); }
-    // The one brand an accessory's title may carry; empty when none.
+    // The one brand an accessory's title may carry (TitleRules::brandOf()); empty when none.
     const QString &deviceBrand() const { return m_deviceBrand; }
+    // The brand word stands for (TitleRules::brandOf()); empty when it is none.
+    QString brandOf(const QString &word) const;
     // The words kept over others they exclude (of two sides, or an accessory's device brand
     // over the other brands), in the order chosen: hottest first.
     const QStringList &choices() const { return m_choices; }
@@ -44,6 +46,7 @@ private:
     void chooseSides();
     QList<double> eligibleHeat() const;
     bool conflict(int a, int b) const;
+    QString brandOf(int word) const;
 
     const RootWordTable &m_table;
     const TitleOptions &m_options;

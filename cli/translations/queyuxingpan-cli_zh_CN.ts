@@ -1930,8 +1930,8 @@ Examples:
 <context>
     <name>TitleRules</name>
     <message>
-        <source>%1: a title rule line must follow [互斥] or [配件]</source>
-        <translation>%1：标题规则的行必须写在 [互斥] 或 [配件] 之后</translation>
+        <source>%1: a title rule line must follow [互斥], [配件] or [品牌系列]</source>
+        <translation>%1：标题规则的行必须写在 [互斥]、[配件] 或 [品牌系列] 之后</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include "RootWords.h"
 #include "SellerReadings.h"
 #include "TitleBuilder.h"
+#include "TitleRules.h"
 #include "TitleSets.h"
 
 #include <QTest>
@@ -254,8 +255,10 @@ QString faultOf(const RootWordTable &table, const Title &title, const TitleOptio
             return u"the piece %1"_s.arg(word);
         if (root->kinds.testFlag(WordKind::Shop))
             return u"the store word %1"_s.arg(word);
-        if (root->kinds.testFlag(WordKind::Brand))
-            brands.append(word);
+        // One brand: 苹果 and iphone15 are one, 华为 and iphone15 two.
+        const QString brand = shippedTitleRules().brandOf(word, root->kinds);
+        if (!brand.isEmpty() && !brands.contains(brand))
+            brands.append(brand);
     }
     if (brands.size() > 1)
         return u"the brands %1"_s.arg(brands.join(u", "));

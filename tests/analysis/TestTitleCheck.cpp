@@ -55,6 +55,9 @@ void TestTitleCheck::faults_data()
     QTest::newRow("a second device brand")
         << kPhoneCase << u"华为苹果手机壳"_s << QString() << none << none << none << none
         << QStringList{u"苹果"_s} << none;
+    QTest::newRow("a model of another device brand")
+        << kPhoneCase << u"华为mate60手机壳iphone15"_s << QString() << none << none << none << none
+        << QStringList{u"iphone15"_s} << none;
     QTest::newRow("one device brand") << kPhoneCase << u"适用苹果iphone15手机壳"_s << QString()
                                       << none << none << none << none << none << none;
     QTest::newRow("a store word") << kSunscreen << u"防晒霜spf50官方旗舰店"_s << QString() << none

@@ -16,6 +16,8 @@ private slots:
     void shipped();
     void pieces_data();
     void pieces();
+    void brands_data();
+    void brands();
 };
 
 void TestTitleRules::groupsAndAccessories()
@@ -88,6 +90,30 @@ void TestTitleRules::pieces()
     QFETCH(int, kinds);
     QFETCH(bool, piece);
     QCOMPARE(isTitlePiece(word, WordKinds::fromInt(kinds)), piece);
+}
+
+void TestTitleRules::brands_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<QString>("brand");
+    const int brand = int(WordKind::Brand);
+    QTest::newRow("a brand") << u"华为"_s << brand << u"华为"_s;
+    QTest::newRow("a product line") << u"iphone"_s << brand << u"苹果"_s;
+    QTest::newRow("a model of a line") << u"iphone15"_s << 0 << u"苹果"_s;
+    QTest::newRow("a model of a line, long") << u"iphone14promax"_s << 0 << u"苹果"_s;
+    QTest::newRow("a model of a brand") << u"mate60"_s << 0 << u"华为"_s;
+    QTest::newRow("a brand of no line") << u"皇家"_s << brand << u"皇家"_s;
+    QTest::newRow("a model of no brand") << u"p60"_s << 0 << QString();
+    QTest::newRow("letters only") << u"typec"_s << 0 << QString();
+    QTest::newRow("a product") << u"连衣裙"_s << int(WordKind::Category) << QString();
+}
+
+void TestTitleRules::brands()
+{
+    QFETCH(QString, word);
+    QFETCH(int, kinds);
+    QTEST(shippedTitleRules().brandOf(word, WordKinds::fromInt(kinds)), "brand");
 }
 
 QTEST_GUILESS_MAIN(TestTitleRules)
