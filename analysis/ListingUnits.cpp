@@ -4,12 +4,14 @@
 
 #include <QChar>
 
+#include <string_view>
+
 namespace queyu {
 
 namespace {
 
-// Measure words and units written in ideographs after a number, longest first where one starts
-// another (个月 before 个).
+// Measure words and units written in ideographs after a number; of those that follow one, the
+// longest is taken (个月 rather than 个).
 constexpr std::u16string_view kMeasureWords[]{u"毫安时", u"毫安", u"英寸", u"寸", u"公斤", u"千克",
     u"斤", u"克", u"两", u"个月", u"个", u"周岁", u"岁", u"码", u"毫升", u"升", u"包", u"盒", u"抽",
     u"号", u"段", u"年级", u"年", u"月", u"天", u"片", u"只", u"支", u"瓶", u"罐", u"袋", u"箱",
