@@ -190,6 +190,13 @@ void TitleBuilderPanel::createControls()
     connect(m_removeAction, &QAction::triggered, this, [this] { markSelected(std::nullopt); });
 }
 
+void TitleBuilderPanel::setWordLists(const AnalysisWordLists &lists)
+{
+    m_cutter = WordCutter(WordDictionary::builtIn(), shippedLexicon().united(lists.userWords));
+    m_stopWords = lists.stopWords;
+    m_banned = lists.banned;
+}
+
 void TitleBuilderPanel::setRootWords(RootWordTable table)
 {
     m_table = std::move(table);

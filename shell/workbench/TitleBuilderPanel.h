@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RootWords.h"
+#include "RunContents.h"
 #include "TitleBox.h"
 #include "TitleBuilder.h"
 #include "WordCutter.h"
@@ -42,6 +43,9 @@ public:
 
     explicit TitleBuilderPanel(QWidget *parent = nullptr);
 
+    // The word lists the box's title is cut and checked with, as the root words are counted
+    // (until set: the shipped ones, without a user dictionary).
+    void setWordLists(const AnalysisWordLists &lists);
     // The root words the title is built from (the run's, counted again); the words chosen stay.
     void setRootWords(RootWordTable table);
     // Another run's root words (0: none): the title becomes that run's own, as it was left

@@ -47,6 +47,7 @@ private slots:
     void brandAndCandidates();
     void checksTheTitle();
     void keepsTheTypedTitleOfARun();
+    void readsWithTheRunsWordLists();
 
 private:
     std::unique_ptr<TitleBuilderPanel> m_panel;
@@ -353,6 +354,23 @@ void TestTitleBuilderPanel::keepsTheTypedTitleOfARun()
     m_panel->setRun(1, gojiRoots());
     QCOMPARE(m_panel->titleEdit()->toPlainText(), u"宁夏 枸杞子！"_s);
     QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"宁夏"_s, u"枸杞子"_s}));
+}
+
+// The box's title is cut and checked with the lists the run's roots are counted with.
+void TestTitleBuilderPanel::readsWithTheRunsWordLists()
+{
+    m_panel->setRootWords(titlesets::tableOf(titlesets::kFlask));
+    AnalysisWordLists lists;
+    lists.userWords = WordList({u"焖烧王"_s});
+    lists.stopWords = shippedWordList(ShippedWordList::StopWords);
+    lists.banned = WordList({u"神器"_s});
+    m_panel->setWordLists(lists);
+    typeText(m_panel->titleEdit(), u"保温杯焖烧王神器"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"保温杯"_s, u"焖烧王"_s, u"神器"_s}));
+    m_panel->checkTitle();
+    const QString found = m_panel->checkLabel()->text();
+    QVERIFY2(found.contains(u"违禁词：神器\n"_s), qPrintable(found));
+    QVERIFY2(!found.contains(u"碎片"_s), qPrintable(found));
 }
 
 QTEST_MAIN(TestTitleBuilderPanel)
