@@ -166,11 +166,14 @@ bool TitleSearch::step(State &state, int rank) const
         if (room <= 0)
             return false;
         SetHeat missing(m_choice.keywords().size());
-        for (qsizetype k = 0; k < m_choice.keywords().size(); ++k) {
+        const QList<bool> &covered = state.covered;
+        const QList<QList<int>> &keywords = m_choice.keywords();
+        const QString core = m_core >= 0 ? m_words[m_core].root->word : QString();
+        for (qsizetype k = 0; k < keywords.size(); ++k) {
             quint64 key = 0;
             bool open = false;
-            for (int word : m_choice.keywords()[k]) {
-                if (!state.covered[word]) {
+            for (int word : keywords[k]) {
+                if (!covered[word]) {
                     key ^= m_words[word].key;
                     open = true;
                 }
@@ -197,23 +200,25 @@ bool TitleSearch::step(State &state, int rank) const
             return holding[word] > 0;
         };
         QList<int> added;
-        for (qsizetype k = 0; k < m_choice.keywords().size(); ++k) {
+        for (qsizetype k = 0; k < keywords.size(); ++k) {
             added.clear();
             quint64 key = 0;
             bool usable = true;
-            for (int word : m_choice.keywords()[k]) {
-                if (state.covered[word])
+            for (int word : keywords[k]) {
+                if (covered[word])
                     continue;
-                usable = usable && !m_words[word].blocked;
+                if (m_words[word].blocked) {
+                    usable = false;
+                    break;
+                }
                 added.append(word);
                 key ^= m_words[word].key;
             }
             if (!usable || added.isEmpty() || added.size() > kMostWordsAStep
-                || state.refused.contains(key) || !missing.visit(key))
+                || (!state.refused.isEmpty() && state.refused.contains(key)) || !missing.visit(key))
                 continue;
             int units = 0;
             QStringList replaced;
-            const QString core = m_core >= 0 ? m_words[m_core].root->word : QString();
             for (int word : std::as_const(added)) {
                 const QString &text = m_words[word].root->word;
                 units += m_words[word].units;
