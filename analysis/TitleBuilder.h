@@ -64,12 +64,14 @@ struct TitleBuilding
 //    whole or not at all, while the title fits the budget;
 //  - a word never comes in when no keyword holds it with the core word, when it is banned, holds
 //    an avoided word, is a one-character piece (isTitlePiece()), a store word (店铺) or a brand
-//    (品牌) the options do not name, when it holds the core word or is held by it (黑枸杞 beside
-//    枸杞), nor beside a word of the title that holds it or that it holds, but for a number or
-//    Latin word it takes the place of (iphone15 for 15); of two words that exclude each other
-//    (TitleRules) and that no keyword holds both of, the one with more such heat comes in;
+//    (品牌, TitleRules::brandOf()) the options do not name, when it holds the core word or is held
+//    by it (黑枸杞 beside 枸杞), nor beside a word of the title that holds it or that it holds, but
+//    for a number or Latin word it takes the place of (iphone15 for 15); of two words that exclude
+//    each other (TitleRules) and that no keyword holds both of, the one with more such heat comes
+//    in;
 //  - for an accessory of a device (TitleRules::isAccessory() of the core word), one brand that
-//    buyers type with it may come in, the hottest, with 适用 before it when options.forDevice;
+//    buyers type with it may come in (TitleRules::brandOf(): 苹果 with iphone15), that of the
+//    hottest brand word, with 适用 before its first word when options.forDevice;
 //  - each word placed before the next word of its keyword that the title holds, or at the end;
 //    the seller's brand first; must words placed so by their hottest keyword, those no keyword
 //    holds last; joined without spaces, but for one between two Latin words or digits.
@@ -83,14 +85,17 @@ struct TitleCandidates
     QString error;
 };
 
-// Up to count titles of different words (count at least 1): buildTitle's first, then those whose
-// first step takes the second, third... best keyword instead, each as buildTitle goes on, the ones
-// with more coverage first. Fewer when the keywords allow no more.
+// Up to count titles of different words (count at least 1): buildTitle's first, then those that
+// take the other side of a choice between words that exclude each other (幼猫 where the first
+// has 成猫; an accessory's other device brand), then those whose first step takes the second,
+// third... best keyword instead, each as buildTitle goes on; all but the first with more
+// coverage first. Fewer when the keywords allow no more.
 TitleCandidates buildTitles(const RootWordTable &table, const TitleOptions &options, int count);
 
-// The title of words as buildTitle would write it: every word kept, whatever its length (a title
-// over a budget stays over it), each placed as buildTitle places it, words that no keyword holds
-// last in their order in words; joined, counted and covered as buildTitle does. A word's heat is
+// The title of words: every word kept, whatever its length (a title over a budget stays over
+// it), each at the place it takes in the hottest keyword holding it (the hottest keyword's words
+// first, in its order, then the next keyword's...), words that no keyword holds last in their
+// order in words; joined, counted and covered as buildTitle does. A word's heat is
 // its root word's (0 when no keyword holds it); its must flag is kept.
 Title composeTitle(const RootWordTable &table, QList<TitleWord> words);
 
