@@ -79,8 +79,10 @@ void TitleBuilderPanel::createControls()
     m_coverageLabel->setToolTip(
         QStringLiteral("所有词都在标题中的关键词，其热度占本次全部关键词热度的比例"));
     m_autoButton = new QPushButton(QStringLiteral("自动组合"), this);
-    m_autoButton->setToolTip(QStringLiteral(
-        "保留“必含”的词，按单位长度热度从高到低补入词根，直到用满上限；不用“排除”的词和违禁词"));
+    m_autoButton->setToolTip(
+        QStringLiteral("保留“必含”的词和品牌，再一个关键词一个关键词地补入买家常搜的说法，"
+                       "只用和核心词一起出现过的词；不用“排除”的词、违禁词、别家品牌和店铺词，"
+                       "互相矛盾的词（男和女等）只留一方；给出几个候选"));
     m_copyButton = new QPushButton(QStringLiteral("复制标题"), this);
     m_checkButton = new QPushButton(QStringLiteral("检查标题"), this);
     m_checkButton->setToolTip(
