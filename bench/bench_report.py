@@ -28,6 +28,7 @@
            python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
   radar    the radar of a name over 7 runs of 100 000 keywords each in a history file, against
            its goal of 2 s (reading the runs, computing the classes and root words, writing)
+  title    the title builder on 100 000 keywords of one item: a title, and three candidates
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -1052,13 +1053,28 @@ def plan(build, work):
     row("plan", "peak memory, MiB", f"{kib / 1024:.1f}", "(goal <= 32)", kib <= 32 * 1024)
 
 
+# ---------------------------------------------------------------- title
+def title(build, repetitions):
+    print("title: the title builder on 100 000 keywords", flush=True)
+    result = subprocess.run(
+        [os.path.join(build, "bench", "queyu_title_bench"), "--benchmark_format=json",
+         f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"],
+        check=True, capture_output=True, text=True)
+    medians = {b["run_name"]: b["real_time"] for b in json.loads(result.stdout)["benchmarks"]
+               if b.get("aggregate_name") == "median"}
+    one = medians["buildTitle/100000"] / 1000
+    three = medians["buildTitles.3/100000"] / 1000
+    row("title", "a title of 100 000 keywords", f"{one:.3f} s", "(goal <= 0.5)", one <= 0.5)
+    row("title", "three candidates of 100 000 keywords", f"{three:.3f} s")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history", "pacing", "analysis", "workbench",
-                                 "radar"])
+                                 "soak", "page", "history", "pacing", "analysis", "title",
+                                 "workbench", "radar"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -1094,6 +1110,8 @@ def main():
         if "analysis" in args.only:
             analysis(args.build, work, args.runs)
             analysis_roots(args.build, work, args.runs)
+        if "title" in args.only:
+            title(args.build, args.runs)
         if "workbench" in args.only:
             workbench(args.build, work, args.runs)
         if "radar" in args.only:

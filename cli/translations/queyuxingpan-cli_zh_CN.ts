@@ -2154,24 +2154,137 @@ keyword、heat、count、best_position、appearances。
         <translation>用法：%1 title [选项] NAME... | --run ID | --from FILE</translation>
     </message>
     <message>
+        <source>The seller&apos;s own brand: first in the title, no other brand beside it.</source>
+        <translation>卖家自己的品牌：放在标题最前面，旁边不再放别的品牌。</translation>
+    </message>
+    <message>
+        <source>For an accessory of a device (case, film, charger, strap): put 适用 before the device&apos;s brand.</source>
+        <translation>给设备用的配件（手机壳、贴膜、充电器、表带）：在设备品牌前加“适用”。</translation>
+    </message>
+    <message>
+        <source>Offer up to N titles, the best first (default 1).</source>
+        <translation>给出最多 N 个标题，最好的在前（默认 1）。</translation>
+    </message>
+    <message>
+        <source>Read TITLE (a listing&apos;s title) against the run instead of making one.</source>
+        <translation>不组成标题，而是按这次运行检查 TITLE（一个商品的标题）。</translation>
+    </message>
+    <message>
+        <source>--brand takes a word, not %1</source>
+        <translation>--brand 需要一个词，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--check takes a title, not %1</source>
+        <translation>--check 需要一个标题，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--check reads one title: it takes no --candidates</source>
+        <translation>--check 只检查一个标题，不能和 --candidates 一起用</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>over the budget by %1 units
+</source>
+        <translation>超出上限 %1 单位
+</translation>
+    </message>
+    <message>
+        <source>words: %1
+</source>
+        <translation>词：%1
+</translation>
+    </message>
+    <message>
+        <source>banned words: %1
+</source>
+        <translation>违禁词：%1
+</translation>
+    </message>
+    <message>
+        <source>repeated words: %1
+</source>
+        <translation>重复的词：%1
+</translation>
+    </message>
+    <message>
+        <source>pieces: %1
+</source>
+        <translation>碎片：%1
+</translation>
+    </message>
+    <message>
+        <source>rival brands: %1
+</source>
+        <translation>别家品牌：%1
+</translation>
+    </message>
+    <message>
+        <source>store words: %1
+</source>
+        <translation>店铺词：%1
+</translation>
+    </message>
+    <message>
+        <source>best addition: %1, coverage %2
+</source>
+        <translation>最好加上：%1，覆盖率 %2
+</translation>
+    </message>
+    <message>
+        <source>best swap: %1 out, %2 in, coverage %3
+</source>
+        <translation>最好的替换：去掉 %1，换上 %2，覆盖率 %3
+</translation>
+    </message>
+    <message>
+        <source>no swap of one word gains coverage
+</source>
+        <translation>换掉任何一个词都不能提高覆盖率
+</translation>
+    </message>
+    <message>
+        <source>The hottest keywords it misses:</source>
+        <translation>没有覆盖的热度最高的关键词：</translation>
+    </message>
+    <message>
+        <source>keyword</source>
+        <comment>column heading</comment>
+        <translation>关键词</translation>
+    </message>
+    <message>
         <source>
-Makes a listing title of the root words of the keywords: the --must words, then the
-words with the most heat per unit, each taken while the title still fits the budget,
-none twice and none the title already holds (枸杞 after 枸杞子); root words holding an --avoid word or a banned word are left out. The
-marketplace counts a title in GBK bytes, 60 at most: a Han character or full-width
-sign 2, an ASCII character 1. Each word goes where it stands in the hottest keyword
-holding it; words are joined without spaces, but for one between two Latin words.
+Makes a listing title of the keywords as a seller writes one: the core word (the
+hottest product word), then keyword by keyword the one whose words bring the most
+heat of keywords fully covered per unit, each kept whole while the title fits the
+budget. Only words that a keyword holds with the core word come in, none twice or
+inside another, none banned, holding an --avoid word or a piece of one character;
+of two words that exclude each other (男 and 女, two seasons, two materials) only
+the hotter side, unless a keyword holds both. Brands and store words (官方, 旗舰店)
+stay out unless named with --brand or --must; an accessory for a device may carry
+one device brand, after 适用 with --for-device. The marketplace counts a title in
+GBK bytes, 60 at most: a Han character or full-width sign 2, an ASCII character 1.
 Prints the title, its length in units and its coverage (the share of all heat held
 by keywords every word of which is in the title), then the words with their heat.
+--check TITLE reads a listing&apos;s title instead: its length, words, banned and
+repeated words, pieces, rival brands, store words, coverage, the best swap of one
+word and the hottest keywords it misses.
 </source>
         <translation>
-用关键词的词根组成商品标题：先放 --must 的词，再按每单位热度从高到低取词，只要
-标题还放得下预算；不重复，也不取标题里已经包含的词（有了枸杞子就不再要枸杞）；
-含有 --avoid 的词或违禁词的词根不用。淘宝按 GBK 字节数计算标题长度，最多 60：
-一个汉字或全角符号算 2，一个 ASCII 字符算 1。每个词放在它在含有它的热度最高的
-关键词中的位置；词与词之间不加空格，只有两个拉丁字母词之间加一个。
+按卖家写标题的方式用关键词组成商品标题：先放核心词（热度最高的品类词），再一个
+关键词一个关键词地加入，每次选新加的词带来的完全覆盖关键词热度按单位长度最高的
+那个，整个关键词一起加入，只要标题还放得下上限。只用有关键词把它和核心词连在一起
+的词，不重复，也不取另一个词里已有的词；违禁词、含 --avoid 的词和单个字的碎片不用；
+互相排斥的两个词（男和女、两个季节、两种材质）只留热度高的一方，除非有关键词同时
+含有两者。品牌和店铺词（官方、旗舰店）不用，除非用 --brand 或 --must 指明；给设备
+用的配件可以带一个设备品牌，加 --for-device 时前面写“适用”。淘宝按 GBK 字节数计算
+标题长度，最多 60：一个汉字或全角符号算 2，一个 ASCII 字符算 1。
 输出标题、它的长度（单位）和覆盖率（所有词都在标题中的关键词占全部热度的比例），
 然后是各个词和它们的热度。
+--check TITLE 则检查一个商品的标题：长度、词、违禁词、重复的词、碎片、别家品牌、
+店铺词、覆盖率、换掉一个词的最好替换，以及没有覆盖的热度最高的关键词。
 </translation>
     </message>
     <message>
@@ -2183,6 +2296,9 @@ be written.
 Examples:
   %1 title 枸杞
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
+  %1 title 猫粮 --brand 皇家 --candidates 3
+  %1 title 手机壳 --for-device
+  %1 title 连衣裙 --check &quot;碎花连衣裙女夏季新款法式&quot;
   %1 title --from 枸杞.tsv
 </source>
         <translation>
@@ -2192,8 +2308,18 @@ Examples:
 示例：
   %1 title 枸杞
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
+  %1 title 猫粮 --brand 皇家 --candidates 3
+  %1 title 手机壳 --for-device
+  %1 title 连衣裙 --check &quot;碎花连衣裙女夏季新款法式&quot;
   %1 title --from 枸杞.tsv
 </translation>
+    </message>
+</context>
+<context>
+    <name>TitleRules</name>
+    <message>
+        <source>%1: a title rule line must follow [互斥], [配件] or [品牌系列]</source>
+        <translation>%1：标题规则的行必须写在 [互斥]、[配件] 或 [品牌系列] 之后</translation>
     </message>
 </context>
 <context>

@@ -309,9 +309,12 @@ void WorkbenchWindow::loadRun(qint64 runId, bool again)
         m_summary = QStringLiteral("正在读取第 %1 次运行……").arg(runId);
         say(m_summary);
     }
+    // The title is read with the lists the roots are counted with.
+    AnalysisWordLists lists = readAnalysisWordLists();
+    m_roots->titlePanel()->setWordLists(lists);
     m_tasks->post(
         this,
-        [path = m_historyPath, runId, lists = readAnalysisWordLists()] {
+        [path = m_historyPath, runId, lists = std::move(lists)] {
             return loadRunContents(path, runId, lists);
         },
         [this, load](RunContents contents) {
@@ -493,9 +496,11 @@ void WorkbenchWindow::countRootsAgain(const QString &done)
         if (each == name)
             heat = keywords;
     }
+    AnalysisWordLists lists = readAnalysisWordLists();
+    m_roots->titlePanel()->setWordLists(lists);
     m_tasks->post(
         this,
-        [heat = std::move(heat), lists = readAnalysisWordLists()] {
+        [heat = std::move(heat), lists = std::move(lists)] {
             return analyseRootWords(heat, lists);
         },
         [this, done](RootWordTable table) {

@@ -18,7 +18,9 @@ target_sources(queyu_shell PRIVATE
     workbench/RunsPanel.cpp
     workbench/SparklineDelegate.cpp
     workbench/TablePlace.cpp
+    workbench/TitleBox.cpp
     workbench/TitleBuilderPanel.cpp
+    workbench/TitleCheckText.cpp
     workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp

@@ -180,7 +180,11 @@ void TestWorkbenchLayout::usableAtItsSmallest()
     window->tabs()->setCurrentWidget(window->rootsPanel());
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
     title->autoCompose();
-    QVERIFY(title->title().units > 50);
+    // Words of the seller's own to the whole budget: the builder leaves the banned ones out.
+    for (const QString &word :
+        {u"男女学生"_s, u"大容量便携"_s, u"礼盒装"_s, u"户外运动水杯"_s, u"316不锈钢内胆"_s})
+        title->addWord(word);
+    QVERIFY2(title->title().units > 50, qPrintable(title->title().text));
     QTextEdit *box = title->titleEdit();
     QTRY_VERIFY(wholeOnScreen(box));
     QVERIFY2(box->document()->size().height() <= box->viewport()->height(),
