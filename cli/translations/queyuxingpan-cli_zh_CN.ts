@@ -1828,6 +1828,72 @@ Examples:
     </message>
 </context>
 <context>
+    <name>Watch</name>
+    <message>
+        <source>a watch needs a name</source>
+        <translation>监控需要一个名称</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name has at most %1 characters</source>
+        <translation>监控名称最多 %1 个字符</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name cannot begin with &apos;-&apos;</source>
+        <translation>监控名称不能以“-”开头</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name cannot hold control characters</source>
+        <translation>监控名称不能含有控制字符</translation>
+    </message>
+</context>
+<context>
+    <name>WatchStore</name>
+    <message>
+        <source>history %1: %2: %3</source>
+        <translation>历史 %1：%2：%3</translation>
+    </message>
+    <message>
+        <source>history %1: %2</source>
+        <translation>历史 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot read the watches</source>
+        <translation>无法读取监控</translation>
+    </message>
+    <message>
+        <source>cannot keep the watch</source>
+        <translation>无法保存监控</translation>
+    </message>
+    <message>
+        <source>there is a watch called &quot;%1&quot; already</source>
+        <translation>已经有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>cannot change the watch</source>
+        <translation>无法修改监控</translation>
+    </message>
+    <message>
+        <source>there is no watch called &quot;%1&quot;</source>
+        <translation>没有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>cannot remove the watch</source>
+        <translation>无法删除监控</translation>
+    </message>
+    <message>
+        <source>cannot claim the watch</source>
+        <translation>无法认领监控</translation>
+    </message>
+    <message>
+        <source>cannot keep how the watch&apos;s run ended</source>
+        <translation>无法保存监控这次运行的结果</translation>
+    </message>
+    <message>
+        <source>cannot read the runs</source>
+        <translation>无法读取运行</translation>
+    </message>
+</context>
+<context>
     <name>WordList</name>
     <message>
         <source>line %1 is neither UTF-8 nor GBK text</source>
