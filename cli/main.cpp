@@ -12,6 +12,7 @@
 #include "SignalWatcher.h"
 #include "Terminal.h"
 #include "TitleCommand.h"
+#include "WatchCommand.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -52,6 +53,10 @@ const Command kCommands[] = {
     {"title", &TitleCommand::options,
         [](const CommandInput &input) {
             return run<TitleCommand>(&readTitleSettings, input, QStringLiteral("title"));
+        }},
+    {"watch", &WatchCommand::options,
+        [](const CommandInput &input) {
+            return run<WatchCommand>(&readWatchSettings, input, QStringLiteral("watch"));
         }},
 };
 

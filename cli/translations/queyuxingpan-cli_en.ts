@@ -77,4 +77,24 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>WatchRunner</name>
+    <message numerus="yes">
+        <source>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</source>
+        <translation>
+            <numerusform>watch &quot;%1&quot; waited %n minute for another run to end; it runs at the next check</numerusform>
+            <numerusform>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WatchTexts</name>
+    <message numerus="yes">
+        <source>every %n hours</source>
+        <translation>
+            <numerusform>every %n hour</numerusform>
+            <numerusform>every %n hours</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>
