@@ -2,6 +2,7 @@
 
 #include "HistoryFile.h"
 #include "Messages.h"
+#include "SecretStore.h"
 #include "WatchRunner.h"
 #include "WatchTexts.h"
 
@@ -174,7 +175,9 @@ int WatchCommand::show(WatchStore &store)
                 : store.lastError());
         return store.lastError().isEmpty() ? UsageError : NotRun;
     }
-    const int written
-        = writeWholeOutput(QString(), watchShowText(*watch, QTimeZone::systemTimeZone()).toUtf8());
+    // A watch's secrets (its alerts' tokens) never go into the history; this says where they do.
+    const QString text = watchShowText(*watch, QTimeZone::systemTimeZone())
+        + tr("secrets:   never in the history; kept %1").arg(SecretStore().description()) + u'\n';
+    const int written = writeWholeOutput(QString(), text.toUtf8());
     return written == 0 ? Done : written;
 }

@@ -1710,6 +1710,61 @@ keyword、heat、count、best_position、appearances。
     </message>
 </context>
 <context>
+    <name>SecretStore</name>
+    <message>
+        <source>protected for this Windows user (DPAPI) in %1</source>
+        <translation>在 %1 中，由 Windows 为当前用户加密保护（DPAPI）</translation>
+    </message>
+    <message>
+        <source>in files only you can read (mode 0600) in %1</source>
+        <translation>在 %1 中，保存在只有你能读取的文件里（权限 0600）</translation>
+    </message>
+    <message>
+        <source>%1 cannot name a secret</source>
+        <translation>%1 不能用作密钥名称</translation>
+    </message>
+    <message>
+        <source>the secret %1 is longer than %2 bytes</source>
+        <translation>密钥 %1 超过 %2 字节</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>无法建立文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Windows cannot protect the secret %1: error %2</source>
+        <translation>Windows 无法保护密钥 %1：错误 %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot make %1 private: %2</source>
+        <translation>无法把 %1 设为只有你能访问：%2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not read: others may read or change it; it must be yours with mode 0600 (chmod 600)</source>
+        <translation>没有读取 %1：其他人可以读取或修改它；它必须属于你，权限为 0600（chmod 600）</translation>
+    </message>
+    <message>
+        <source>%1 is too long to hold a secret</source>
+        <translation>%1 太长，不像是密钥文件</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read by this Windows user: error %2</source>
+        <translation>当前 Windows 用户无法读取 %1：错误 %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>无法删除 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>SqliteDatabase</name>
     <message>
         <source>SQLite (libsqlite3.so.0) cannot be loaded</source>
@@ -1859,6 +1914,10 @@ Examples:
     <message>
         <source>watch &quot;%1&quot; made; it runs next at %2</source>
         <translation>已建立监控“%1”；下次运行于 %2</translation>
+    </message>
+    <message>
+        <source>secrets:   never in the history; kept %1</source>
+        <translation>密钥：    从不保存在历史中；%1</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,13 @@ void TestWatchCommands::madeChangedAndRemoved()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.contains("names:     连衣裙, 半身裙\n"));
     QVERIFY(run.out.contains("options:   --depth 1\n"));
+#ifdef Q_OS_WIN
+    QVERIFY(run.out.contains(
+        "secrets:   never in the history; kept protected for this Windows user (DPAPI)"));
+#else
+    QVERIFY(run.out.contains(
+        "secrets:   never in the history; kept in files only you can read (mode 0600)"));
+#endif
 
     // Only what is given changes: the weekdays stay, the names stay.
     QCOMPARE(watch({"edit", "裙子", "--every", "6h", "--concurrency", "2"}).exitCode, 0);
