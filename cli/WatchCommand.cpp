@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "SecretStore.h"
 #include "WatchRunner.h"
+#include "WatchScheduleCommand.h"
 #include "WatchTexts.h"
 
 #include <QTimeZone>
@@ -37,6 +38,12 @@ int WatchCommand::execute()
         const int written = writeWholeOutput(QString(), watchHelpText(programName()).toUtf8());
         return written == 0 ? Done : written;
     }
+    if (m_settings.action == Action::Schedule)
+        return WatchScheduleCommand(m_settings).schedule();
+    if (m_settings.action == Action::Unschedule)
+        return WatchScheduleCommand(m_settings).unschedule();
+    if (m_settings.action == Action::ShowSchedule)
+        return WatchScheduleCommand(m_settings).show();
     const std::unique_ptr<WatchStore> store = openStore();
     if (!store)
         return NotRun;

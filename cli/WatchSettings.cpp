@@ -4,6 +4,7 @@
 #include "MineSettings.h"
 #include "OptionReading.h"
 #include "Watch.h"
+#include "WatchScheduler.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -348,5 +349,5 @@ Exit status:
   2  bad command line: an unknown watch, a bad time, an option a run would refuse
 )")
         .arg(programName)
-        .arg(15);
+        .arg(WatchScheduler::kCheckInterval.count());
 }

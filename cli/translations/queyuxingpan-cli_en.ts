@@ -88,6 +88,23 @@
     </message>
 </context>
 <context>
+    <name>WatchScheduleCommand</name>
+    <message numerus="yes">
+        <source>the watches are checked every %n minutes: %1</source>
+        <translation>
+            <numerusform>the watches are checked every minute: %1</numerusform>
+            <numerusform>the watches are checked every %n minutes: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n minutes: %1</source>
+        <translation>
+            <numerusform>every minute: %1</numerusform>
+            <numerusform>every %n minutes: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>WatchTexts</name>
     <message numerus="yes">
         <source>every %n hours</source>

@@ -1950,6 +1950,69 @@ Examples:
     </message>
 </context>
 <context>
+    <name>WatchScheduleCommand</name>
+    <message>
+        <source>it did not finish</source>
+        <translation>它没有结束</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 失败：%2</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>退出状态 %1</translation>
+    </message>
+    <message>
+        <source>crontab refused the line: %1</source>
+        <translation>crontab 拒绝了这一行：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>the watches are checked every %n minutes: %1</source>
+        <translation>
+            <numerusform>每 %n 分钟检查一次监控：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>crontab refused the change: %1</source>
+        <translation>crontab 拒绝了修改：%1</translation>
+    </message>
+    <message>
+        <source>scheduler: the Windows Task Scheduler, task %1, for this user</source>
+        <translation>计划程序：Windows 任务计划程序，任务 %1，当前用户</translation>
+    </message>
+    <message>
+        <source>scheduler: a systemd user timer in %1</source>
+        <translation>计划程序：systemd 用户定时器，位于 %1</translation>
+    </message>
+    <message>
+        <source>scheduler: the user&apos;s crontab</source>
+        <translation>计划程序：用户的 crontab</translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n minutes: %1</source>
+        <translation>
+            <numerusform>每 %n 分钟：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>registered: no</source>
+        <translation>已登记：否</translation>
+    </message>
+    <message>
+        <source>registered: yes, but its program %1 no longer exists (moved or removed); run &quot;watch schedule&quot; again from where the program is now</source>
+        <translation>已登记：是，但它运行的程序 %1 已不存在（被移动或删除）；请在程序现在所在的位置重新运行 &quot;watch schedule&quot;</translation>
+    </message>
+    <message>
+        <source>registered: yes, running %1</source>
+        <translation>已登记：是，运行 %1</translation>
+    </message>
+</context>
+<context>
     <name>WatchSettings</name>
     <message>
         <source>An item name the watch mines. Repeatable.</source>

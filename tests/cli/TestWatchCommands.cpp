@@ -28,6 +28,8 @@ private slots:
     void dueWatchesRunOnceEach();
     void claimedWatchRunsOnlyOnce();
     void dueWatchWaitsForAnotherRun();
+    void windowlessRunnerRunsDueWatches();
+    void schedulerFiles();
 
 private:
     CliRun watch(const QStringList &arguments)
@@ -252,6 +254,66 @@ void TestWatchCommands::dueWatchWaitsForAnotherRun()
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardError().contains("watch \"w\" waits for another run to end"));
     QCOMPARE(server.requestCount(), 1);
+}
+
+// What the Windows Task Scheduler runs: the due watches, as watch run --due runs them.
+void TestWatchCommands::windowlessRunnerRunsDueWatches()
+{
+    LoopbackServer server(serve({{"a", {"a1"}}}));
+    QCOMPARE(
+        watch({"add", "w", "--name", "a", "--host", server.host(), "--every", "1h"}).exitCode, 0);
+    makeOld("w");
+    const CliRun run = runProgram(QStringLiteral(QUEYU_WATCHES_PATH), {"--database", m_history});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(server.requestCount(), 1);
+    QVERIFY(watch({"show", "w"}).out.contains("run 1: every query answered"));
+    QCOMPARE(runProgram(QStringLiteral(QUEYU_WATCHES_PATH), {"--database", m_history}).exitCode, 0);
+    QCOMPARE(server.requestCount(), 1);
+}
+
+// The files each scheduler is given; nothing is registered for real.
+void TestWatchCommands::schedulerFiles()
+{
+#ifdef Q_OS_WIN
+    const CliRun shown = watch({"schedule", "--show"});
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY(shown.out.contains("scheduler: the Windows Task Scheduler"));
+    QVERIFY(shown.out.contains("\\queyuxingpan-watches.exe</Command>"));
+    QVERIFY(shown.out.contains("<DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>"));
+    QVERIFY(shown.out.contains("$ schtasks.exe /Create /TN queyuxingpan-watches /XML"));
+#else
+    const QString units = m_dir->filePath("units");
+    const QString service = units + "/queyuxingpan-watches.service";
+    CliRun run = watch({"schedule", "--show", "--unit-folder", units});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("registered: no\n"));
+    const QByteArray execStart = "ExecStart=\"" + cliProgram().toUtf8()
+        + "\" \"watch\" \"run\" \"--due\" \"--database\" \"" + m_history.toUtf8() + "\"\n";
+    QVERIFY2(run.out.contains(execStart), run.out.constData());
+    QVERIFY(!QFileInfo::exists(units));
+
+    run = watch({"schedule", "--unit-folder", units});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.err.contains("the watches are checked every 15 minutes"));
+    QVERIFY(contentsOf(service).contains(execStart));
+    QVERIFY(contentsOf(units + "/queyuxingpan-watches.timer").contains("OnCalendar=*:0/15\n"));
+    run = watch({"schedule", "--show", "--unit-folder", units});
+    QVERIFY(run.out.contains("registered: yes, running " + cliProgram().toUtf8() + "\n"));
+
+    // The program moved away: the registered check no longer finds it.
+    QFile file(service);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Service]\nExecStart=\"/gone/queyuxingpan-cli\" \"watch\" \"run\" \"--due\"\n");
+    file.close();
+    run = watch({"schedule", "--show", "--unit-folder", units});
+    QVERIFY(run.out.contains(
+        "registered: yes, but its program /gone/queyuxingpan-cli no longer exists"));
+
+    QCOMPARE(watch({"unschedule", "--unit-folder", units}).exitCode, 0);
+    QVERIFY(!QFileInfo::exists(service));
+    QVERIFY(!QFileInfo::exists(units + "/queyuxingpan-watches.timer"));
+    QCOMPARE(watch({"unschedule", "--unit-folder", units}).exitCode, 0);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestWatchCommands)
