@@ -20,6 +20,7 @@ class HistoryFollower;
 class KeywordTable;
 class RootsPanel;
 class RunsPanel;
+class WatchesPanel;
 class WorkbenchTasks;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
@@ -64,6 +65,7 @@ public:
     KeywordTable *keywordTable() const { return m_keywords; }
     RootsPanel *rootsPanel() const { return m_roots; }
     ChangesPanel *changesPanel() const { return m_changes; }
+    WatchesPanel *watchesPanel() const { return m_watches; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
@@ -125,6 +127,7 @@ private:
     KeywordTable *m_keywords = nullptr;
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
+    WatchesPanel *m_watches = nullptr;
     QLabel *m_status = nullptr;
 };
 

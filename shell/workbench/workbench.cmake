@@ -16,6 +16,9 @@ target_sources(queyu_shell PRIVATE
     workbench/RunsPanel.cpp
     workbench/TablePlace.cpp
     workbench/TitleBuilderPanel.cpp
+    workbench/WatchDialog.cpp
+    workbench/WatchRunQueue.cpp
+    workbench/WatchesPanel.cpp
     workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
