@@ -23,11 +23,15 @@ WatchRunQueue::WatchRunQueue(WatchStore *store, HistoryStore *history,
     connect(&m_timer, &QTimer::timeout, this, &WatchRunQueue::check);
 }
 
-// A run cut short by closing the window stays in the history as interrupted; the watch stays
-// marked running, and runs again at its next time.
+// A run cut short by closing the window stays in the history as interrupted, and so does the
+// watch's last run; it runs again at its next time.
 WatchRunQueue::~WatchRunQueue()
 {
+    if (!m_run)
+        return;
+    const qint64 runId = m_run->runId();
     m_run.reset();
+    m_store->recordOutcome(*m_claim, WatchOutcome::Interrupted, runId);
 }
 
 void WatchRunQueue::start()

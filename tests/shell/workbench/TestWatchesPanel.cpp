@@ -33,6 +33,7 @@ private slots:
     void missingHistoryIsNotMade();
     void dueWatchRunsInTheBackground();
     void watchClaimedElsewhereIsNotRun();
+    void closingStopsTheRun();
     void dialogChecksWhatItTakes();
 
 private:
@@ -141,6 +142,24 @@ void TestWatchesPanel::watchClaimedElsewhereIsNotRun()
     QTest::mouseClick(panel.runButton(), Qt::LeftButton);
     QCOMPARE(panel.statusLabel()->text(), "监控“w”已在别处运行");
     QCOMPARE(server.requestCount(), 0);
+}
+
+// Closed while a watch runs: the run and the watch's last run are kept as interrupted.
+void TestWatchesPanel::closingStopsTheRun()
+{
+    LoopbackServer server([](const ReceivedRequest &) { return ScriptedReply::silence(); });
+    addWatch("w", {"--host", server.host()});
+    {
+        WatchesPanel panel(m_history);
+        panel.startChecks();
+        QCOMPARE(panel.queue()->running(), "w");
+        QTRY_COMPARE(server.requestCount(), 1);
+    }
+    const Watch watch = *WatchStore::open(m_history)->find("w");
+    QCOMPARE(watch.lastOutcome, WatchOutcome::Interrupted);
+    QVERIFY(watch.lastRunId > 0);
+    WatchesPanel again(m_history);
+    QVERIFY(again.queue()->running().isEmpty());
 }
 
 void TestWatchesPanel::dialogChecksWhatItTakes()
