@@ -27,6 +27,7 @@ private slots:
     void failedRunIsRecordedAndWaitsForItsTime();
     void dueWatchesRunOnceEach();
     void claimedWatchRunsOnlyOnce();
+    void twoChecksAtOnceRunAWatchOnce();
     void dueWatchWaitsForAnotherRun();
     void windowlessRunnerRunsDueWatches();
     void schedulerFiles();
@@ -220,6 +221,32 @@ void TestWatchCommands::claimedWatchRunsOnlyOnce()
     claim.release();
     QCOMPARE(watch({"run", "--due"}).exitCode, 0);
     QCOMPARE(server.requestCount(), 1);
+}
+
+// Two scheduled checks started together: one runs the due watch, the other leaves it.
+void TestWatchCommands::twoChecksAtOnceRunAWatchOnce()
+{
+    LoopbackServer server([](const ReceivedRequest &request) {
+        return graphReply({{"a", {"a1"}}}, queryOf(request), std::chrono::milliseconds(300));
+    });
+    QCOMPARE(
+        watch({"add", "w", "--name", "a", "--host", server.host(), "--every", "1h"}).exitCode, 0);
+    makeOld("w");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", "en");
+    QProcess first;
+    QProcess second;
+    for (QProcess *process : {&first, &second}) {
+        process->setProcessEnvironment(environment);
+        process->start(cliProgram(), {"watch", "run", "--due", "--database", m_history});
+    }
+    for (QProcess *process : {&first, &second}) {
+        QVERIFY(process->waitForFinished(60'000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+    QCOMPARE(server.requestCount(), 1);
+    const QByteArray runs = runCli({"history", "--database", m_history, "a"}).out;
+    QCOMPARE(runs.count("finished"), 1);
 }
 
 // While a mining run records into the same history, a due watch waits for it to end.
