@@ -333,6 +333,7 @@ Commands:
   schedule           have the system run "watch run --due" every %2 minutes
   schedule --show    print what schedule registers, or would, and register nothing
   unschedule         remove it again
+                     (Linux: --unit-folder DIR writes the systemd units to DIR only)
 
 Mining options (as the mining command takes them): --expand, --separator, --depth,
 --concurrency, --interval, --max-interval, --max-queries, --timeout, --retries,

@@ -2110,6 +2110,7 @@ Commands:
   schedule           have the system run &quot;watch run --due&quot; every %2 minutes
   schedule --show    print what schedule registers, or would, and register nothing
   unschedule         remove it again
+                     (Linux: --unit-folder DIR writes the systemd units to DIR only)
 
 Mining options (as the mining command takes them): --expand, --separator, --depth,
 --concurrency, --interval, --max-interval, --max-queries, --timeout, --retries,
@@ -2145,6 +2146,7 @@ history 和 diff 命令可以读取。
   schedule           让系统每 %2 分钟运行一次 &quot;watch run --due&quot;
   schedule --show    显示 schedule 已登记或将要登记的内容，不登记
   unschedule         取消登记
+                     （Linux：--unit-folder DIR 只把 systemd 单元写到 DIR）
 
 挖掘选项（与挖掘命令相同）：--expand、--separator、--depth、--concurrency、
 --interval、--max-interval、--max-queries、--timeout、--retries、--retry-delay、
