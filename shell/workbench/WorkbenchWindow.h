@@ -32,9 +32,9 @@ class WorkbenchTasks;
 // opened to read only; the window stays responsive while a large run loads. While it is open it
 // follows the history (HistoryFollower): runs that start, grow or end, in this program or
 // another, show in the list and, for the run shown, in its panels, each keeping the seller's
-// place, selection and filter. It writes to the
-// history only to delete a run the user confirmed; 继续 is for its opener to do
-// (continueRequested()).
+// place, selection and filter. It writes to the history only to delete a run the user confirmed
+// and, in its 监控 tab (WatchesPanel), to keep the watches and run the due ones; 继续 is for its
+// opener to do (continueRequested()).
 class WorkbenchWindow : public QWidget
 {
     Q_OBJECT
