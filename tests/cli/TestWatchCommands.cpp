@@ -262,7 +262,9 @@ void TestWatchCommands::dueWatchWaitsForAnotherRun()
         QVERIFY(HistoryFile::open(m_history, HistoryAccess::Write, &db, &refusal));
         QVERIFY(db.exec("INSERT INTO runs (id, kind, status, started, names, names_key, options,"
                         " digest) VALUES (9, 'mining', 'running', '2027-01-04T08:00:00.000Z',"
-                        " '[\"x\"]', '[\"x\"]', '{}', '')")
+                        " '[\"x\"]', '[\"x\"]', '{}', ''); INSERT INTO run_names (name, run_id) "
+                        "VALUES ('x', 9);"
+                        " UPDATE tally SET runs = runs + 1")
                     .ok());
     }
     RunLock other;
@@ -281,6 +283,8 @@ void TestWatchCommands::dueWatchWaitsForAnotherRun()
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardError().contains("watch \"w\" waits for another run to end"));
     QCOMPARE(server.requestCount(), 1);
+    const CliRun history = runCli({"history", "--database", m_history, "a"});
+    QVERIFY2(history.exitCode == 0, history.err.constData());
 }
 
 // What the Windows Task Scheduler runs: the due watches, as watch run --due runs them.

@@ -202,7 +202,8 @@ void TestWatchStore::waitsForAnotherRun()
                         "INSERT INTO runs (id, kind, status, started, names, names_key, options,"
                         " digest) VALUES (4, 'mining', 'running', '2027-01-04T08:00:00.000Z',"
                         " '[]', '[]', '{}', ''), (5, 'mining', 'finished',"
-                        " '2027-01-04T08:00:00.000Z', '[]', '[]', '{}', '')"))
+                        " '2027-01-04T08:00:00.000Z', '[]', '[]', '{}', '');"
+                        " UPDATE tally SET runs = runs + 2"))
                 .ok());
     QVERIFY(!m_store->anotherRunIsAsking());
     RunLock finished;
