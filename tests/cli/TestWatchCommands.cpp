@@ -102,6 +102,16 @@ void TestWatchCommands::madeChangedAndRemoved()
     run = watch({"remove", "裙子"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("there is no watch called \"裙子\""));
+
+    // Names from a file are read once, as mining reads them (GBK too).
+    const QString names = m_dir->filePath("names.txt");
+    QFile file(names);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xc1\xac\xd2\xc2\xc8\xb9\r\n\r\nT\xd0\xf4\r\n"); // 连衣裙, T恤 in GBK
+    file.close();
+    QCOMPARE(watch({"add", "文件", "--input", names, "--every", "6h"}).exitCode, 0);
+    QVERIFY(file.remove());
+    QVERIFY(watch({"show", "文件"}).out.contains("names:     连衣裙, T恤\n"));
 }
 
 void TestWatchCommands::badCommandLines_data()
