@@ -33,8 +33,10 @@ bool better(double score, State state, double bestScore, State best)
 
 // Appends the stretch of single characters: one character as it is; several as a word when the
 // dictionary knows them as one, else as the model cuts them.
-void flushSingles(const WordDictionary &dictionary, QStringView singles, QStringList *words)
+void flushSingles(
+    const WordDictionary &dictionary, QStringView singles, QStringList *words, qint64 *steps)
 {
+    *steps += singles.size();
     if (singles.isEmpty())
         return;
     if (singles.size() == 1) {
@@ -49,14 +51,42 @@ void flushSingles(const WordDictionary &dictionary, QStringView singles, QString
         words->append(QString(c));
 }
 
+bool isLexiconWord(const FlatTrie &lexicon, QStringView text)
+{
+    return lexicon.nodeCount() > 0 && lexicon.frequency(lexicon.find(text)) > 0;
+}
+
+// Where a word of the dictionary that is no lexicon word falls into two lexicon words
+// (儿童玩具: 儿童 | 玩具), the length of the first; 0 when it does not. Words shorter than three
+// characters stay whole (潮男).
+qsizetype lexiconSplit(const FlatTrie &lexicon, QStringView word, qint64 *steps)
+{
+    if (word.size() < 3 || isLexiconWord(lexicon, word))
+        return 0;
+    for (qsizetype first = word.size() - 1; first >= 1; --first) {
+        *steps += word.size();
+        if (isLexiconWord(lexicon, word.first(first)) && isLexiconWord(lexicon, word.sliced(first)))
+            return first;
+    }
+    return 0;
+}
+
 } // namespace
 
 void dictionaryCut(const WordDictionary &dictionary, QStringView run, QStringList *words)
+{
+    dictionaryCut(dictionary, FlatTrie(), run, words);
+}
+
+void dictionaryCut(const WordDictionary &dictionary, const FlatTrie &lexicon, QStringView run,
+    QStringList *words, qint64 *steps)
 {
     const qsizetype n = run.size();
     if (n == 0)
         return;
     const FlatTrie &trie = dictionary.words();
+    const double lexiconScore = kLexiconLogFrequency - dictionary.logTotal();
+    qint64 work = 0;
     // best[i]: score of the best cut of run[i..]; end[i]: where its first word ends (exclusive).
     std::vector<double> best(size_t(n) + 1, 0.0);
     std::vector<qsizetype> end(size_t(n) + 1, n);
@@ -65,15 +95,32 @@ void dictionaryCut(const WordDictionary &dictionary, QStringView run, QStringLis
         double bestScore = 0;
         qsizetype bestEnd = i + 1;
         quint32 node = FlatTrie::kRoot;
-        for (qsizetype j = i; j < n; ++j) {
-            node = trie.child(node, run[j].unicode());
-            if (node == FlatTrie::kNone)
+        quint32 lexiconNode = FlatTrie::kRoot;
+        bool inDictionary = true;
+        bool inLexicon = lexicon.nodeCount() > 0;
+        for (qsizetype j = i; j < n && j < i + kLongestWord; ++j) {
+            ++work;
+            if (inDictionary) {
+                node = trie.child(node, run[j].unicode());
+                inDictionary = node != FlatTrie::kNone;
+            }
+            if (inLexicon) {
+                lexiconNode = lexicon.child(lexiconNode, run[j].unicode());
+                inLexicon = lexiconNode != FlatTrie::kNone;
+            }
+            if (!inDictionary && !inLexicon)
                 break;
-            const quint32 frequency = trie.frequency(node);
-            if (frequency == 0)
+            const quint32 frequency = inDictionary ? trie.frequency(node) : 0;
+            const bool lexiconWord = inLexicon && lexicon.frequency(lexiconNode) > 0;
+            if (frequency == 0 && !lexiconWord)
                 continue;
-            const double score
-                = std::log(double(frequency)) - dictionary.logTotal() + best[size_t(j) + 1];
+            double wordScore = frequency > 0 ? std::log(double(frequency)) - dictionary.logTotal()
+                                             : lexiconScore;
+            // A character of the lexicon keeps the dictionary's score: it is a word of its own
+            // where the dictionary leaves it alone (below), but pulls no word apart.
+            if (lexiconWord && j > i)
+                wordScore = qMax(wordScore, lexiconScore);
+            const double score = wordScore + best[size_t(j) + 1];
             // Of equal scores the longer word wins.
             if (!found || score >= bestScore) {
                 bestScore = score;
@@ -87,20 +134,35 @@ void dictionaryCut(const WordDictionary &dictionary, QStringView run, QStringLis
         end[size_t(i)] = bestEnd;
     }
 
+    // A character that the DP leaves alone joins the stretch of singles that the model cuts,
+    // unless the lexicon has it as a word (女, 男, 夏).
+    const auto isLexiconCharacter = [&](QChar c) {
+        const quint32 child = lexicon.nodeCount() > 0 ? lexicon.child(FlatTrie::kRoot, c.unicode())
+                                                      : FlatTrie::kNone;
+        return child != FlatTrie::kNone && lexicon.frequency(child) > 0;
+    };
     qsizetype singlesStart = 0;
     qsizetype at = 0;
     while (at < n) {
         const qsizetype next = end[size_t(at)];
-        if (next - at == 1) {
+        if (next - at == 1 && !isLexiconCharacter(run[at])) {
             at = next;
             continue;
         }
-        flushSingles(dictionary, run.sliced(singlesStart, at - singlesStart), words);
-        words->append(run.sliced(at, next - at).toString());
+        flushSingles(dictionary, run.sliced(singlesStart, at - singlesStart), words, &work);
+        const qsizetype split = lexiconSplit(lexicon, run.sliced(at, next - at), &work);
+        if (split > 0) {
+            words->append(run.sliced(at, split).toString());
+            words->append(run.sliced(at + split, next - at - split).toString());
+        } else {
+            words->append(run.sliced(at, next - at).toString());
+        }
         at = next;
         singlesStart = at;
     }
-    flushSingles(dictionary, run.sliced(singlesStart, n - singlesStart), words);
+    flushSingles(dictionary, run.sliced(singlesStart, n - singlesStart), words, &work);
+    if (steps)
+        *steps += work;
 }
 
 void unknownWordCut(const WordDictionary &dictionary, QStringView run, QStringList *words)

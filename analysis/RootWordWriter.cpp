@@ -4,6 +4,7 @@
 #include "TerminalColumns.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -33,7 +34,7 @@ constexpr FormatName kFormatNames[] = {
 
 const QStringList kColumns{QStringLiteral("word"), QStringLiteral("keywords"),
     QStringLiteral("heat"), QStringLiteral("count"), QStringLiteral("best_position"),
-    QStringLiteral("banned")};
+    QStringLiteral("banned"), QStringLiteral("kinds")};
 
 const QStringList kKeywordColumns{QStringLiteral("keyword"), QStringLiteral("heat"),
     QStringLiteral("count"), QStringLiteral("best_position"), QStringLiteral("appearances")};
@@ -47,7 +48,8 @@ qsizetype shown(qsizetype rows, qsizetype top)
 QStringList fields(const RootWord &root)
 {
     return {root.word, QString::number(root.keywords), heatText(root.heat),
-        QString::number(root.count), QString::number(root.bestPosition), root.bannedWord};
+        QString::number(root.count), QString::number(root.bestPosition), root.bannedWord,
+        rootWordKindNames(root).join(u',')};
 }
 
 QByteArray jsonLine(const RootWord &root, const MinedKeywordWriterOptions &options)
@@ -60,6 +62,7 @@ QByteArray jsonLine(const RootWord &root, const MinedKeywordWriterOptions &optio
         {QStringLiteral("best_position"), root.bestPosition},
         {QStringLiteral("banned"),
             root.isBanned() ? QJsonValue(root.bannedWord) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("kinds"), QJsonArray::fromStringList(rootWordKindNames(root))},
     };
     return jsonlRow(QJsonDocument(object).toJson(QJsonDocument::Compact), options);
 }
@@ -74,6 +77,7 @@ QByteArray textLine(const RootWord &root, const MinedKeywordWriterOptions &optio
                        .arg(oneLineText(root.word, options.escapeControls));
     if (root.isBanned())
         line += Tr::tr("  (banned: %1)").arg(oneLineText(root.bannedWord, options.escapeControls));
+    line += QStringLiteral("  [%1]").arg(rootWordKindNames(root).join(u','));
     return (line + u'\n').toUtf8();
 }
 
@@ -239,7 +243,8 @@ XlsxTable rootWordXlsxTable(const RootWordTable &table, qsizetype top)
     sheet.sheetName = QStringLiteral("词根");
     sheet.columns = {{QStringLiteral("词根"), 16}, {QStringLiteral("关键词数"), 10},
         {QStringLiteral("热度"), 10}, {QStringLiteral("次数"), 12},
-        {QStringLiteral("最佳位置"), 10}, {QStringLiteral("违禁词"), 10}};
+        {QStringLiteral("最佳位置"), 10}, {QStringLiteral("违禁词"), 10},
+        {QStringLiteral("类型"), 12}};
     sheet.rowCount = shown(table.roots.size(), top);
     sheet.cell = [&table](qsizetype row, int column) {
         const RootWord &root = table.roots[row];
@@ -254,8 +259,10 @@ XlsxTable rootWordXlsxTable(const RootWordTable &table, qsizetype top)
             return numberCell(double(root.count));
         case 4:
             return numberCell(root.bestPosition);
-        default:
+        case 5:
             return textCell(root.bannedWord);
+        default:
+            return textCell(rootWordKindNames(root).join(u','));
         }
     };
     return sheet;

@@ -24,7 +24,8 @@ QStringList rootWordFormatNames();
 
 // The first top root words of table (all when top is 0 or more than there are), in the table's
 // order, as UTF-8 text in format. The tables have the columns word, keywords, heat (four
-// decimals), count, best_position, banned (the banned word it holds, empty when none).
+// decimals), count, best_position, banned (the banned word it holds, empty when none), kinds
+// (rootWordKindNames(), joined by commas; in jsonl a list).
 // options.guardFormulas guards csv and tsv cells, options.escapeControls escapes control characters
 // for a terminal. Cannot fail.
 QByteArray writeRootWords(const RootWordTable &table, qsizetype top, RootWordFormat format,
@@ -39,7 +40,7 @@ QByteArray writeRootWordKeywords(const RootWordTable &table, const RootWord &roo
     RootWordFormat format, const MinedKeywordWriterOptions &options = {});
 
 // The same rows as workbook tables, for the seller's spreadsheet: the root words under 词根,
-// 关键词数, 热度, 次数, 最佳位置, 违禁词; a root word's keywords under 关键词, 热度, 次数,
+// 关键词数, 热度, 次数, 最佳位置, 违禁词, 类型; a root word's keywords under 关键词, 热度, 次数,
 // 最佳位置, 出现次数. Numbers are numbers; a count that is no whole number stays text. The tables
 // refer to table and root, which must outlive them.
 XlsxTable rootWordXlsxTable(const RootWordTable &table, qsizetype top);

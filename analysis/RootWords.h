@@ -18,7 +18,13 @@ struct AnalysedKeyword
     QStringList words;
 };
 
-// A root word (词根): a word and what the keywords holding it add up to.
+// A root word (词根): a word and what the keywords holding it add up to. Its heat is the sum of
+// the keywords' root heat (KeywordHeat::rootHeat: 1 / √place over their listings), but for the
+// listings of answers to a query whose expansion suffix holds the word: the query put it there,
+// so those give it no heat. The curve was chosen on sets of suggestions read by sellers: with
+// 1 / place the words of the first suggestion or two outrank the words most suggestions share;
+// counting each keyword alike lets the tail's words tie with them; 1 / √place ranks the words
+// sellers expect first (docs/analysis.md has the figures).
 struct RootWord
 {
     QString word;         // in normal form
@@ -27,6 +33,7 @@ struct RootWord
     qint64 count = 0;     // the sum of their counts (whole numbers only)
     int bestPosition = 0; // the best position of any of them
     QString bannedWord;   // the banned word that occurs in it; empty when none
+    WordKinds kinds;      // its kinds in the cutter's lexicon
     // The keywords holding it, as places in RootWordTable::keywords, hottest first (ties in the
     // order the keywords were first listed).
     QList<qsizetype> keywordIndexes;
@@ -34,11 +41,16 @@ struct RootWord
     bool isBanned() const { return !bannedWord.isEmpty(); }
 };
 
+// The kinds of root as the tables name them: its lexicon kinds (品类, 品牌, 属性, 修饰, 营销,
+// 店铺), then 违禁 when it is banned; 其他 when it has none of these.
+QStringList rootWordKindNames(const RootWord &root);
+
 struct RootWordTable
 {
     QList<AnalysedKeyword> keywords; // as tallied, in the order first listed
     QList<RootWord> roots;           // hottest first, ties by the word (in code-unit order)
     double totalHeat = 0;            // the heat of every keyword
+    double totalRootHeat = 0;        // the root heat of every keyword
 
     // The root word, or nullptr when no keyword holds it.
     const RootWord *find(const QString &normalWord) const;

@@ -1,6 +1,7 @@
 #include "WordList.h"
 
 #include "BoundedReading.h"
+#include "Lexicon.h"
 #include "LineList.h"
 #include "NormalForm.h"
 
@@ -132,6 +133,8 @@ QString shippedWordListPath(ShippedWordList which)
 
 WordList shippedWordList(ShippedWordList which)
 {
+    if (which == ShippedWordList::ShopLexicon)
+        return shippedLexicon().words();
     // The shipped files are part of the program and checked by its tests: they always read.
     const WordListReading reading = readWordListFile(shippedWordListPath(which));
     return reading.list.value_or(WordList());

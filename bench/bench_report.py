@@ -26,6 +26,8 @@
            (also run by history)
   analysis 100 000 keywords cut into words, their root words counted and a title built, against
            python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
+  radar    the radar of a name over 7 runs of 100 000 keywords each in a history file, against
+           its goal of 2 s (reading the runs, computing the classes and root words, writing)
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -776,6 +778,29 @@ def workbench(build, work, runs):
         f"{statistics.median(f[1] for f in frames) / 1024:.1f} MiB")
 
 
+def radar(build, work, runs):
+    """The radar over seven runs of 100 000 keywords each, as "radar" computes it."""
+    print("radar: 7 runs of 100 000 keywords", flush=True)
+    helper = os.path.join(build, "bench", "queyu_radar_bench")
+    database = os.path.join(work, "radar.sqlite3")
+    subprocess.run([helper, "build", database, "100000"], check=True, stdout=subprocess.DEVNULL)
+    reports = []
+    for _ in range(runs):
+        process = subprocess.run([helper, "radar", database], capture_output=True, text=True)
+        if process.returncode != 0:
+            raise SystemExit(f"radar run failed: {process.stderr[-2000:]}")
+        reports.append(json.loads(process.stdout.strip().splitlines()[-1]))
+    seconds = [r["total_ms"] / 1000 for r in reports]
+    median = statistics.median(seconds)
+    row("radar", f"radar over {reports[0]['runs']} runs of {reports[0]['keywords_per_run']} "
+        f"keywords ({reports[0]['rows']} rows)",
+        f"{median:.2f} s (runs {', '.join(f'{t:.2f}' for t in seconds)})", "(goal <= 2)",
+        median <= 2)
+    row("radar", "of which reading the runs / computing",
+        f"{statistics.median(r['read_ms'] for r in reports) / 1000:.2f} / "
+        f"{statistics.median(r['compute_ms'] for r in reports) / 1000:.2f} s")
+
+
 def recording(build, work, runs):
     """Mining with the keyword history recording against the same run with --no-history."""
     print("recording: 500 queries at 20 ms, history on and off", flush=True)
@@ -901,8 +926,100 @@ def analysis(build, work, runs):
             compared += 1
             alike += theirs.rstrip("\n") == ours
     share = alike / compared if compared else 0
+    # Information only: listing keywords are not news text, and the cutter no longer cuts them
+    # as jieba does (docs/analysis.md).
     row("analysis", f"same words as jieba.lcut, of {compared} keywords no lexicon word touches",
-        f"{100 * share:.2f} %", "(goal >= 98 %)", share >= 0.98)
+        f"{100 * share:.2f} %")
+
+
+# Cuts the keywords of a file with jieba.lcut and tallies them as root words in one run: each
+# word of a keyword (white space and punctuation left out) counted once per keyword, then the
+# words sorted by their counts, the hottest 20 printed.
+JIEBA_ROOTS = """import sys, collections, jieba
+jieba.setLogLevel(60)
+counts = collections.Counter()
+with open(sys.argv[1], encoding="utf-8") as f:
+    next(f)
+    for line in f:
+        keyword = line.rstrip("\\n").split("\\t")[4]
+        counts.update(set(w for w in jieba.lcut(keyword) if any(c.isalnum() for c in w)))
+for word, count in counts.most_common(20):
+    print(word, count)
+"""
+
+
+def lexicon_words():
+    """The shipped shop lexicon's words, by kind."""
+    kinds = {}
+    kind = None
+    path = os.path.join(os.path.dirname(__file__), "..", "resources", "analysis", "shop-lexicon.txt")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                kind = line[1:-1]
+                continue
+            kinds.setdefault(kind, []).append(line)
+    return kinds
+
+
+def listing_keywords(path, count):
+    """count listing keywords as the service suggests them, written as a tsv file of ours: a
+    product word, then two to four of brands, attributes, modifiers, dictionary words and units
+    (500ml, 6-12个月, x-200), now and then a space between two words. Returns the mean length."""
+    kinds = lexicon_words()
+    rng = random.Random(20270103)
+    extra = []
+    with open(jieba_dictionary(), encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if (len(parts) >= 2 and 2 <= len(parts[0]) <= 3 and int(parts[1]) >= 200
+                    and all("\u4e00" <= ch <= "\u9fd5" for ch in parts[0])):
+                extra.append(parts[0])
+    extra = rng.sample(sorted(extra), 4000)
+    products = kinds["品类"]
+    others = kinds["品牌"] + kinds["属性"] + kinds["修饰"] + kinds["营销"] + extra
+    units = ["500ml", "6-12个月", "x-200", "5斤装", "36码", "xl码", "65w", "1.5m", "spf50+"]
+    total = 0
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("seed\tquery\tlevel\tposition\tkeyword\tcount\n")
+        for i in range(count):
+            product = rng.choice(products)
+            pieces = [product] + [rng.choice(others) for _ in range(rng.randint(2, 4))]
+            if rng.random() < 0.15:
+                pieces.append(rng.choice(units))
+            rng.shuffle(pieces)
+            if rng.random() < 0.1:
+                pieces[0] += " "
+            keyword = "".join(pieces)
+            total += len(keyword)
+            out.write(f"名称\t名称\t0\t{i % 10 + 1}\t{keyword}\t{i}\n")
+    return total / count
+
+
+def analysis_roots(build, work, runs):
+    print("analysis: roots --from 1 000 000 keywords, against jieba.lcut cutting and tallying",
+          flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    keywords = os.path.join(work, "roots-keywords.tsv")
+    mean = listing_keywords(keywords, 1_000_000)
+    row("analysis", "1 000 000 listing keywords: characters per keyword, mean", f"{mean:.1f}")
+    commands = {
+        "ours": [cli, "roots", "--from", keywords, "-f", "tsv", "--top", "20"],
+        "jieba": [JIEBA_PYTHON, "-c", JIEBA_ROOTS, keywords],
+    }
+    samples = side_by_side(commands, runs)
+    (ours_s, ours_cpu, ours_kib), (jieba_s, jieba_cpu, jieba_kib) = (
+        medians(samples["ours"]), medians(samples["jieba"]))
+    row("analysis", "roots --from 1 000 000 keywords: ours / jieba cut and tally, wall",
+        f"{ours_s:.2f} / {jieba_s:.2f} s = {ours_s / jieba_s:.3f}", "(goal <= 0.2)",
+        ours_s / jieba_s <= 0.2)
+    row("analysis", "the same, CPU", f"{ours_cpu:.2f} / {jieba_cpu:.2f} s")
+    row("analysis", "the same, peak memory",
+        f"{ours_kib / 1024:.0f} / {jieba_kib / 1024:.0f} MiB = {ours_kib / jieba_kib:.2f}",
+        "(goal <= 1)", ours_kib <= jieba_kib)
 
 
 def machine():
@@ -940,7 +1057,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history", "pacing", "analysis", "workbench"])
+                                 "soak", "page", "history", "pacing", "analysis", "workbench",
+                                 "radar"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -975,8 +1093,11 @@ def main():
             pacing(args.build, work, args.runs)
         if "analysis" in args.only:
             analysis(args.build, work, args.runs)
+            analysis_roots(args.build, work, args.runs)
         if "workbench" in args.only:
             workbench(args.build, work, args.runs)
+        if "radar" in args.only:
+            radar(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

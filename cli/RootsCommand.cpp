@@ -129,10 +129,10 @@ int RootsCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
+    std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
-    const RootWordTable table = rootWordsOf(*input);
+    const RootWordTable table = rootWordsOf(std::move(*input));
     const RootWord *root = nullptr;
     if (!m_settings.word.isEmpty()) {
         root = table.find(m_settings.word);
@@ -164,13 +164,13 @@ int RootsCommand::execute()
                   .arg(oneLineText(input->source, options.escapeControls),
                       QString::number(root->keywords), QString::number(table.keywords.size()),
                       oneLineText(root->word, options.escapeControls), heatText(root->heat),
-                      heatText(table.totalHeat))
+                      heatText(table.totalRootHeat))
                   .toUtf8();
     else if (m_settings.format == RootWordFormat::Text)
         out = tr("%1: %2 keywords, %3 root words, heat %4\n\n")
                   .arg(oneLineText(input->source, options.escapeControls),
                       QString::number(table.keywords.size()), QString::number(table.roots.size()),
-                      heatText(table.totalHeat))
+                      heatText(table.totalRootHeat))
                   .toUtf8();
     out += root ? writeRootWordKeywords(table, *root, m_settings.top, m_settings.format, options)
                 : writeRootWords(table, m_settings.top, m_settings.format, options);

@@ -2,12 +2,14 @@
 #include "CliLanguage.h"
 #include "CommandLineArguments.h"
 #include "CommandWord.h"
+#include "CutCommand.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
 #include "Messages.h"
 #include "MineCommand.h"
 #include "MineOptionTable.h"
 #include "MineSettings.h"
+#include "RadarCommand.h"
 #include "RootsCommand.h"
 #include "SignalWatcher.h"
 #include "Terminal.h"
@@ -46,6 +48,10 @@ const Command kCommands[] = {
         [](const CommandInput &input) {
             return run<DiffCommand>(&readDiffSettings, input, QStringLiteral("diff"));
         }},
+    {"radar", &RadarCommand::options,
+        [](const CommandInput &input) {
+            return run<RadarCommand>(&readRadarSettings, input, QStringLiteral("radar"));
+        }},
     {"roots", &RootsCommand::options,
         [](const CommandInput &input) {
             return run<RootsCommand>(&readRootsSettings, input, QStringLiteral("roots"));
@@ -53,6 +59,10 @@ const Command kCommands[] = {
     {"title", &TitleCommand::options,
         [](const CommandInput &input) {
             return run<TitleCommand>(&readTitleSettings, input, QStringLiteral("title"));
+        }},
+    {"cut", &CutCommand::options,
+        [](const CommandInput &input) {
+            return run<CutCommand>(&readCutSettings, input, QStringLiteral("cut"));
         }},
     {"watch", &WatchCommand::options,
         [](const CommandInput &input) {

@@ -54,4 +54,44 @@ BoundedRead readBounded(QIODevice &device, const ReadLimits &limits)
     return read;
 }
 
+BoundedLines::BoundedLines(QIODevice &device, const ReadLimits &limits)
+    : m_device(device)
+    , m_limits(limits)
+{ }
+
+QByteArray BoundedLines::refuse(BoundedReadProblem problem)
+{
+    m_problem = problem;
+    return {};
+}
+
+QByteArray BoundedLines::next()
+{
+    if (m_problem != BoundedReadProblem::None || m_ended)
+        return {};
+    ++m_line;
+    // One byte more than a line may hold, and its CR LF: a longer line shows as a read without
+    // them. A device that is no file (a pipe, /dev/zero) may say atEnd() before its end: a read
+    // of nothing is the end.
+    QByteArray line = m_device.readLine(m_limits.maxLineBytes + 3);
+    if (line.isEmpty()) {
+        m_ended = true;
+        return {};
+    }
+    const qsizetype body = line.size() - (line.endsWith("\r\n") ? 2 : line.endsWith('\n') ? 1 : 0);
+    if (body > m_limits.maxLineBytes)
+        return refuse(BoundedReadProblem::LineTooLong);
+    m_total += line.size();
+    if (m_total > m_limits.maxBytes)
+        return refuse(BoundedReadProblem::TooLarge);
+    if (m_limits.refuseNul && line.contains('\0'))
+        return refuse(BoundedReadProblem::Nul);
+    if (m_limits.refuseNonUtf8) {
+        [[maybe_unused]] const QString text = m_utf8.decode(line);
+        if (m_utf8.hasError())
+            return refuse(BoundedReadProblem::NotUtf8);
+    }
+    return line;
+}
+
 } // namespace queyu

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringDecoder>
 
 namespace queyu {
 
@@ -38,5 +39,36 @@ struct BoundedRead
 // passes one of limits, so at most a block more than a limit is ever held. device is one whose
 // reads wait for data or its end (a file, a pipe, a buffer): a read of nothing is its end.
 BoundedRead readBounded(QIODevice &device, const ReadLimits &limits);
+
+// The lines of device, one at a time, within limits as readBounded() keeps them, for a reader
+// that lets each line go once read. Lines end at LF (a CR before it stays in the line). Once
+// problem() is not None, next() gives nothing more.
+class BoundedLines
+{
+public:
+    BoundedLines(QIODevice &device, const ReadLimits &limits);
+
+    // The next line with its LF; empty at the end or on a problem.
+    QByteArray next();
+    // Whether next() found the end.
+    bool atEnd() const { return m_ended; }
+    BoundedReadProblem problem() const { return m_problem; }
+    // The line of the problem, from 1.
+    int line() const { return m_line; }
+    // The device's error, when there is one to say.
+    QString detail() const { return m_detail; }
+
+private:
+    QByteArray refuse(BoundedReadProblem problem);
+
+    QIODevice &m_device;
+    ReadLimits m_limits;
+    qint64 m_total = 0;
+    int m_line = 0;
+    bool m_ended = false;
+    BoundedReadProblem m_problem = BoundedReadProblem::None;
+    QString m_detail;
+    QStringDecoder m_utf8{QStringDecoder::Utf8};
+};
 
 } // namespace queyu

@@ -4,7 +4,6 @@
 #include "QueryRefusal.h"
 #include "QuerySource.h"
 
-#include <QMetaMethod>
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -407,25 +406,12 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
 void KeywordMiner::complete(int index, const QueryResult &result)
 {
-    // An answer whose suggestions are pending is made whole for the receivers of whole answers;
-    // without any, its suggestions are made a slice at a time as it reports.
-    QueryResult whole;
-    const bool makeWhole = result.pending
-        && (isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryReceived))
-            || isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryAnswered)));
-    if (makeWhole) {
-        whole = result;
-        whole.suggestions = result.pending->all();
-        whole.pending.reset();
-    }
-    const QueryResult &kept = makeWhole ? whole : result;
-    m_plan.put(index, kept);
+    m_plan.put(index, result);
     ++m_progress.done;
     ++(result.ok() ? m_progress.answered : m_progress.failed);
     if (result.ok()) {
         const MinedQuery query = m_plan.item(index).query; // a receiver may change the plan
         emit queryArrived(query, result);
-        emit queryReceived(query, kept);
     }
 }
 
@@ -445,8 +431,6 @@ void KeywordMiner::reportOne(const PlannedQuery &entry, const QueryResult &resul
         emit queryFailed(query, result);
         return;
     }
-    if (!entry.prior)
-        emit queryAnswered(query, result);
     const SuggestionList &suggestions = result.suggestions;
     const PendingSuggestions *const pending = result.pending.get();
     const qsizetype total = pending ? pending->size() : suggestions.size();

@@ -105,7 +105,7 @@ public:
     // completed from it when it is planned: it is not sent, takes no place among the queries in
     // flight and does not count for the interval, but it counts as a query answered for the
     // plan, progress and maxQueries, and reports in plan order like any other, so that the
-    // keywords found are exactly those of a run that was never interrupted. queryAnswered() is
+    // keywords found are exactly those of a run that was never interrupted. queryArrived() is
     // not emitted for it (its answer is kept already). Failed results are ignored: those queries
     // are asked again. Does not touch the count of refusals in a row. Call before start().
     void setPriorAnswers(QHash<QString, QueryResult> answers);
@@ -134,18 +134,12 @@ public:
 
 signals:
     // A query the service answered, with its whole reply (every suggestion, also those found
-    // earlier). Emitted in plan order, just before that query's keywordsFound(), and not for the
-    // queries completed from prior answers. An answer whose suggestions came pending
-    // (QueryResult::pending) is made whole for this signal and queryReceived() when either has a
-    // receiver; without one its suggestions are made one at a time as its rows are reported.
-    void queryAnswered(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // The same answer as soon as it arrives, before the queries planned ahead of it have
-    // reported: in the order answers arrive, once per query, not for prior answers. For keeping
-    // answers safe early (a process killed while answers wait for a slow earlier query to report
-    // loses none that this signal delivered).
-    void queryReceived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // queryReceived() for receivers that take pending suggestions: an answer whose suggestions
-    // came pending comes as it is, and is not made whole for them. Emitted just before it.
+    // earlier), as soon as it arrives, before the queries planned ahead of it have reported: in
+    // the order answers arrive, once per query, not for the queries completed from prior answers.
+    // An answer whose suggestions came pending (QueryResult::pending) comes as it is; its rows
+    // are made one at a time as they are reported. For keeping answers safe early (a process
+    // killed while answers wait for a slow earlier query to report loses none that this signal
+    // delivered).
     void queryArrived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // The keywords that one query found first, in its reply's order; a reply of more than 1 024
     // new keywords comes in several emissions, one after the other. Queries report in plan

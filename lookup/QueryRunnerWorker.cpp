@@ -248,7 +248,7 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
                 readAside(id, std::move(itemName), std::move(*reply));
                 continue;
             }
-            result = readReceivedReply(std::move(*reply), itemName, options.requireJsonResult);
+            result = readReply(std::move(*reply), itemName, replyForm(options));
         } else {
             result = std::get<QueryResult>(std::move(outcome));
         }

@@ -68,35 +68,28 @@ MiningPage::MiningPage(QWidget *parent)
 // interrupted, to be continued.
 MiningPage::~MiningPage() = default;
 
-const MiningPageControls &MiningPage::controls() const
+MiningPageControls &MiningPage::controls()
 {
     if (!m_built) {
         m_built = true;
-        auto *self = const_cast<MiningPage *>(this);
-        m_controls = makeMiningPageControls(self, kMaxDepth);
-        self->m_status.emplace(m_controls.progressBar, m_controls.statusLabel);
-        self->connectControls();
-        self->showPoliteness();
-        for (QWidget *child : self->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        m_controls = makeMiningPageControls(this, kMaxDepth);
+        m_status.emplace(m_controls.progressBar, m_controls.statusLabel);
+        connectControls();
+        showPoliteness();
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             // Under a style sheet Qt does not pass a parent's font on to styled children.
             child->setFont(font());
             for (QWidget *inner : child->findChildren<QWidget *>())
                 inner->setFont(font());
             // Children made while the page is already visible show only when told to.
-            if (self->isVisible() && child != m_controls.resumeButton)
+            if (isVisible() && child != m_controls.resumeButton)
                 child->show();
         }
-        self->loadSettings();
-        self->updateControls();
-        self->say(QString());
+        loadSettings();
+        updateControls();
+        say(QString());
     }
     return m_controls;
-}
-
-const MinedKeywordModel *MiningPage::model() const
-{
-    controls();
-    return m_model;
 }
 
 void MiningPage::resizeEvent(QResizeEvent *event)
@@ -193,7 +186,7 @@ void MiningPage::showPoliteness()
                                             .arg(m_maxQueries));
 }
 
-MiningOptions MiningPage::miningOptions() const
+MiningOptions MiningPage::miningOptions()
 {
     MiningOptions options;
     options.names = readLineList(controls().namesEdit->toPlainText().toUtf8()).lines;
@@ -425,7 +418,7 @@ void MiningPage::loadSettings()
     updateSuffixText();
 }
 
-void MiningPage::saveSettings() const
+void MiningPage::saveSettings()
 {
     MiningPageSettings kept;
     kept.names = controls().namesEdit->toPlainText();

@@ -16,18 +16,8 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTableView;
-
 namespace queyu {
 
-class MinedKeywordModel;
 class MiningRun;
 class QuerySource;
 class WindowHistory;
@@ -76,7 +66,7 @@ public:
     void setLinkOpener(LinkOpener opener);
 
     // What the next run would mine, read from the controls.
-    MiningOptions miningOptions() const;
+    MiningOptions miningOptions();
 
     bool isRunning() const;
     // 开始: mines the names on the page; does nothing while a run goes on or when there is no
@@ -102,53 +92,6 @@ public:
     bool importNames(const QString &path);
     // Loads suffixes from a file read as importNames() reads it, and turns them on.
     bool loadSuffixes(const QString &path);
-    // Write the table's rows, as it shows them (filtered and sorted), to path as CSV (UTF-8 with
-    // a byte-order mark) or as an Excel workbook. The page tells how it went.
-    bool exportCsv(const QString &path) { return keywordTable()->exportCsv(path); }
-    bool exportXlsx(const QString &path) { return keywordTable()->exportXlsx(path); }
-    // Copies the selected rows, as the table shows them, to the clipboard as tab-separated text.
-    void copySelection() { keywordTable()->copySelection(); }
-
-    // The rows the table shows, in its order.
-    MinedKeywordList shownRows() const { return keywordTable()->shownRows(); }
-    const MinedKeywordModel *model() const;
-    KeywordTable *keywordTable() const { return controls().keywordTable; }
-
-    // The controls, made when the page first shows or one of them is asked for; their object
-    // names are their function names.
-    QLabel *namesLabel() const { return controls().namesLabel; }
-    QPlainTextEdit *namesEdit() const { return controls().namesEdit; }
-    QPushButton *importButton() const { return controls().importButton; }
-    QLabel *maxQueriesLabel() const { return controls().maxQueriesLabel; }
-    QSpinBox *maxQueriesBox() const { return controls().maxQueriesBox; }
-    QLabel *expandLabel() const { return controls().expandLabel; }
-    QCheckBox *lettersBox() const { return controls().lettersBox; }
-    QCheckBox *digitsBox() const { return controls().digitsBox; }
-    QCheckBox *modifiersBox() const { return controls().modifiersBox; }
-    QCheckBox *suffixBox() const { return controls().suffixBox; }
-    QLineEdit *suffixEdit() const { return controls().suffixEdit; }
-    QPushButton *suffixButton() const { return controls().suffixButton; }
-    QLabel *depthLabel() const { return controls().depthLabel; }
-    QSpinBox *depthBox() const { return controls().depthBox; }
-    QLabel *politenessLabel() const { return controls().politenessLabel; }
-    QPushButton *startButton() const { return controls().startButton; }
-    QPushButton *stopButton() const { return controls().stopButton; }
-    QPushButton *resumeButton() const { return controls().resumeButton; }
-    // Queries done of planned while a run goes on and after it. Before a run, and between runs a
-    // moment after the names or options change, it shows the plan: the queries of the first
-    // level against the limit, the whole sentence on hover (MiningRun::planText()).
-    QProgressBar *progressBar() const { return controls().progressBar; }
-    // Shows what the page says, in two lines at most; the whole text is its tooltip.
-    QLabel *statusLabel() const { return controls().statusLabel; }
-    // The keyword table's controls.
-    QLabel *filterLabel() const { return keywordTable()->filterLabel(); }
-    QLineEdit *filterEdit() const { return keywordTable()->filterEdit(); }
-    QCheckBox *bannedBox() const { return keywordTable()->bannedBox(); }
-    QLabel *shownLabel() const { return keywordTable()->shownLabel(); }
-    QPushButton *copyButton() const { return keywordTable()->copyButton(); }
-    QPushButton *csvButton() const { return keywordTable()->csvButton(); }
-    QPushButton *xlsxButton() const { return keywordTable()->xlsxButton(); }
-    QTableView *table() const { return keywordTable()->table(); }
 
 signals:
     // A keyword of the table was double-clicked.
@@ -166,13 +109,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The page's controls; made on first use.
-    const MiningPageControls &controls() const;
+    // The page's controls, made when the page first shows or one of them is first needed (its
+    // options read or set, a run started): the window starts without their cost. Each is named
+    // after its member ("c.startButton"); the keyword table's own after theirs ("filterEdit").
+    MiningPageControls &controls();
     void connectControls();
     // Shows the politeness set last on the page's label.
     void showPoliteness();
     void loadSettings();
-    void saveSettings() const;
+    void saveSettings();
     void chooseNamesFile();
     void chooseSuffixFile();
     void startRun(const MiningOptions &options, std::optional<RunResumption> resumption);
@@ -196,8 +141,8 @@ private:
     QString m_suffixFile;   // its name, to show
     LinkOpener m_openLink = openWithDesktop;
 
-    mutable MiningPageControls m_controls;
-    mutable bool m_built = false;
+    MiningPageControls m_controls;
+    bool m_built = false;
     MinedKeywordModel *m_model = nullptr;     // the keyword table's, made with the controls
     std::optional<MiningStatusLine> m_status; // made with the controls
     // The unfinished run resume() would continue; 0 when none.

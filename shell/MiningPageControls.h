@@ -41,7 +41,11 @@ struct MiningPageControls
     QPushButton *startButton = nullptr;
     QPushButton *stopButton = nullptr;
     QPushButton *resumeButton = nullptr; // hidden until there is a run to continue
-    QProgressBar *progressBar = nullptr; // shows nothing until a run starts
+    // Queries done of planned while a run goes on and after it. Before a run, and between runs a
+    // moment after the names or options change, it shows the plan: the queries of the first
+    // level against the limit, the whole sentence on hover (MiningRun::planText()).
+    QProgressBar *progressBar = nullptr;
+    // Shows what the page says, in two lines at most; the whole text is its tooltip.
     QLabel *statusLabel = nullptr;
     KeywordTable *keywordTable = nullptr; // placed by placeKeywordTable()
 };

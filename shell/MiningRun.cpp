@@ -1,7 +1,6 @@
 #include "MiningRun.h"
 
 #include "HistoryStore.h"
-#include "MinedKeywordWriter.h"
 #include "QueryFailureReason.h"
 #include "QuerySource.h"
 #include "RunRecorder.h"
@@ -136,17 +135,11 @@ MinedKeywordList MiningRun::takeRows(QList<bool> *marks)
         return rows;
     // Runs begun after this one are not "previous"; without a run of its own every run is.
     const qint64 before = m_recorder ? m_recorder->runId() : std::numeric_limits<qint64>::max();
+    if (!m_newMarks || m_newMarks->beforeRunId() != before)
+        m_newMarks.emplace(m_store->reader(), before);
     marks->reserve(rows.size());
-    for (const MinedKeyword &row : rows) {
-        auto known = m_previousKeywords.find(row.query);
-        if (known == m_previousKeywords.end()) {
-            PreviousKeywords previous = m_store->reader().previousKeywords(row.query, before);
-            known = m_previousKeywords.insert(row.query,
-                previous.asked ? std::optional(std::move(previous.keywords)) : std::nullopt);
-        }
-        // The history keeps a lone surrogate as U+FFFD, as the exports write it.
-        marks->append(known->has_value() && !(*known)->contains(wellFormedText(row.keyword)));
-    }
+    for (const MinedKeyword &row : rows)
+        marks->append(m_newMarks->isNew(row.query, row.keyword));
     return rows;
 }
 

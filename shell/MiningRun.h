@@ -3,12 +3,11 @@
 #include "KeywordMiner.h"
 #include "MiningOptions.h"
 #include "MiningTimeLeft.h"
+#include "NewKeywordMarks.h"
 #include "QueryOptions.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -91,8 +90,8 @@ private:
     std::unique_ptr<KeywordMiner> m_miner; // asks m_source, so goes before it
     HistoryStore *m_store;
     std::unique_ptr<RunRecorder> m_recorder; // while the history records
-    // Per query text: the keywords of its previous answer, or nullopt when it had none.
-    QHash<QString, std::optional<QSet<QString>>> m_previousKeywords;
+    // The 新 marks of the rows taken, against the runs begun before this one.
+    std::optional<NewKeywordMarks> m_newMarks;
     MinedKeywordList m_pending;
     QList<Failure> m_failures;
     QElapsedTimer m_elapsed;

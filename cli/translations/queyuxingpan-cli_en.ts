@@ -65,6 +65,43 @@
     </message>
 </context>
 <context>
+    <name>RadarWriter</name>
+    <message numerus="yes">
+        <source>%n run(s) compared: %1 … %2
+</source>
+        <translation>
+            <numerusform>%n run compared: %1 … %2
+</numerusform>
+            <numerusform>%n runs compared: %1 … %2
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>over %n query(s) that every one of them answered</source>
+        <translation>
+            <numerusform>over %n query that every one of them answered</numerusform>
+            <numerusform>over %n queries that every one of them answered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n query(s) answered by only some of them left out</source>
+        <translation>
+            <numerusform>; %n query answered by only some of them left out</numerusform>
+            <numerusform>; %n queries answered by only some of them left out</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) of these names made with other options left out
+</source>
+        <translation>
+            <numerusform>%n run of these names made with other options left out
+</numerusform>
+            <numerusform>%n runs of these names made with other options left out
+</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TitleCommand</name>
     <message numerus="yes">
         <source>%1 of %2 units, coverage %3 of the heat of %n keywords (%4)

@@ -26,14 +26,6 @@ csv 或 jsonl 文件），而不是历史。</translation>
         <translation>从 FILE 读取历史，而不是 %1。</translation>
     </message>
     <message>
-        <source>Keep the words of FILE (one a line: brands, model numbers) whole.</source>
-        <translation>FILE 中的词（每行一个：品牌、型号等）不拆开。</translation>
-    </message>
-    <message>
-        <source>Leave out the words of FILE (one a line) instead of the shipped stop words.</source>
-        <translation>去掉 FILE 中的词（每行一个），代替自带的停用词。</translation>
-    </message>
-    <message>
         <source>--%1 takes a file name, not an empty text</source>
         <translation>--%1 需要一个文件名，不能为空</translation>
     </message>
@@ -54,41 +46,6 @@ csv 或 jsonl 文件），而不是历史。</translation>
         <translation>%1 需要一次运行的宝贝名称、--run ID 或 --from FILE</translation>
     </message>
     <message>
-        <source>
-Keywords: those of the latest run kept in the history that planned every name given
-and answered a query (--run ID for another run), or the rows of a tsv, csv or jsonl
-file this program wrote (--from FILE). Keywords with the same normal form (full-width
-letters as half-width, capitals as small letters, white space collapsed) are one.
-
-Heat: the service lists its suggestions in its own order of importance. A keyword&apos;s
-heat is the sum, over the answers that listed it, of 1 / its place (first place 1,
-second 0.5, third 0.33...). From the history every answer counts; a file holds each
-keyword once, with its place in the answer that found it first, so its heat is that
-one 1 / place. The count (次数) is the service&apos;s number, summed as it gave it; the
-service does not say what it counts, so it is not search volume.
-
-Words: keywords are cut into words with a built-in dictionary, the shipped shop lexicon
-and --user-dict kept whole; stop words (--stop-words, else the shipped list: 的, 了...)
-are left out. Words that Chinese advertising law forbids in listings (最, 第一, 国家级...)
-are marked banned.
-</source>
-        <translation>
-关键词：历史中最近一次查询了所给全部名称、且至少有一次查询得到回复的运行里的关键词
-（用 --run ID 选别的运行），或本程序写出的 tsv、csv、jsonl 文件中的行（--from FILE）。
-规范形式相同的关键词（全角字母当半角、大写当小写、连续空白当一个空格）算作同一个。
-
-热度：服务按它自己的重要程度排列推荐词。一个关键词的热度是它在每个列出它的回复里
-名次的倒数之和（第 1 名算 1，第 2 名 0.5，第 3 名 0.33……）。从历史读取时每个回复
-都算；文件里每个关键词只有一行，带着最先找到它的那次查询里的名次，所以它的热度就是
-这一个名次的倒数。次数是服务给出的数字，原样相加；服务没有说明它数的是什么，所以
-它不是搜索量。
-
-词：关键词用内置词典切成词，自带的店铺词表和 --user-dict 中的词不拆开；停用词
-（--stop-words，否则用自带的列表：的、了……）不算。广告法禁止在商品标题中使用的词
-（最、第一、国家级……）标为违禁。
-</translation>
-    </message>
-    <message>
         <source>there is no run %1 in %2</source>
         <translation>%2 中没有运行 %1</translation>
     </message>
@@ -107,6 +64,163 @@ are marked banned.
     <message>
         <source>%1: the file is not UTF-8 text</source>
         <translation>%1：文件不是 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>Keep the words of FILE (one a line: brands, model numbers) whole, instead of the window&apos;s user dictionary.</source>
+        <translation>切词时保持 FILE 中的词完整（每行一个：品牌、型号），代替窗口的“我的词典”。</translation>
+    </message>
+    <message>
+        <source>Leave out the words of FILE (one a line) instead of the window&apos;s stop words.</source>
+        <translation>不计 FILE 中的词（每行一个），代替窗口的停用词。</translation>
+    </message>
+    <message>
+        <source>Analyse the keywords of this name of the run (default: the first name).</source>
+        <translation>分析这次运行中这个名称的关键词（默认：第一个名称）。</translation>
+    </message>
+    <message>
+        <source>Analyse the keywords of every name of the run together.</source>
+        <translation>把这次运行所有名称的关键词放在一起分析。</translation>
+    </message>
+    <message>
+        <source>--seed takes a name of the run, not an empty text</source>
+        <translation>--seed 需要这次运行的一个名称，不能为空</translation>
+    </message>
+    <message>
+        <source>--seed chooses one name, --whole-run every name; give one of them</source>
+        <translation>--seed 选一个名称，--whole-run 选全部名称；只能给出其中一个</translation>
+    </message>
+    <message>
+        <source>
+Keywords: those of the latest run kept in the history that planned every name given
+and answered a query (--run ID for another run), or the rows of a tsv, csv or jsonl
+file this program wrote (--from FILE). Of a run of several names, one product at a
+time: the keywords of the first name given (or the run&apos;s first name), --seed NAME for
+another, --whole-run for all of them. Keywords with the same normal form (full-width
+letters as half-width, capitals as small letters, white space collapsed) are one.
+
+Heat: the service lists its suggestions in its own order of importance. A keyword&apos;s
+heat is the sum, over the answers that listed it, of 1 / its place (first place 1,
+second 0.5, third 0.33...). A root word&apos;s heat is the sum, over the listings of the
+keywords holding it, of 1 / √place (1, 0.71, 0.58...), so that words most suggestions
+share come first; a word gets none from the answers to a name&apos;s expansion whose suffix
+holds it (推荐 from 连衣裙推荐). From the history every answer counts; a file holds each
+keyword once, with its place in the answer that found it first. The count (次数) is the
+service&apos;s number, summed as it gave it; the service does not say what it counts, so it
+is not search volume.
+
+Words: keywords are cut into words with a built-in dictionary, the shipped shop lexicon
+and the user dictionary kept whole (the window&apos;s user-dict.txt, or --user-dict); stop
+words (the window&apos;s stop-words.txt, else the shipped list: 的, 了...; or --stop-words)
+are left out. Each word has its kinds: 品类, 品牌, 属性, 修饰, 营销 or 店铺 from the
+lexicon, 违禁 for words that Chinese advertising law forbids in listings (最, 第一,
+国家级...), 其他 for the rest.
+</source>
+        <translation>
+关键词：历史中最近一次计划了所给全部名称并得到回复的运行的关键词（--run ID 选另一次），
+或本程序写出的 tsv、csv、jsonl 文件中的行（--from FILE）。多个名称的运行一次只看一个
+宝贝：默认是第一个所给名称（或这次运行的第一个名称）的关键词，--seed NAME 选另一个，
+--whole-run 选全部。规范形式相同（全角字母作半角、大写作小写、空白合并）的关键词算一个。
+
+热度：下拉词服务按它自己的重要程度排列建议。关键词的热度是列出它的每次回复中
+1 / 名次之和（第 1 名 1，第 2 名 0.5，第 3 名 0.33……）。词根的热度是包含它的关键词
+每次被列出时 1 / √名次之和（1、0.71、0.58……），这样大多数建议共有的词排在前面；
+名称加后缀的查询（连衣裙推荐）的回复不给后缀里的词（推荐）热度。从历史读时每次回复
+都算；文件中每个关键词只有一行，名次是最先找到它的那次回复中的名次。次数是服务给的
+数字，按原样相加；服务没有说明它计的是什么，所以它不是搜索量。
+
+词：关键词用内置词典切成词，内置电商词库和我的词典（窗口的 user-dict.txt，或
+--user-dict）中的词保持完整；停用词（窗口的 stop-words.txt，没有时用内置的：的、
+了……；或 --stop-words）不计。每个词带有类型：词库中的品类、品牌、属性、修饰、营销
+或店铺，广告法禁用的词（最、第一、国家级……）为违禁，其余为其他。
+</translation>
+    </message>
+    <message>
+        <source>%1 has no keywords of the name %2; its names: %3</source>
+        <translation>%1 中没有名称 %2 的关键词；其中的名称：%3</translation>
+    </message>
+    <message>
+        <source>%1, name %2</source>
+        <translation>%1，名称 %2</translation>
+    </message>
+</context>
+<context>
+    <name>CutCommand</name>
+    <message>
+        <source>Output format: text, tsv, csv, jsonl or xlsx (default text).</source>
+        <translation>输出格式：text、tsv、csv、jsonl 或 xlsx（默认 text）。</translation>
+    </message>
+    <message>
+        <source>Put a &apos; before csv cells that a spreadsheet would take for a formula.</source>
+        <translation>在表格软件会当作公式的 csv 单元格前加一个 &apos;。</translation>
+    </message>
+    <message>
+        <source>Write to FILE instead of standard output, replacing it when done.</source>
+        <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>The names of the run whose keywords to cut.</source>
+        <translation>要切词的那次运行的名称。</translation>
+    </message>
+    <message>
+        <source>--format takes one of %1, not %2</source>
+        <translation>--format 只能是 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
+    <message>
+        <source>Usage: %1 cut [options] NAME... | --run ID | --from FILE</source>
+        <translation>用法：%1 cut [选项] NAME... | --run ID | --from FILE</translation>
+    </message>
+    <message>
+        <source>
+Lists every keyword with the words it is cut into, in order, as &quot;roots&quot; and &quot;title&quot;
+count them (stop words left out, a word repeated kept once), in the keyword&apos;s own
+spelling. The cut of a keyword depends only on the keyword and the word lists.
+</source>
+        <translation>
+列出每个关键词和它切出的词，按顺序，和 &quot;roots&quot;、&quot;title&quot; 计数时一样（不计停用词，
+重复的词只留一个），写法同关键词本身。一个关键词怎么切只取决于关键词和词表。
+</translation>
+    </message>
+    <message>
+        <source>
+Formats:
+  text   the keyword, a tab, the words joined by &quot; | &quot;
+  tsv    columns keyword, words (the words joined by one space)
+  csv    the same columns, as RFC 4180 says
+  jsonl  {&quot;keyword&quot;: &quot;...&quot;, &quot;words&quot;: [&quot;...&quot;, ...]} a line
+  xlsx   an Excel workbook with the same columns under 关键词, 分词 (needs --output)
+
+Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, or
+no such run; 4 the output could not be written.
+
+Examples:
+  %1 cut 连衣裙
+  %1 cut --from 连衣裙.tsv --format jsonl
+  %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
+</source>
+        <translation>
+格式：
+  text   关键词、一个制表符、用 &quot; | &quot; 连起来的词
+  tsv    列 keyword、words（词之间用一个空格）
+  csv    同样的列，按 RFC 4180
+  jsonl  每行一个 {&quot;keyword&quot;: &quot;...&quot;, &quot;words&quot;: [&quot;...&quot;, ...]}
+  xlsx   Excel 工作簿，同样的列，标题为 关键词、分词（需要 --output）
+
+退出状态：0 已列出；2 命令行有误、历史、文件或词表无法读取，或没有这次运行；
+4 无法写出输出。
+
+示例：
+  %1 cut 连衣裙
+  %1 cut --from 连衣裙.tsv --format jsonl
+  %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
+</translation>
     </message>
 </context>
 <context>
@@ -739,6 +853,13 @@ no changes
     </message>
 </context>
 <context>
+    <name>Lexicon</name>
+    <message>
+        <source>%1 names no kind of word</source>
+        <translation>%1 不是词的类型</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>try &quot;%1 --help&quot; for more information</source>
@@ -1204,9 +1325,12 @@ Commands (the first argument that is no option nor an option&apos;s value, the o
 before it being the command&apos;s; put -- before a name that is a command word):
   history [NAME...]  the latest runs in the history, or those of the names
   diff NAME...       what changed between the last two runs of the names
+  radar NAME...      what is new, rising, falling and gone over their last runs
   roots NAME...      the root words (词根) of the last run&apos;s keywords, hottest first
   title NAME...      a listing title of at most 60 units from those root words
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
+  cut NAME...        each keyword of the last run with the words it is cut into
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;radar --help&quot;, &quot;roots --help&quot;,
+&quot;title --help&quot; and &quot;cut --help&quot;.</source>
         <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
 每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
 它的查询名下，附上服务给出的次数。
@@ -1221,9 +1345,12 @@ Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的�
 命令词时，在它前面加 --）：
   history [NAME...]  历史中最近的运行，或查询过这些名称的运行
   diff NAME...       这些名称最近两次运行之间的变化
+  radar NAME...      这些名称最近几次运行中的新词、上升、下降和消失的关键词
   roots NAME...      上一次运行的关键词的词根，热度高的在前
   title NAME...      用这些词根组成一个不超过 60 个单位的商品标题
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
+  cut NAME...        上一次运行的每个关键词及其切分出的词
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;radar --help&quot;、&quot;roots --help&quot;、
+&quot;title --help&quot; 和 &quot;cut --help&quot;。</translation>
     </message>
 </context>
 <context>
@@ -1517,6 +1644,213 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     </message>
 </context>
 <context>
+    <name>RadarCommand</name>
+    <message>
+        <source>Read the history from FILE instead of %1.</source>
+        <translation>从 FILE 读取历史，而不是 %1。</translation>
+    </message>
+    <message>
+        <source>Compare the last N runs of the names (default %1).</source>
+        <translation>比较这些名称最近的 N 次运行（默认 %1）。</translation>
+    </message>
+    <message>
+        <source>Leave out rises and falls smaller than N percent (default 0: every change).</source>
+        <translation>不列出小于 N% 的上升和下降（默认 0：每个变化都列出）。</translation>
+    </message>
+    <message>
+        <source>Output format: text, tsv, csv, jsonl or xlsx (default text).</source>
+        <translation>输出格式：text、tsv、csv、jsonl 或 xlsx（默认 text）。</translation>
+    </message>
+    <message>
+        <source>Write to FILE instead of standard output, replacing it when done.</source>
+        <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>The names whose runs to compare: runs that planned every one of them, over their queries.</source>
+        <translation>要比较其运行的宝贝名称：比较计划了全部这些名称的运行，只比较它们的查询。</translation>
+    </message>
+    <message>
+        <source>--min-change takes a percentage of 0 or more, not %1</source>
+        <translation>--min-change 需要 0 或更大的百分数，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--format takes one of %1, not %2</source>
+        <translation>--format 只能是 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>radar needs the names of the runs to compare</source>
+        <translation>radar 需要待比较的运行的宝贝名称</translation>
+    </message>
+    <message>
+        <source>no runs of these names in %1</source>
+        <translation>%1 中没有这些名称的运行</translation>
+    </message>
+    <message>
+        <source>nothing to compare: only one run of these names with the options of their latest, run %1 of %2</source>
+        <translation>没有可比较的：这些名称用最近一次运行的选项只运行过一次，即 %2 的运行 %1</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
+    <message>
+        <source>Usage: %1 radar [options] NAME... [--runs N]</source>
+        <translation>用法：%1 radar [选项] NAME... [--runs N]</translation>
+    </message>
+    <message>
+        <source>
+Compares the last runs of the names kept in the history: the newest mining run that
+planned every one of them and answered a query (the window&apos;s lookups only for names
+never mined), and the runs before it made with the same options (an edited option set
+starts afresh), over the queries every one of those runs answered (a query refused or
+failed in one of them is left out). Per name:
+  new       listed in the latest run, in none of the earlier ones
+  rising    a better best place in the latest two runs than in the ones before, or
+            the same place and listed by more queries
+  falling   a worse best place in the latest two runs, or listed by fewer queries
+  vanished  listed in an earlier run, in neither of the latest two
+and the root words whose heat (as &quot;roots&quot; counts it) rose or fell most, the mean of
+the latest two runs against that of the ones before. Of two runs, the latest one
+stands for the latest two.
+
+Formats:
+  text   by name and class, each keyword with its places run by run (&quot;—&quot;: not listed)
+  tsv    one row per keyword or root word: name, class (new, rising, falling,
+         vanished, hotter_root, cooler_root), word, trail (places, or heat, run by
+         run), best_before, best_recent, queries_before, queries_recent, heat_before,
+         heat_recent, change_percent; empty where none applies
+  csv    the same columns, as RFC 4180 says
+  jsonl  one JSON object per row with the same keys (trail as an array); null where
+         none applies
+  xlsx   an Excel workbook with the same columns under Chinese titles (needs --output)
+
+Exit status: 0 compared; 2 bad command line, unreadable history or nothing to compare;
+4 the output could not be written.
+
+Examples:
+  %1 radar 枸杞
+  %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
+</source>
+        <translation>
+比较历史中这些名称最近的几次运行：最近一次计划了全部这些名称并有查询得到回复的挖掘
+（只有从未挖掘过的名称才用窗口中的查询），以及它之前用同样的选项做的运行（选项改过就从头
+算起），只比较这些运行每次都得到回复的查询（某次运行中被拒绝或失败的查询不比较）。按名称
+列出：
+  新词      最近一次运行中有，之前的运行中都没有
+  上升      最近两次运行中的最佳名次比之前的好，或名次相同而列出它的查询更多
+  下降      最近两次运行中的最佳名次比之前的差，或列出它的查询更少
+  消失      之前的运行中有，最近两次都没有
+以及热度（按 &quot;roots&quot; 的算法）升得最多和降得最多的词根：最近两次运行的平均热度与
+之前各次的平均热度相比。只有两次运行时，最近一次就代表最近两次。
+
+格式：
+  text   按名称和类别列出，每个关键词附上各次运行中的名次（“—”：未列出）
+  tsv    每个关键词或词根一行：name、class（new、rising、falling、vanished、
+         hotter_root、cooler_root）、word、trail（各次运行的名次或热度）、
+         best_before、best_recent、queries_before、queries_recent、heat_before、
+         heat_recent、change_percent；不适用的留空
+  csv    同样的列，按 RFC 4180 书写
+  jsonl  每行一个 JSON 对象，键同上（trail 为数组）；不适用的为 null
+  xlsx   Excel 工作簿，同样的列，列标题为中文（需要 --output）
+
+退出状态：0 已比较；2 命令行有误、历史无法读取或没有可比较的；4 输出无法写入。
+
+示例：
+  %1 radar 枸杞
+  %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
+</translation>
+    </message>
+</context>
+<context>
+    <name>RadarWriter</name>
+    <message>
+        <source>run %1 of %2</source>
+        <translation>%2 的运行 %1</translation>
+    </message>
+    <message>
+        <source>New (%1)</source>
+        <translation>新词 (%1)</translation>
+    </message>
+    <message>
+        <source>Rising (%1)</source>
+        <translation>上升 (%1)</translation>
+    </message>
+    <message>
+        <source>Falling (%1)</source>
+        <translation>下降 (%1)</translation>
+    </message>
+    <message>
+        <source>Vanished (%1)</source>
+        <translation>消失 (%1)</translation>
+    </message>
+    <message>
+        <source>was %1</source>
+        <translation>原为 %1</translation>
+    </message>
+    <message>
+        <source>%1, in %2→%3 queries</source>
+        <translation>%1，查询数 %2→%3</translation>
+    </message>
+    <message>
+        <source>no runs compared
+</source>
+        <translation>没有比较任何运行
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) compared: %1 … %2
+</source>
+        <translation>
+            <numerusform>比较了 %n 次运行：%1 … %2
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>over %n query(s) that every one of them answered</source>
+        <translation>
+            <numerusform>只比较每次运行都得到回复的 %n 个查询</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n query(s) answered by only some of them left out</source>
+        <translation>
+            <numerusform>；只在部分运行中得到回复的 %n 个查询不比较</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) of these names made with other options left out
+</source>
+        <translation>
+            <numerusform>这些名称用其他选项做的 %n 次运行不比较
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  places %1
+</source>
+        <translation>  各次名次 %1
+</translation>
+    </message>
+    <message>
+        <source>Root words gaining heat (%1)</source>
+        <translation>升温词根 (%1)</translation>
+    </message>
+    <message>
+        <source>Root words losing heat (%1)</source>
+        <translation>降温词根 (%1)</translation>
+    </message>
+    <message>
+        <source>  heat %1
+</source>
+        <translation>  各次热度 %1
+</translation>
+    </message>
+</context>
+<context>
     <name>ReceivedReply</name>
     <message>
         <source>unexpected reply (%1, not a JSON object with a &quot;result&quot; array)</source>
@@ -1525,6 +1859,41 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     <message>
         <source>no Content-Type</source>
         <translation>没有 Content-Type</translation>
+    </message>
+    <message>
+        <source>unexpected reply (%1, not a JSON object)</source>
+        <translation>回复不是推荐词列表（%1，不是 JSON 对象）</translation>
+    </message>
+</context>
+<context>
+    <name>RobotMessage</name>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP 状态 %1</translation>
+    </message>
+    <message>
+        <source>an answer that is not the robot&apos;s</source>
+        <translation>回复不是机器人的回复</translation>
+    </message>
+    <message>
+        <source>the robot answered %1: %2</source>
+        <translation>机器人回复 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is no web address</source>
+        <translation>%1 不是网址</translation>
+    </message>
+    <message>
+        <source>%1 is not an https address</source>
+        <translation>%1 不是 https 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no access_token: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 access_token：请复制机器人完整的 webhook 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no key: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 key：请复制机器人完整的 webhook 地址</translation>
     </message>
 </context>
 <context>

@@ -9,12 +9,15 @@
 #include "TitleBuilderPanel.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -58,6 +61,31 @@ RootsPanel::RootsPanel(QWidget *parent)
     }
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("rootCountLabel"));
+    m_nameChoice = new QComboBox(this);
+    m_nameChoice->setObjectName(QStringLiteral("rootNameChoice"));
+    m_nameChoice->setToolTip(QStringLiteral("名称：只算这个宝贝名称查到的关键词的词根（一次运行有几"
+                                            "个宝贝时，词根一个宝贝一个宝贝地看）"));
+    m_nameChoice->setVisible(false);
+    // As wide as a few characters, not as the longest name: a run's names may be long.
+    m_nameChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_nameChoice->setMinimumContentsLength(12);
+    connect(m_nameChoice, &QComboBox::activated, this, [this] { emit nameChosen(chosenName()); });
+    m_kindChoice = new QComboBox(this);
+    m_kindChoice->setObjectName(QStringLiteral("rootKindChoice"));
+    m_kindChoice->setToolTip(QStringLiteral("类型：只显示这一类的词根"));
+    m_kindChoice->addItem(QStringLiteral("全部类型"), QString());
+    for (const QString &kind : {QStringLiteral("品类"), QStringLiteral("品牌"),
+             QStringLiteral("属性"), QStringLiteral("修饰"), QStringLiteral("营销"),
+             QStringLiteral("店铺"), QStringLiteral("违禁"), QStringLiteral("其他")})
+        m_kindChoice->addItem(kind, kind);
+    m_proxy->setFilterKeyColumn(RootWordModel::KindsColumn);
+    connect(m_kindChoice, &QComboBox::currentIndexChanged, this, [this] {
+        const QString kind = m_kindChoice->currentData().toString();
+        m_proxy->setFilterRegularExpression(kind.isEmpty()
+                ? QRegularExpression()
+                : QRegularExpression(
+                    QStringLiteral("(^|,)%1(,|$)").arg(QRegularExpression::escape(kind))));
+    });
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("rootTable"));
@@ -100,9 +128,15 @@ RootsPanel::RootsPanel(QWidget *parent)
     grid->addWidget(m_stopWordsButton, 0, 1);
     grid->addWidget(m_csvButton, 0, 3);
     grid->addWidget(m_xlsxButton, 0, 4);
-    grid->addWidget(m_table, 1, 0, 1, 5);
-    // Under the table, so that the buttons above fit the workbench on a small screen.
-    grid->addWidget(m_countLabel, 2, 0, 1, 5);
+    // The choices on a row of their own, so that the rows fit the workbench on a small screen.
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(m_nameChoice);
+    choices->addWidget(m_kindChoice);
+    choices->addStretch(1);
+    grid->addLayout(choices, 1, 0, 1, 5);
+    grid->addWidget(m_table, 2, 0, 1, 5);
+    // Under the table, for the same reason.
+    grid->addWidget(m_countLabel, 3, 0, 1, 5);
     grid->setColumnStretch(2, 1);
 
     // The chart above the title builder, beside the table.
@@ -152,6 +186,21 @@ void RootsPanel::setTable(RootWordTable table)
     m_titlePanel->setRootWords(m_model->table());
     showChart();
     updateTitleActions();
+}
+
+void RootsPanel::setNames(const QStringList &names)
+{
+    m_nameChoice->clear();
+    for (const QString &name : names)
+        m_nameChoice->addItem(QStringLiteral("名称：%1").arg(name), name);
+    m_nameChoice->addItem(QStringLiteral("整次运行"), QString());
+    m_nameChoice->setCurrentIndex(0);
+    m_nameChoice->setVisible(names.size() > 1);
+}
+
+QString RootsPanel::chosenName() const
+{
+    return m_nameChoice->currentData().toString();
 }
 
 void RootsPanel::setRun(qint64 runId, RootWordTable table)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -23,7 +24,9 @@ class TitleBuilderPanel;
 // editing, and beside the table a bar chart of the 20 hottest roots over the title builder.
 // A click on a root (or its bar) chooses it (rootChosen()), which filters the keywords; a
 // double-click puts it in the title. The table's context menu puts the root clicked in the
-// title or takes it out; the title's own list takes out its words too (移除).
+// title or takes it out; the title's own list takes out its words too (移除). Of a run of
+// several names the roots are one name's (a choice 名称, nameChosen()), or the whole run's; a
+// choice 类型 shows the roots of one kind.
 class RootsPanel : public QWidget
 {
     Q_OBJECT
@@ -34,6 +37,10 @@ public:
     void setTable(RootWordTable table);
     // The root words of run runId (0: none), with that run's own title (TitleBuilderPanel).
     void setRun(qint64 runId, RootWordTable table);
+    // The run's names, the first chosen; the choice is hidden for a run of one name.
+    void setNames(const QStringList &names);
+    // The name chosen; empty for the whole run.
+    QString chosenName() const;
     const RootWordTable &rootWords() const;
     // Files are named after name (the run's first name).
     void setExportName(const QString &name) { m_exportName = name; }
@@ -50,6 +57,8 @@ public:
     QPushButton *csvButton() const { return m_csvButton; }
     QPushButton *xlsxButton() const { return m_xlsxButton; }
     ChartWidget *chart() const { return m_chart; }
+    QComboBox *nameChoice() const { return m_nameChoice; }
+    QComboBox *kindChoice() const { return m_kindChoice; }
     TitleBuilderPanel *titlePanel() const { return m_titlePanel; }
     // 加入标题 and 从标题中去掉 in the table's context menu, for the current root.
     QAction *addToTitleAction() const { return m_addToTitle; }
@@ -59,6 +68,8 @@ signals:
     // A root word was clicked.
     void rootChosen(const QString &word);
     void editDictionary();
+    // Another name (empty: the whole run) was chosen: the roots are to be counted again.
+    void nameChosen(const QString &name);
     void editStopWords();
     void said(const QString &text);
 
@@ -76,6 +87,8 @@ private:
     QTableView *m_table = nullptr;
     QSplitter *m_splitter = nullptr;
     QLabel *m_countLabel = nullptr;
+    QComboBox *m_nameChoice = nullptr;
+    QComboBox *m_kindChoice = nullptr;
     QPushButton *m_dictionaryButton = nullptr;
     QPushButton *m_stopWordsButton = nullptr;
     QPushButton *m_csvButton = nullptr;

@@ -3,7 +3,9 @@
 #include "EditableWordList.h"
 #include "HistoryReader.h"
 #include "KeywordTableExport.h"
+#include "NewKeywordMarks.h"
 #include "NormalForm.h"
+#include "UserWordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +17,8 @@ namespace queyu {
 
 namespace {
 
-const QString kUserDictionaryFile = QStringLiteral("user-dict.txt");
-const QString kStopWordsFile = QStringLiteral("stop-words.txt");
+const QString &kUserDictionaryFile = kUserDictionaryFileName;
+const QString &kStopWordsFile = kUserStopWordsFileName;
 
 // Makes the user's dictionary, empty but for its heading, where there is none yet: it has no
 // shipped list to copy.
@@ -83,8 +85,7 @@ AnalysisWordLists readAnalysisWordLists()
 
 RootWordTable analyseRootWords(QList<KeywordHeat> keywords, const AnalysisWordLists &lists)
 {
-    const WordCutter cutter(WordDictionary::builtIn(),
-        shippedWordList(ShippedWordList::ShopLexicon).united(lists.userWords));
+    const WordCutter cutter(WordDictionary::builtIn(), shippedLexicon().united(lists.userWords));
     return findRootWords(std::move(keywords), cutter, lists.stopWords, lists.banned);
 }
 
@@ -115,7 +116,10 @@ RunContents loadRunContents(
     QList<ListingAnswer> listings;
     listings.reserve(answers.size());
     QHash<QString, MinedKeyword> firstRows;
+    QHash<QString, QList<ListingAnswer>> byName;
     for (const RecordedAnswer &answer : answers) {
+        const QString suffix
+            = expansionSuffix(answer.query.seed, answer.query.query, answer.query.level);
         ListingAnswer listing;
         listing.reserve(answer.suggestions.size());
         for (const Suggestion &suggestion : answer.suggestions) {
@@ -124,30 +128,47 @@ RunContents loadRunContents(
             const QString normal = normalForm(suggestion.keyword);
             listing.append(listingOf(suggestion, position));
             listing.last().normal = normal;
+            listing.last().suffix = suffix;
             if (!firstRows.contains(normal))
                 firstRows.insert(normal,
                     MinedKeyword{answer.query.seed, answer.query.query, answer.query.level,
                         position, suggestion.keyword, suggestion.count});
         }
+        if (run->names.size() > 1)
+            byName[answer.query.seed].append(listing);
         listings.append(std::move(listing));
     }
     contents.heat = tallyKeywordHeat(listings);
+    for (const QString &name : run->names) {
+        const auto found = byName.constFind(name);
+        if (found != byName.constEnd())
+            contents.nameHeat.append({name, tallyKeywordHeat(*found)});
+    }
 
     // 新: the previous answer to the row's query, in an earlier run, did not list it.
-    QHash<QString, PreviousKeywords> previous;
+    NewKeywordMarks marks(*reader, runId);
     contents.rows.reserve(contents.heat.size());
     contents.marks.reserve(contents.heat.size());
     for (const KeywordHeat &keyword : std::as_const(contents.heat)) {
         MinedKeyword row = firstRows.value(keyword.normal,
             MinedKeyword{{}, {}, 0, keyword.bestPosition, keyword.keyword, keyword.count});
-        auto found = previous.find(row.query);
-        if (found == previous.end())
-            found = previous.insert(row.query, reader->previousKeywords(row.query, runId));
-        contents.marks.append(found->asked && !found->keywords.contains(row.keyword));
+        contents.marks.append(marks.isNew(row.query, row.keyword));
         contents.rows.append(std::move(row));
     }
-    contents.roots = analyseRootWords(contents.heat, lists);
+    contents.roots = analyseRootWords(
+        keywordsOfName(
+            contents, contents.nameHeat.isEmpty() ? QString() : contents.nameHeat[0].first),
+        lists);
     return contents;
+}
+
+QList<KeywordHeat> keywordsOfName(const RunContents &contents, const QString &name)
+{
+    for (const auto &[each, heat] : contents.nameHeat) {
+        if (each == name)
+            return heat;
+    }
+    return contents.heat;
 }
 
 } // namespace queyu

@@ -7,6 +7,7 @@
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
 #include "MinedKeywordModel.h"
+#include "RadarPanel.h"
 #include "RootsPanel.h"
 #include "RunListModel.h"
 #include "RunLock.h"
@@ -120,11 +121,13 @@ void WorkbenchWindow::createControls()
     m_keywords->showAnalysisColumns();
     m_roots = new RootsPanel(this);
     m_changes = new ChangesPanel(this);
+    m_radar = new RadarPanel(m_historyPath, this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
+    m_tabs->addTab(m_radar, QStringLiteral("雷达"));
     m_watches = new WatchesPanel(m_historyPath, this);
     m_tabs->addTab(m_watches, QStringLiteral("监控"));
 
@@ -170,10 +173,21 @@ void WorkbenchWindow::createControls()
         [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
     connect(m_roots, &RootsPanel::editDictionary, this, [this] { editWordList(true); });
     connect(m_roots, &RootsPanel::editStopWords, this, [this] { editWordList(false); });
+    connect(m_roots, &RootsPanel::nameChosen, this, [this](const QString &name) {
+        countRootsAgain(name.isEmpty() ? QStringLiteral("词根：整次运行的关键词")
+                                       : QStringLiteral("词根：名称 %1 的关键词").arg(name));
+    });
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
     connect(m_changes, &ChangesPanel::said, this, &WorkbenchWindow::say);
+    connect(m_radar, &RadarPanel::keywordChosen, this,
+        [this](const QString &keyword, const SightingScope &scope) {
+            m_tabs->setCurrentWidget(m_changes);
+            showSightings(keyword, scope);
+        });
+    connect(m_radar, &RadarPanel::rootChosen, this,
+        [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
 
     m_follower = new HistoryFollower(m_historyPath, m_tasks.get(), this);
     connect(m_follower, &HistoryFollower::runsChanged, this, &WorkbenchWindow::followRuns);
@@ -323,6 +337,11 @@ void WorkbenchWindow::showContents(RunContents contents)
     const TablePlace rootPlace = TablePlace::of(m_roots->table(), {0});
     m_run = contents.run;
     m_heat = contents.heat;
+    m_nameHeat = contents.nameHeat;
+    QStringList names;
+    for (const auto &[each, heat] : std::as_const(m_nameHeat))
+        names.append(each);
+    m_roots->setNames(names);
     const QString name = m_run.names.value(0);
     setWindowTitle(
         QStringLiteral("工作台 - %1 - 雀羽星盘").arg(m_run.names.join(QStringLiteral("，"))));
@@ -343,6 +362,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     if (sayIt)
         say(m_summary);
     compare(again ? m_changes->olderRun() : 0);
+    m_radar->setNames(m_run.names);
     emit runShown(m_run.id);
 }
 
@@ -441,6 +461,8 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_runId = 0;
         m_run = RunInfo();
         m_heat.clear();
+        m_nameHeat.clear();
+        m_roots->setNames({});
         m_keywords->model()->clear();
         m_roots->setRun(0, {});
         m_changes->setEarlierRuns({}, 0);
@@ -456,19 +478,30 @@ void WorkbenchWindow::editWordList(bool dictionary)
         = new WordListEditor(dictionary ? QStringLiteral("我的词典") : QStringLiteral("停用词"),
             dictionary ? userDictionaryPath() : stopWordsPath(), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &QDialog::accepted, this, [this] {
-        m_tasks->post(
-            this,
-            [heat = m_heat, lists = readAnalysisWordLists()] {
-                return analyseRootWords(heat, lists);
-            },
-            [this](RootWordTable table) {
-                m_roots->setTable(std::move(table));
-                say(QStringLiteral("词表已保存，词根已重新计算"));
-                emit rootsRecounted();
-            });
-    });
+    connect(editor, &QDialog::accepted, this,
+        [this] { countRootsAgain(QStringLiteral("词表已保存，词根已重新计算")); });
     editor->open();
+}
+
+void WorkbenchWindow::countRootsAgain(const QString &done)
+{
+    // The keywords of the name chosen in the roots panel (the whole run's when none is).
+    QList<KeywordHeat> heat = m_heat;
+    const QString name = m_roots->chosenName();
+    for (const auto &[each, keywords] : std::as_const(m_nameHeat)) {
+        if (each == name)
+            heat = keywords;
+    }
+    m_tasks->post(
+        this,
+        [heat = std::move(heat), lists = readAnalysisWordLists()] {
+            return analyseRootWords(heat, lists);
+        },
+        [this, done](RootWordTable table) {
+            m_roots->setTable(std::move(table));
+            say(done);
+            emit rootsRecounted();
+        });
 }
 
 void WorkbenchWindow::say(const QString &text)

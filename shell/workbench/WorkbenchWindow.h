@@ -18,6 +18,7 @@ namespace queyu {
 class ChangesPanel;
 class HistoryFollower;
 class KeywordTable;
+class RadarPanel;
 class RootsPanel;
 class RunsPanel;
 class WatchesPanel;
@@ -25,8 +26,9 @@ class WorkbenchTasks;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
 // seller works with the results of the runs: the runs on the left (RunsPanel); on the right the
-// chosen run's keywords (KeywordTable), root words (RootsPanel) and what changed since an
-// earlier run (ChangesPanel). Its size, place and dividers are kept in the window's settings.
+// chosen run's keywords (KeywordTable), root words (RootsPanel), what changed since an
+// earlier run (ChangesPanel) and over the last runs of its names (RadarPanel). Its size, place and
+// dividers are kept in the window's settings.
 //
 // Everything is read from the history file on a thread of the workbench's own, the history
 // opened to read only; the window stays responsive while a large run loads. While it is open it
@@ -57,6 +59,8 @@ public:
     // Opens the user's dictionary or stop list for editing; the root words are counted again
     // once it is saved.
     void editWordList(bool dictionary);
+    // Counts the roots of the name chosen again, in the background; says done when shown.
+    void countRootsAgain(const QString &done);
 
     // Shows text in the status line.
     void say(const QString &text);
@@ -65,6 +69,7 @@ public:
     KeywordTable *keywordTable() const { return m_keywords; }
     RootsPanel *rootsPanel() const { return m_roots; }
     ChangesPanel *changesPanel() const { return m_changes; }
+    RadarPanel *radarPanel() const { return m_radar; }
     WatchesPanel *watchesPanel() const { return m_watches; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
@@ -115,6 +120,7 @@ private:
     qint64 m_runId = 0;
     RunInfo m_run;             // of the contents shown
     QList<KeywordHeat> m_heat; // of the contents shown, for counting the roots again
+    QList<std::pair<QString, QList<KeywordHeat>>> m_nameHeat; // and of each of its names
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     bool m_shown = false;      // the dividers are restored on the first show
@@ -127,6 +133,7 @@ private:
     KeywordTable *m_keywords = nullptr;
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
+    RadarPanel *m_radar = nullptr;
     WatchesPanel *m_watches = nullptr;
     QLabel *m_status = nullptr;
 };

@@ -8,12 +8,15 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
     workbench/HistoryFollower.cpp
+    workbench/RadarModel.cpp
+    workbench/RadarPanel.cpp
     workbench/RootWordModel.cpp
     workbench/RootsPanel.cpp
     workbench/RunContents.cpp
     workbench/RunContinuation.cpp
     workbench/RunListModel.cpp
     workbench/RunsPanel.cpp
+    workbench/SparklineDelegate.cpp
     workbench/TablePlace.cpp
     workbench/TitleBuilderPanel.cpp
     workbench/WatchDialog.cpp

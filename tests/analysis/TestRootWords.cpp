@@ -1,8 +1,11 @@
 #include "KeywordHeat.h"
+#include "Lexicon.h"
 #include "RootWords.h"
 #include "WordList.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace queyu;
 using namespace Qt::StringLiterals;
@@ -17,6 +20,12 @@ private slots:
     void listingsLeftOut();
     void rootWords();
     void rootWordTiesByWord();
+    void sharedWordsOutrankTheFirstSuggestion();
+    void suffixGivesNoHeat();
+    void kindsOfRootWords_data();
+    void kindsOfRootWords();
+    void keywordOfManyWords();
+    void manyKeywordsCountAsFew();
 };
 
 namespace {
@@ -124,13 +133,14 @@ void TestRootWords::rootWords()
     QStringList order;
     for (const RootWord &root : table.roots)
         order.append(root.word);
-    // 枸杞子: 1 + 1/3 + 1/4; 宁夏: 1 + 1/3; 特级: 1 + 1/2; 黑枸杞: 1/2; 最好: 1/4.
+    // Each listing 1 / √place: 枸杞子 1 + 1/√3 + 1/2; 宁夏 1 + 1/√3; 特级 1 + 1/√2;
+    // 黑枸杞 1/√2; 最好 1/2.
     QCOMPARE(order, (QStringList{u"枸杞子"_s, u"特级"_s, u"宁夏"_s, u"黑枸杞"_s, u"最好"_s}));
 
     const RootWord *goji = table.find(u"枸杞子"_s);
     QVERIFY(goji);
     QCOMPARE(goji->keywords, 3);
-    QCOMPARE(goji->heat, 1.0 + 1.0 / 3 + 1.0 / 4);
+    QCOMPARE(goji->heat, 1.0 + 1.0 / std::sqrt(3.0) + 1.0 / 2);
     QCOMPARE(goji->count, 110); // "n/a" adds nothing
     QCOMPARE(goji->bestPosition, 1);
     QVERIFY(!goji->isBanned());
@@ -154,6 +164,112 @@ void TestRootWords::rootWordTiesByWord()
     for (const RootWord &root : table.roots)
         order.append(root.word);
     QCOMPARE(order, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+}
+
+void TestRootWords::sharedWordsOutrankTheFirstSuggestion()
+{
+    // 女 is in three of the eight suggestions, none of them first; 法式 and 复古 only in the
+    // first. By 1 / place the first suggestion's words would be hotter (1 against 0.54).
+    const QList<KeywordHeat> keywords
+        = tallyKeywordHeat({answer({{u"连衣裙 法式 复古"_s, {}}, {u"连衣裙 长裙"_s, {}},
+            {u"连衣裙 雪纺"_s, {}}, {u"连衣裙 女"_s, {}}, {u"连衣裙 碎花"_s, {}},
+            {u"连衣裙 女 夏"_s, {}}, {u"连衣裙 小个子"_s, {}}, {u"连衣裙 女 大码"_s, {}}})});
+    const RootWordTable table = findRootWords(keywords, shopCutter(), {}, {});
+    QStringList order;
+    for (const RootWord &root : table.roots)
+        order.append(root.word);
+    QCOMPARE(order.mid(0, 4), (QStringList{u"连衣裙"_s, u"女"_s, u"复古"_s, u"法式"_s}));
+}
+
+void TestRootWords::suffixGivesNoHeat()
+{
+    // The answers to 连衣裙 推荐 hold 推荐 because the query put it there: they give it no heat;
+    // the answer to 连衣裙 alone does.
+    QList<ListingAnswer> answers{answer({{u"连衣裙 推荐"_s, {}}, {u"连衣裙 女"_s, {}}}),
+        answer({{u"连衣裙 推荐 女"_s, {}}, {u"连衣裙 推荐 平价"_s, {}}})};
+    for (KeywordListing &listing : answers[1])
+        listing.suffix = expansionSuffix(u"连衣裙"_s, u"连衣裙 推荐"_s, 0);
+    const RootWordTable table = findRootWords(tallyKeywordHeat(answers), shopCutter(), {}, {});
+    const RootWord *recommended = table.find(u"推荐"_s);
+    QVERIFY(recommended);
+    QCOMPARE(recommended->keywords, 3);
+    QCOMPARE(recommended->heat, 1.0); // only from 连衣裙's own answer
+    const RootWord *woman = table.find(u"女"_s);
+    QVERIFY(woman);
+    QCOMPARE(woman->heat, 1.0 / std::sqrt(2.0) + 1.0);
+    QCOMPARE(table.find(u"平价"_s)->heat, 1.0 / std::sqrt(2.0));
+    // Only a name's own expansions have a suffix.
+    QCOMPARE(expansionSuffix(u"连衣裙"_s, u"连衣裙 推荐"_s, 0), u"推荐"_s);
+    QCOMPARE(expansionSuffix(u"连衣裙"_s, u"连衣裙女"_s, 1), QString());
+    QCOMPARE(expansionSuffix(u"连衣裙"_s, u"连衣裙"_s, 0), QString());
+    QCOMPARE(expansionSuffix(u"连衣裙"_s, u"长裙"_s, 0), QString());
+}
+
+void TestRootWords::kindsOfRootWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::newRow("product word") << u"连衣裙"_s << QStringList{u"品类"_s};
+    QTest::newRow("two kinds") << u"苹果"_s << QStringList{u"品类"_s, u"品牌"_s};
+    QTest::newRow("banned") << u"最好"_s << QStringList{u"违禁"_s};
+    QTest::newRow("unknown") << u"xyz"_s << QStringList{u"其他"_s};
+    QTest::newRow("marketing") << u"包邮"_s << QStringList{u"营销"_s};
+}
+
+void TestRootWords::kindsOfRootWords()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, kinds);
+    const WordCutter cutter(WordDictionary::builtIn(), shippedLexicon());
+    const RootWordTable table
+        = findRootWords(tallyKeywordHeat({answer({{u"连衣裙 苹果 最好 xyz 包邮"_s, {}}})}), cutter,
+            {}, WordList({u"最"_s}));
+    const RootWord *root = table.find(word);
+    QVERIFY(root);
+    QCOMPARE(rootWordKindNames(*root), kinds);
+}
+
+void TestRootWords::keywordOfManyWords()
+{
+    // Each word once, however many words a keyword has.
+    QString keyword;
+    for (int i = 0; i < 200; ++i)
+        keyword += u"w%1 w%2 "_s.arg(i).arg(i);
+    const RootWordTable table
+        = findRootWords(tallyKeywordHeat({answer({{keyword, {}}})}), shopCutter(), {}, {});
+    QCOMPARE(table.keywords[0].words.size(), 200);
+    QCOMPARE(table.roots.size(), 200);
+}
+
+void TestRootWords::manyKeywordsCountAsFew()
+{
+    // A table large enough to be cut on several threads and taken in chunks counts as the
+    // keywords one by one would.
+    const QStringList words{
+        u"连衣裙"_s, u"女"_s, u"夏季"_s, u"雪纺"_s, u"大码"_s, u"新款"_s, u"500ml"_s, u"x-200"_s};
+    QList<ListingAnswer> answers;
+    for (int i = 0; i < 70000; ++i) {
+        const QString keyword
+            = words[i % 8] + words[(i / 8) % 8] + words[(i / 64) % 8] + QString::number(i);
+        answers.append(answer({{keyword, {}}}));
+        answers.last()[0].position = i % 10 + 1;
+    }
+    const RootWordTable table = findRootWords(tallyKeywordHeat(answers), shopCutter(), {}, {});
+    QCOMPARE(table.keywords.size(), 70000);
+    for (int i : {0, 4095, 4096, 65535, 65536, 69999}) {
+        const RootWordTable one
+            = findRootWords(tallyKeywordHeat({answers[i]}), shopCutter(), {}, {});
+        QCOMPARE(table.keywords[i].words, one.keywords[0].words);
+    }
+    const RootWord *dress = table.find(u"连衣裙"_s);
+    QVERIFY(dress);
+    int holding = 0; // keywords with 连衣裙 once or more
+    for (int i = 0; i < 70000; ++i)
+        holding += i % 8 == 0 || (i / 8) % 8 == 0 || (i / 64) % 8 == 0;
+    QCOMPARE(dress->keywords, holding);
+    for (qsizetype i = 1; i < dress->keywordIndexes.size(); ++i)
+        QVERIFY(table.keywords[dress->keywordIndexes[i - 1]].keyword.heat
+            >= table.keywords[dress->keywordIndexes[i]].keyword.heat);
 }
 
 QTEST_GUILESS_MAIN(TestRootWords)

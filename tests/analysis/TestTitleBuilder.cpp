@@ -40,6 +40,7 @@ RootWordTable tableOf(const HeatList &keywords)
         k.appearances = 1;
         k.bestPosition = 1;
         k.heat = heat;
+        k.rootHeat = heat;
         heats.append(k);
     }
     const WordCutter cutter(

@@ -19,6 +19,12 @@ private slots:
     void separatorsAreNoWords_data();
     void separatorsAreNoWords();
     void anyTextIsCut();
+    void unitsReadAsOne_data();
+    void unitsReadAsOne();
+    void peopleWordsCutOff_data();
+    void peopleWordsCutOff();
+    void workGrowsLinearly_data();
+    void workGrowsLinearly();
 };
 
 namespace {
@@ -56,7 +62,7 @@ void TestWordCutter::listingKeywords_data()
     row("year", u"2026新款雪纺连衣裙"_s, u"2026 新款 雪纺 连衣裙"_s);
     row("full-width T shirt", u"Ｔ恤女短袖"_s, u"t恤 女 短袖"_s);
     row("full-width size", u"ＸＬ大码女装"_s, u"xl 大码 女装"_s);
-    row("power bank", u"小米充电宝20000毫安"_s, u"小米 充电宝 20000 毫安"_s);
+    row("power bank", u"小米充电宝20000毫安"_s, u"小米 充电宝 20000毫安"_s);
     row("cable", u"苹果数据线快充"_s, u"苹果 数据线 快充"_s);
     row("sports shoes", u"耐克运动鞋男"_s, u"耐克 运动鞋 男"_s);
     row("hoodie", u"阿迪达斯卫衣男女同款"_s, u"阿迪达斯 卫衣 男女 同款"_s);
@@ -160,6 +166,88 @@ void TestWordCutter::anyTextIsCut()
             QVERIFY(text.contains(word));
         }
     }
+}
+
+void TestWordCutter::unitsReadAsOne_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("expected");
+    const auto row = [](const char *name, const QString &keyword, const QString &expected) {
+        QTest::newRow(name) << keyword << words(expected);
+    };
+    row("volume", u"洗发水500ml"_s, u"洗发水 500ml"_s);
+    row("capacity in ideographs", u"充电宝10000毫安"_s, u"充电宝 10000毫安"_s);
+    row("inches", u"8寸蛋糕"_s, u"8寸 蛋糕"_s);
+    row("pack", u"大米5斤装"_s, u"大米 5斤装"_s);
+    row("range of months", u"米粉6-12个月"_s, u"米粉 6-12个月"_s);
+    row("count pack", u"衣架20个装"_s, u"衣架 20个装"_s);
+    row("used item's condition", u"95新二手"_s, u"95新 二手"_s);
+    row("year before new", u"2026新款"_s, u"2026 新款"_s);
+    row("letter size", u"女m码"_s, u"女 m码"_s);
+    row("long size", u"t恤xxl"_s, u"t恤 xxl"_s);
+    row("number size", u"凉鞋36码"_s, u"凉鞋 36码"_s);
+    row("mark with a dash", u"吸尘器x-200滤网"_s, u"吸尘器 x-200 滤网"_s);
+    row("mark with a plus", u"数据线3+1"_s, u"数据线 3+1"_s);
+    row("plus at the end", u"防晒霜spf30+"_s, u"防晒霜 spf30+"_s);
+    row("pluses at the end", u"pa++++防晒"_s, u"pa++++ 防晒"_s);
+    row("watts", u"65w充电器"_s, u"65w 充电器"_s);
+    row("decimal length", u"数据线1.5m"_s, u"数据线 1.5m"_s);
+    row("space is a boundary", u"x 200 3 +1"_s, u"x 200 3 1"_s);
+    row("plus between ideographs", u"数据线+充电头"_s, u"数据线 充电头"_s);
+    row("dash at the end", u"x-"_s, u"x"_s);
+    row("measure word after a mark", u"x1寸"_s, u"x1 寸"_s);
+    row("word that starts with a measure word", u"3口红套装满30包邮"_s,
+        u"3 口红 套装 满 30 包邮"_s);
+}
+
+void TestWordCutter::unitsReadAsOne()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, expected);
+    QCOMPARE(shopCutter().cut(normalForm(keyword)), expected);
+}
+
+void TestWordCutter::peopleWordsCutOff_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("woman before a size") << u"女大码t恤"_s << words(u"女 大码 t恤"_s);
+    QTest::newRow("man before a style") << u"帆布鞋男高帮"_s << words(u"帆布鞋 男 高帮"_s);
+    QTest::newRow("woman before a season") << u"拖鞋女夏外穿"_s << words(u"拖鞋 女 夏 外穿"_s);
+    QTest::newRow("women's wear stays") << u"大码女装"_s << words(u"大码 女装"_s);
+}
+
+void TestWordCutter::peopleWordsCutOff()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, expected);
+    QCOMPARE(shopCutter().cut(normalForm(keyword)), expected);
+}
+
+void TestWordCutter::workGrowsLinearly_data()
+{
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QStringList>("lexicon");
+    QTest::newRow("lexicon word repeated") << u"连衣裙"_s << QStringList();
+    QTest::newRow("dictionary words") << u"中华人民共和国"_s << QStringList();
+    QTest::newRow("unknown characters") << u"龘靐齉"_s << QStringList();
+    QTest::newRow("marks") << u"x-200+"_s << QStringList();
+    QTest::newRow("long lexicon word") << u"连衣裙"_s << QStringList{u"连衣裙"_s.repeated(400)};
+}
+
+void TestWordCutter::workGrowsLinearly()
+{
+    // A keyword ten times as long takes ten times the work, not a hundred.
+    QFETCH(QString, piece);
+    QFETCH(QStringList, lexicon);
+    const WordCutter cutter = shopCutter(lexicon);
+    qint64 shortWork = 0;
+    qint64 longWork = 0;
+    cutter.cut(piece.repeated(1000), &shortWork);
+    cutter.cut(piece.repeated(10000), &longWork);
+    QVERIFY(shortWork > 0);
+    QVERIFY2(longWork <= 11 * shortWork,
+        qPrintable(u"%1 steps for 1000 pieces, %2 for 10000"_s.arg(shortWork).arg(longWork)));
 }
 
 QTEST_GUILESS_MAIN(TestWordCutter)

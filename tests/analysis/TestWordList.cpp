@@ -137,8 +137,9 @@ void TestWordList::missingFileIsNamed()
 void TestWordList::shippedListsRead()
 {
     // Each shipped list reads without error, and holds the words others rely on.
-    for (const ShippedWordList which : {ShippedWordList::Banned, ShippedWordList::StopWords,
-             ShippedWordList::ShopLexicon, ShippedWordList::Modifiers}) {
+    // (The shop lexicon has headings of its own: TestLexicon reads it.)
+    for (const ShippedWordList which :
+        {ShippedWordList::Banned, ShippedWordList::StopWords, ShippedWordList::Modifiers}) {
         const WordListReading reading = readWordListFile(shippedWordListPath(which));
         QVERIFY2(reading.list, qPrintable(reading.error));
         QVERIFY(!reading.list->isEmpty());

@@ -103,6 +103,10 @@ private slots:
     void resumeRefused();
     void commandWordAsName();
     void recordThenAnalyse();
+    void rootsOfOneName();
+    void cutCommand();
+    void largeFileInBatches();
+    void windowsWordLists();
 
 private:
     // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
@@ -1437,6 +1441,179 @@ void TestCommandLine::commandWordAsName()
     QCOMPARE(server.requestCount(), 4);
 }
 
+void TestCommandLine::rootsOfOneName()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    const QString suffixes = dir.filePath("suffixes.txt");
+    QFile file(suffixes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(utf8("推荐\n"));
+    file.close();
+    LoopbackServer server(serve({
+        {"连衣裙", {"连衣裙 女", "连衣裙 推荐"}},
+        {"连衣裙推荐", {"连衣裙 推荐 女", "连衣裙 推荐 平价"}},
+        {"猫粮", {"猫粮 成猫"}},
+        {"猫粮推荐", {"猫粮 推荐 幼猫"}},
+    }));
+    const CliRun mined = runCli({"--host", server.host(), "--database", database, "--interval", "0",
+        "-e", suffixes, "-f", "tsv", "-o", dir.filePath("rows.tsv"), "连衣裙", "猫粮"});
+    QCOMPARE(mined.exitCode, 0);
+    // The first name's keywords by default; 推荐 gets heat only from 连衣裙's own answer (its
+    // second place, 1 / √2), none from the answers to 连衣裙推荐. The counts are the keywords'
+    // lengths.
+    const CliRun first = runCli({"roots", "--database", database, "-f", "tsv", "连衣裙", "猫粮"});
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(first.out,
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "连衣裙\t4\t3.4142\t28\t1\t\t品类\n"
+             "女\t2\t2.0000\t13\t1\t\t属性\n"
+             "平价\t1\t0.7071\t9\t2\t\t修饰\n"
+             "推荐\t3\t0.7071\t23\t1\t\t修饰\n"));
+    const CliRun other = runCli(
+        {"roots", "--database", database, "-f", "tsv", "--seed", "猫粮", "连衣裙", "猫粮"});
+    QCOMPARE(other.exitCode, 0);
+    QVERIFY2(
+        other.out.contains(utf8("\n猫粮\t2\t")) && !other.out.contains(utf8("连衣裙")), other.out);
+    const CliRun whole
+        = runCli({"roots", "-f", "tsv", "--whole-run", "--from", dir.filePath("rows.tsv")});
+    QVERIFY2(whole.exitCode == 0, whole.err);
+    QVERIFY2(
+        whole.out.contains(utf8("\n猫粮\t")) && whole.out.contains(utf8("\n连衣裙\t")), whole.out);
+    const CliRun none
+        = runCli({"roots", "--database", database, "--seed", "手机壳", "连衣裙", "猫粮"});
+    QCOMPARE(none.exitCode, 2);
+    QVERIFY2(none.err.contains(utf8("no keywords of the name \"手机壳\"")), none.err);
+    QCOMPARE(
+        runCli({"roots", "--database", database, "--seed", "猫粮", "--whole-run", "猫粮"}).exitCode,
+        2);
+}
+
+void TestCommandLine::cutCommand()
+{
+    QTemporaryDir dir;
+    const QString rows = dir.filePath("rows.tsv");
+    QFile file(rows);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(utf8("seed\tquery\tlevel\tposition\tkeyword\tcount\n"
+                    "连衣裙\t连衣裙\t0\t1\t连衣裙女大码T恤\t5\n"
+                    "连衣裙\t连衣裙\t0\t2\tiPhone15 SPF30+防晒的\t\n"));
+    file.close();
+    // The words as the roots count them (的 is a stop word), spelled as in the keyword.
+    const CliRun text = runCli({"cut", "--from", rows});
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out,
+        utf8("连衣裙女大码T恤\t连衣裙 | 女 | 大码 | T恤\n"
+             "iPhone15 SPF30+防晒的\tiPhone15 | SPF30+ | 防晒\n"));
+    const CliRun tsv = runCli({"cut", "--from", rows, "-f", "tsv"});
+    QCOMPARE(tsv.out,
+        utf8("keyword\twords\n连衣裙女大码T恤\t连衣裙 女 大码 T恤\n"
+             "iPhone15 SPF30+防晒的\tiPhone15 SPF30+ 防晒\n"));
+    const CliRun jsonl = runCli({"cut", "--from", rows, "-f", "jsonl"});
+    QCOMPARE(jsonl.out,
+        utf8("{\"keyword\":\"连衣裙女大码T恤\",\"words\":[\"连衣裙\",\"女\",\"大码\",\"T恤\"]}\n"
+             "{\"keyword\":\"iPhone15 SPF30+防晒的\",\"words\":[\"iPhone15\",\"SPF30+\","
+             "\"防晒\"]}\n"));
+    const QString book = dir.filePath("分词.xlsx");
+    QCOMPARE(runCli({"cut", "--from", rows, "-f", "xlsx", "-o", book}).exitCode, 0);
+    QCOMPARE(xlsxCells(book),
+        (QList<QStringList>{{"关键词", "分词"}, {"连衣裙女大码T恤", "连衣裙 女 大码 T恤"},
+            {"iPhone15 SPF30+防晒的", "iPhone15 SPF30+ 防晒"}}));
+    // The user's words stay whole.
+    const QString userDict = dir.filePath("dict.txt");
+    QFile dict(userDict);
+    QVERIFY(dict.open(QIODevice::WriteOnly));
+    dict.write(utf8("女大码\n"));
+    dict.close();
+    QVERIFY(runCli({"cut", "--from", rows, "--user-dict", userDict})
+                .out.startsWith(utf8("连衣裙女大码T恤\t连衣裙 | 女大码 | T恤\n")));
+    const CliRun wrong = runCli({"cut", "--from", rows, "-f", "html"});
+    QCOMPARE(wrong.exitCode, 2);
+    QVERIFY2(wrong.err.contains("--format takes one of"), wrong.err);
+    QCOMPARE(runCli({"cut"}).exitCode, 2);
+}
+
+void TestCommandLine::largeFileInBatches()
+{
+    // A file is read some thousands of lines at a time: rows past the first batches count, the
+    // name is the first row's, and a csv cell holding a line break still reads.
+    QTemporaryDir dir;
+    const QString rows = dir.filePath("rows.tsv");
+    QFile file(rows);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("seed\tquery\tlevel\tposition\tkeyword\tcount\n");
+    for (int i = 0; i < 40000; ++i)
+        file.write(QStringLiteral("%1\t%1\t0\t1\t%1 k%2\t\n")
+                       .arg(i % 2 ? QStringLiteral("猫粮") : QStringLiteral("连衣裙"))
+                       .arg(i)
+                       .toUtf8());
+    file.close();
+    const CliRun roots = runCli({"roots", "--from", rows, "-f", "tsv", "--top", "1"});
+    QCOMPARE(roots.exitCode, 0);
+    QCOMPARE(roots.out,
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "连衣裙\t20000\t20000.0000\t0\t1\t\t品类\n"));
+    const CliRun cats
+        = runCli({"roots", "--from", rows, "-f", "tsv", "--top", "1", "--seed", "猫粮"});
+    QVERIFY(cats.out.endsWith(utf8("猫粮\t20000\t20000.0000\t0\t1\t\t品类\n")));
+    const CliRun all = runCli({"cut", "--from", rows, "--whole-run", "-f", "tsv"});
+    QCOMPARE(all.out.count('\n'), 40001);
+
+    const QString csv = dir.filePath("rows.csv");
+    QFile quoted(csv);
+    QVERIFY(quoted.open(QIODevice::WriteOnly));
+    quoted.write("seed,query,level,position,keyword,count\r\n");
+    for (int i = 0; i < 16383; ++i)
+        quoted.write(QStringLiteral("连衣裙,连衣裙,0,1,连衣裙 k%1,\r\n").arg(i).toUtf8());
+    quoted.write(utf8("连衣裙,连衣裙,0,1,\"连衣裙\n雪纺\",\r\n"));
+    quoted.close();
+    const CliRun broken = runCli({"cut", "--from", csv, "-f", "tsv"});
+    QCOMPARE(broken.exitCode, 0);
+    QCOMPARE(broken.out.count('\n'), 16385);
+    QVERIFY(broken.out.contains(utf8("\t连衣裙 雪纺\n")));
+}
+
+void TestCommandLine::windowsWordLists()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the window's settings folder is the user's application data folder there");
+#else
+    // Without --user-dict and --stop-words the command line reads the lists beside the
+    // window's settings, as the window does.
+    QTemporaryDir dir;
+    const QString rows = dir.filePath("rows.tsv");
+    QFile file(rows);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(utf8("seed\tquery\tlevel\tposition\tkeyword\tcount\n"
+                    "枸杞\t枸杞\t0\t1\t枸杞 宁夏中宁 特级\t\n"));
+    file.close();
+    QDir(dir.path()).mkpath("config/queyuxingpan");
+    const auto write = [&](const QString &name, const QByteArray &text) {
+        QFile list(dir.filePath("config/queyuxingpan/" + name));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(text);
+    };
+    write("user-dict.txt", utf8("宁夏中宁\n"));
+    write("stop-words.txt", utf8("特级\n"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    const CliRun windows = runCli({"roots", "--from", rows, "-f", "tsv"}, {}, environment);
+    QCOMPARE(windows.exitCode, 0);
+    QVERIFY2(windows.out.contains(utf8("\n宁夏中宁\t")), windows.out);
+    QVERIFY2(!windows.out.contains(utf8("特级")), windows.out);
+    // Lists named on the command line instead.
+    const QString stop = dir.filePath("stop.txt");
+    QFile other(stop);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(utf8("枸杞\n"));
+    other.close();
+    const CliRun told
+        = runCli({"roots", "--from", rows, "-f", "tsv", "--stop-words", stop}, {}, environment);
+    QCOMPARE(told.exitCode, 0);
+    QVERIFY2(told.out.contains(utf8("\n特级\t")) && !told.out.contains(utf8("\n枸杞\t")), told.out);
+#endif
+}
+
 void TestCommandLine::recordThenAnalyse()
 {
     QTemporaryDir dir;
@@ -1451,26 +1628,27 @@ void TestCommandLine::recordThenAnalyse()
         "--depth", "1", "-f", "tsv", "-o", rows, "枸杞"});
     QCOMPARE(mined.exitCode, 0);
 
-    // From the history every answer counts: 枸杞子 is first for 枸杞 and second for 枸杞子
-    // (heat 1.5), and 枸杞子 宁夏 first for 枸杞子 (1); the counts are the keywords' lengths.
+    // From the history every answer counts, each listing 1 / √place: 枸杞子 is first for 枸杞
+    // and second for 枸杞子 (1 + 0.7071), and 枸杞子 宁夏 first for 枸杞子 (1); the counts are
+    // the keywords' lengths; the kinds come last.
     const CliRun roots = runCli({"roots", "--database", database, "-f", "tsv", "枸杞"});
     QCOMPARE(roots.exitCode, 0);
     QCOMPARE(roots.err, QByteArray());
     QCOMPARE(roots.out,
-        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\n"
-             "枸杞子\t2\t2.5000\t9\t1\t\n"
-             "宁夏\t2\t1.5000\t14\t1\t\n"
-             "特级\t2\t1.5000\t14\t1\t\n"
-             "黑枸杞\t2\t1.3333\t9\t1\t\n"
-             "枸杞\t1\t0.5000\t8\t2\t\n"));
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "枸杞子\t2\t2.7071\t9\t1\t\t品类\n"
+             "宁夏\t2\t1.7071\t14\t1\t\t属性\n"
+             "特级\t2\t1.7071\t14\t1\t\t属性\n"
+             "黑枸杞\t2\t1.5774\t9\t1\t\t品类\n"
+             "枸杞\t1\t0.7071\t8\t2\t\t品类\n"));
 
     // The file holds each keyword once, with the place of the answer that found it first.
     const CliRun fromFile = runCli({"roots", "--from", rows, "-f", "tsv", "--top", "2"});
     QCOMPARE(fromFile.exitCode, 0);
     QCOMPARE(fromFile.out,
-        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\n"
-             "枸杞子\t2\t2.0000\t9\t1\t\n"
-             "宁夏\t2\t1.5000\t14\t1\t\n"));
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "枸杞子\t2\t2.0000\t9\t1\t\t品类\n"
+             "宁夏\t2\t1.7071\t14\t1\t\t属性\n"));
 
     // From a root word to its keywords, hottest first, with the counts the service gave.
     const CliRun word
@@ -1486,16 +1664,16 @@ void TestCommandLine::recordThenAnalyse()
         = runCli({"roots", "--from", rows, "-f", "csv", "--top", "2", "-o", rootsCsv});
     QCOMPARE(toCsv.exitCode, 0);
     QCOMPARE(contentsOf(rootsCsv),
-        utf8("\xEF\xBB\xBFword,keywords,heat,count,best_position,banned\r\n"
-             "枸杞子,2,2.0000,9,1,\r\n"
-             "宁夏,2,1.5000,14,1,\r\n"));
+        utf8("\xEF\xBB\xBFword,keywords,heat,count,best_position,banned,kinds\r\n"
+             "枸杞子,2,2.0000,9,1,,品类\r\n"
+             "宁夏,2,1.7071,14,1,,属性\r\n"));
     QCOMPARE(QString::fromUtf8(toCsv.err),
         "queyuxingpan-cli: wrote 2 rows to " + QDir::toNativeSeparators(rootsCsv) + u'\n');
     const CliRun wordText = runCli({"roots", "--from", rows, "-w", "枸杞子"});
     QCOMPARE(wordText.exitCode, 0);
     // The heading writes the file's name as a keyword is written, backslashes escaped (Windows).
     QVERIFY2(wordText.out.startsWith(queyu::oneLineText(QDir::toNativeSeparators(rows)).toUtf8()
-                 + utf8(": 2 of 5 keywords hold 枸杞子, heat 2.0000 of 3.8333\n\n"
+                 + utf8(": 2 of 5 keywords hold 枸杞子, heat 2.0000 of 4.2845\n\n"
                         "      heat         count  best  keyword\n"
                         "    1.0000             3     1  枸杞子\n")),
         wordText.out);
@@ -1507,8 +1685,9 @@ void TestCommandLine::recordThenAnalyse()
     const QString book = dir.filePath("词根.xlsx");
     QCOMPARE(runCli({"roots", "--from", rows, "-f", "xlsx", "-o", book, "--top", "2"}).exitCode, 0);
     QCOMPARE(xlsxCells(book),
-        (QList<QStringList>{{"词根", "关键词数", "热度", "次数", "最佳位置", "违禁词"},
-            {"枸杞子", "2", "2", "9", "1"}, {"宁夏", "2", "1.5", "14", "1"}}));
+        (QList<QStringList>{{"词根", "关键词数", "热度", "次数", "最佳位置", "违禁词", "类型"},
+            {"枸杞子", "2", "2", "9", "1", "", "品类"},
+            {"宁夏", "2", "1.7071", "14", "1", "", "属性"}}));
     QCOMPARE(
         runCli({"roots", "--from", rows, "-f", "xlsx", "-o", book, "--word", "宁夏"}).exitCode, 0);
     QCOMPARE(xlsxCells(book),
@@ -1525,7 +1704,7 @@ void TestCommandLine::recordThenAnalyse()
     QCOMPARE(lines.value(0), utf8("枸杞子宁夏黑枸杞特级"));
     QVERIFY2(lines.value(1).startsWith("20 of 60 units, coverage 100.0% of the heat of 5 keywords"),
         lines.value(1));
-    QVERIFY2(title.out.contains("    2.5000  枸杞子\n"), title.out);
+    QVERIFY2(title.out.contains("    2.7071  枸杞子\n"), title.out);
     const CliRun shortTitle = runCli({"title", "--run", "1", "--database", database, "--budget",
         "10", "--must", "特级", "--avoid", "枸杞"});
     QCOMPARE(shortTitle.exitCode, 0);

@@ -62,6 +62,7 @@ RootWordTable gojiRoots()
         k.appearances = 1;
         k.bestPosition = 1;
         k.heat = heat;
+        k.rootHeat = heat;
         heats.append(k);
     }
     const WordCutter cutter(

@@ -1,7 +1,7 @@
 // Records a mining run of made-up answers into a history file, committing every few queries and
 // printing "committed N" after each commit that holds the first N queries, then "done ID". It
 // holds the run's lock while it records, as a mining run does.
-//   queyu_history_writer FILE NAME QUERIES [COMMIT_EVERY]
+//   queyu_record_made_up_run FILE NAME QUERIES [COMMIT_EVERY]
 // Exits 1 with the writer's message when the file cannot be opened or written.
 
 #include "HistoryWriter.h"
@@ -19,7 +19,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: queyu_history_writer FILE NAME QUERIES [COMMIT_EVERY]\n");
+        std::fprintf(stderr, "usage: queyu_record_made_up_run FILE NAME QUERIES [COMMIT_EVERY]\n");
         return 2;
     }
     const QString name = args.at(2);

@@ -1,6 +1,4 @@
-#include "JsonReplyReader.h"
-
-#include "JsonReading.h"
+#include "JsonDocumentReading.h"
 
 #include <QByteArrayView>
 #include <QJsonArray>
@@ -185,83 +183,6 @@ JsonReading readJsonDocument(const QByteArray &json)
         reading.suggestions.append(Suggestion{fields.at(0).toString(), count});
     }
     return reading;
-}
-
-namespace {
-
-// Texts from this size on are given up as they are read; smaller ones are read in place, which
-// is quicker.
-constexpr qsizetype kReleaseFrom = 64 * 1024;
-
-JsonReading take(QByteArray &json, bool keepPending = false)
-{
-    std::optional<JsonReading> scanned;
-    if (json.size() < kReleaseFrom)
-        scanned = scanJsonReading(json);
-    else
-        scanned = keepPending ? scanJsonReadingPending(json) : scanJsonReadingReleasing(json);
-    if (scanned)
-        return *std::move(scanned);
-    return readJsonDocument(json);
-}
-
-std::optional<SuggestionList> replyOf(
-    JsonReading reading, std::shared_ptr<const PendingSuggestions> *pending = nullptr)
-{
-    if (pending)
-        *pending = std::move(reading.pending);
-    if (!reading.isObject)
-        return std::nullopt;
-    return std::move(reading.suggestions);
-}
-
-std::optional<SuggestionList> resultOf(
-    JsonReading reading, std::shared_ptr<const PendingSuggestions> *pending = nullptr)
-{
-    if (pending)
-        *pending = std::move(reading.pending);
-    if (!reading.hasResultArray)
-        return std::nullopt;
-    return std::move(reading.suggestions);
-}
-
-} // namespace
-
-std::optional<SuggestionList> readJsonReplyUtf8(const QByteArray &json)
-{
-    QByteArray shared = json; // shared with the caller's: read in place
-    return replyOf(take(shared));
-}
-
-std::optional<SuggestionList> readJsonResultUtf8(const QByteArray &json)
-{
-    QByteArray shared = json;
-    return resultOf(take(shared));
-}
-
-std::optional<SuggestionList> takeJsonReplyUtf8(
-    QByteArray &json, std::shared_ptr<const PendingSuggestions> *pending)
-{
-    return replyOf(take(json, pending != nullptr), pending);
-}
-
-std::optional<SuggestionList> takeJsonResultUtf8(
-    QByteArray &json, std::shared_ptr<const PendingSuggestions> *pending)
-{
-    return resultOf(take(json, pending != nullptr), pending);
-}
-
-// The text in UTF-8 is a temporary too, but one QString::toUtf8 makes with room for three bytes
-// a character: cutting it down would hand that room back to the system page by page, only for the
-// next reply's to be faulted in again. It is read in place.
-std::optional<SuggestionList> readJsonReply(const QString &replyText)
-{
-    return readJsonReplyUtf8(replyText.toUtf8());
-}
-
-std::optional<SuggestionList> readJsonResult(const QString &replyText)
-{
-    return readJsonResultUtf8(replyText.toUtf8());
 }
 
 } // namespace queyu
