@@ -14,6 +14,7 @@
 #include "SignalWatcher.h"
 #include "Terminal.h"
 #include "TitleCommand.h"
+#include "WatchCommand.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -62,6 +63,10 @@ const Command kCommands[] = {
     {"cut", &CutCommand::options,
         [](const CommandInput &input) {
             return run<CutCommand>(&readCutSettings, input, QStringLiteral("cut"));
+        }},
+    {"watch", &WatchCommand::options,
+        [](const CommandInput &input) {
+            return run<WatchCommand>(&readWatchSettings, input, QStringLiteral("watch"));
         }},
 };
 

@@ -114,4 +114,41 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>WatchRunner</name>
+    <message numerus="yes">
+        <source>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</source>
+        <translation>
+            <numerusform>watch &quot;%1&quot; waited %n minute for another run to end; it runs at the next check</numerusform>
+            <numerusform>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WatchScheduleCommand</name>
+    <message numerus="yes">
+        <source>the watches are checked every %n minutes: %1</source>
+        <translation>
+            <numerusform>the watches are checked every minute: %1</numerusform>
+            <numerusform>the watches are checked every %n minutes: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n minutes: %1</source>
+        <translation>
+            <numerusform>every minute: %1</numerusform>
+            <numerusform>every %n minutes: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WatchTexts</name>
+    <message numerus="yes">
+        <source>every %n hours</source>
+        <translation>
+            <numerusform>every %n hour</numerusform>
+            <numerusform>every %n hours</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

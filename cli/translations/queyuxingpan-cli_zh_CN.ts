@@ -2079,6 +2079,61 @@ keyword、heat、count、best_position、appearances。
     </message>
 </context>
 <context>
+    <name>SecretStore</name>
+    <message>
+        <source>protected for this Windows user (DPAPI) in %1</source>
+        <translation>在 %1 中，由 Windows 为当前用户加密保护（DPAPI）</translation>
+    </message>
+    <message>
+        <source>in files only you can read (mode 0600) in %1</source>
+        <translation>在 %1 中，保存在只有你能读取的文件里（权限 0600）</translation>
+    </message>
+    <message>
+        <source>%1 cannot name a secret</source>
+        <translation>%1 不能用作密钥名称</translation>
+    </message>
+    <message>
+        <source>the secret %1 is longer than %2 bytes</source>
+        <translation>密钥 %1 超过 %2 字节</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>无法建立文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Windows cannot protect the secret %1: error %2</source>
+        <translation>Windows 无法保护密钥 %1：错误 %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot make %1 private: %2</source>
+        <translation>无法把 %1 设为只有你能访问：%2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not read: others may read or change it; it must be yours with mode 0600 (chmod 600)</source>
+        <translation>没有读取 %1：其他人可以读取或修改它；它必须属于你，权限为 0600（chmod 600）</translation>
+    </message>
+    <message>
+        <source>%1 is too long to hold a secret</source>
+        <translation>%1 太长，不像是密钥文件</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read by this Windows user: error %2</source>
+        <translation>当前 Windows 用户无法读取 %1：错误 %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>无法删除 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>SqliteDatabase</name>
     <message>
         <source>SQLite (libsqlite3.so.0) cannot be loaded</source>
@@ -2320,6 +2375,467 @@ Examples:
     <message>
         <source>%1: a title rule line must follow [互斥], [配件] or [品牌系列]</source>
         <translation>%1：标题规则的行必须写在 [互斥]、[配件] 或 [品牌系列] 之后</translation>
+    </message>
+</context>
+<context>
+    <name>Watch</name>
+    <message>
+        <source>a watch needs a name</source>
+        <translation>监控需要一个名称</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name has at most %1 characters</source>
+        <translation>监控名称最多 %1 个字符</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name cannot begin with &apos;-&apos;</source>
+        <translation>监控名称不能以“-”开头</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name cannot hold control characters</source>
+        <translation>监控名称不能含有控制字符</translation>
+    </message>
+</context>
+<context>
+    <name>WatchCommand</name>
+    <message>
+        <source>there is no watch called &quot;%1&quot;</source>
+        <translation>没有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>the schedule has no time</source>
+        <translation>计划中没有时间</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot; made; it runs next at %2</source>
+        <translation>已建立监控“%1”；下次运行于 %2</translation>
+    </message>
+    <message>
+        <source>secrets:   never in the history; kept %1</source>
+        <translation>密钥：    从不保存在历史中；%1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchRunner</name>
+    <message>
+        <source>watch &quot;%1&quot; is running elsewhere already</source>
+        <translation>监控“%1”已在别处运行</translation>
+    </message>
+    <message numerus="yes">
+        <source>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</source>
+        <translation>
+            <numerusform>监控“%1”等了 %n 分钟另一次运行仍未结束；下次检查时再运行</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot; waits for another run to end</source>
+        <translation>监控“%1”正在等待另一次运行结束</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot; cannot run: %2</source>
+        <translation>监控“%1”无法运行：%2</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot;: run %2: %3</source>
+        <translation>监控“%1”：运行 %2：%3</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot;: %2</source>
+        <translation>监控“%1”：%2</translation>
+    </message>
+</context>
+<context>
+    <name>WatchScheduleCommand</name>
+    <message>
+        <source>it did not finish</source>
+        <translation>它没有结束</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 失败：%2</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>退出状态 %1</translation>
+    </message>
+    <message>
+        <source>crontab refused the line: %1</source>
+        <translation>crontab 拒绝了这一行：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>the watches are checked every %n minutes: %1</source>
+        <translation>
+            <numerusform>每 %n 分钟检查一次监控：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>crontab refused the change: %1</source>
+        <translation>crontab 拒绝了修改：%1</translation>
+    </message>
+    <message>
+        <source>scheduler: the Windows Task Scheduler, task %1, for this user</source>
+        <translation>计划程序：Windows 任务计划程序，任务 %1，当前用户</translation>
+    </message>
+    <message>
+        <source>scheduler: a systemd user timer in %1</source>
+        <translation>计划程序：systemd 用户定时器，位于 %1</translation>
+    </message>
+    <message>
+        <source>scheduler: the user&apos;s crontab</source>
+        <translation>计划程序：用户的 crontab</translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n minutes: %1</source>
+        <translation>
+            <numerusform>每 %n 分钟：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>registered: no</source>
+        <translation>已登记：否</translation>
+    </message>
+    <message>
+        <source>registered: yes, but its program %1 no longer exists (moved or removed); run &quot;watch schedule&quot; again from where the program is now</source>
+        <translation>已登记：是，但它运行的程序 %1 已不存在（被移动或删除）；请在程序现在所在的位置重新运行 &quot;watch schedule&quot;</translation>
+    </message>
+    <message>
+        <source>registered: yes, running %1</source>
+        <translation>已登记：是，运行 %1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchSettings</name>
+    <message>
+        <source>An item name the watch mines. Repeatable.</source>
+        <translation>监控要挖掘的宝贝名称。可以多次给出。</translation>
+    </message>
+    <message>
+        <source>Run every day at these times (HH:MM, several joined by commas).</source>
+        <translation>每天在这些时间运行（HH:MM，多个用逗号连接）。</translation>
+    </message>
+    <message>
+        <source>Run every N hours (1 to %1).</source>
+        <translation>每 N 小时运行一次（1 到 %1）。</translation>
+    </message>
+    <message>
+        <source>Run only on these weekdays, 1 Monday to 7 Sunday (1-5, 1,3,5).</source>
+        <translation>只在这些星期几运行，1 为星期一，7 为星期日（1-5、1,3,5）。</translation>
+    </message>
+    <message>
+        <source>With run: every watch whose time has come, once each.</source>
+        <translation>与 run 一起用：每个到时的监控各运行一次。</translation>
+    </message>
+    <message>
+        <source>With schedule: print what is registered, or would be, and register nothing.</source>
+        <translation>与 schedule 一起用：显示已登记或将要登记的内容，不登记。</translation>
+    </message>
+    <message>
+        <source>With schedule and unschedule: the folder of the systemd user units, in place of the user&apos;s own.</source>
+        <translation>与 schedule 和 unschedule 一起用：systemd 用户单元所在的文件夹，代替用户自己的文件夹。</translation>
+    </message>
+    <message>
+        <source>unknown watch command %1</source>
+        <translation>未知的监控命令 %1</translation>
+    </message>
+    <message>
+        <source>watch %1 needs the name of a watch</source>
+        <translation>watch %1 需要一个监控名称</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1</source>
+        <translation>多余的参数 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not an option of a watch: a watch&apos;s keywords are kept in the history (see the history and diff commands)</source>
+        <translation>%1 不是监控的选项：监控找到的关键词保存在历史中（见 history 和 diff 命令）</translation>
+    </message>
+    <message>
+        <source>%1 does not go with watch %2</source>
+        <translation>%1 不能与 watch %2 一起用</translation>
+    </message>
+    <message>
+        <source>--daily takes times of day as HH:MM from 00:00 to 23:59, several joined by commas, not %1</source>
+        <translation>--daily 需要 00:00 到 23:59 之间的 HH:MM 时间，多个用逗号连接，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--every takes a number of hours from 1 to %1, such as 6h, not %2</source>
+        <translation>--every 需要 1 到 %1 之间的小时数，例如 6h，而不是 %2</translation>
+    </message>
+    <message>
+        <source>--weekdays takes days from 1 (Monday) to 7 (Sunday), as 1-5 or 1,3,5, not %1</source>
+        <translation>--weekdays 需要 1（星期一）到 7（星期日）之间的日子，例如 1-5 或 1,3,5，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--daily and --every contradict each other: a watch has one schedule</source>
+        <translation>--daily 和 --every 互相矛盾：一个监控只有一个计划</translation>
+    </message>
+    <message>
+        <source>--name and --input contradict each other: give the names one way</source>
+        <translation>--name 和 --input 互相矛盾：名称只能用一种方式给出</translation>
+    </message>
+    <message>
+        <source>watch add needs the item names: --name NAME (repeatable) or --input FILE</source>
+        <translation>watch add 需要宝贝名称：--name NAME（可以多次给出）或 --input FILE</translation>
+    </message>
+    <message>
+        <source>watch add needs a schedule: --daily HH:MM or --every Nh</source>
+        <translation>watch add 需要一个计划：--daily HH:MM 或 --every Nh</translation>
+    </message>
+    <message>
+        <source>Usage: %1 watch COMMAND [NAME] [options]
+
+Watches mine the same item names by themselves on a schedule, and keep every run in the
+keyword history, where the history and diff commands read them.
+
+Commands:
+  add NAME (--name N [--name N]... | --input FILE) [mining options]
+      (--daily HH:MM[,HH:MM...] | --every Nh) [--weekdays 1-5]
+                     make a watch
+  edit NAME [the same options]
+                     change what is given: names, mining options, schedule, weekdays
+  list               every watch with its next and last run
+  show NAME          one watch whole
+  pause NAME, resume NAME, remove NAME
+  run NAME           run the watch now
+  run --due          run every watch whose time has come, once each
+  schedule           have the system run &quot;watch run --due&quot; every %2 minutes
+  schedule --show    print what schedule registers, or would, and register nothing
+  unschedule         remove it again
+                     (Linux: --unit-folder DIR writes the systemd units to DIR only)
+
+Mining options (as the mining command takes them): --expand, --separator, --depth,
+--concurrency, --interval, --max-interval, --max-queries, --timeout, --retries,
+--retry-delay, --host. Every option: --database FILE (the history, as mining takes it).
+
+A computer that was off or asleep at a watch&apos;s time runs it once when next checked. A due
+watch waits while another mining run records into the same history. Times of day are
+the computer&apos;s own clock; --every counts hours as they pass.
+
+Exit status:
+  0  done: every due watch ran, whatever it found (some queries may have failed)
+  1  a watch could not run: every query failed, the service refused, the history could not
+     be written, the watch is running elsewhere, or the scheduler refused
+  2  bad command line: an unknown watch, a bad time, an option a run would refuse
+</source>
+        <translation>用法：%1 watch 命令 [名称] [选项]
+
+监控按计划自动挖掘同一批宝贝名称，每次运行都保存在关键词历史中，
+history 和 diff 命令可以读取。
+
+命令：
+  add 名称 (--name N [--name N]... | --input FILE) [挖掘选项]
+      (--daily HH:MM[,HH:MM...] | --every Nh) [--weekdays 1-5]
+                     建立一个监控
+  edit 名称 [同样的选项]
+                     修改给出的部分：名称、挖掘选项、计划、星期几
+  list               列出每个监控及其下次和上次运行
+  show 名称          显示一个监控的全部内容
+  pause 名称、resume 名称、remove 名称
+                     暂停、恢复、删除
+  run 名称           立即运行这个监控
+  run --due          每个到时的监控各运行一次
+  schedule           让系统每 %2 分钟运行一次 &quot;watch run --due&quot;
+  schedule --show    显示 schedule 已登记或将要登记的内容，不登记
+  unschedule         取消登记
+                     （Linux：--unit-folder DIR 只把 systemd 单元写到 DIR）
+
+挖掘选项（与挖掘命令相同）：--expand、--separator、--depth、--concurrency、
+--interval、--max-interval、--max-queries、--timeout、--retries、--retry-delay、
+--host。所有命令都可用：--database FILE（历史文件，与挖掘相同）。
+
+电脑在监控的时间关机或休眠时，下次检查时只补运行一次。另一次挖掘运行正在记录到同一个
+历史时，到时的监控会等它结束。每天的时间按电脑自己的时钟；--every 按实际经过的小时数。
+
+退出状态：
+  0  完成：每个到时的监控都运行了，不论找到什么（部分查询可能失败）
+  1  有监控无法运行：每次查询都失败、服务拒绝、历史无法写入、监控正在别处运行，
+     或系统计划任务拒绝登记
+  2  命令行有误：没有这个监控、时间有误、挖掘运行会拒绝的选项
+</translation>
+    </message>
+</context>
+<context>
+    <name>WatchStore</name>
+    <message>
+        <source>history %1: %2: %3</source>
+        <translation>历史 %1：%2：%3</translation>
+    </message>
+    <message>
+        <source>history %1: %2</source>
+        <translation>历史 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot read the watches</source>
+        <translation>无法读取监控</translation>
+    </message>
+    <message>
+        <source>cannot keep the watch</source>
+        <translation>无法保存监控</translation>
+    </message>
+    <message>
+        <source>there is a watch called &quot;%1&quot; already</source>
+        <translation>已经有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>cannot change the watch</source>
+        <translation>无法修改监控</translation>
+    </message>
+    <message>
+        <source>there is no watch called &quot;%1&quot;</source>
+        <translation>没有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>cannot remove the watch</source>
+        <translation>无法删除监控</translation>
+    </message>
+    <message>
+        <source>cannot claim the watch</source>
+        <translation>无法认领监控</translation>
+    </message>
+    <message>
+        <source>cannot keep how the watch&apos;s run ended</source>
+        <translation>无法保存监控这次运行的结果</translation>
+    </message>
+    <message>
+        <source>cannot read the runs</source>
+        <translation>无法读取运行</translation>
+    </message>
+</context>
+<context>
+    <name>WatchTexts</name>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1至%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>每天 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n hours</source>
+        <translation>
+            <numerusform>每 %n 小时</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>running (or its process was stopped)</source>
+        <translation>运行中（或其进程已被结束）</translation>
+    </message>
+    <message>
+        <source>every query answered</source>
+        <translation>每次查询都得到回复</translation>
+    </message>
+    <message>
+        <source>some queries failed</source>
+        <translation>部分查询失败</translation>
+    </message>
+    <message>
+        <source>every query failed</source>
+        <translation>每次查询都失败</translation>
+    </message>
+    <message>
+        <source>the service refused the queries</source>
+        <translation>服务拒绝了查询</translation>
+    </message>
+    <message>
+        <source>could not start</source>
+        <translation>无法开始</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>已中断</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>never run</source>
+        <translation>从未运行</translation>
+    </message>
+    <message>
+        <source>%1, run %2: %3</source>
+        <translation>%1，运行 %2：%3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1	%2	next: %3	last: %4</source>
+        <translation>%1	%2	下次：%3	上次：%4</translation>
+    </message>
+    <message>
+        <source>watch:     %1</source>
+        <translation>监控：    %1</translation>
+    </message>
+    <message>
+        <source>names:     %1</source>
+        <translation>名称：    %1</translation>
+    </message>
+    <message>
+        <source>options:   %1</source>
+        <translation>选项：    %1</translation>
+    </message>
+    <message>
+        <source>(those of a mining run)</source>
+        <translation>（挖掘运行的默认选项）</translation>
+    </message>
+    <message>
+        <source>schedule:  %1</source>
+        <translation>计划：    %1</translation>
+    </message>
+    <message>
+        <source>made:      %1</source>
+        <translation>建立于：  %1</translation>
+    </message>
+    <message>
+        <source>next run:  %1</source>
+        <translation>下次运行：%1</translation>
+    </message>
+    <message>
+        <source>last run:  %1</source>
+        <translation>上次运行：%1</translation>
     </message>
 </context>
 <context>

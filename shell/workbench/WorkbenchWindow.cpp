@@ -15,6 +15,7 @@
 #include "RunsPanel.h"
 #include "TablePlace.h"
 #include "TitleBuilderPanel.h"
+#include "WatchesPanel.h"
 #include "WindowFit.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
@@ -127,6 +128,8 @@ void WorkbenchWindow::createControls()
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
     m_tabs->addTab(m_radar, QStringLiteral("雷达"));
+    m_watches = new WatchesPanel(m_historyPath, this);
+    m_tabs->addTab(m_watches, QStringLiteral("监控"));
 
     // The keywords above the root words and changes, so that a click on a root shows its
     // keywords at once.
@@ -214,6 +217,8 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     m_shown = true;
     // Again with the frame as the window system drew it.
     fitWindowToScreen(this);
+    // The due watches run in the background while the workbench is open.
+    m_watches->startChecks();
     // The dividers once the window has its size: restored before, they would move as it grows.
     layout()->activate();
     const auto settings = openWindowSettings();

@@ -21,6 +21,9 @@ target_sources(queyu_shell PRIVATE
     workbench/TitleBox.cpp
     workbench/TitleBuilderPanel.cpp
     workbench/TitleCheckText.cpp
+    workbench/WatchDialog.cpp
+    workbench/WatchRunQueue.cpp
+    workbench/WatchesPanel.cpp
     workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp
