@@ -164,6 +164,7 @@ int MineCommand::mine()
         return UsageError;
     }
     RunRecorder *const recorder = history.recorder.get();
+    m_runId = recorder ? recorder->runId() : 0;
     const auto endRecording = [&](RunStatus status) {
         if (recorder)
             recorder->end(status);
@@ -222,7 +223,7 @@ int MineCommand::mine()
             loop.quit();
     };
     const auto emitOutput = [&](const QByteArray &bytes) {
-        if (stop != Stop::None || bytes.isEmpty())
+        if (stop != Stop::None || bytes.isEmpty() || m_settings.historyOnly)
             return;
         if (sink.sharesTerminal())
             progress.clear();

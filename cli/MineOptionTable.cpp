@@ -123,13 +123,14 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         "before it being the command's; put -- before a name that is a command word):\n"
         "  history [NAME...]  the latest runs in the history, or those of the names\n"
         "  diff NAME...       what changed between the last two runs of the names\n"
+        "  radar NAME...      what is new, rising, falling and gone over their last runs\n"
         "  roots NAME...      the root words (词根) of the last run's keywords, hottest first\n"
         "  title NAME...      a listing title of at most 60 units from those root words\n"
         "  cut NAME...        each keyword of the last run with the words it is cut into\n"
         "  import FILE        keep the seller's own analytics export (搜索人气...) in the history\n"
         "  blue NAME...       the 蓝海词 of the run by that export's demand and supply\n"
-        "See \"history --help\", \"diff --help\", \"roots --help\", \"title --help\",\n"
-        "\"cut --help\", \"import --help\" and \"blue --help\"."));
+        "See \"history --help\", \"diff --help\", \"radar --help\", \"roots --help\",\n"
+        "\"title --help\", \"cut --help\", \"import --help\" and \"blue --help\"."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     for (const QCommandLineOption *option : all())
         parser.addOption(*option);

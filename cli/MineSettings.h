@@ -31,6 +31,8 @@ struct MineSettings
     QString databasePath; // the history file; empty: HistoryFile::defaultPath()
     bool resume = false;  // continue the last unfinished run of the same names and options
     QStringList notices;  // what reading the names found worth saying (a header left out)
+    // A watch's run: the keywords go to the history only, nothing is printed.
+    bool historyOnly = false;
 };
 
 struct MineSettingsReading

@@ -11,10 +11,12 @@
 #include "MineCommand.h"
 #include "MineOptionTable.h"
 #include "MineSettings.h"
+#include "RadarCommand.h"
 #include "RootsCommand.h"
 #include "SignalWatcher.h"
 #include "Terminal.h"
 #include "TitleCommand.h"
+#include "WatchCommand.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -48,6 +50,10 @@ const Command kCommands[] = {
         [](const CommandInput &input) {
             return run<DiffCommand>(&readDiffSettings, input, QStringLiteral("diff"));
         }},
+    {"radar", &RadarCommand::options,
+        [](const CommandInput &input) {
+            return run<RadarCommand>(&readRadarSettings, input, QStringLiteral("radar"));
+        }},
     {"roots", &RootsCommand::options,
         [](const CommandInput &input) {
             return run<RootsCommand>(&readRootsSettings, input, QStringLiteral("roots"));
@@ -59,6 +65,10 @@ const Command kCommands[] = {
     {"cut", &CutCommand::options,
         [](const CommandInput &input) {
             return run<CutCommand>(&readCutSettings, input, QStringLiteral("cut"));
+        }},
+    {"watch", &WatchCommand::options,
+        [](const CommandInput &input) {
+            return run<WatchCommand>(&readWatchSettings, input, QStringLiteral("watch"));
         }},
     {"import", &ImportCommand::options,
         [](const CommandInput &input) {

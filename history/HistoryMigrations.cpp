@@ -298,7 +298,23 @@ CREATE TABLE tally (
 );
 INSERT INTO tally (runs) SELECT count(*) FROM runs;
 )sql"},
-    // 6 -> 7: the seller's own analytics exports (搜索人气, 在线商品数...), each kept whole with
+    // 6 -> 7: watches, named sets of names mined by themselves on a schedule (WatchStore). A
+    // watch's secrets are never kept here.
+    {R"sql(
+CREATE TABLE watches (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    names TEXT NOT NULL,           -- JSON array of the item names, in order
+    options TEXT NOT NULL,         -- JSON array of the mining command's options, as given
+    schedule TEXT NOT NULL,        -- 'daily 09:00,18:30' or 'every 6h', then ' weekdays 1-5' or none
+    paused INTEGER NOT NULL DEFAULT 0,
+    created TEXT NOT NULL,
+    last_started TEXT,             -- NULL before its first run
+    last_run_id INTEGER,           -- the run it recorded last (runs.id); NULL when none
+    last_outcome TEXT              -- NULL before its first run; 'running' while it runs
+);
+)sql"},
+    // 7 -> 8: the seller's own analytics exports (搜索人气, 在线商品数...), each kept whole with
     // the names it belongs to, so that it is used again without its file.
     {R"sql(
 CREATE TABLE imports (

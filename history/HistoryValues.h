@@ -9,7 +9,7 @@
 namespace queyu {
 
 // How the history file keeps values that SQLite has no type for, and the errors of its reader
-// and writer; shared by the two, used by nothing else.
+// and writer; shared by the two and the watches' store.
 
 // A moment as kept: ISO 8601 in UTC with milliseconds, so that times sort as text. An invalid
 // moment is now.

@@ -96,6 +96,11 @@ bool MiningRun::begin(
     return true;
 }
 
+qint64 MiningRun::runId() const
+{
+    return m_recorder ? m_recorder->runId() : 0;
+}
+
 void MiningRun::start()
 {
     m_elapsed.start();

@@ -53,6 +53,10 @@ public:
     // a row; none without a history).
     MinedKeywordList takeRows(QList<bool> *marks);
     MiningProgress progress() const { return m_miner->progress(); }
+    // The run kept in the history; 0 when it is not recorded.
+    qint64 runId() const;
+    // Whether the service kept refusing queries and the run stopped itself.
+    bool isBlocked() const { return m_miner->isBlocked(); }
 
     // What the page says while the run goes on: "关键词 159 · 失败 0 · 剩余约 15 秒", with the
     // pace when the service slowed it down, and from the start on whether the limit cuts the plan.

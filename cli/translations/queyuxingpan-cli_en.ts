@@ -85,6 +85,43 @@
     </message>
 </context>
 <context>
+    <name>RadarWriter</name>
+    <message numerus="yes">
+        <source>%n run(s) compared: %1 … %2
+</source>
+        <translation>
+            <numerusform>%n run compared: %1 … %2
+</numerusform>
+            <numerusform>%n runs compared: %1 … %2
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>over %n query(s) that every one of them answered</source>
+        <translation>
+            <numerusform>over %n query that every one of them answered</numerusform>
+            <numerusform>over %n queries that every one of them answered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n query(s) answered by only some of them left out</source>
+        <translation>
+            <numerusform>; %n query answered by only some of them left out</numerusform>
+            <numerusform>; %n queries answered by only some of them left out</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) of these names made with other options left out
+</source>
+        <translation>
+            <numerusform>%n run of these names made with other options left out
+</numerusform>
+            <numerusform>%n runs of these names made with other options left out
+</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TitleCommand</name>
     <message numerus="yes">
         <source>%1 of %2 units, coverage %3 of the heat of %n keywords (%4)
@@ -104,6 +141,43 @@
 </numerusform>
             <numerusform>%1 of %2 units, coverage %3 of the %5 of %n keywords (%4), words chosen by %5
 </numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WatchRunner</name>
+    <message numerus="yes">
+        <source>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</source>
+        <translation>
+            <numerusform>watch &quot;%1&quot; waited %n minute for another run to end; it runs at the next check</numerusform>
+            <numerusform>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WatchScheduleCommand</name>
+    <message numerus="yes">
+        <source>the watches are checked every %n minutes: %1</source>
+        <translation>
+            <numerusform>the watches are checked every minute: %1</numerusform>
+            <numerusform>the watches are checked every %n minutes: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n minutes: %1</source>
+        <translation>
+            <numerusform>every minute: %1</numerusform>
+            <numerusform>every %n minutes: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WatchTexts</name>
+    <message numerus="yes">
+        <source>every %n hours</source>
+        <translation>
+            <numerusform>every %n hour</numerusform>
+            <numerusform>every %n hours</numerusform>
         </translation>
     </message>
 </context>

@@ -1654,13 +1654,14 @@ Commands (the first argument that is no option nor an option&apos;s value, the o
 before it being the command&apos;s; put -- before a name that is a command word):
   history [NAME...]  the latest runs in the history, or those of the names
   diff NAME...       what changed between the last two runs of the names
+  radar NAME...      what is new, rising, falling and gone over their last runs
   roots NAME...      the root words (词根) of the last run&apos;s keywords, hottest first
   title NAME...      a listing title of at most 60 units from those root words
   cut NAME...        each keyword of the last run with the words it is cut into
   import FILE        keep the seller&apos;s own analytics export (搜索人气...) in the history
   blue NAME...       the 蓝海词 of the run by that export&apos;s demand and supply
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot;, &quot;title --help&quot;,
-&quot;cut --help&quot;, &quot;import --help&quot; and &quot;blue --help&quot;.</source>
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;radar --help&quot;, &quot;roots --help&quot;,
+&quot;title --help&quot;, &quot;cut --help&quot;, &quot;import --help&quot; and &quot;blue --help&quot;.</source>
         <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
 每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
 它的查询名下，附上服务给出的次数。
@@ -1675,13 +1676,14 @@ Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的�
 命令词时，在它前面加 --）：
   history [NAME...]  历史中最近的运行，或查询过这些名称的运行
   diff NAME...       这些名称最近两次运行之间的变化
+  radar NAME...      这些名称最近几次运行中的新词、上升、下降和消失的关键词
   roots NAME...      上一次运行的关键词的词根，热度高的在前
   title NAME...      用这些词根组成一个不超过 60 个单位的商品标题
   cut NAME...        上一次运行的每个关键词及其切分出的词
   import FILE        把卖家自己的数据分析导出（搜索人气……）保存到历史中
   blue NAME...       按这份导出数据的需求和供给列出这次运行的蓝海词
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot;、&quot;title --help&quot;、
-&quot;cut --help&quot;、&quot;import --help&quot; 和 &quot;blue --help&quot;。</translation>
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;radar --help&quot;、&quot;roots --help&quot;、
+&quot;title --help&quot;、&quot;cut --help&quot;、&quot;import --help&quot; 和 &quot;blue --help&quot;。</translation>
     </message>
 </context>
 <context>
@@ -1975,6 +1977,213 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     </message>
 </context>
 <context>
+    <name>RadarCommand</name>
+    <message>
+        <source>Read the history from FILE instead of %1.</source>
+        <translation>从 FILE 读取历史，而不是 %1。</translation>
+    </message>
+    <message>
+        <source>Compare the last N runs of the names (default %1).</source>
+        <translation>比较这些名称最近的 N 次运行（默认 %1）。</translation>
+    </message>
+    <message>
+        <source>Leave out rises and falls smaller than N percent (default 0: every change).</source>
+        <translation>不列出小于 N% 的上升和下降（默认 0：每个变化都列出）。</translation>
+    </message>
+    <message>
+        <source>Output format: text, tsv, csv, jsonl or xlsx (default text).</source>
+        <translation>输出格式：text、tsv、csv、jsonl 或 xlsx（默认 text）。</translation>
+    </message>
+    <message>
+        <source>Write to FILE instead of standard output, replacing it when done.</source>
+        <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>The names whose runs to compare: runs that planned every one of them, over their queries.</source>
+        <translation>要比较其运行的宝贝名称：比较计划了全部这些名称的运行，只比较它们的查询。</translation>
+    </message>
+    <message>
+        <source>--min-change takes a percentage of 0 or more, not %1</source>
+        <translation>--min-change 需要 0 或更大的百分数，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--format takes one of %1, not %2</source>
+        <translation>--format 只能是 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>radar needs the names of the runs to compare</source>
+        <translation>radar 需要待比较的运行的宝贝名称</translation>
+    </message>
+    <message>
+        <source>no runs of these names in %1</source>
+        <translation>%1 中没有这些名称的运行</translation>
+    </message>
+    <message>
+        <source>nothing to compare: only one run of these names with the options of their latest, run %1 of %2</source>
+        <translation>没有可比较的：这些名称用最近一次运行的选项只运行过一次，即 %2 的运行 %1</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
+    <message>
+        <source>Usage: %1 radar [options] NAME... [--runs N]</source>
+        <translation>用法：%1 radar [选项] NAME... [--runs N]</translation>
+    </message>
+    <message>
+        <source>
+Compares the last runs of the names kept in the history: the newest mining run that
+planned every one of them and answered a query (the window&apos;s lookups only for names
+never mined), and the runs before it made with the same options (an edited option set
+starts afresh), over the queries every one of those runs answered (a query refused or
+failed in one of them is left out). Per name:
+  new       listed in the latest run, in none of the earlier ones
+  rising    a better best place in the latest two runs than in the ones before, or
+            the same place and listed by more queries
+  falling   a worse best place in the latest two runs, or listed by fewer queries
+  vanished  listed in an earlier run, in neither of the latest two
+and the root words whose heat (as &quot;roots&quot; counts it) rose or fell most, the mean of
+the latest two runs against that of the ones before. Of two runs, the latest one
+stands for the latest two.
+
+Formats:
+  text   by name and class, each keyword with its places run by run (&quot;—&quot;: not listed)
+  tsv    one row per keyword or root word: name, class (new, rising, falling,
+         vanished, hotter_root, cooler_root), word, trail (places, or heat, run by
+         run), best_before, best_recent, queries_before, queries_recent, heat_before,
+         heat_recent, change_percent; empty where none applies
+  csv    the same columns, as RFC 4180 says
+  jsonl  one JSON object per row with the same keys (trail as an array); null where
+         none applies
+  xlsx   an Excel workbook with the same columns under Chinese titles (needs --output)
+
+Exit status: 0 compared; 2 bad command line, unreadable history or nothing to compare;
+4 the output could not be written.
+
+Examples:
+  %1 radar 枸杞
+  %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
+</source>
+        <translation>
+比较历史中这些名称最近的几次运行：最近一次计划了全部这些名称并有查询得到回复的挖掘
+（只有从未挖掘过的名称才用窗口中的查询），以及它之前用同样的选项做的运行（选项改过就从头
+算起），只比较这些运行每次都得到回复的查询（某次运行中被拒绝或失败的查询不比较）。按名称
+列出：
+  新词      最近一次运行中有，之前的运行中都没有
+  上升      最近两次运行中的最佳名次比之前的好，或名次相同而列出它的查询更多
+  下降      最近两次运行中的最佳名次比之前的差，或列出它的查询更少
+  消失      之前的运行中有，最近两次都没有
+以及热度（按 &quot;roots&quot; 的算法）升得最多和降得最多的词根：最近两次运行的平均热度与
+之前各次的平均热度相比。只有两次运行时，最近一次就代表最近两次。
+
+格式：
+  text   按名称和类别列出，每个关键词附上各次运行中的名次（“—”：未列出）
+  tsv    每个关键词或词根一行：name、class（new、rising、falling、vanished、
+         hotter_root、cooler_root）、word、trail（各次运行的名次或热度）、
+         best_before、best_recent、queries_before、queries_recent、heat_before、
+         heat_recent、change_percent；不适用的留空
+  csv    同样的列，按 RFC 4180 书写
+  jsonl  每行一个 JSON 对象，键同上（trail 为数组）；不适用的为 null
+  xlsx   Excel 工作簿，同样的列，列标题为中文（需要 --output）
+
+退出状态：0 已比较；2 命令行有误、历史无法读取或没有可比较的；4 输出无法写入。
+
+示例：
+  %1 radar 枸杞
+  %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
+</translation>
+    </message>
+</context>
+<context>
+    <name>RadarWriter</name>
+    <message>
+        <source>run %1 of %2</source>
+        <translation>%2 的运行 %1</translation>
+    </message>
+    <message>
+        <source>New (%1)</source>
+        <translation>新词 (%1)</translation>
+    </message>
+    <message>
+        <source>Rising (%1)</source>
+        <translation>上升 (%1)</translation>
+    </message>
+    <message>
+        <source>Falling (%1)</source>
+        <translation>下降 (%1)</translation>
+    </message>
+    <message>
+        <source>Vanished (%1)</source>
+        <translation>消失 (%1)</translation>
+    </message>
+    <message>
+        <source>was %1</source>
+        <translation>原为 %1</translation>
+    </message>
+    <message>
+        <source>%1, in %2→%3 queries</source>
+        <translation>%1，查询数 %2→%3</translation>
+    </message>
+    <message>
+        <source>no runs compared
+</source>
+        <translation>没有比较任何运行
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) compared: %1 … %2
+</source>
+        <translation>
+            <numerusform>比较了 %n 次运行：%1 … %2
+</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>over %n query(s) that every one of them answered</source>
+        <translation>
+            <numerusform>只比较每次运行都得到回复的 %n 个查询</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n query(s) answered by only some of them left out</source>
+        <translation>
+            <numerusform>；只在部分运行中得到回复的 %n 个查询不比较</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n run(s) of these names made with other options left out
+</source>
+        <translation>
+            <numerusform>这些名称用其他选项做的 %n 次运行不比较
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  places %1
+</source>
+        <translation>  各次名次 %1
+</translation>
+    </message>
+    <message>
+        <source>Root words gaining heat (%1)</source>
+        <translation>升温词根 (%1)</translation>
+    </message>
+    <message>
+        <source>Root words losing heat (%1)</source>
+        <translation>降温词根 (%1)</translation>
+    </message>
+    <message>
+        <source>  heat %1
+</source>
+        <translation>  各次热度 %1
+</translation>
+    </message>
+</context>
+<context>
     <name>ReceivedReply</name>
     <message>
         <source>unexpected reply (%1, not a JSON object with a &quot;result&quot; array)</source>
@@ -1987,6 +2196,37 @@ file starts with a UTF-8 byte-order mark, for Excel and WPS.
     <message>
         <source>unexpected reply (%1, not a JSON object)</source>
         <translation>回复不是推荐词列表（%1，不是 JSON 对象）</translation>
+    </message>
+</context>
+<context>
+    <name>RobotMessage</name>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP 状态 %1</translation>
+    </message>
+    <message>
+        <source>an answer that is not the robot&apos;s</source>
+        <translation>回复不是机器人的回复</translation>
+    </message>
+    <message>
+        <source>the robot answered %1: %2</source>
+        <translation>机器人回复 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is no web address</source>
+        <translation>%1 不是网址</translation>
+    </message>
+    <message>
+        <source>%1 is not an https address</source>
+        <translation>%1 不是 https 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no access_token: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 access_token：请复制机器人完整的 webhook 地址</translation>
+    </message>
+    <message>
+        <source>%1 has no key: copy the robot&apos;s whole webhook address</source>
+        <translation>%1 中没有 key：请复制机器人完整的 webhook 地址</translation>
     </message>
 </context>
 <context>
@@ -2208,6 +2448,61 @@ keyword、heat、count、best_position、appearances。
     </message>
 </context>
 <context>
+    <name>SecretStore</name>
+    <message>
+        <source>protected for this Windows user (DPAPI) in %1</source>
+        <translation>在 %1 中，由 Windows 为当前用户加密保护（DPAPI）</translation>
+    </message>
+    <message>
+        <source>in files only you can read (mode 0600) in %1</source>
+        <translation>在 %1 中，保存在只有你能读取的文件里（权限 0600）</translation>
+    </message>
+    <message>
+        <source>%1 cannot name a secret</source>
+        <translation>%1 不能用作密钥名称</translation>
+    </message>
+    <message>
+        <source>the secret %1 is longer than %2 bytes</source>
+        <translation>密钥 %1 超过 %2 字节</translation>
+    </message>
+    <message>
+        <source>cannot make the folder %1</source>
+        <translation>无法建立文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Windows cannot protect the secret %1: error %2</source>
+        <translation>Windows 无法保护密钥 %1：错误 %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot make %1 private: %2</source>
+        <translation>无法把 %1 设为只有你能访问：%2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not read: others may read or change it; it must be yours with mode 0600 (chmod 600)</source>
+        <translation>没有读取 %1：其他人可以读取或修改它；它必须属于你，权限为 0600（chmod 600）</translation>
+    </message>
+    <message>
+        <source>%1 is too long to hold a secret</source>
+        <translation>%1 太长，不像是密钥文件</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read by this Windows user: error %2</source>
+        <translation>当前 Windows 用户无法读取 %1：错误 %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>无法删除 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>SqliteDatabase</name>
     <message>
         <source>SQLite (libsqlite3.so.0) cannot be loaded</source>
@@ -2283,27 +2578,6 @@ keyword、heat、count、best_position、appearances。
         <translation>用法：%1 title [选项] NAME... | --run ID | --from FILE</translation>
     </message>
     <message>
-        <source>
-Makes a listing title of the root words of the keywords: the --must words, then the
-words with the most heat per unit, each taken while the title still fits the budget,
-none twice and none the title already holds (枸杞 after 枸杞子); root words holding an --avoid word or a banned word are left out. The
-marketplace counts a title in GBK bytes, 60 at most: a Han character or full-width
-sign 2, an ASCII character 1. Each word goes where it stands in the hottest keyword
-holding it; words are joined without spaces, but for one between two Latin words.
-Prints the title, its length in units and its coverage (the share of all heat held
-by keywords every word of which is in the title), then the words with their heat.
-</source>
-        <translation>
-用关键词的词根组成商品标题：先放 --must 的词，再按每单位热度从高到低取词，只要
-标题还放得下预算；不重复，也不取标题里已经包含的词（有了枸杞子就不再要枸杞）；
-含有 --avoid 的词或违禁词的词根不用。淘宝按 GBK 字节数计算标题长度，最多 60：
-一个汉字或全角符号算 2，一个 ASCII 字符算 1。每个词放在它在含有它的热度最高的
-关键词中的位置；词与词之间不加空格，只有两个拉丁字母词之间加一个。
-输出标题、它的长度（单位）和覆盖率（所有词都在标题中的关键词占全部热度的比例），
-然后是各个词和它们的热度。
-</translation>
-    </message>
-    <message>
         <source>%1 has no column of searchers (%2): name one with --by (%3)</source>
         <translation>%1 没有搜索人数的列（%2）：请用 --by 指定一列（%3）</translation>
     </message>
@@ -2328,6 +2602,140 @@ by keywords every word of which is in the title), then the words with their heat
         </translation>
     </message>
     <message>
+        <source>The seller&apos;s own brand: first in the title, no other brand beside it.</source>
+        <translation>卖家自己的品牌：放在标题最前面，旁边不再放别的品牌。</translation>
+    </message>
+    <message>
+        <source>For an accessory of a device (case, film, charger, strap): put 适用 before the device&apos;s brand.</source>
+        <translation>给设备用的配件（手机壳、贴膜、充电器、表带）：在设备品牌前加“适用”。</translation>
+    </message>
+    <message>
+        <source>Offer up to N titles, the best first (default 1).</source>
+        <translation>给出最多 N 个标题，最好的在前（默认 1）。</translation>
+    </message>
+    <message>
+        <source>Read TITLE (a listing&apos;s title) against the run instead of making one.</source>
+        <translation>不组成标题，而是按这次运行检查 TITLE（一个商品的标题）。</translation>
+    </message>
+    <message>
+        <source>--brand takes a word, not %1</source>
+        <translation>--brand 需要一个词，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--check takes a title, not %1</source>
+        <translation>--check 需要一个标题，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--check reads one title: it takes no --candidates</source>
+        <translation>--check 只检查一个标题，不能和 --candidates 一起用</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>over the budget by %1 units
+</source>
+        <translation>超出上限 %1 单位
+</translation>
+    </message>
+    <message>
+        <source>words: %1
+</source>
+        <translation>词：%1
+</translation>
+    </message>
+    <message>
+        <source>banned words: %1
+</source>
+        <translation>违禁词：%1
+</translation>
+    </message>
+    <message>
+        <source>repeated words: %1
+</source>
+        <translation>重复的词：%1
+</translation>
+    </message>
+    <message>
+        <source>pieces: %1
+</source>
+        <translation>碎片：%1
+</translation>
+    </message>
+    <message>
+        <source>rival brands: %1
+</source>
+        <translation>别家品牌：%1
+</translation>
+    </message>
+    <message>
+        <source>store words: %1
+</source>
+        <translation>店铺词：%1
+</translation>
+    </message>
+    <message>
+        <source>best addition: %1, coverage %2
+</source>
+        <translation>最好加上：%1，覆盖率 %2
+</translation>
+    </message>
+    <message>
+        <source>best swap: %1 out, %2 in, coverage %3
+</source>
+        <translation>最好的替换：去掉 %1，换上 %2，覆盖率 %3
+</translation>
+    </message>
+    <message>
+        <source>no swap of one word gains coverage
+</source>
+        <translation>换掉任何一个词都不能提高覆盖率
+</translation>
+    </message>
+    <message>
+        <source>The hottest keywords it misses:</source>
+        <translation>没有覆盖的热度最高的关键词：</translation>
+    </message>
+    <message>
+        <source>keyword</source>
+        <comment>column heading</comment>
+        <translation>关键词</translation>
+    </message>
+    <message>
+        <source>
+Makes a listing title of the keywords as a seller writes one: the core word (the
+hottest product word), then keyword by keyword the one whose words bring the most
+heat of keywords fully covered per unit, each kept whole while the title fits the
+budget. Only words that a keyword holds with the core word come in, none twice or
+inside another, none banned, holding an --avoid word or a piece of one character;
+of two words that exclude each other (男 and 女, two seasons, two materials) only
+the hotter side, unless a keyword holds both. Brands and store words (官方, 旗舰店)
+stay out unless named with --brand or --must; an accessory for a device may carry
+one device brand, after 适用 with --for-device. The marketplace counts a title in
+GBK bytes, 60 at most: a Han character or full-width sign 2, an ASCII character 1.
+Prints the title, its length in units and its coverage (the share of all heat held
+by keywords every word of which is in the title), then the words with their heat.
+--check TITLE reads a listing&apos;s title instead: its length, words, banned and
+repeated words, pieces, rival brands, store words, coverage, the best swap of one
+word and the hottest keywords it misses.
+</source>
+        <translation>
+按卖家写标题的方式用关键词组成商品标题：先放核心词（热度最高的品类词），再一个
+关键词一个关键词地加入，每次选新加的词带来的完全覆盖关键词热度按单位长度最高的
+那个，整个关键词一起加入，只要标题还放得下上限。只用有关键词把它和核心词连在一起
+的词，不重复，也不取另一个词里已有的词；违禁词、含 --avoid 的词和单个字的碎片不用；
+互相排斥的两个词（男和女、两个季节、两种材质）只留热度高的一方，除非有关键词同时
+含有两者。品牌和店铺词（官方、旗舰店）不用，除非用 --brand 或 --must 指明；给设备
+用的配件可以带一个设备品牌，加 --for-device 时前面写“适用”。淘宝按 GBK 字节数计算
+标题长度，最多 60：一个汉字或全角符号算 2，一个 ASCII 字符算 1。
+输出标题、它的长度（单位）和覆盖率（所有词都在标题中的关键词占全部热度的比例），
+然后是各个词和它们的热度。
+--check TITLE 则检查一个商品的标题：长度、词、违禁词、重复的词、碎片、别家品牌、
+店铺词、覆盖率、换掉一个词的最好替换，以及没有覆盖的热度最高的关键词。
+</translation>
+    </message>
+    <message>
         <source>
 Exit status: 0 a title was made; 2 bad command line, unreadable history, file or word
 list, no such run, or the --must words do not fit the budget; 4 the output could not
@@ -2336,6 +2744,9 @@ be written.
 Examples:
   %1 title 枸杞
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
+  %1 title 猫粮 --brand 皇家 --candidates 3
+  %1 title 手机壳 --for-device
+  %1 title 连衣裙 --check &quot;碎花连衣裙女夏季新款法式&quot;
   %1 title --from 枸杞.tsv
   %1 title 连衣裙 --data 1
 
@@ -2351,12 +2762,483 @@ count too.
 示例：
   %1 title 枸杞
   %1 title 枸杞 --budget 40 --must 宁夏 --avoid 黑
+  %1 title 猫粮 --brand 皇家 --candidates 3
+  %1 title 手机壳 --for-device
+  %1 title 连衣裙 --check &quot;碎花连衣裙女夏季新款法式&quot;
   %1 title --from 枸杞.tsv
   %1 title 连衣裙 --data 1
 
 用 --data（一次导入或一个导出文件）时，按数据的搜索人气（或 --by 指定的列）选词和计算覆盖，
 而不是按热度：数据中没有的关键词不计分量，数据中有、这次运行没找到的关键词也算在内。
 </translation>
+    </message>
+</context>
+<context>
+    <name>TitleRules</name>
+    <message>
+        <source>%1: a title rule line must follow [互斥], [配件] or [品牌系列]</source>
+        <translation>%1：标题规则的行必须写在 [互斥]、[配件] 或 [品牌系列] 之后</translation>
+    </message>
+</context>
+<context>
+    <name>Watch</name>
+    <message>
+        <source>a watch needs a name</source>
+        <translation>监控需要一个名称</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name has at most %1 characters</source>
+        <translation>监控名称最多 %1 个字符</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name cannot begin with &apos;-&apos;</source>
+        <translation>监控名称不能以“-”开头</translation>
+    </message>
+    <message>
+        <source>a watch&apos;s name cannot hold control characters</source>
+        <translation>监控名称不能含有控制字符</translation>
+    </message>
+</context>
+<context>
+    <name>WatchCommand</name>
+    <message>
+        <source>there is no watch called &quot;%1&quot;</source>
+        <translation>没有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>the schedule has no time</source>
+        <translation>计划中没有时间</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot; made; it runs next at %2</source>
+        <translation>已建立监控“%1”；下次运行于 %2</translation>
+    </message>
+    <message>
+        <source>secrets:   never in the history; kept %1</source>
+        <translation>密钥：    从不保存在历史中；%1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchRunner</name>
+    <message>
+        <source>watch &quot;%1&quot; is running elsewhere already</source>
+        <translation>监控“%1”已在别处运行</translation>
+    </message>
+    <message numerus="yes">
+        <source>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</source>
+        <translation>
+            <numerusform>监控“%1”等了 %n 分钟另一次运行仍未结束；下次检查时再运行</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot; waits for another run to end</source>
+        <translation>监控“%1”正在等待另一次运行结束</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot; cannot run: %2</source>
+        <translation>监控“%1”无法运行：%2</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot;: run %2: %3</source>
+        <translation>监控“%1”：运行 %2：%3</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot;: %2</source>
+        <translation>监控“%1”：%2</translation>
+    </message>
+</context>
+<context>
+    <name>WatchScheduleCommand</name>
+    <message>
+        <source>it did not finish</source>
+        <translation>它没有结束</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 失败：%2</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>退出状态 %1</translation>
+    </message>
+    <message>
+        <source>crontab refused the line: %1</source>
+        <translation>crontab 拒绝了这一行：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>the watches are checked every %n minutes: %1</source>
+        <translation>
+            <numerusform>每 %n 分钟检查一次监控：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>crontab refused the change: %1</source>
+        <translation>crontab 拒绝了修改：%1</translation>
+    </message>
+    <message>
+        <source>scheduler: the Windows Task Scheduler, task %1, for this user</source>
+        <translation>计划程序：Windows 任务计划程序，任务 %1，当前用户</translation>
+    </message>
+    <message>
+        <source>scheduler: a systemd user timer in %1</source>
+        <translation>计划程序：systemd 用户定时器，位于 %1</translation>
+    </message>
+    <message>
+        <source>scheduler: the user&apos;s crontab</source>
+        <translation>计划程序：用户的 crontab</translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n minutes: %1</source>
+        <translation>
+            <numerusform>每 %n 分钟：%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>registered: no</source>
+        <translation>已登记：否</translation>
+    </message>
+    <message>
+        <source>registered: yes, but its program %1 no longer exists (moved or removed); run &quot;watch schedule&quot; again from where the program is now</source>
+        <translation>已登记：是，但它运行的程序 %1 已不存在（被移动或删除）；请在程序现在所在的位置重新运行 &quot;watch schedule&quot;</translation>
+    </message>
+    <message>
+        <source>registered: yes, running %1</source>
+        <translation>已登记：是，运行 %1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchSettings</name>
+    <message>
+        <source>An item name the watch mines. Repeatable.</source>
+        <translation>监控要挖掘的宝贝名称。可以多次给出。</translation>
+    </message>
+    <message>
+        <source>Run every day at these times (HH:MM, several joined by commas).</source>
+        <translation>每天在这些时间运行（HH:MM，多个用逗号连接）。</translation>
+    </message>
+    <message>
+        <source>Run every N hours (1 to %1).</source>
+        <translation>每 N 小时运行一次（1 到 %1）。</translation>
+    </message>
+    <message>
+        <source>Run only on these weekdays, 1 Monday to 7 Sunday (1-5, 1,3,5).</source>
+        <translation>只在这些星期几运行，1 为星期一，7 为星期日（1-5、1,3,5）。</translation>
+    </message>
+    <message>
+        <source>With run: every watch whose time has come, once each.</source>
+        <translation>与 run 一起用：每个到时的监控各运行一次。</translation>
+    </message>
+    <message>
+        <source>With schedule: print what is registered, or would be, and register nothing.</source>
+        <translation>与 schedule 一起用：显示已登记或将要登记的内容，不登记。</translation>
+    </message>
+    <message>
+        <source>With schedule and unschedule: the folder of the systemd user units, in place of the user&apos;s own.</source>
+        <translation>与 schedule 和 unschedule 一起用：systemd 用户单元所在的文件夹，代替用户自己的文件夹。</translation>
+    </message>
+    <message>
+        <source>unknown watch command %1</source>
+        <translation>未知的监控命令 %1</translation>
+    </message>
+    <message>
+        <source>watch %1 needs the name of a watch</source>
+        <translation>watch %1 需要一个监控名称</translation>
+    </message>
+    <message>
+        <source>unexpected argument %1</source>
+        <translation>多余的参数 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not an option of a watch: a watch&apos;s keywords are kept in the history (see the history and diff commands)</source>
+        <translation>%1 不是监控的选项：监控找到的关键词保存在历史中（见 history 和 diff 命令）</translation>
+    </message>
+    <message>
+        <source>%1 does not go with watch %2</source>
+        <translation>%1 不能与 watch %2 一起用</translation>
+    </message>
+    <message>
+        <source>--daily takes times of day as HH:MM from 00:00 to 23:59, several joined by commas, not %1</source>
+        <translation>--daily 需要 00:00 到 23:59 之间的 HH:MM 时间，多个用逗号连接，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--every takes a number of hours from 1 to %1, such as 6h, not %2</source>
+        <translation>--every 需要 1 到 %1 之间的小时数，例如 6h，而不是 %2</translation>
+    </message>
+    <message>
+        <source>--weekdays takes days from 1 (Monday) to 7 (Sunday), as 1-5 or 1,3,5, not %1</source>
+        <translation>--weekdays 需要 1（星期一）到 7（星期日）之间的日子，例如 1-5 或 1,3,5，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--daily and --every contradict each other: a watch has one schedule</source>
+        <translation>--daily 和 --every 互相矛盾：一个监控只有一个计划</translation>
+    </message>
+    <message>
+        <source>--name and --input contradict each other: give the names one way</source>
+        <translation>--name 和 --input 互相矛盾：名称只能用一种方式给出</translation>
+    </message>
+    <message>
+        <source>watch add needs the item names: --name NAME (repeatable) or --input FILE</source>
+        <translation>watch add 需要宝贝名称：--name NAME（可以多次给出）或 --input FILE</translation>
+    </message>
+    <message>
+        <source>watch add needs a schedule: --daily HH:MM or --every Nh</source>
+        <translation>watch add 需要一个计划：--daily HH:MM 或 --every Nh</translation>
+    </message>
+    <message>
+        <source>Usage: %1 watch COMMAND [NAME] [options]
+
+Watches mine the same item names by themselves on a schedule, and keep every run in the
+keyword history, where the history and diff commands read them.
+
+Commands:
+  add NAME (--name N [--name N]... | --input FILE) [mining options]
+      (--daily HH:MM[,HH:MM...] | --every Nh) [--weekdays 1-5]
+                     make a watch
+  edit NAME [the same options]
+                     change what is given: names, mining options, schedule, weekdays
+  list               every watch with its next and last run
+  show NAME          one watch whole
+  pause NAME, resume NAME, remove NAME
+  run NAME           run the watch now
+  run --due          run every watch whose time has come, once each
+  schedule           have the system run &quot;watch run --due&quot; every %2 minutes
+  schedule --show    print what schedule registers, or would, and register nothing
+  unschedule         remove it again
+                     (Linux: --unit-folder DIR writes the systemd units to DIR only)
+
+Mining options (as the mining command takes them): --expand, --separator, --depth,
+--concurrency, --interval, --max-interval, --max-queries, --timeout, --retries,
+--retry-delay, --host. Every option: --database FILE (the history, as mining takes it).
+
+A computer that was off or asleep at a watch&apos;s time runs it once when next checked. A due
+watch waits while another mining run records into the same history. Times of day are
+the computer&apos;s own clock; --every counts hours as they pass.
+
+Exit status:
+  0  done: every due watch ran, whatever it found (some queries may have failed)
+  1  a watch could not run: every query failed, the service refused, the history could not
+     be written, the watch is running elsewhere, or the scheduler refused
+  2  bad command line: an unknown watch, a bad time, an option a run would refuse
+</source>
+        <translation>用法：%1 watch 命令 [名称] [选项]
+
+监控按计划自动挖掘同一批宝贝名称，每次运行都保存在关键词历史中，
+history 和 diff 命令可以读取。
+
+命令：
+  add 名称 (--name N [--name N]... | --input FILE) [挖掘选项]
+      (--daily HH:MM[,HH:MM...] | --every Nh) [--weekdays 1-5]
+                     建立一个监控
+  edit 名称 [同样的选项]
+                     修改给出的部分：名称、挖掘选项、计划、星期几
+  list               列出每个监控及其下次和上次运行
+  show 名称          显示一个监控的全部内容
+  pause 名称、resume 名称、remove 名称
+                     暂停、恢复、删除
+  run 名称           立即运行这个监控
+  run --due          每个到时的监控各运行一次
+  schedule           让系统每 %2 分钟运行一次 &quot;watch run --due&quot;
+  schedule --show    显示 schedule 已登记或将要登记的内容，不登记
+  unschedule         取消登记
+                     （Linux：--unit-folder DIR 只把 systemd 单元写到 DIR）
+
+挖掘选项（与挖掘命令相同）：--expand、--separator、--depth、--concurrency、
+--interval、--max-interval、--max-queries、--timeout、--retries、--retry-delay、
+--host。所有命令都可用：--database FILE（历史文件，与挖掘相同）。
+
+电脑在监控的时间关机或休眠时，下次检查时只补运行一次。另一次挖掘运行正在记录到同一个
+历史时，到时的监控会等它结束。每天的时间按电脑自己的时钟；--every 按实际经过的小时数。
+
+退出状态：
+  0  完成：每个到时的监控都运行了，不论找到什么（部分查询可能失败）
+  1  有监控无法运行：每次查询都失败、服务拒绝、历史无法写入、监控正在别处运行，
+     或系统计划任务拒绝登记
+  2  命令行有误：没有这个监控、时间有误、挖掘运行会拒绝的选项
+</translation>
+    </message>
+</context>
+<context>
+    <name>WatchStore</name>
+    <message>
+        <source>history %1: %2: %3</source>
+        <translation>历史 %1：%2：%3</translation>
+    </message>
+    <message>
+        <source>history %1: %2</source>
+        <translation>历史 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot read the watches</source>
+        <translation>无法读取监控</translation>
+    </message>
+    <message>
+        <source>cannot keep the watch</source>
+        <translation>无法保存监控</translation>
+    </message>
+    <message>
+        <source>there is a watch called &quot;%1&quot; already</source>
+        <translation>已经有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>cannot change the watch</source>
+        <translation>无法修改监控</translation>
+    </message>
+    <message>
+        <source>there is no watch called &quot;%1&quot;</source>
+        <translation>没有名为“%1”的监控</translation>
+    </message>
+    <message>
+        <source>cannot remove the watch</source>
+        <translation>无法删除监控</translation>
+    </message>
+    <message>
+        <source>cannot claim the watch</source>
+        <translation>无法认领监控</translation>
+    </message>
+    <message>
+        <source>cannot keep how the watch&apos;s run ended</source>
+        <translation>无法保存监控这次运行的结果</translation>
+    </message>
+    <message>
+        <source>cannot read the runs</source>
+        <translation>无法读取运行</translation>
+    </message>
+</context>
+<context>
+    <name>WatchTexts</name>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1至%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>每天 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>every %n hours</source>
+        <translation>
+            <numerusform>每 %n 小时</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>running (or its process was stopped)</source>
+        <translation>运行中（或其进程已被结束）</translation>
+    </message>
+    <message>
+        <source>every query answered</source>
+        <translation>每次查询都得到回复</translation>
+    </message>
+    <message>
+        <source>some queries failed</source>
+        <translation>部分查询失败</translation>
+    </message>
+    <message>
+        <source>every query failed</source>
+        <translation>每次查询都失败</translation>
+    </message>
+    <message>
+        <source>the service refused the queries</source>
+        <translation>服务拒绝了查询</translation>
+    </message>
+    <message>
+        <source>could not start</source>
+        <translation>无法开始</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>已中断</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>never run</source>
+        <translation>从未运行</translation>
+    </message>
+    <message>
+        <source>%1, run %2: %3</source>
+        <translation>%1，运行 %2：%3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1	%2	next: %3	last: %4</source>
+        <translation>%1	%2	下次：%3	上次：%4</translation>
+    </message>
+    <message>
+        <source>watch:     %1</source>
+        <translation>监控：    %1</translation>
+    </message>
+    <message>
+        <source>names:     %1</source>
+        <translation>名称：    %1</translation>
+    </message>
+    <message>
+        <source>options:   %1</source>
+        <translation>选项：    %1</translation>
+    </message>
+    <message>
+        <source>(those of a mining run)</source>
+        <translation>（挖掘运行的默认选项）</translation>
+    </message>
+    <message>
+        <source>schedule:  %1</source>
+        <translation>计划：    %1</translation>
+    </message>
+    <message>
+        <source>made:      %1</source>
+        <translation>建立于：  %1</translation>
+    </message>
+    <message>
+        <source>next run:  %1</source>
+        <translation>下次运行：%1</translation>
+    </message>
+    <message>
+        <source>last run:  %1</source>
+        <translation>上次运行：%1</translation>
     </message>
 </context>
 <context>

@@ -7,12 +7,14 @@
 #include "RowTableView.h"
 #include "RunListModel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -37,11 +39,11 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     m_olderBox = new QComboBox(this);
     m_olderBox->setObjectName(QStringLiteral("olderBox"));
     m_olderBox->setToolTip(QStringLiteral("同样名称的更早一次运行；默认是紧挨着的上一次"));
-    // As wide as a run's whole date and a few of its names, however many names the runs have.
+    // As wide as a run's whole date and the start of its names, however many names the runs have.
     m_olderBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     const QFontMetrics metrics = m_olderBox->fontMetrics();
-    m_olderBox->setMinimumContentsLength(int(
-        std::ceil(double(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00 · 枸杞枸杞")))
+    m_olderBox->setMinimumContentsLength(
+        int(std::ceil(double(metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00 · 枸杞")))
             / metrics.horizontalAdvance(u'x'))));
     connect(m_olderBox, &QComboBox::activated, this, &ChangesPanel::comparisonChanged);
 
@@ -77,22 +79,32 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     connect(m_kindBox, &QComboBox::currentIndexChanged, this,
         [this] { m_model->setKind(ChangeModel::Kind(m_kindBox->currentData().toInt())); });
 
-    m_csvButton = new QPushButton(QStringLiteral("导出 CSV"), this);
-    m_csvButton->setObjectName(QStringLiteral("changesCsvButton"));
-    m_csvButton->setToolTip(
+    // The exports behind one button: the rows of controls fit a small screen.
+    m_csvAction = new QAction(QStringLiteral("导出 CSV"), this);
+    m_csvAction->setObjectName(QStringLiteral("changesCsvAction"));
+    m_csvAction->setToolTip(
         QStringLiteral("把列出的变化按表中的顺序存为 CSV 文件，Excel 和 WPS 打开时中文不乱码"));
-    m_xlsxButton = new QPushButton(QStringLiteral("导出 Excel"), this);
-    m_xlsxButton->setObjectName(QStringLiteral("changesXlsxButton"));
-    m_xlsxButton->setToolTip(QStringLiteral("把列出的变化按表中的顺序存为 Excel 工作簿（.xlsx）"));
-    for (QPushButton *each : {m_csvButton, m_xlsxButton}) {
-        const bool xlsx = each == m_xlsxButton;
-        connect(each, &QPushButton::clicked, this, [this, xlsx] {
+    m_xlsxAction = new QAction(QStringLiteral("导出 Excel"), this);
+    m_xlsxAction->setObjectName(QStringLiteral("changesXlsxAction"));
+    m_xlsxAction->setToolTip(QStringLiteral("把列出的变化按表中的顺序存为 Excel 工作簿（.xlsx）"));
+    for (QAction *each : {m_csvAction, m_xlsxAction}) {
+        const bool xlsx = each == m_xlsxAction;
+        connect(each, &QAction::triggered, this, [this, xlsx] {
             chooseExport(
                 this, QStringLiteral("导出变化"), m_exportName + QStringLiteral("-变化"), xlsx,
                 [this, xlsx](const QString &path) { return exportTo(path, xlsx); }, m_openLink,
                 [this](const QString &text) { emit said(text); });
         });
     }
+    auto *exports = new QMenu(this);
+    exports->setToolTipsVisible(true);
+    exports->addAction(m_csvAction);
+    exports->addAction(m_xlsxAction);
+    m_exportButton = new QPushButton(this);
+    m_exportButton->setObjectName(QStringLiteral("changesExportButton"));
+    m_exportButton->setText(QStringLiteral("导出"));
+    m_exportButton->setToolTip(QStringLiteral("把列出的变化存为 CSV 文件或 Excel 工作簿"));
+    m_exportButton->setMenu(exports);
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("changeSummary"));
@@ -132,20 +144,22 @@ ChangesPanel::ChangesPanel(QWidget *parent)
     auto *left = new QWidget(this);
     auto *grid = new QGridLayout(left);
     grid->setContentsMargins(0, 0, 0, 0);
+    // The run to compare with on a row of its own, as wide as the panel: the rows stay narrow
+    // enough for a small screen whatever the font.
     grid->addWidget(olderLabel, 0, 0);
-    grid->addWidget(m_olderBox, 0, 1);
-    grid->addWidget(minLabel, 0, 2);
-    grid->addWidget(m_minChangeBox, 0, 3);
+    grid->addWidget(m_olderBox, 0, 1, 1, 2);
+    grid->addWidget(minLabel, 1, 0);
     auto *choices = new QHBoxLayout;
+    choices->addWidget(m_minChangeBox);
     choices->addWidget(m_viewBox);
     choices->addWidget(m_kindBox);
-    choices->addWidget(m_csvButton);
-    choices->addWidget(m_xlsxButton);
     choices->addStretch(1);
-    grid->addLayout(choices, 1, 0, 1, 5);
-    grid->addWidget(m_summary, 2, 0, 1, 5);
-    grid->addWidget(m_table, 3, 0, 1, 5);
-    grid->setColumnStretch(4, 1);
+    grid->addLayout(choices, 1, 1, 1, 2);
+    // The exports beside the summary of what they write.
+    grid->addWidget(m_summary, 2, 0, 1, 2);
+    grid->addWidget(m_exportButton, 2, 2, Qt::AlignTop);
+    grid->addWidget(m_table, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);

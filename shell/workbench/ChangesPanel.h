@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLabel;
+class QAction;
 class QPushButton;
 class QSortFilterProxyModel;
 class QSpinBox;
@@ -59,8 +60,10 @@ public:
     QComboBox *viewBox() const { return m_viewBox; }
     // 全部, 新, 掉出, 排名变化, 次数变化.
     QComboBox *kindBox() const { return m_kindBox; }
-    QPushButton *csvButton() const { return m_csvButton; }
-    QPushButton *xlsxButton() const { return m_xlsxButton; }
+    // 导出, a menu of 导出 CSV and 导出 Excel.
+    QPushButton *exportButton() const { return m_exportButton; }
+    QAction *csvAction() const { return m_csvAction; }
+    QAction *xlsxAction() const { return m_xlsxAction; }
     QTableView *table() const { return m_table; }
     QLabel *summaryLabel() const { return m_summary; }
     QSplitter *splitter() const { return m_splitter; }
@@ -87,8 +90,9 @@ private:
     QSpinBox *m_minChangeBox = nullptr;
     QComboBox *m_viewBox = nullptr;
     QComboBox *m_kindBox = nullptr;
-    QPushButton *m_csvButton = nullptr;
-    QPushButton *m_xlsxButton = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QAction *m_csvAction = nullptr;
+    QAction *m_xlsxAction = nullptr;
     QLabel *m_summary = nullptr;
     QTableView *m_table = nullptr;
     QSplitter *m_splitter = nullptr;

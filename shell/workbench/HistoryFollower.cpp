@@ -7,6 +7,7 @@
 #include "WorkbenchTasks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace queyu {
 
@@ -66,8 +67,12 @@ void HistoryFollower::setShownRun(const RunInfo &run)
 
 void HistoryFollower::poll()
 {
-    if (m_polling)
+    // A look asked for while one is under way comes after it: the one under way may have looked
+    // before what the asker knows of was committed.
+    if (m_polling) {
+        m_pollAgain = true;
         return;
+    }
     m_polling = true;
     QList<qint64> running;
     for (const RunInfo &run : std::as_const(m_runs)) {
@@ -99,6 +104,8 @@ void HistoryFollower::poll()
             if (look.changed)
                 takeRuns(look.runs);
             checkShownRun();
+            if (std::exchange(m_pollAgain, false))
+                poll();
         });
 }
 

@@ -60,6 +60,7 @@ private:
     QTimer m_timer;
     std::chrono::milliseconds m_growing = kGrowingInterval;
     bool m_polling = false;
+    bool m_pollAgain = false; // poll() was called while a look was under way
     bool m_readAgain = false; // the last look saw a change it could not read
     QList<RunInfo> m_runs;
     RunInfo m_shown;

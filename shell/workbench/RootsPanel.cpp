@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -43,16 +44,31 @@ RootsPanel::RootsPanel(QWidget *parent)
         made->setToolTip(tip);
         return made;
     };
-    m_dictionaryButton = button(QStringLiteral("编辑我的词典…"), "dictionaryButton",
+    // The word lists are edited now and then: one button for both, so that the row fits a
+    // small screen whatever the font.
+    m_dictionaryAction = new QAction(QStringLiteral("编辑我的词典…"), this);
+    m_dictionaryAction->setObjectName(QStringLiteral("dictionaryAction"));
+    m_dictionaryAction->setToolTip(
         QStringLiteral("切词时要保持完整的词（品牌、型号等），每行一个；保存后词根表重新计算"));
-    m_stopWordsButton = button(QStringLiteral("编辑停用词…"), "stopWordsButton",
+    m_stopWordsAction = new QAction(QStringLiteral("编辑停用词…"), this);
+    m_stopWordsAction->setObjectName(QStringLiteral("stopWordsAction"));
+    m_stopWordsAction->setToolTip(
         QStringLiteral("不算作词根的词（的、了、和……），每行一个；保存后词根表重新计算"));
+    auto *wordLists = new QMenu(this);
+    wordLists->setToolTipsVisible(true);
+    wordLists->addAction(m_dictionaryAction);
+    wordLists->addAction(m_stopWordsAction);
+    m_wordListsButton = new QPushButton(this);
+    m_wordListsButton->setObjectName(QStringLiteral("wordListsButton"));
+    m_wordListsButton->setText(QStringLiteral("编辑词表"));
+    m_wordListsButton->setToolTip(QStringLiteral("编辑我的词典或停用词；保存后词根表重新计算"));
+    m_wordListsButton->setMenu(wordLists);
     m_csvButton = button(QStringLiteral("导出 CSV"), "rootsCsvButton",
         QStringLiteral("把全部词根存为 CSV 文件，Excel 和 WPS 打开时中文不乱码"));
     m_xlsxButton = button(QStringLiteral("导出 Excel"), "rootsXlsxButton",
         QStringLiteral("把全部词根存为 Excel 工作簿（.xlsx）"));
-    connect(m_dictionaryButton, &QPushButton::clicked, this, &RootsPanel::editDictionary);
-    connect(m_stopWordsButton, &QPushButton::clicked, this, &RootsPanel::editStopWords);
+    connect(m_dictionaryAction, &QAction::triggered, this, &RootsPanel::editDictionary);
+    connect(m_stopWordsAction, &QAction::triggered, this, &RootsPanel::editStopWords);
     for (QPushButton *each : {m_csvButton, m_xlsxButton}) {
         const bool xlsx = each == m_xlsxButton;
         connect(each, &QPushButton::clicked, this, [this, xlsx] {
@@ -130,22 +146,21 @@ RootsPanel::RootsPanel(QWidget *parent)
     auto *left = new QWidget(this);
     auto *grid = new QGridLayout(left);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(m_dictionaryButton, 0, 0);
-    grid->addWidget(m_stopWordsButton, 0, 1);
-    grid->addWidget(m_csvButton, 0, 3);
-    grid->addWidget(m_xlsxButton, 0, 4);
+    grid->addWidget(m_wordListsButton, 0, 0);
+    grid->addWidget(m_csvButton, 0, 2);
+    grid->addWidget(m_xlsxButton, 0, 3);
     // The choices on a row of their own, so that the rows fit the workbench on a small screen;
     // 数据 and 导入数据… on the next, for the same reason.
     auto *choices = new QHBoxLayout;
     choices->addWidget(m_nameChoice);
     choices->addWidget(m_kindChoice);
     choices->addStretch(1);
-    grid->addLayout(choices, 1, 0, 1, 5);
-    grid->addWidget(m_dataChooser, 2, 0, 1, 5);
-    grid->addWidget(m_table, 3, 0, 1, 5);
+    grid->addLayout(choices, 1, 0, 1, 4);
+    grid->addWidget(m_dataChooser, 2, 0, 1, 4);
+    grid->addWidget(m_table, 3, 0, 1, 4);
     // Under the table, for the same reason.
-    grid->addWidget(m_countLabel, 4, 0, 1, 5);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(m_countLabel, 4, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
 
     // The chart above the title builder, beside the table.
     auto *right = new QSplitter(Qt::Vertical, this);

@@ -55,8 +55,10 @@ public:
 
     QTableView *table() const { return m_table; }
     QSplitter *splitter() const { return m_splitter; }
-    QPushButton *dictionaryButton() const { return m_dictionaryButton; }
-    QPushButton *stopWordsButton() const { return m_stopWordsButton; }
+    // 编辑词表, a menu of the two word lists the roots are cut with.
+    QPushButton *wordListsButton() const { return m_wordListsButton; }
+    QAction *dictionaryAction() const { return m_dictionaryAction; }
+    QAction *stopWordsAction() const { return m_stopWordsAction; }
     QPushButton *csvButton() const { return m_csvButton; }
     QPushButton *xlsxButton() const { return m_xlsxButton; }
     ChartWidget *chart() const { return m_chart; }
@@ -93,8 +95,9 @@ private:
     QLabel *m_countLabel = nullptr;
     QComboBox *m_nameChoice = nullptr;
     QComboBox *m_kindChoice = nullptr;
-    QPushButton *m_dictionaryButton = nullptr;
-    QPushButton *m_stopWordsButton = nullptr;
+    QPushButton *m_wordListsButton = nullptr;
+    QAction *m_dictionaryAction = nullptr;
+    QAction *m_stopWordsAction = nullptr;
     QPushButton *m_csvButton = nullptr;
     QPushButton *m_xlsxButton = nullptr;
     ChartWidget *m_chart = nullptr;

@@ -86,7 +86,9 @@ RunsPanel::RunsPanel(QWidget *parent)
     });
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
+    // No margins, as the keyword table beside it has none: its filter box level with the
+    // table's, and every pixel for the columns.
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_filterEdit, 0, 0, 1, 3);
     grid->addWidget(m_table, 1, 0, 1, 3);
     grid->addWidget(m_countLabel, 2, 0);

@@ -9,6 +9,7 @@
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
 #include "MinedKeywordModel.h"
+#include "RadarPanel.h"
 #include "RootsByData.h"
 #include "RootsPanel.h"
 #include "RunListModel.h"
@@ -17,6 +18,7 @@
 #include "RunsPanel.h"
 #include "TablePlace.h"
 #include "TitleBuilderPanel.h"
+#include "WatchesPanel.h"
 #include "WindowFit.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
@@ -123,12 +125,16 @@ void WorkbenchWindow::createControls()
     m_roots = new RootsPanel(this);
     m_changes = new ChangesPanel(this);
     m_blue = new BluePanel(this);
+    m_radar = new RadarPanel(m_historyPath, this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
     m_tabs->addTab(m_blue, QStringLiteral("蓝海词"));
+    m_tabs->addTab(m_radar, QStringLiteral("雷达"));
+    m_watches = new WatchesPanel(m_historyPath, this);
+    m_tabs->addTab(m_watches, QStringLiteral("监控"));
 
     // The keywords above the root words and changes, so that a click on a root shows its
     // keywords at once.
@@ -150,6 +156,8 @@ void WorkbenchWindow::createControls()
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long summary (many names) takes a second line rather than widening the window.
+    m_status->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -185,6 +193,13 @@ void WorkbenchWindow::createControls()
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
     connect(m_changes, &ChangesPanel::said, this, &WorkbenchWindow::say);
+    connect(m_radar, &RadarPanel::keywordChosen, this,
+        [this](const QString &keyword, const SightingScope &scope) {
+            m_tabs->setCurrentWidget(m_changes);
+            showSightings(keyword, scope);
+        });
+    connect(m_radar, &RadarPanel::rootChosen, this,
+        [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
 
     m_follower = new HistoryFollower(m_historyPath, m_tasks.get(), this);
     connect(m_follower, &HistoryFollower::runsChanged, this, &WorkbenchWindow::followRuns);
@@ -212,6 +227,8 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     m_shown = true;
     // Again with the frame as the window system drew it.
     fitWindowToScreen(this);
+    // The due watches run in the background while the workbench is open.
+    m_watches->startChecks();
     // The dividers once the window has its size: restored before, they would move as it grows.
     layout()->activate();
     const auto settings = openWindowSettings();
@@ -219,10 +236,14 @@ void WorkbenchWindow::showEvent(QShowEvent *event)
     for (QSplitter *splitter : findChildren<QSplitter *>()) {
         const bool restored
             = splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
-        // The first time, the runs get room for all their columns, as far as the rest allows.
+        // The first time, the runs get room for all their columns, as far as the rest allows
+        // (at least two fifths of the window, if they need it).
         if (!restored && splitter == m_splitter) {
-            const int runs = std::min(m_runs->sizeHint().width(), width() * 2 / 5);
-            m_splitter->setSizes({runs, width() - runs});
+            const int room = m_splitter->width() - m_splitter->handleWidth()
+                - m_splitter->widget(1)->minimumSizeHint().width();
+            const int runs
+                = std::min(m_runs->sizeHint().width(), std::max(room, m_splitter->width() * 2 / 5));
+            m_splitter->setSizes({runs, m_splitter->width() - runs});
         }
     }
 }
@@ -303,9 +324,12 @@ void WorkbenchWindow::loadRun(qint64 runId, bool again)
         m_summary = QStringLiteral("正在读取第 %1 次运行……").arg(runId);
         say(m_summary);
     }
+    // The title is read with the lists the roots are counted with.
+    AnalysisWordLists lists = readAnalysisWordLists();
+    m_roots->titlePanel()->setWordLists(lists);
     m_tasks->post(
         this,
-        [path = m_historyPath, runId, lists = readAnalysisWordLists()] {
+        [path = m_historyPath, runId, lists = std::move(lists)] {
             return loadRunContents(path, runId, lists);
         },
         [this, load](RunContents contents) {
@@ -361,6 +385,7 @@ void WorkbenchWindow::showContents(RunContents contents)
         countRootsAgain(
             sayIt ? QStringLiteral("词根已加上导入 %1 的数据").arg(importId) : QString());
     compare(again ? m_changes->olderRun() : 0);
+    m_radar->setNames(m_run.names);
     emit runShown(m_run.id);
 }
 
@@ -490,9 +515,11 @@ void WorkbenchWindow::countRootsAgain(const QString &done)
         if (each == name)
             heat = keywords;
     }
+    AnalysisWordLists lists = readAnalysisWordLists();
+    m_roots->titlePanel()->setWordLists(lists);
     m_tasks->post(
         this,
-        [heat = std::move(heat), lists = readAnalysisWordLists(), path = m_historyPath,
+        [heat = std::move(heat), lists = std::move(lists), path = m_historyPath,
             importId = m_roots->dataChooser()->chosenImport()] {
             return analyseRootsWithData(heat, lists, path, importId);
         },

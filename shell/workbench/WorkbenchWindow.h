@@ -19,22 +19,25 @@ class BluePanel;
 class ChangesPanel;
 class HistoryFollower;
 class KeywordTable;
+class RadarPanel;
 class RootsPanel;
 class RunsPanel;
+class WatchesPanel;
 class WorkbenchTasks;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
 // seller works with the results of the runs: the runs on the left (RunsPanel); on the right the
-// chosen run's keywords (KeywordTable), root words (RootsPanel) and what changed since an
-// earlier run (ChangesPanel). Its size, place and dividers are kept in the window's settings.
+// chosen run's keywords (KeywordTable), root words (RootsPanel), what changed since an
+// earlier run (ChangesPanel) and over the last runs of its names (RadarPanel). Its size, place and
+// dividers are kept in the window's settings.
 //
 // Everything is read from the history file on a thread of the workbench's own, the history
 // opened to read only; the window stays responsive while a large run loads. While it is open it
 // follows the history (HistoryFollower): runs that start, grow or end, in this program or
 // another, show in the list and, for the run shown, in its panels, each keeping the seller's
-// place, selection and filter. It writes to the
-// history only to delete a run the user confirmed; 继续 is for its opener to do
-// (continueRequested()).
+// place, selection and filter. It writes to the history only to delete a run the user confirmed
+// and, in its 监控 tab (WatchesPanel), to keep the watches and run the due ones; 继续 is for its
+// opener to do (continueRequested()).
 class WorkbenchWindow : public QWidget
 {
     Q_OBJECT
@@ -69,6 +72,8 @@ public:
     RootsPanel *rootsPanel() const { return m_roots; }
     ChangesPanel *changesPanel() const { return m_changes; }
     BluePanel *bluePanel() const { return m_blue; }
+    RadarPanel *radarPanel() const { return m_radar; }
+    WatchesPanel *watchesPanel() const { return m_watches; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
@@ -132,6 +137,8 @@ private:
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
     BluePanel *m_blue = nullptr;
+    RadarPanel *m_radar = nullptr;
+    WatchesPanel *m_watches = nullptr;
     QLabel *m_status = nullptr;
 };
 

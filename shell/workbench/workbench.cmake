@@ -10,6 +10,8 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartWidget.cpp
     workbench/DataChooser.cpp
     workbench/HistoryFollower.cpp
+    workbench/RadarModel.cpp
+    workbench/RadarPanel.cpp
     workbench/RootWordModel.cpp
     workbench/RootsByData.cpp
     workbench/RootsPanel.cpp
@@ -17,8 +19,14 @@ target_sources(queyu_shell PRIVATE
     workbench/RunContinuation.cpp
     workbench/RunListModel.cpp
     workbench/RunsPanel.cpp
+    workbench/SparklineDelegate.cpp
     workbench/TablePlace.cpp
+    workbench/TitleBox.cpp
     workbench/TitleBuilderPanel.cpp
+    workbench/TitleCheckText.cpp
+    workbench/WatchDialog.cpp
+    workbench/WatchRunQueue.cpp
+    workbench/WatchesPanel.cpp
     workbench/WindowFit.cpp
     workbench/WordListEditor.cpp
     workbench/WorkbenchLauncher.cpp

@@ -1700,15 +1700,31 @@ void TestCommandLine::recordThenAnalyse()
     const CliRun title = runCli({"title", "--database", database, "枸杞"});
     QCOMPARE(title.exitCode, 0);
     const QList<QByteArray> lines = title.out.split('\n');
-    // 枸杞 is in the title already, inside 枸杞子.
-    QCOMPARE(lines.value(0), utf8("枸杞子宁夏黑枸杞特级"));
-    QVERIFY2(lines.value(1).startsWith("20 of 60 units, coverage 100.0% of the heat of 5 keywords"),
+    // 枸杞 is in the title already, inside 枸杞子; 黑枸杞 and 特级 come with no keyword of 枸杞子.
+    QCOMPARE(lines.value(0), utf8("枸杞子宁夏"));
+    QVERIFY2(lines.value(1).startsWith("10 of 60 units, coverage 57.7% of the heat of 5 keywords"),
         lines.value(1));
     QVERIFY2(title.out.contains("    2.7071  枸杞子\n"), title.out);
     const CliRun shortTitle = runCli({"title", "--run", "1", "--database", database, "--budget",
         "10", "--must", "特级", "--avoid", "枸杞"});
     QCOMPARE(shortTitle.exitCode, 0);
-    QVERIFY2(shortTitle.out.startsWith(utf8("宁夏特级\n8 of 10 units")), shortTitle.out);
+    // Every keyword holds 枸杞: the must word alone.
+    QVERIFY2(shortTitle.out.startsWith(utf8("特级\n4 of 10 units")), shortTitle.out);
+
+    // A listing's title read against the run: 宁夏 twice, 官方 a store word; no room for a word
+    // more, so 官方 out and 特级 in, which covers 枸杞 宁夏 特级 (枸杞 is inside 枸杞子).
+    const CliRun check = runCli({"title", "--database", database, "--check", "枸杞子宁夏宁夏官方",
+        "--budget", "20", "枸杞"});
+    QCOMPARE(check.exitCode, 0);
+    QVERIFY2(check.out.startsWith(utf8("枸杞子宁夏宁夏官方\n18 of 20 units, coverage 57.7%")),
+        check.out);
+    QVERIFY2(check.out.contains(utf8("repeated words: 宁夏\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("store words: 官方\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("best swap: 官方 out, 特级 in, coverage 69.2%\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("    1.0000  黑枸杞 特级\n")), check.out);
+    const CliRun offered = runCli({"title", "--database", database, "-n", "3", "枸杞"});
+    QCOMPARE(offered.exitCode, 0);
+    QVERIFY2(offered.out.startsWith(utf8("1. 枸杞子宁夏\n   10 of 60 units")), offered.out);
 
     const CliRun noRun = runCli({"roots", "--database", database, "连衣裙"});
     QCOMPARE(noRun.exitCode, 2);

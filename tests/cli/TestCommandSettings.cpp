@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace queyu;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -327,6 +328,25 @@ void TestCommandSettings::titleOptions()
     QVERIFY(!blank.settings);
     QVERIFY2(blank.error.contains("--must takes a word"), qPrintable(blank.error));
     QVERIFY(!readTitleSettings(inputOf({"枸杞", "--budget", "0"})).settings);
+
+    const TitleSettingsReading seller = readTitleSettings(
+        inputOf({"手机壳", "--brand", "倍思", "--for-device", "--candidates", "3"}));
+    QVERIFY2(seller.settings, qPrintable(seller.error));
+    QCOMPARE(seller.settings->brand, u"倍思"_s);
+    QVERIFY(seller.settings->forDevice);
+    QCOMPARE(seller.settings->candidates, 3);
+    QVERIFY(!seller.settings->checking);
+    QCOMPARE(plain.settings->candidates, 1);
+    QVERIFY(!plain.settings->forDevice);
+
+    const TitleSettingsReading check = readTitleSettings(inputOf({"枸杞", "--check", "宁夏枸杞"}));
+    QVERIFY2(check.settings, qPrintable(check.error));
+    QVERIFY(check.settings->checking);
+    QCOMPARE(check.settings->check, u"宁夏枸杞"_s);
+    for (const QStringList &wrong :
+        {QStringList{"枸杞", "--check", " "}, QStringList{"枸杞", "--check", "枸杞子", "-n", "2"},
+            QStringList{"枸杞", "--candidates", "0"}, QStringList{"枸杞", "--brand", ""}})
+        QVERIFY2(!readTitleSettings(inputOf(wrong)).settings, qPrintable(wrong.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestCommandSettings)

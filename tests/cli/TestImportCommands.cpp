@@ -262,8 +262,9 @@ void TestImportCommands::workbooksInAndOut()
 void TestImportCommands::titleByDemand()
 {
     QCOMPARE(runCli({"import", write("a.csv", kExport), "--database", m_history}).exitCode, 0);
-    // By the heat, 女 (first place) comes before 夏季; by 搜索人气, 夏季 (3 000) before 女 (1 400)
-    // and 显瘦, a word of the export's own 裙 显瘦, comes in.
+    // By the heat, 女 (first place) comes before 夏季; by 搜索人气, 夏季 (3 000) before 女 (1 000),
+    // and the coverage is that of the export's 5 000: 显瘦, of its own 裙 显瘦, stays out, as no
+    // keyword holds it with 连衣裙.
     const CliRun heat = runCli({"title", "连衣裙", "--database", m_history, "--budget", "16"});
     QCOMPARE(heat.exitCode, 0);
     QVERIFY2(heat.out.startsWith(utf8("连衣裙女夏季红色\n16 of 16 units, coverage 100.0% of the "
@@ -272,7 +273,7 @@ void TestImportCommands::titleByDemand()
     const CliRun demand
         = runCli({"title", "连衣裙", "--database", m_history, "--budget", "16", "--data", "1"});
     QCOMPARE(demand.exitCode, 0);
-    QVERIFY2(demand.out.startsWith(utf8("连衣裙夏季女显瘦\n16 of 16 units, coverage 92.0% of the "
+    QVERIFY2(demand.out.startsWith(utf8("连衣裙夏季女红色\n16 of 16 units, coverage 80.0% of the "
                                         "搜索人气 of 5 keywords")),
         demand.out);
     QVERIFY2(demand.out.contains(utf8("\n  搜索人气  word\n      4000  连衣裙\n")), demand.out);

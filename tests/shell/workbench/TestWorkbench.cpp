@@ -529,7 +529,7 @@ void TestWorkbench::savedDictionaryRecountsRoots()
     QVERIFY(window);
     QVERIFY(!columnTexts(window->rootsPanel()->table()->model(), 0).contains(u"宁夏枸杞"_s));
     QSignalSpy recounted(window.get(), &WorkbenchWindow::rootsRecounted);
-    window->rootsPanel()->dictionaryButton()->click();
+    window->rootsPanel()->dictionaryAction()->trigger();
     auto *editor = window->findChild<WordListEditor *>();
     QVERIFY(editor);
     editor->edit()->appendPlainText(u"宁夏枸杞"_s);

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -170,12 +171,20 @@ void TestWorkbenchLayout::usableAtItsSmallest()
     const int width = header->sectionSize(RunListModel::NamesColumn);
     QVERIFY2(left >= 0 && left + width <= runs->viewport()->width() && width >= 80,
         qPrintable(u"%1 + %2 in %3"_s.arg(left).arg(width).arg(runs->viewport()->width())));
+    // Every button whole, and the summary of the run with its sixty names.
+    for (QWidget *control : std::initializer_list<QWidget *>{window->runsPanel()->deleteButton(),
+             window->runsPanel()->resumeButton(), window->statusLabel()})
+        QVERIFY2(wholeOnScreen(control), qPrintable(control->objectName()));
 
     // The root words: a title of the whole budget, every line of it in sight.
     window->tabs()->setCurrentWidget(window->rootsPanel());
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
     title->autoCompose();
-    QVERIFY(title->title().units > 50);
+    // Words of the seller's own to the whole budget: the builder leaves the banned ones out.
+    for (const QString &word :
+        {u"男女学生"_s, u"大容量便携"_s, u"礼盒装"_s, u"户外运动水杯"_s, u"316不锈钢内胆"_s})
+        title->addWord(word);
+    QVERIFY2(title->title().units > 50, qPrintable(title->title().text));
     QTextEdit *box = title->titleEdit();
     QTRY_VERIFY(wholeOnScreen(box));
     QVERIFY2(box->document()->size().height() <= box->viewport()->height(),
@@ -183,6 +192,10 @@ void TestWorkbenchLayout::usableAtItsSmallest()
             u"%1 in %2"_s.arg(box->document()->size().height()).arg(box->viewport()->height())));
     QVERIFY(box->document()->size().height() > 1.5 * box->fontMetrics().lineSpacing());
     QTRY_VERIFY(wholeOnScreen(title->autoButton()));
+    for (QWidget *control :
+        std::initializer_list<QWidget *>{window->rootsPanel()->wordListsButton(),
+            window->rootsPanel()->csvButton(), window->rootsPanel()->xlsxButton()})
+        QVERIFY2(wholeOnScreen(control), qPrintable(control->objectName()));
     for (QLabel *label : {title->usedLabel(), title->coverageLabel()}) {
         // Once laid out again around the new texts.
         QTRY_VERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
@@ -201,6 +214,10 @@ void TestWorkbenchLayout::usableAtItsSmallest()
     window->tabs()->setCurrentWidget(window->changesPanel());
     QComboBox *older = window->changesPanel()->olderBox();
     QTRY_VERIFY(wholeOnScreen(older));
+    for (QWidget *control : std::initializer_list<QWidget *>{window->changesPanel()->minChangeBox(),
+             window->changesPanel()->viewBox(), window->changesPanel()->kindBox(),
+             window->changesPanel()->exportButton()})
+        QVERIFY2(wholeOnScreen(control), qPrintable(control->objectName()));
     QStyleOptionComboBox option;
     option.initFrom(older);
     option.editable = false;

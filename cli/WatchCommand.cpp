@@ -1,0 +1,190 @@
+#include "WatchCommand.h"
+
+#include "HistoryFile.h"
+#include "Messages.h"
+#include "SecretStore.h"
+#include "WatchRunner.h"
+#include "WatchScheduleCommand.h"
+#include "WatchTexts.h"
+
+#include <QTimeZone>
+
+using namespace queyu;
+
+WatchCommand::WatchCommand(const WatchSettings &settings)
+    : m_settings(settings)
+{ }
+
+std::unique_ptr<WatchStore> WatchCommand::openStore()
+{
+    const QString path
+        = m_settings.databasePath.isEmpty() ? HistoryFile::defaultPath() : m_settings.databasePath;
+    QString error;
+    std::unique_ptr<WatchStore> store = WatchStore::open(path, &error);
+    if (!store)
+        reportLine(error);
+    return store;
+}
+
+QList<QCommandLineOption> WatchCommand::options()
+{
+    return watchOptions();
+}
+
+int WatchCommand::execute()
+{
+    using Action = WatchSettings::Action;
+    if (m_settings.action == Action::Help) {
+        const int written = writeWholeOutput(QString(), watchHelpText(programName()).toUtf8());
+        return written == 0 ? Done : written;
+    }
+    if (m_settings.action == Action::Schedule)
+        return WatchScheduleCommand(m_settings).schedule();
+    if (m_settings.action == Action::Unschedule)
+        return WatchScheduleCommand(m_settings).unschedule();
+    if (m_settings.action == Action::ShowSchedule)
+        return WatchScheduleCommand(m_settings).show();
+    const std::unique_ptr<WatchStore> store = openStore();
+    if (!store)
+        return NotRun;
+    switch (m_settings.action) {
+    case Action::Add:
+        return add(*store);
+    case Action::Edit:
+        return edit(*store);
+    case Action::List:
+        return list(*store);
+    case Action::Show:
+        return show(*store);
+    case Action::Pause:
+        return setPaused(*store, true);
+    case Action::Resume:
+        return setPaused(*store, false);
+    case Action::Remove:
+        if (!store->remove(m_settings.name)) {
+            reportLine(store->lastError());
+            return store->find(m_settings.name) ? NotRun : UsageError;
+        }
+        return Done;
+    case Action::Run:
+        if (!store->find(m_settings.name)) {
+            reportLine(store->lastError().isEmpty()
+                    ? tr("there is no watch called \"%1\"").arg(m_settings.name)
+                    : store->lastError());
+            return store->lastError().isEmpty() ? UsageError : NotRun;
+        }
+        return WatchRunner(*store).runNow(m_settings.name);
+    case Action::RunDue:
+        return WatchRunner(*store).runDue();
+    case Action::Schedule:
+    case Action::Unschedule:
+    case Action::ShowSchedule:
+    case Action::Help:
+        break;
+    }
+    return UsageError;
+}
+
+bool WatchCommand::applySchedule(WatchSchedule &schedule)
+{
+    const int weekdays = m_settings.weekdays.value_or(schedule.weekdays());
+    if (m_settings.dailyTimes)
+        schedule = WatchSchedule::daily(*m_settings.dailyTimes, weekdays);
+    else if (m_settings.everyHours)
+        schedule = WatchSchedule::every(*m_settings.everyHours, weekdays);
+    else if (schedule.kind() == WatchSchedule::Kind::Daily)
+        schedule = WatchSchedule::daily(schedule.times(), weekdays);
+    else
+        schedule = WatchSchedule::every(schedule.hours(), weekdays);
+    return schedule.isValid();
+}
+
+int WatchCommand::add(WatchStore &store)
+{
+    Watch watch;
+    watch.name = m_settings.name;
+    watch.names = m_settings.names.value_or(QStringList());
+    watch.options = m_settings.miningOptions.value_or(QStringList());
+    if (!applySchedule(watch.schedule)) {
+        usageError(tr("the schedule has no time"), QStringLiteral("watch"));
+        return UsageError;
+    }
+    if (!store.add(watch)) {
+        reportLine(store.lastError());
+        return store.find(watch.name) ? UsageError : NotRun;
+    }
+    reportLine(tr("watch \"%1\" made; it runs next at %2")
+                   .arg(watch.name, watchTimeText(watch.nextRun(QTimeZone::systemTimeZone()))));
+    return Done;
+}
+
+int WatchCommand::edit(WatchStore &store)
+{
+    std::optional<Watch> watch = store.find(m_settings.name);
+    if (!watch) {
+        reportLine(store.lastError().isEmpty()
+                ? tr("there is no watch called \"%1\"").arg(m_settings.name)
+                : store.lastError());
+        return store.lastError().isEmpty() ? UsageError : NotRun;
+    }
+    if (m_settings.names)
+        watch->names = *m_settings.names;
+    if (m_settings.miningOptions)
+        watch->options = *m_settings.miningOptions;
+    if (!applySchedule(watch->schedule)) {
+        usageError(tr("the schedule has no time"), QStringLiteral("watch"));
+        return UsageError;
+    }
+    if (!store.update(*watch)) {
+        reportLine(store.lastError());
+        return NotRun;
+    }
+    return Done;
+}
+
+int WatchCommand::setPaused(WatchStore &store, bool paused)
+{
+    std::optional<Watch> watch = store.find(m_settings.name);
+    if (!watch) {
+        reportLine(store.lastError().isEmpty()
+                ? tr("there is no watch called \"%1\"").arg(m_settings.name)
+                : store.lastError());
+        return store.lastError().isEmpty() ? UsageError : NotRun;
+    }
+    watch->paused = paused;
+    if (!store.update(*watch)) {
+        reportLine(store.lastError());
+        return NotRun;
+    }
+    return Done;
+}
+
+int WatchCommand::list(WatchStore &store)
+{
+    const QList<Watch> watches = store.list();
+    if (!store.lastError().isEmpty()) {
+        reportLine(store.lastError());
+        return NotRun;
+    }
+    QString text;
+    for (const Watch &watch : watches)
+        text += watchListLine(watch, QTimeZone::systemTimeZone()) + u'\n';
+    const int written = writeWholeOutput(QString(), text.toUtf8());
+    return written == 0 ? Done : written;
+}
+
+int WatchCommand::show(WatchStore &store)
+{
+    const std::optional<Watch> watch = store.find(m_settings.name);
+    if (!watch) {
+        reportLine(store.lastError().isEmpty()
+                ? tr("there is no watch called \"%1\"").arg(m_settings.name)
+                : store.lastError());
+        return store.lastError().isEmpty() ? UsageError : NotRun;
+    }
+    // A watch's secrets (its alerts' tokens) never go into the history; this says where they do.
+    const QString text = watchShowText(*watch, QTimeZone::systemTimeZone())
+        + tr("secrets:   never in the history; kept %1").arg(SecretStore().description()) + u'\n';
+    const int written = writeWholeOutput(QString(), text.toUtf8());
+    return written == 0 ? Done : written;
+}
