@@ -1,7 +1,10 @@
 #include "WebhookSender.h"
+#include "WebhookSettings.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace queyu;
@@ -26,6 +29,8 @@ private slots:
     void reportsWhatKeptItFromTheRobot();
     void masksTheToken_data();
     void masksTheToken();
+    void readsTheSettings_data();
+    void readsTheSettings();
 
 private:
     QString address(const QString &path) const
@@ -236,6 +241,39 @@ void TestWebhookSender::masksTheToken()
     QFETCH(QString, hook);
     QFETCH(QString, shown);
     QCOMPARE(maskedWebhookAddress(hook), shown);
+}
+
+void TestWebhookSender::readsTheSettings_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("caFile");
+    QTest::addColumn<int>("timeoutSeconds");
+
+    QTest::newRow("unset") << "" << QString() << 15;
+    QTest::newRow("company CA")
+        << "[webhooks]\ncaFile=C:/Certs/company-root.pem\ntimeoutSeconds=30\n"
+        << "C:/Certs/company-root.pem" << 30;
+    QTest::newRow("no time at all") << "[webhooks]\ntimeoutSeconds=0\n" << QString() << 15;
+    QTest::newRow("too long") << "[webhooks]\ntimeoutSeconds=86400\n" << QString() << 15;
+    QTest::newRow("not a number") << "[webhooks]\ntimeoutSeconds=soon\n" << QString() << 15;
+}
+
+void TestWebhookSender::readsTheSettings()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, caFile);
+    QFETCH(int, timeoutSeconds);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("queyuxingpan.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini.toUtf8());
+    file.close();
+    const QSettings settings(file.fileName(), QSettings::IniFormat);
+    const WebhookOptions options = readWebhookOptions(settings);
+    QCOMPARE(options.caFile, caFile);
+    QCOMPARE(options.timeout, std::chrono::milliseconds(std::chrono::seconds(timeoutSeconds)));
 }
 
 QTEST_GUILESS_MAIN(TestWebhookSender)
