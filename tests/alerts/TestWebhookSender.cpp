@@ -79,18 +79,25 @@ void TestWebhookSender::cleanupTestCase()
 
 void TestWebhookSender::postsTheBodyByteForByte()
 {
-    // UTF-8 Chinese, escaped quotes, a line break and a backslash, as a robot's JSON carries them.
-    const QByteArray body = QStringLiteral("{\"msgtype\":\"text\",\"text\":{\"content\":"
+    // UTF-8 Chinese, escaped quotes, a line break and a backslash, as a robot's JSON carries them;
+    // then a markdown message of many lines, longer than one TLS record.
+    const QByteArray text = QStringLiteral("{\"msgtype\":\"text\",\"text\":{\"content\":"
                                            "\"雀羽星盘：新词 \\\"连衣裙 夏\\\"\\n上升 3 个\\\\\"}}")
                                 .toUtf8();
-    const WebhookResult result
-        = sendWebhook(address(QStringLiteral("/echo")), body, WebhookKind::DingTalk, trusting());
-    QVERIFY2(result.delivered(), qPrintable(result.message));
-    QCOMPARE(result.status, 200L);
-    QVERIFY2(
-        result.answer.contains("\"body\": \"" + body.toHex() + '"'), result.answer.constData());
-    QVERIFY2(result.answer.contains("\"type\": \"application/json"), result.answer.constData());
-    QVERIFY(result.message.isEmpty());
+    QByteArray markdown = "{\"msgtype\":\"markdown\",\"markdown\":{\"title\":\"新词\",\"text\":\"";
+    for (int i = 0; i < 800; ++i)
+        markdown += QStringLiteral("- 连衣裙 夏 新款 %1\\n").arg(i).toUtf8();
+    markdown += "\"}}";
+    for (const QByteArray &body : {text, markdown}) {
+        const WebhookResult result = sendWebhook(
+            address(QStringLiteral("/echo")), body, WebhookKind::DingTalk, trusting());
+        QVERIFY2(result.delivered(), qPrintable(result.message));
+        QCOMPARE(result.status, 200L);
+        QVERIFY2(result.answer.contains("\"body\": \"" + body.toHex() + '"'),
+            result.answer.left(200).constData());
+        QVERIFY2(result.answer.contains("\"type\": \"application/json"), result.answer.constData());
+        QVERIFY(result.message.isEmpty());
+    }
 }
 
 void TestWebhookSender::judgesTheRobotsAnswer_data()
