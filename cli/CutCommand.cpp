@@ -20,6 +20,7 @@ struct OptionTable
         QStringLiteral("format")};
     QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
         CutCommand::tr("Put a ' before csv cells that a spreadsheet would take for a formula.")};
+    QCommandLineOption csvRaw{QStringLiteral("csv-raw"), csvRawHelp()};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         CutCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
@@ -30,7 +31,7 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
-        for (const QCommandLineOption *option : {&format, &csvSafe, &output, &help})
+        for (const QCommandLineOption *option : {&format, &csvSafe, &csvRaw, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             CutCommand::tr("The names of the run whose keywords to cut."),
@@ -43,7 +44,8 @@ struct OptionTable
 QList<QCommandLineOption> CutCommand::options()
 {
     const OptionTable table;
-    return table.input.options() + QList{table.format, table.csvSafe, table.output, table.help};
+    return table.input.options()
+        + QList{table.format, table.csvSafe, table.csvRaw, table.output, table.help};
 }
 
 CutSettingsReading readCutSettings(const CommandInput &input)
@@ -73,12 +75,24 @@ CutSettingsReading readCutSettings(const CommandInput &input)
         settings.format = format.value_or(RootWordFormat::Text);
     }
     settings.csvSafe = parser.isSet(table.csvSafe);
+    settings.csvRaw = parser.isSet(table.csvRaw);
+    reading.error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
+        !settings.workbook
+            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv));
+    if (!reading.error.isEmpty())
+        return reading;
     if (parser.isSet(table.output)) {
         reading.error = outputPathProblem(parser.value(table.output));
         if (!reading.error.isEmpty())
             return reading;
         settings.outputPath = parser.value(table.output);
         reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
+        if (reading.error.isEmpty())
+            reading.error = outputOverInputProblem(settings.outputPath,
+                {{QStringLiteral("--from"), settings.input.fromPath},
+                    {QStringLiteral("--user-dict"), settings.input.userDictPath},
+                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath}},
+                false);
         if (!reading.error.isEmpty())
             return reading;
     }
@@ -112,13 +126,15 @@ int CutCommand::execute()
                            .arg(quoted(m_settings.outputPath), error));
             return kOutputFailed;
         }
-        return writeWholeOutput(m_settings.outputPath, *workbook);
+        return writeWholeOutput(m_settings.outputPath, *workbook, table.keywords.size());
     }
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
     MinedKeywordWriterOptions options;
-    options.guardFormulas = m_settings.csvSafe;
+    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
     options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    return writeWholeOutput(
-        m_settings.outputPath, writeCutKeywords(table, m_settings.format, options));
+    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    out += writeCutKeywords(table, m_settings.format, options);
+    return writeWholeOutput(m_settings.outputPath, out, table.keywords.size());
 }
 
 QString CutCommand::helpText()
@@ -151,5 +167,6 @@ Examples:
   %1 cut --from 连衣裙.tsv --format jsonl
   %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
 )TEXT")
-              .arg(programName());
+              .arg(programName())
+        + u'\n' + spreadsheetFileHelp();
 }

@@ -17,6 +17,7 @@ struct CutSettings
     queyu::RootWordFormat format = queyu::RootWordFormat::Text;
     bool workbook = false; // --format xlsx: an Excel workbook instead of format (needs outputPath)
     bool csvSafe = false;
+    bool csvRaw = false;
     QString outputPath; // empty: standard output
 };
 

@@ -1530,6 +1530,26 @@ void TestCommandLine::cutCommand()
     const CliRun wrong = runCli({"cut", "--from", rows, "-f", "html"});
     QCOMPARE(wrong.exitCode, 2);
     QVERIFY2(wrong.err.contains("--format takes one of"), wrong.err);
+    // A csv file as the other commands write one: marked for spreadsheets, a formula guarded,
+    // where it went said; its own input is never the output.
+    QFile formula(rows);
+    QVERIFY(formula.open(QIODevice::Append));
+    formula.write(utf8("连衣裙\t连衣裙\t0\t3\t=1+1连衣裙\t\n"));
+    formula.close();
+    const QString csv = dir.filePath("分词.csv");
+    const CliRun toCsv = runCli({"cut", "--from", rows, "-f", "csv", "-o", csv});
+    QCOMPARE(toCsv.exitCode, 0);
+    QVERIFY2(toCsv.err.contains(utf8("wrote 3 rows to")), toCsv.err);
+    const QByteArray written = contentsOf(csv);
+    QVERIFY(written.startsWith("\xEF\xBB\xBFkeyword,words\r\n"));
+    QVERIFY2(written.contains(utf8("'=1+1连衣裙,")), written);
+    QVERIFY(!runCli({"cut", "--from", rows, "-f", "csv", "--csv-raw", "-o", csv})
+                 .err.contains("error"));
+    QVERIFY(contentsOf(csv).contains(utf8("\n=1+1连衣裙,")));
+    const QByteArray before = contentsOf(rows);
+    const CliRun overInput = runCli({"cut", "--from", rows, "-f", "csv", "-o", rows});
+    QCOMPARE(overInput.exitCode, 2);
+    QCOMPARE(contentsOf(rows), before);
     QCOMPARE(runCli({"cut"}).exitCode, 2);
 }
 
