@@ -11,6 +11,9 @@
 #include "MineSettings.h"
 #include "RootsCommand.h"
 #include "SignalWatcher.h"
+#ifndef Q_OS_WIN
+#include "TeamCommand.h"
+#endif
 #include "Terminal.h"
 #include "TitleCommand.h"
 
@@ -58,6 +61,15 @@ const Command kCommands[] = {
         [](const CommandInput &input) {
             return run<CutCommand>(&readCutSettings, input, QStringLiteral("cut"));
         }},
+#ifndef Q_OS_WIN // no Windows libpq yet
+    {"team", &TeamCommand::options,
+        [](const CommandInput &input) {
+            const TeamSettingsReading reading = readTeamSettings(input);
+            if (!reading.settings)
+                return usageError(reading.error, QStringLiteral("team"));
+            return TeamCommand(*reading.settings, input).execute();
+        }},
+#endif
 };
 
 } // namespace
