@@ -60,7 +60,7 @@ TestTeamCommand::Outcome TestTeamCommand::run(const QStringList &arguments, cons
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_CONFIG_HOME"_s, m_dir.filePath(u"config"_s));
-    environment.insert(u"LANGUAGE"_s, u"en"_s);
+    environment.insert(u"QUEYU_LANG"_s, u"en"_s);
     environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
     environment.remove(u"PGPASSWORD"_s);
     process.setProcessEnvironment(environment);
