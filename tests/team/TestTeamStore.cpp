@@ -20,6 +20,7 @@ class TestTeamStore : public QObject
 private slots:
     void initTestCase();
     void twoHistoriesShareRuns();
+    void pushCutShortGoesOn();
     void viewerPushesNothing();
     void newerSchemaIsRefused();
     void loginsRefused_data();
@@ -167,6 +168,47 @@ void TestTeamStore::twoHistoriesShareRuns()
     }
     QCOMPARE(runsOf(bobPath).size(), 3);
     QCOMPARE(aliceStore->completedRuns()->size(), 3);
+}
+
+void TestTeamStore::pushCutShortGoesOn()
+{
+    const QString path = historyPath(u"cut-short"_s);
+    {
+        HistoryFileRefusal refusal;
+        const std::unique_ptr<HistoryWriter> writer = HistoryWriter::open(path, &refusal);
+        QVERIFY(writer);
+        QList<std::pair<QString, QStringList>> many;
+        for (int i = 0; i < 1100; ++i)
+            many.append({u"山药%1"_s.arg(i), {u"山药%1 铁棍:%2"_s.arg(i).arg(i), u"山药片:"_s}});
+        test::recordRun(*writer, {u"山药"_s}, many, QDateTime::currentDateTimeUtc().addDays(-3));
+    }
+    const std::unique_ptr<TeamStore> store = open(u"alice"_s, u"alice-pw"_s);
+    QVERIFY(store);
+    const QSet<QString> before = *store->completedRuns();
+    TeamSync sync(path, *store);
+    QVERIFY2(sync.push(), qPrintable(sync.lastError()));
+    const QSet<QString> after = *store->completedRuns();
+    QCOMPARE(after.size(), before.size() + 1);
+    const QString id = *(after - before).begin();
+    // As a push ends when cut short after its first transaction: the first part in, no mark.
+    QString error;
+    QVERIFY2(m_server.runSql(
+                 u"UPDATE queyu_runs SET completed = false WHERE run_uuid = '%1'; "
+                 "DELETE FROM queyu_answers WHERE run_uuid = '%1' AND ordinal >= 500"_s.arg(id),
+                 &error, u"team"_s),
+        qPrintable(error));
+    // Unseen by the others until whole, then pushed on under the same id.
+    QVERIFY(!store->completedRuns()->contains(id));
+    QVERIFY(!store->pullRun(id));
+    QCOMPARE(sync.waiting()->pushed, 1);
+    QCOMPARE(sync.push()->pushed, 1);
+    QCOMPARE(*store->completedRuns(), after);
+    const std::optional<TeamRun> run = store->pullRun(id);
+    QVERIFY(run);
+    QCOMPARE(run->answers.size(), 1100);
+    QCOMPARE(run->answers.at(1099).suggestions.size(), 2);
+    QCOMPARE(run->answers.at(1099).suggestions.at(0).keyword, u"山药1099 铁棍"_s);
+    QCOMPARE(sync.push()->pushed, 0);
 }
 
 void TestTeamStore::viewerPushesNothing()
