@@ -24,6 +24,13 @@ QByteArray number(qint64 value)
     return QByteArray::number(value);
 }
 
+// A text value: never an SQL null, which a null QByteArray would be.
+QByteArray text(const QString &value)
+{
+    QByteArray utf8 = value.toUtf8();
+    return utf8.isNull() ? QByteArray("") : utf8;
+}
+
 QByteArray millis(const QDateTime &time)
 {
     return time.isValid() ? number(time.toMSecsSinceEpoch()) : QByteArray();
@@ -116,9 +123,8 @@ bool TeamStore::pushRun(const TeamRun &team)
             "to_timestamp($4::bigint / 1000.0), to_timestamp($5::bigint / 1000.0), $6::jsonb, $7, "
             "$8, $9::integer, $10, $11) ON CONFLICT (run_uuid) DO NOTHING",
             {uuid, runKindName(run.kind).toUtf8(), runStatusName(run.status).toUtf8(),
-                millis(run.started), millis(run.ended), names, run.options.toUtf8(),
-                run.digest.toUtf8(), number(team.answers.size()), m_login.pcName.toUtf8(),
-                m_login.memberName.toUtf8()}))
+                millis(run.started), millis(run.ended), names, text(run.options), text(run.digest),
+                number(team.answers.size()), text(m_login.pcName), text(m_login.memberName)}))
         return fail(m_connection->lastError());
     for (qsizetype from = 0; from < team.answers.size(); from += kAnswersPerTransaction) {
         if (!pushAnswers(team, from, qMin(from + kAnswersPerTransaction, team.answers.size())))

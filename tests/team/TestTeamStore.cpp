@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
+#include <thread>
 
 using namespace queyu;
 using namespace Qt::StringLiterals;
@@ -21,6 +23,7 @@ private slots:
     void initTestCase();
     void twoHistoriesShareRuns();
     void pushCutShortGoesOn();
+    void pushesAtOnceNeitherLoseNorDouble();
     void viewerPushesNothing();
     void newerSchemaIsRefused();
     void loginsRefused_data();
@@ -209,6 +212,53 @@ void TestTeamStore::pushCutShortGoesOn()
     QCOMPARE(run->answers.at(1099).suggestions.size(), 2);
     QCOMPARE(run->answers.at(1099).suggestions.at(0).keyword, u"山药1099 铁棍"_s);
     QCOMPARE(sync.push()->pushed, 0);
+}
+
+void TestTeamStore::pushesAtOnceNeitherLoseNorDouble()
+{
+    // Three members push the same run and one of their own each, at the same moment.
+    TeamRun shared;
+    shared.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    shared.run.kind = RunKind::Mining;
+    shared.run.status = RunStatus::Finished;
+    shared.run.started = QDateTime::currentDateTimeUtc().addDays(-4);
+    shared.run.ended = shared.run.started.addSecs(600);
+    shared.run.names = {u"百合"_s};
+    for (int i = 0; i < 1500; ++i) {
+        RecordedAnswer answer;
+        answer.query = MinedQuery{u"百合"_s, u"百合%1"_s.arg(i), 1, i};
+        answer.httpStatus = 200;
+        answer.suggestions = {Suggestion{u"百合%1 干"_s.arg(i), u"3"_s}};
+        shared.answers.append(answer);
+    }
+    QList<TeamRun> own;
+    for (int i = 0; i < 3; ++i) {
+        TeamRun run = shared;
+        run.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        own.append(run);
+    }
+    const QSet<QString> before = *open(u"bob"_s, u"bob-pw"_s)->completedRuns();
+    QList<bool> pushed(3, false);
+    QStringList errors(3);
+    {
+        std::vector<std::jthread> members;
+        for (int i = 0; i < 3; ++i) {
+            members.emplace_back([&, i] {
+                QString error;
+                const std::unique_ptr<TeamStore> store
+                    = open(u"bob"_s, u"bob-pw"_s, u"team"_s, &error);
+                pushed[i] = store && store->pushRun(shared) && store->pushRun(own.at(i));
+                errors[i] = store ? store->lastError() : error;
+            });
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(pushed.at(i), qPrintable(errors.at(i)));
+    const std::unique_ptr<TeamStore> store = open(u"bob"_s, u"bob-pw"_s);
+    const QSet<QString> added = *store->completedRuns() - before;
+    QCOMPARE(added.size(), 4);
+    for (const QString &id : added)
+        QCOMPARE(store->pullRun(id)->answers.size(), 1500);
 }
 
 void TestTeamStore::viewerPushesNothing()
