@@ -157,6 +157,12 @@ int TeamCommand::execute()
             return kUsageError;
         }
     }
+    // An address that cannot be used is the command line's fault, before any password is read.
+    const QString problem = TeamStore::addressProblem(login.connection);
+    if (!problem.isEmpty()) {
+        reportLine(problem);
+        return kUsageError;
+    }
     const std::optional<QString> password = readPassword();
     if (!password)
         return kUsageError;

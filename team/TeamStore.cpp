@@ -49,17 +49,24 @@ int TeamStore::schemaVersion()
     return teamSchemaVersion();
 }
 
+QString TeamStore::addressProblem(const QString &connection)
+{
+    QString error;
+    const std::optional<bool> hasPassword = connectionHasPassword(connection, &error);
+    if (!hasPassword)
+        return error;
+    if (*hasPassword)
+        return Tr::tr("the team store's address holds a password: leave it out and give the "
+                      "password apart (a file or standard input), so that it stays out of the "
+                      "shell's history");
+    return {};
+}
+
 std::unique_ptr<TeamStore> TeamStore::open(const TeamLogin &login, QString *error)
 {
-    const std::optional<bool> hasPassword = connectionHasPassword(login.connection, error);
-    if (!hasPassword)
+    *error = addressProblem(login.connection);
+    if (!error->isEmpty())
         return nullptr;
-    if (*hasPassword) {
-        *error = Tr::tr("the team store's address holds a password: leave it out and give the "
-                        "password apart (a file or standard input), so that it stays out of the "
-                        "shell's history");
-        return nullptr;
-    }
     std::unique_ptr<PqConnection> connection
         = PqConnection::connect(login.connection, login.password, error);
     if (!connection)

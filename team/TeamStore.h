@@ -47,6 +47,10 @@ public:
     // The schema version this program makes and reads.
     static int schemaVersion();
 
+    // Why libpq's connection text cannot be used, without repeating it: it cannot be read, or it
+    // names a password. Empty when it can be used.
+    static QString addressProblem(const QString &connection);
+
     // Connects and checks the schema. nullptr and error when the connection text names a
     // password, the server cannot be reached or refuses the login, or the schema is newer,
     // missing or older than this program's and this role may not bring it up to date.

@@ -122,13 +122,14 @@ void TestTeamCommand::passwordNeverShown_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("exitCode");
     QTest::newRow("wrong password")
         << QStringList{u"connect"_s, m_server.connection(u"carol"_s, u"team"_s),
                u"--password-file"_s, u"-"_s}
-        << QByteArray("wrong-secret\n") << u"password authentication failed"_s;
+        << QByteArray("wrong-secret\n") << u"password authentication failed"_s << 3;
     QTest::newRow("password in the address") << QStringList{u"connect"_s,
         u"postgresql://carol:wrong-secret@127.0.0.1:%1/team"_s.arg(m_server.port())}
-                                             << QByteArray() << u"holds a password"_s;
+                                             << QByteArray() << u"holds a password"_s << 2;
 }
 
 void TestTeamCommand::passwordNeverShown()
@@ -136,8 +137,9 @@ void TestTeamCommand::passwordNeverShown()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, input);
     QFETCH(QString, said);
+    QFETCH(int, exitCode);
     const Outcome outcome = run(arguments, input);
-    QVERIFY(outcome.exitCode != 0);
+    QCOMPARE(outcome.exitCode, exitCode);
     QVERIFY2(outcome.err.contains(said), qPrintable(outcome.err));
     QVERIFY(!(outcome.out + outcome.err).contains(u"wrong-secret"_s));
 }
