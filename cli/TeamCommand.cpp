@@ -45,7 +45,8 @@ struct OptionTable
         parser.addOption(database);
         parser.addOption(help);
         parser.addPositionalArgument(QStringLiteral("ACTION"),
-            TeamCommand::tr("connect URL, status, push or pull."), QStringLiteral("ACTION"));
+            TeamCommand::tr("connect URL, status, push, pull, sync or disconnect."),
+            QStringLiteral("ACTION"));
     }
 };
 
@@ -84,10 +85,15 @@ TeamSettingsReading readTeamSettings(const CommandInput &input)
         settings.action = TeamSettings::Action::Push;
     else if (action == u"pull")
         settings.action = TeamSettings::Action::Pull;
+    else if (action == u"sync")
+        settings.action = TeamSettings::Action::Sync;
+    else if (action == u"disconnect")
+        settings.action = TeamSettings::Action::Disconnect;
     else {
         reading.error = action.isEmpty()
-            ? TeamCommand::tr("say what to do: connect URL, status, push or pull")
-            : TeamCommand::tr("unknown action %1: connect URL, status, push or pull")
+            ? TeamCommand::tr("say what to do: connect URL, status, push, pull, sync or disconnect")
+            : TeamCommand::tr(
+                "unknown action %1: connect URL, status, push, pull, sync or disconnect")
                   .arg(quoted(action));
         return reading;
     }
@@ -143,6 +149,17 @@ int TeamCommand::execute()
     if (m_settings.action == TeamSettings::Action::Help)
         return writeWholeOutput({}, helpText().toUtf8());
     QSettings kept(settingsPath(), QSettings::IniFormat);
+    if (m_settings.action == TeamSettings::Action::Disconnect) {
+        kept.remove(QStringLiteral("connection"));
+        kept.remove(QStringLiteral("member"));
+        kept.sync();
+        if (kept.status() != QSettings::NoError) {
+            reportLine(tr("cannot keep the team store's address in %1")
+                           .arg(quoted(QDir::toNativeSeparators(settingsPath()))));
+            return kUsageError;
+        }
+        return writeWholeOutput({}, (tr("no team store is set now") + u'\n').toUtf8());
+    }
     TeamLogin login;
     login.pcName = QSysInfo::machineHostName();
     if (m_settings.action == TeamSettings::Action::Connect) {
@@ -207,11 +224,21 @@ int TeamCommand::execute()
         if (count)
             said = tr("pushed %n run(s)", nullptr, count->pushed);
         break;
-    default:
+    case TeamSettings::Action::Pull:
         count = sync.pull();
         if (count)
             said = tr("pulled %n run(s)", nullptr, count->pulled);
         break;
+    default: {
+        count = sync.push();
+        const std::optional<TeamSyncCount> pulled = count ? sync.pull() : std::nullopt;
+        if (pulled)
+            said = tr("pushed %n run(s)", nullptr, count->pushed) + u'\n'
+                + tr("pulled %n run(s)", nullptr, pulled->pulled);
+        else
+            count.reset();
+        break;
+    }
     }
     if (!count) {
         reportLine(sync.lastError());
@@ -233,14 +260,16 @@ QString TeamCommand::helpText()
     table.addTo(parser);
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
-        tr("Usage: %1 team connect URL | status | push | pull [--password-file FILE]")
+        tr("Usage: %1 team connect URL | status | push | pull | sync | disconnect [--password-file "
+           "FILE]")
             .arg(programName()));
     return text + tr(R"TEXT(
 Shares the history's runs with a team through a PostgreSQL database. "connect"
 checks the address (a postgresql:// address or key=value pairs, as libpq takes
 them, with no password in it) and keeps it; "status" says what waits; "push"
 sends the runs that have ended and the team lacks; "pull" adds the team's runs
-this history lacks. The password comes from --password-file (- for standard
-input) or from libpq's own password file, never from the command line.
+this history lacks; "sync" does both; "disconnect" forgets the address. The
+password comes from --password-file (- for standard input) or from libpq's own
+password file, never from the command line.
 )TEXT");
 }

@@ -7,13 +7,13 @@
 #include <QString>
 #include <optional>
 
-// "team connect URL | status | push | pull": shares the history's runs with a team through a
-// PostgreSQL database. The address is kept (without a password) in team.ini in the user's
-// configuration folder; the password is read from --password-file each time (- for standard
+// "team connect URL | status | push | pull | sync | disconnect": shares the history's runs with a
+// team through a PostgreSQL database. The address is kept (without a password) in team.ini in the
+// user's configuration folder; the password is read from --password-file each time (- for standard
 // input), or libpq's own password file serves.
 struct TeamSettings
 {
-    enum class Action { Help, Connect, Status, Push, Pull };
+    enum class Action { Help, Connect, Status, Push, Pull, Sync, Disconnect };
     Action action = Action::Help;
     QString connection;   // connect: libpq's connection text
     QString member;       // connect: the member's display name; empty: the system's user name

@@ -23,8 +23,7 @@ QString noLibpq()
 // echoed it.
 QString cleaned(const char *message, const QString &password)
 {
-    QString text = QString::fromUtf8(message ? message : "").trimmed();
-    text.replace(u'\n', u' ');
+    QString text = QString::fromUtf8(message ? message : "").simplified();
     if (!password.isEmpty())
         text.replace(password, QStringLiteral("***"));
     return text;

@@ -1862,18 +1862,6 @@ keyword、heat、count、best_position、appearances。
         <translation>显示本帮助并退出。</translation>
     </message>
     <message>
-        <source>connect URL, status, push or pull.</source>
-        <translation>connect URL、status、push 或 pull。</translation>
-    </message>
-    <message>
-        <source>say what to do: connect URL, status, push or pull</source>
-        <translation>请说明要做什么：connect URL、status、push 或 pull</translation>
-    </message>
-    <message>
-        <source>unknown action %1: connect URL, status, push or pull</source>
-        <translation>未知操作 %1：应为 connect URL、status、push 或 pull</translation>
-    </message>
-    <message>
         <source>connect takes the team store&apos;s address</source>
         <translation>connect 需要团队库的地址</translation>
     </message>
@@ -1922,8 +1910,20 @@ keyword、heat、count、best_position、appearances。
         </translation>
     </message>
     <message>
-        <source>Usage: %1 team connect URL | status | push | pull [--password-file FILE]</source>
-        <translation>用法：%1 team connect URL | status | push | pull [--password-file FILE]</translation>
+        <source>connect URL, status, push, pull, sync or disconnect.</source>
+        <translation>connect URL、status、push、pull、sync 或 disconnect。</translation>
+    </message>
+    <message>
+        <source>say what to do: connect URL, status, push, pull, sync or disconnect</source>
+        <translation>请说明要做什么：connect URL、status、push、pull、sync 或 disconnect</translation>
+    </message>
+    <message>
+        <source>unknown action %1: connect URL, status, push, pull, sync or disconnect</source>
+        <translation>未知操作 %1：应为 connect URL、status、push、pull、sync 或 disconnect</translation>
+    </message>
+    <message>
+        <source>no team store is set now</source>
+        <translation>已不再设置团队库</translation>
     </message>
     <message>
         <source>
@@ -1931,15 +1931,21 @@ Shares the history&apos;s runs with a team through a PostgreSQL database. &quot;
 checks the address (a postgresql:// address or key=value pairs, as libpq takes
 them, with no password in it) and keeps it; &quot;status&quot; says what waits; &quot;push&quot;
 sends the runs that have ended and the team lacks; &quot;pull&quot; adds the team&apos;s runs
-this history lacks. The password comes from --password-file (- for standard
-input) or from libpq&apos;s own password file, never from the command line.
+this history lacks; &quot;sync&quot; does both; &quot;disconnect&quot; forgets the address. The
+password comes from --password-file (- for standard input) or from libpq&apos;s own
+password file, never from the command line.
 </source>
         <translation>
-用历史中的运行通过 PostgreSQL 数据库与团队共享。&quot;connect&quot; 检查地址（postgresql://
+把历史中的运行通过 PostgreSQL 数据库与团队共享。&quot;connect&quot; 检查地址（postgresql://
 地址或 key=value 形式，与 libpq 相同，不能含密码）并保存；&quot;status&quot; 说明待同步的内容；
-&quot;push&quot; 推送已结束且团队库中没有的运行；&quot;pull&quot; 把团队库中本历史没有的运行加进来。
-密码来自 --password-file（- 表示标准输入）或 libpq 自己的密码文件，从不来自命令行。
+&quot;push&quot; 推送已结束且团队库中没有的运行；&quot;pull&quot; 把团队库中本历史没有的运行加进来；
+&quot;sync&quot; 两者都做；&quot;disconnect&quot; 忘掉地址。密码来自 --password-file（- 表示标准输入）
+或 libpq 自己的密码文件，从不来自命令行。
 </translation>
+    </message>
+    <message>
+        <source>Usage: %1 team connect URL | status | push | pull | sync | disconnect [--password-file FILE]</source>
+        <translation>用法：%1 team connect URL | status | push | pull | sync | disconnect [--password-file FILE]</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,9 @@ void TestTeamCommand::connectsPushesAndPulls()
     QVERIFY2(outcome.out.contains(u"pushed 1 run"_s), qPrintable(outcome.out));
     outcome = run(QStringList{u"push"_s, u"--password-file"_s, u"-"_s} + database, "carol-pw\n");
     QVERIFY2(outcome.out.contains(u"pushed 0 runs"_s), qPrintable(outcome.out));
+    outcome = run(QStringList{u"sync"_s, u"--password-file"_s, u"-"_s} + database, "carol-pw\n");
+    QVERIFY2(
+        outcome.out == u"pushed 0 runs\npulled 0 runs\n"_s, qPrintable(outcome.out + outcome.err));
 
     // A viewer pulls the run into a history of its own, and pushes nothing.
     const QStringList other{u"--database"_s, m_dir.filePath(u"viewer.sqlite3"_s)};
@@ -115,6 +118,12 @@ void TestTeamCommand::connectsPushesAndPulls()
     outcome = run(QStringList{u"push"_s, u"--password-file"_s, u"-"_s} + other, "vic-pw\n");
     QCOMPARE(outcome.exitCode, 3);
     QVERIFY2(outcome.err.contains(u"read-only"_s), qPrintable(outcome.err));
+
+    // Forgotten: the next action asks for an address first.
+    QCOMPARE(run({u"disconnect"_s}).exitCode, 0);
+    outcome = run(QStringList{u"status"_s} + other);
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY2(outcome.err.contains(u"team connect URL"_s), qPrintable(outcome.err));
 }
 
 void TestTeamCommand::passwordNeverShown_data()
