@@ -176,9 +176,9 @@ bool PqConnection::copyIn(const char *sql, const QByteArray &data)
     // The COPY's own outcome, then the end of its results.
     bool ok = true;
     while (pg_result *next = m_pq.getResult(m_connection)) {
-        if (ok)
-            ok = check(next, PGRES_COMMAND_OK);
-        if (ok)
+        if (!ok)
+            m_pq.clear(next); // the first failure is the one to tell
+        else if ((ok = check(next, PGRES_COMMAND_OK)))
             m_pq.clear(next);
     }
     if (ok && !sent) {

@@ -24,6 +24,7 @@ private slots:
     void twoHistoriesShareRuns();
     void pushCutShortGoesOn();
     void pushesAtOnceNeitherLoseNorDouble();
+    void textTheStoreCannotKeepIsRefused();
     void viewerPushesNothing();
     void newerSchemaIsRefused();
     void loginsRefused_data();
@@ -259,6 +260,29 @@ void TestTeamStore::pushesAtOnceNeitherLoseNorDouble()
     QCOMPARE(added.size(), 4);
     for (const QString &id : added)
         QCOMPARE(store->pullRun(id)->answers.size(), 1500);
+}
+
+void TestTeamStore::textTheStoreCannotKeepIsRefused()
+{
+    const std::unique_ptr<TeamStore> store = open(u"bob"_s, u"bob-pw"_s);
+    QVERIFY(store);
+    TeamRun run;
+    run.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    run.run.status = RunStatus::Finished;
+    run.run.started = QDateTime::currentDateTimeUtc();
+    RecordedAnswer answer;
+    answer.query = MinedQuery{u"茶"_s, u"茶"_s, 0, 0};
+    answer.httpStatus = 200;
+    answer.suggestions = {Suggestion{u"茶"_s + QChar(0) + u"叶"_s, u""_s}};
+    run.answers = {answer};
+    QVERIFY(!store->pushRun(run));
+    QVERIFY2(store->lastError().contains(u"NUL"_s), qPrintable(store->lastError()));
+    QVERIFY(!store->completedRuns()->contains(run.uuid));
+    // The connection is still good for the next run.
+    run.answers.first().suggestions = {Suggestion{u"茶叶"_s, u""_s}};
+    QVERIFY2(store->pushRun(run), qPrintable(store->lastError()));
+    QCOMPARE(
+        store->pullRun(run.uuid)->answers.first().suggestions, run.answers.first().suggestions);
 }
 
 void TestTeamStore::viewerPushesNothing()
