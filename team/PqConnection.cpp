@@ -78,6 +78,9 @@ std::unique_ptr<PqConnection> PqConnection::connect(
         pq->finish(handle);
         return nullptr;
     }
+    // The server's notices (a shutdown's warning) are not for the user's terminal.
+    pq->setNoticeProcessor(
+        handle, [](void *, const char *) {}, nullptr);
     return std::unique_ptr<PqConnection>(new PqConnection(*pq, handle, password));
 }
 

@@ -32,7 +32,8 @@ namespace {
     X(host, PQhost)                                                                                \
     X(port, PQport)                                                                                \
     X(db, PQdb)                                                                                    \
-    X(user, PQuser)
+    X(user, PQuser)                                                                                \
+    X(setNoticeProcessor, PQsetNoticeProcessor)
 
 bool load(PqLibrary &pq)
 {

@@ -34,6 +34,7 @@ struct PqLibrary
     decltype(&PQport) port = nullptr;
     decltype(&PQdb) db = nullptr;
     decltype(&PQuser) user = nullptr;
+    decltype(&PQsetNoticeProcessor) setNoticeProcessor = nullptr;
 };
 
 // libpq's functions, loaded once for the whole process on the first call; any thread may call

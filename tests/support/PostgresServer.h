@@ -90,15 +90,7 @@ public:
                     QStringLiteral("--locale=C")},
                 error))
             return false;
-        const QString options = QStringLiteral(
-            "-c listen_addresses=127.0.0.1 -p %1 -c fsync=off -c unix_socket_directories=%2")
-                                    .arg(m_port)
-                                    .arg(m_folder.path());
-        if (!runProgram(QStringLiteral("pg_ctl"),
-                {QStringLiteral("-D"), dataDirectory(), QStringLiteral("-l"),
-                    m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
-                    QStringLiteral("-w"), QStringLiteral("start")},
-                error))
+        if (!startServer(error))
             return false;
         m_started = true;
         startWatchdog();
@@ -110,11 +102,31 @@ public:
     {
         if (m_started) {
             QString ignored;
-            runProgram(QStringLiteral("pg_ctl"),
-                {QStringLiteral("-D"), dataDirectory(), QStringLiteral("-m"),
-                    QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
-                &ignored);
+            stop(&ignored);
         }
+    }
+
+    // Stops the server at once, as a crash or a pulled cable would (-m immediate).
+    bool stop(QString *error)
+    {
+        return runProgram(QStringLiteral("pg_ctl"),
+            {QStringLiteral("-D"), dataDirectory(), QStringLiteral("-m"),
+                QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+            error);
+    }
+
+    // Starts the stopped server again on the same port.
+    bool startServer(QString *error)
+    {
+        const QString options = QStringLiteral(
+            "-c listen_addresses=127.0.0.1 -p %1 -c fsync=off -c unix_socket_directories=%2")
+                                    .arg(m_port)
+                                    .arg(m_folder.path());
+        return runProgram(QStringLiteral("pg_ctl"),
+            {QStringLiteral("-D"), dataDirectory(), QStringLiteral("-l"),
+                m_folder.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
+                QStringLiteral("-w"), QStringLiteral("start")},
+            error);
     }
 
     int port() const

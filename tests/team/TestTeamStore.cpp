@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 #include <thread>
 
@@ -29,6 +30,7 @@ private slots:
     void newerSchemaIsRefused();
     void loginsRefused_data();
     void loginsRefused();
+    void serverGoneMidPush();
 
 private:
     std::unique_ptr<TeamStore> open(const QString &user, const QString &password,
@@ -362,6 +364,60 @@ void TestTeamStore::loginsRefused()
     QVERIFY(!TeamStore::open(login, &error));
     QVERIFY2(error.contains(said), qPrintable(error));
     QVERIFY2(!error.contains(secret), qPrintable(error));
+}
+
+void TestTeamStore::serverGoneMidPush()
+{
+    const QString path = historyPath(u"server-gone"_s);
+    {
+        HistoryFileRefusal refusal;
+        const std::unique_ptr<HistoryWriter> writer = HistoryWriter::open(path, &refusal);
+        QVERIFY(writer);
+        QList<std::pair<QString, QStringList>> many;
+        for (int i = 0; i < 20000; ++i)
+            many.append({u"花椒%1"_s.arg(i), {u"花椒%1 大红袍:%2"_s.arg(i).arg(i)}});
+        test::recordRun(*writer, {u"花椒"_s}, many, QDateTime::currentDateTimeUtc().addDays(-5));
+    }
+    std::unique_ptr<TeamStore> store = open(u"alice"_s, u"alice-pw"_s);
+    QVERIFY(store);
+    const QSet<QString> before = *store->completedRuns();
+    QString error;
+    std::optional<TeamSyncCount> pushed;
+    {
+        TeamSync sync(path, *store);
+        // The server goes away once the push's first part is in.
+        std::jthread stopper([&] {
+            QString none;
+            const QString partIn = u"DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM queyu_answers "
+                                   "JOIN queyu_runs USING (run_uuid) WHERE NOT completed) THEN "
+                                   "RAISE 'none yet'; END IF; END $$"_s;
+            for (int tries = 0; tries < 500 && !m_server.runSql(partIn, &none, u"team"_s); ++tries)
+                QThread::msleep(10);
+            m_server.stop(&none);
+        });
+        pushed = sync.push();
+        if (!pushed)
+            error = sync.lastError();
+    }
+    QVERIFY2(!pushed, "the push ended before the server went: make the run larger");
+    QVERIFY2(error.contains(u"server"_s) || error.contains(u"connection"_s), qPrintable(error));
+    QVERIFY(!error.contains(u"alice-pw"_s));
+    QVERIFY2(m_server.startServer(&error), qPrintable(error));
+    // Part of it is in, and unseen; the next push sends the rest and the run is whole.
+    QVERIFY2(m_server.runSql(u"DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM queyu_runs WHERE NOT "
+                             "completed) THEN RAISE 'no part in'; END IF; END $$"_s,
+                 &error, u"team"_s),
+        qPrintable(error));
+    store = open(u"alice"_s, u"alice-pw"_s);
+    QVERIFY(store);
+    QCOMPARE(*store->completedRuns(), before);
+    TeamSync sync(path, *store);
+    pushed = sync.push();
+    QVERIFY2(pushed, qPrintable(sync.lastError()));
+    QCOMPARE(pushed->pushed, 1);
+    const QSet<QString> added = *store->completedRuns() - before;
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(store->pullRun(*added.begin())->answers.size(), 20000);
 }
 
 QTEST_GUILESS_MAIN(TestTeamStore)
