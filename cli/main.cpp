@@ -14,6 +14,9 @@
 #include "RadarCommand.h"
 #include "RootsCommand.h"
 #include "SignalWatcher.h"
+#ifndef Q_OS_WIN
+#include "TeamCommand.h"
+#endif
 #include "Terminal.h"
 #include "TitleCommand.h"
 #include "WatchCommand.h"
@@ -78,6 +81,15 @@ const Command kCommands[] = {
         [](const CommandInput &input) {
             return run<BlueCommand>(&readBlueSettings, input, QStringLiteral("blue"));
         }},
+#ifndef Q_OS_WIN // no Windows libpq yet
+    {"team", &TeamCommand::options,
+        [](const CommandInput &input) {
+            const TeamSettingsReading reading = readTeamSettings(input);
+            if (!reading.settings)
+                return usageError(reading.error, QStringLiteral("team"));
+            return TeamCommand(*reading.settings, input).execute();
+        }},
+#endif
 };
 
 } // namespace

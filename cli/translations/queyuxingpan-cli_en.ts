@@ -122,6 +122,23 @@
     </message>
 </context>
 <context>
+    <name>TeamCommand</name>
+    <message numerus="yes">
+        <source>pushed %n run(s)</source>
+        <translation>
+            <numerusform>pushed %n run</numerusform>
+            <numerusform>pushed %n runs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>pulled %n run(s)</source>
+        <translation>
+            <numerusform>pulled %n run</numerusform>
+            <numerusform>pulled %n runs</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TitleCommand</name>
     <message numerus="yes">
         <source>%1 of %2 units, coverage %3 of the heat of %n keywords (%4)

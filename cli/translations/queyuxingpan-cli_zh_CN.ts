@@ -2510,6 +2510,162 @@ keyword、heat、count、best_position、appearances。
     </message>
 </context>
 <context>
+    <name>TeamCommand</name>
+    <message>
+        <source>Read the team store&apos;s password from the first line of FILE (- for standard input).</source>
+        <translation>从 FILE 的第一行读取团队库的密码（- 表示标准输入）。</translation>
+    </message>
+    <message>
+        <source>connect: the name the team sees beside your runs.</source>
+        <translation>connect：团队在你的运行旁看到的名字。</translation>
+    </message>
+    <message>
+        <source>Use the history in FILE instead of %1.</source>
+        <translation>使用 FILE 中的历史，而不是 %1。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>connect takes the team store&apos;s address</source>
+        <translation>connect 需要团队库的地址</translation>
+    </message>
+    <message>
+        <source>%1 takes no other words</source>
+        <translation>%1 不接受其他参数</translation>
+    </message>
+    <message>
+        <source>cannot read the password from %1</source>
+        <translation>无法从 %1 读取密码</translation>
+    </message>
+    <message>
+        <source>no team store is set: run &quot;team connect URL&quot; first</source>
+        <translation>还没有设置团队库：请先运行 &quot;team connect URL&quot;</translation>
+    </message>
+    <message>
+        <source>read-only</source>
+        <translation>只读</translation>
+    </message>
+    <message>
+        <source>member</source>
+        <translation>成员</translation>
+    </message>
+    <message>
+        <source>cannot keep the team store&apos;s address in %1</source>
+        <translation>无法把团队库的地址保存到 %1</translation>
+    </message>
+    <message>
+        <source>connected to %1 as %2 (%3)</source>
+        <translation>已连接到 %1，身份 %2（%3）</translation>
+    </message>
+    <message>
+        <source>%1 as %2 (%3): runs to push: %4, to pull: %5</source>
+        <translation>%1，身份 %2（%3）：待推送运行 %4 次，待拉取 %5 次</translation>
+    </message>
+    <message numerus="yes">
+        <source>pushed %n run(s)</source>
+        <translation>
+            <numerusform>已推送 %n 次运行</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>pulled %n run(s)</source>
+        <translation>
+            <numerusform>已拉取 %n 次运行</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>connect URL, status, push, pull, sync or disconnect.</source>
+        <translation>connect URL、status、push、pull、sync 或 disconnect。</translation>
+    </message>
+    <message>
+        <source>say what to do: connect URL, status, push, pull, sync or disconnect</source>
+        <translation>请说明要做什么：connect URL、status、push、pull、sync 或 disconnect</translation>
+    </message>
+    <message>
+        <source>unknown action %1: connect URL, status, push, pull, sync or disconnect</source>
+        <translation>未知操作 %1：应为 connect URL、status、push、pull、sync 或 disconnect</translation>
+    </message>
+    <message>
+        <source>no team store is set now</source>
+        <translation>已不再设置团队库</translation>
+    </message>
+    <message>
+        <source>
+Shares the history&apos;s runs with a team through a PostgreSQL database. &quot;connect&quot;
+checks the address (a postgresql:// address or key=value pairs, as libpq takes
+them, with no password in it) and keeps it; &quot;status&quot; says what waits; &quot;push&quot;
+sends the runs that have ended and the team lacks; &quot;pull&quot; adds the team&apos;s runs
+this history lacks; &quot;sync&quot; does both; &quot;disconnect&quot; forgets the address. The
+password comes from --password-file (- for standard input) or from libpq&apos;s own
+password file, never from the command line.
+</source>
+        <translation>
+把历史中的运行通过 PostgreSQL 数据库与团队共享。&quot;connect&quot; 检查地址（postgresql://
+地址或 key=value 形式，与 libpq 相同，不能含密码）并保存；&quot;status&quot; 说明待同步的内容；
+&quot;push&quot; 推送已结束且团队库中没有的运行；&quot;pull&quot; 把团队库中本历史没有的运行加进来；
+&quot;sync&quot; 两者都做；&quot;disconnect&quot; 忘掉地址。密码来自 --password-file（- 表示标准输入）
+或 libpq 自己的密码文件，从不来自命令行。
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 team connect URL | status | push | pull | sync | disconnect [--password-file FILE]</source>
+        <translation>用法：%1 team connect URL | status | push | pull | sync | disconnect [--password-file FILE]</translation>
+    </message>
+</context>
+<context>
+    <name>TeamStore</name>
+    <message>
+        <source>libpq (PostgreSQL&apos;s client library, libpq.so.5) cannot be loaded</source>
+        <translation>无法载入 libpq（PostgreSQL 的客户端库，libpq.so.5）</translation>
+    </message>
+    <message>
+        <source>cannot connect to the team store: out of memory</source>
+        <translation>无法连接团队库：内存不足</translation>
+    </message>
+    <message>
+        <source>cannot connect to the team store: %1</source>
+        <translation>无法连接团队库：%1</translation>
+    </message>
+    <message>
+        <source>the team store&apos;s address cannot be read: give a postgresql:// address or key=value pairs</source>
+        <translation>无法识别团队库的地址：请给出 postgresql:// 地址或 key=value 形式</translation>
+    </message>
+    <message>
+        <source>the team store&apos;s tables are of a newer version (%1) than this program reads (%2): update the program; nothing was changed</source>
+        <translation>团队库的表版本（%1）比本程序能读的（%2）更新：请更新程序；没有做任何改动</translation>
+    </message>
+    <message>
+        <source>the team store&apos;s tables are missing or older (version %1) and role %2 may not make them: ask the database&apos;s administrator</source>
+        <translation>团队库的表不存在或版本较旧（版本 %1），角色 %2 无权建表：请联系数据库管理员</translation>
+    </message>
+    <message>
+        <source>the team store&apos;s address holds a password: leave it out and give the password apart (a file or standard input), so that it stays out of the shell&apos;s history</source>
+        <translation>团队库的地址中含有密码：请去掉它，另行给出密码（文件或标准输入），以免密码留在命令行历史中</translation>
+    </message>
+    <message>
+        <source>read-only: role %1 may not add runs to the team store</source>
+        <translation>只读：角色 %1 无权向团队库添加运行</translation>
+    </message>
+    <message>
+        <source>run %1 is not whole in the team store</source>
+        <translation>团队库中的运行 %1 不完整</translation>
+    </message>
+    <message>
+        <source>run %1 holds a text with a NUL character, which the team store cannot keep</source>
+        <translation>运行 %1 含有 NUL 字符的文本，团队库无法保存</translation>
+    </message>
+    <message>
+        <source>run %1 in the team store is of a kind or status this program does not know</source>
+        <translation>团队库中的运行 %1 的类型或状态本程序不认识</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
     <name>TitleBuilder</name>
     <message>
         <source>the budget must be at least 1 unit, not %1</source>
