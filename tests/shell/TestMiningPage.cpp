@@ -114,11 +114,13 @@ QStringList keywordsOf(const MinedKeywordList &rows)
 class MiningWindow : public TForm1
 {
 public:
-    explicit MiningWindow(const QString &host)
+    // stall: how long a query may go without a byte before it fails (short, for the tests of
+    // failures; long where a query that never answers must not fail on a slow machine).
+    explicit MiningWindow(const QString &host, std::chrono::milliseconds stall = 2s)
     {
         queyu::QueryOptions options;
         options.host = host;
-        options.stallTimeout = 2s;
+        options.stallTimeout = stall;
         setQueryOptions(options);
         setLinkOpener([](const QString &) { return true; });
         page()->setPoliteness(4, 0ms, 1000);
@@ -453,7 +455,8 @@ void TestMiningPage::stopKeepsRows()
             return ScriptedReply::suggestions({{u"a1"_s, u"5"_s}, {u"a2"_s, u"4"_s}});
         return ScriptedReply::silence();
     });
-    MiningWindow form(server.host());
+    // b waits for an answer until the stop, however long the machine takes to get there.
+    MiningWindow form(server.host(), 60s);
     MiningPage *page = form.page();
     page->setPoliteness(1, 0ms, 1000);
     control<QPlainTextEdit>(page, "c.namesEdit")->setPlainText(u"a\nb\nc"_s);
