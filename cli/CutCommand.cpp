@@ -8,7 +8,7 @@
 
 #include <QCommandLineParser>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -153,3 +153,5 @@ Examples:
 )TEXT")
               .arg(programName());
 }
+
+} // namespace queyu

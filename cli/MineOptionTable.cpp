@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 struct Tr
@@ -237,3 +237,5 @@ Examples:
 )")
               .arg(programName);
 }
+
+} // namespace queyu

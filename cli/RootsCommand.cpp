@@ -10,7 +10,7 @@
 
 #include <QCommandLineParser>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -224,3 +224,5 @@ Examples:
               .arg(programName())
         + u'\n' + spreadsheetFileHelp();
 }
+
+} // namespace queyu

@@ -12,7 +12,7 @@
 
 #include <QCommandLineParser>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -280,3 +280,5 @@ Examples:
 )TEXT")
               .arg(programName());
 }
+
+} // namespace queyu
