@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -469,3 +469,5 @@ std::optional<RunInfo> chooseAnalysisRun(
         *error = Tr::tr("no run of these names answered a query in %1").arg(file);
     return run;
 }
+
+} // namespace queyu

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace queyu {
+
 // What a file given to --from may hold: far more than any run's rows.
 inline constexpr queyu::ReadLimits kRowFileLimits{256 * 1024 * 1024, 1024 * 1024, false, true};
 
@@ -98,3 +100,5 @@ queyu::RootWordTable rootWordsOf(AnalysisInput &&input);
 // nullopt with *error when there is none.
 std::optional<queyu::RunInfo> chooseAnalysisRun(
     queyu::HistoryReader &store, const QStringList &names, qint64 runId, QString *error);
+
+} // namespace queyu

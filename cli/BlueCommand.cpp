@@ -11,7 +11,7 @@
 #include <QLocale>
 #include <cmath>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -199,3 +199,5 @@ Examples:
               .arg(programName())
         + u'\n' + spreadsheetFileHelp();
 }
+
+} // namespace queyu

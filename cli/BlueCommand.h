@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // "blue NAME... --data ID": the 蓝海词 of a run joined with the seller's numbers, keywords of
 // many searchers and few competing listings, best first.
 struct BlueSettings
@@ -46,3 +48,5 @@ public:
 private:
     BlueSettings m_settings;
 };
+
+} // namespace queyu

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace queyu {
+
 // What a command's settings are read from: its arguments, and standard input where names can come
 // from there.
 struct CommandInput
@@ -22,3 +24,5 @@ struct CommandInput
     // How much a list of names or suffixes (a file, standard input) may hold.
     queyu::ReadLimits listLimits = queyu::kNameLinesLimits;
 };
+
+} // namespace queyu

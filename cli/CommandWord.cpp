@@ -1,5 +1,7 @@
 #include "CommandWord.h"
 
+namespace queyu {
+
 namespace {
 
 // How many arguments the option called name takes after it; 0 for one that nobody has.
@@ -56,3 +58,5 @@ CommandWordChoice chooseCommand(const QList<QByteArray> &arguments, const QList<
     }
     return choice;
 }
+
+} // namespace queyu

@@ -4,6 +4,8 @@
 #include <QCommandLineOption>
 #include <QList>
 
+namespace queyu {
+
 // Which command a command line asks for.
 struct CommandWordChoice
 {
@@ -22,3 +24,5 @@ struct CommandWordChoice
 // option no command has is taken for one without a value: the command then refuses it.
 CommandWordChoice chooseCommand(const QList<QByteArray> &arguments, const QList<QByteArray> &words,
     const QList<QCommandLineOption> &options);
+
+} // namespace queyu

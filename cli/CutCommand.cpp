@@ -8,7 +8,7 @@
 
 #include <QCommandLineParser>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -170,3 +170,5 @@ Examples:
               .arg(programName())
         + u'\n' + spreadsheetFileHelp();
 }
+
+} // namespace queyu

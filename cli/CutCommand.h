@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // "cut NAME...": every keyword of a run with the words it is cut into, as the root words and
 // titles count them.
 struct CutSettings
@@ -50,3 +52,5 @@ public:
 private:
     CutSettings m_settings;
 };
+
+} // namespace queyu

@@ -5,7 +5,7 @@
 #include "OutputSink.h"
 #include "Terminal.h"
 
-using namespace queyu;
+namespace queyu {
 
 int DataOutput::write(
     const DataTable &table, const DataOutputSettings &settings, const QString &heading)
@@ -34,3 +34,5 @@ int DataOutput::write(
     out += writeDataTable(table, settings.format, options);
     return writeWholeOutput(settings.outputPath, out, table.rows.size());
 }
+
+} // namespace queyu

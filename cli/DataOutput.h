@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+namespace queyu {
+
 // How "roots --data" and "blue" write a table of the seller's numbers.
 struct DataOutputSettings
 {
@@ -25,3 +27,5 @@ public:
     static int write(
         const queyu::DataTable &table, const DataOutputSettings &settings, const QString &heading);
 };
+
+} // namespace queyu

@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -370,3 +370,5 @@ neither run planned or nothing to compare; 4 the output could not be written.
 )TEXT") + u'\n'
         + spreadsheetFileHelp();
 }
+
+} // namespace queyu

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+namespace queyu {
+
 // "diff NAME...": what changed between two runs of the names kept in the history.
 struct DiffSettings
 {
@@ -63,3 +65,5 @@ public:
 private:
     DiffSettings m_settings;
 };
+
+} // namespace queyu

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #endif
+
+namespace queyu {
 
 #ifdef Q_OS_WIN
 
@@ -74,3 +77,5 @@ std::optional<FileIdentity> FileIdentity::ofStandardInput()
 }
 
 #endif
+
+} // namespace queyu

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace queyu {
+
 // Which regular file a path or standard input is, whatever name reaches it: another spelling of
 // the path, a symbolic link or a hard link all give the same identity. On POSIX systems the
 // device and inode number, on Windows the volume's serial number and the file's index.
@@ -28,3 +30,5 @@ private:
     quint64 m_device = 0;
     quint64 m_file = 0;
 };
+
+} // namespace queyu

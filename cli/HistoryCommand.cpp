@@ -13,7 +13,7 @@
 #include <QFileInfo>
 #include <limits>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -193,3 +193,5 @@ refused a query (each was asked again, more slowly) and the run's names. The
 file is only read.
 )TEXT");
 }
+
+} // namespace queyu

@@ -10,8 +10,8 @@
 #include <optional>
 
 namespace queyu {
+
 class HistoryReader;
-}
 
 // "history [NAME...]": lists the runs kept in the history that planned every one of the names
 // (RunSelector's rule), or the latest runs when no name is given.
@@ -63,3 +63,5 @@ std::unique_ptr<queyu::HistoryReader> openHistoryToRead(const QString &databaseP
 
 // Names given as arguments, cleaned as mining names are, blank and repeated ones left out.
 QStringList cleanNames(const QStringList &arguments);
+
+} // namespace queyu

@@ -17,7 +17,7 @@
 #include <QFileInfo>
 #include <limits>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -272,3 +272,5 @@ Examples:
 )TEXT")
               .arg(programName());
 }
+
+} // namespace queyu

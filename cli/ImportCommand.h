@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace queyu {
+
 // "import FILE": keeps the seller's analytics export in the history; "import --list" lists the
 // imports kept, "import --delete ID" deletes one.
 struct ImportSettings
@@ -52,3 +54,5 @@ private:
 
     ImportSettings m_settings;
 };
+
+} // namespace queyu

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-using namespace queyu;
+namespace queyu {
 
 QString ImportDataText::problem(const ExportReading &reading, const QString &path)
 {
@@ -120,3 +120,5 @@ std::optional<ImportData> loadImportData(const QString &spec, const QString &dat
         reportLine(unreadable);
     return ImportData{QDir::toNativeSeparators(spec), std::move(reading.table)};
 }
+
+} // namespace queyu

@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // The seller's own numbers that "roots", "blue" and "import" read: an import kept in the history
 // (--data ID) or an export file (--data FILE, read and not kept).
 struct ImportData
@@ -44,3 +46,5 @@ bool openImportHistory(const QString &databasePath, bool write, queyu::ImportHis
 // export file, read with its unreadable values said on standard error. On failure says why on
 // standard error and returns nullopt.
 std::optional<ImportData> loadImportData(const QString &spec, const QString &databasePath);
+
+} // namespace queyu

@@ -8,6 +8,8 @@
 
 #include <climits>
 
+namespace queyu {
+
 namespace {
 struct Tr
 {
@@ -92,3 +94,5 @@ int writeWholeOutput(const QString &path, const QByteArray &bytes, qsizetype row
     reportLine(outputProblem(sink));
     return kOutputFailed;
 }
+
+} // namespace queyu

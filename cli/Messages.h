@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace queyu {
+
 class OutputSink;
 struct OutputTarget;
 
@@ -34,3 +36,5 @@ void reportRowsWritten(const OutputTarget &target, const QString &path, qsizetyp
 // kBrokenPipe (quietly) or kOutputFailed after reporting why. With rows (>= 0), the number of
 // rows the bytes hold is then said as reportRowsWritten() says it.
 int writeWholeOutput(const QString &path, const QByteArray &bytes, qsizetype rows = -1);
+
+} // namespace queyu

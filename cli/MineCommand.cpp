@@ -24,7 +24,7 @@
 #include <QTimer>
 #include <memory>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -93,7 +93,7 @@ int MineCommand::execute()
 
 int MineCommand::usageError(const QString &reason)
 {
-    return ::usageError(reason);
+    return queyu::usageError(reason);
 }
 
 void MineCommand::report(const QString &text)
@@ -356,3 +356,5 @@ int MineCommand::mine()
     reportRowsWritten(target, m_settings.outputPath, rowsWritten);
     return exitCode;
 }
+
+} // namespace queyu

@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+namespace queyu {
+
 class OutputSink;
 class ProgressLine;
 
@@ -65,3 +67,5 @@ private:
     MineSettings m_settings;
     qint64 m_runId = 0;
 };
+
+} // namespace queyu

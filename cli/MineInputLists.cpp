@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -159,3 +159,5 @@ std::optional<QStringList> readMineNames(const QStringList &arguments,
     }
     return names;
 }
+
+} // namespace queyu

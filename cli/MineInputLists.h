@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace queyu {
+
 // Where the lists a mining run queries come from: the suffixes of each --expand and the names.
 // Files are read by readNameLinesFile(), one entry a line in UTF-8 or GBK; errors name the file
 // and, for text that cannot be read, its line.
@@ -25,3 +27,5 @@ std::optional<QStringList> readSuffixSet(
 std::optional<QStringList> readMineNames(const QStringList &arguments,
     const std::optional<QString> &inputPath, qsizetype maxDistinct, const CommandInput &input,
     QString *error, QStringList *notices);
+
+} // namespace queyu

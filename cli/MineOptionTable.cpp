@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 struct Tr
@@ -239,3 +239,5 @@ Examples:
 )")
               .arg(programName);
 }
+
+} // namespace queyu

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace queyu {
+
 // The mining command's options with their help texts, as QCommandLineParser takes them.
 class MineOptionTable
 {
@@ -52,3 +54,5 @@ private:
 // The text that --help prints: the options' help and what follows it (formats, pace, history,
 // exit status, examples); programName is the name the examples use.
 QString mineHelpText(const QString &programName);
+
+} // namespace queyu

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -158,3 +158,5 @@ bool readMineOptionValue(const QString &name, const QString &value, const Comman
     }
     return true;
 }
+
+} // namespace queyu

@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 struct Tr
@@ -112,3 +112,5 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     reading.settings = std::move(settings);
     return reading;
 }
+
+} // namespace queyu

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // What one run of queyuxingpan-cli is to do, read from its command line.
 struct MineSettings
 {
@@ -47,3 +49,5 @@ struct MineSettingsReading
 // files are read (names, suffixes) or looked at (--output). Reads standard input only for names or
 // suffixes that come from it. Sends nothing and writes nothing.
 MineSettingsReading readMineSettings(const CommandInput &input);
+
+} // namespace queyu

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+namespace queyu {
+
 namespace {
 struct Tr
 {
@@ -37,3 +39,5 @@ QString mineSettingsConflict(const MineSettings &settings)
         return outputOverHistoryProblem(settings.outputPath, settings.databasePath);
     return QString();
 }
+
+} // namespace queyu

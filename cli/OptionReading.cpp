@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 
+namespace queyu {
+
 namespace {
 struct Tr
 {
@@ -186,3 +188,5 @@ QByteArray csvFileStart(const OutputTarget &target)
 {
     return target.kind == OutputTarget::Kind::File ? QByteArray("\xEF\xBB\xBF") : QByteArray();
 }
+
+} // namespace queyu

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace queyu {
+
 struct OutputTarget;
 
 // Helpers that every command uses to read its command line, so that all of them check values and
@@ -95,3 +97,5 @@ QString spreadsheetFileHelp();
 // file, so that Excel and WPS read it as UTF-8, as the window's csv exports have it; nothing for
 // standard output, pipes and devices, whose readers take UTF-8 without one.
 QByteArray csvFileStart(const OutputTarget &target);
+
+} // namespace queyu

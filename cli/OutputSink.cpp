@@ -14,7 +14,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #endif
+
+namespace queyu {
 
 namespace {
 
@@ -314,3 +317,5 @@ bool OutputSink::isStandardOutput() const
 {
     return m_target.kind == OutputTarget::Kind::StandardOutput;
 }
+
+} // namespace queyu

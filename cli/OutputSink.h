@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace queyu {
+
 // Where --output points, looked at before the run.
 struct OutputTarget
 {
@@ -80,3 +82,5 @@ private:
     QString m_error;
     bool m_brokenPipe = false;
 };
+
+} // namespace queyu

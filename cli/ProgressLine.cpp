@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+namespace queyu {
+
 ProgressLine::ProgressLine(bool enabled)
     : m_enabled(enabled)
 {
@@ -80,3 +82,5 @@ void ProgressLine::finish(const queyu::MiningProgress &progress, const queyu::Mi
     Terminal::writeStderr("\n");
     m_drawnWidth = 0;
 }
+
+} // namespace queyu

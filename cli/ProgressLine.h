@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <optional>
 
+namespace queyu {
+
 // The one-line progress display on standard error: queries done/planned, keywords found,
 // failures and elapsed time, and the wait the service asked for while it lasts, or else the pace
 // while the service makes the run slow down, redrawn in place with a carriage return. Does
@@ -28,3 +30,5 @@ private:
     qsizetype m_drawnWidth = 0; // in terminal columns
     QElapsedTimer m_elapsed;
 };
+
+} // namespace queyu

@@ -15,7 +15,7 @@
 #include <QDir>
 #include <cmath>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -268,3 +268,5 @@ Examples:
               .arg(programName())
         + u'\n' + spreadsheetFileHelp();
 }
+
+} // namespace queyu

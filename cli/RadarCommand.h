@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace queyu {
+
 // "radar NAME...": what is new, rising, falling and gone among the keywords of the names over
 // their last runs made with the same options, and the root words gaining and losing heat. A
 // watch's radar would give its names and its options' digest to chooseRadarRuns() instead.
@@ -57,3 +59,5 @@ public:
 private:
     RadarSettings m_settings;
 };
+
+} // namespace queyu

@@ -12,7 +12,7 @@
 
 #include <QCommandLineParser>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -251,3 +251,5 @@ Examples:
               .arg(programName())
         + u'\n' + spreadsheetFileHelp();
 }
+
+} // namespace queyu

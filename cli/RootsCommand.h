@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // "roots NAME...": the root words (词根) of a run's keywords, hottest first; with --word, the
 // keywords holding one of them.
 struct RootsSettings
@@ -55,3 +57,5 @@ public:
 private:
     RootsSettings m_settings;
 };
+
+} // namespace queyu

@@ -8,7 +8,7 @@
 #include "OptionReading.h"
 #include "RootNumbers.h"
 
-using namespace queyu;
+namespace queyu {
 
 int writeRootsWithData(const RootsSettings &settings, AnalysisInput input)
 {
@@ -64,3 +64,5 @@ int writeRootsWithData(const RootsSettings &settings, AnalysisInput input)
         heading += u'\n' + RootsWithData::tr("means weighted by %1").arg(numbers.weight);
     return DataOutput::write(rootNumbersTable(roots, numbers, settings.top), output, heading);
 }
+
+} // namespace queyu

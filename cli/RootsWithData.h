@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+namespace queyu {
+
 class RootsWithData
 {
     Q_DECLARE_TR_FUNCTIONS(RootsCommand)
@@ -14,3 +16,5 @@ class RootsWithData
 // names (RootNumbers.h), or the keywords of settings.word with the data's columns. Returns as
 // RootsCommand::execute() does; 2 also when the data cannot be read or --sort names no column.
 int writeRootsWithData(const RootsSettings &settings, AnalysisInput input);
+
+} // namespace queyu

@@ -5,7 +5,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
 #endif
+
+namespace queyu {
 
 #ifdef Q_OS_UNIX
 namespace {
@@ -100,3 +103,5 @@ void SignalWatcher::readSignals()
     }
 #endif
 }
+
+} // namespace queyu

@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <memory>
 
+namespace queyu {
+
 // While it lives, SIGINT and SIGTERM no longer end the process: each one is passed to the event
 // loop as interrupted(), so the run can stop and clean up. The former dispositions come back when
 // it is destroyed. One at a time per process.
@@ -34,3 +36,5 @@ private:
 
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+} // namespace queyu

@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -273,3 +273,5 @@ password comes from --password-file (- for standard input) or from libpq's own
 password file, never from the command line.
 )TEXT");
 }
+
+} // namespace queyu

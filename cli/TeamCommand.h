@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // "team connect URL | status | push | pull | sync | disconnect": shares the history's runs with a
 // team through a PostgreSQL database. The address is kept (without a password) in team.ini in the
 // user's configuration folder; the password is read from --password-file each time (- for standard
@@ -53,3 +55,5 @@ private:
     TeamSettings m_settings;
     CommandInput m_input;
 };
+
+} // namespace queyu

@@ -16,7 +16,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
 #endif
+
+namespace queyu {
 
 namespace Terminal {
 
@@ -234,3 +237,5 @@ std::unique_ptr<QIODevice> openStdin()
 }
 
 } // namespace Terminal
+
+} // namespace queyu

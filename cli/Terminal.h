@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <memory>
 
+namespace queyu {
+
 // The process's standard streams, unbuffered from the program's side. Bytes go to files and pipes
 // unchanged on every system; on Windows a console gets the UTF-8 text as Unicode (WriteConsoleW,
 // ReadConsoleW), whatever its code page.
@@ -36,3 +38,5 @@ void ignoreBrokenPipeSignal();
 std::unique_ptr<QIODevice> openStdin();
 
 } // namespace Terminal
+
+} // namespace queyu

@@ -6,7 +6,7 @@
 #include "Messages.h"
 #include "OptionReading.h"
 
-using namespace queyu;
+namespace queyu {
 
 std::optional<RootWordTable> rootWordsByData(
     const TitleSettings &settings, AnalysisInput &input, QString *weight)
@@ -37,3 +37,5 @@ std::optional<RootWordTable> rootWordsByData(
     weighByColumn(joined, table, column);
     return findRootWords(std::move(joined.keywords), input.cutter, input.stopWords, input.banned);
 }
+
+} // namespace queyu

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 class TitleByData
 {
     Q_DECLARE_TR_FUNCTIONS(TitleCommand)
@@ -21,3 +23,5 @@ class TitleByData
 // column is none of its columns of numbers) says why on standard error and returns nullopt.
 std::optional<queyu::RootWordTable> rootWordsByData(
     const TitleSettings &settings, AnalysisInput &input, QString *weight);
+
+} // namespace queyu

@@ -15,7 +15,7 @@
 
 #include <QCommandLineParser>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -313,3 +313,5 @@ count too.
 )TEXT")
               .arg(programName());
 }
+
+} // namespace queyu

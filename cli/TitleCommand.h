@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace queyu {
+
 // "title NAME...": a listing title made of the hottest root words of a run's keywords.
 struct TitleSettings
 {
@@ -61,3 +63,5 @@ private:
 
     TitleSettings m_settings;
 };
+
+} // namespace queyu

@@ -9,7 +9,7 @@
 
 #include <QTimeZone>
 
-using namespace queyu;
+namespace queyu {
 
 WatchCommand::WatchCommand(const WatchSettings &settings)
     : m_settings(settings)
@@ -188,3 +188,5 @@ int WatchCommand::show(WatchStore &store)
     const int written = writeWholeOutput(QString(), text.toUtf8());
     return written == 0 ? Done : written;
 }
+
+} // namespace queyu

@@ -8,6 +8,8 @@
 #include <QList>
 #include <memory>
 
+namespace queyu {
+
 // The watch command: makes, changes, lists and runs watches kept in the history, and registers
 // their checks with the system's scheduler.
 class WatchCommand
@@ -42,3 +44,5 @@ private:
 
     WatchSettings m_settings;
 };
+
+} // namespace queyu

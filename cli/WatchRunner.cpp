@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-using namespace queyu;
+namespace queyu {
 
 WatchRunner::WatchRunner(WatchStore &store)
     : m_store(store)
@@ -137,3 +137,5 @@ WatchRunner::Result WatchRunner::runClaimed(const WatchClaim &claim)
         return Interrupted;
     return watchOutcomeRan(outcome) ? AllRan : SomeNotRun;
 }
+
+} // namespace queyu

@@ -7,6 +7,8 @@
 #include <QString>
 #include <chrono>
 
+namespace queyu {
+
 // Runs watches through the mining command's own run: each run records into the history as a
 // mining run does, and its keywords go only there. Says on standard error what each run did.
 class WatchRunner
@@ -40,3 +42,5 @@ private:
 
     queyu::WatchStore &m_store;
 };
+
+} // namespace queyu

@@ -11,7 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -271,3 +271,5 @@ int WatchScheduleCommand::show()
     const int written = writeWholeOutput(QString(), text.toUtf8());
     return written == 0 ? WatchCommand::Done : written;
 }
+
+} // namespace queyu

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+namespace queyu {
+
 // watch schedule, unschedule and schedule --show: registers `watch run --due` every
 // WatchScheduler::kCheckInterval with this system's scheduler, removes it, or prints what it
 // registers and what is registered now. Windows: the Task Scheduler through schtasks.exe,
@@ -38,3 +40,5 @@ private:
 
     WatchSettings m_settings;
 };
+
+} // namespace queyu

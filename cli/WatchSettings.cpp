@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 struct Tr
@@ -352,3 +352,5 @@ Exit status:
         .arg(programName)
         .arg(WatchScheduler::kCheckInterval.count());
 }
+
+} // namespace queyu

@@ -10,6 +10,8 @@
 #include <QTime>
 #include <optional>
 
+namespace queyu {
+
 // What one `watch` command is to do, read from its command line.
 struct WatchSettings
 {
@@ -68,3 +70,5 @@ QList<QCommandLineOption> watchOptions();
 
 // The help of the watch command.
 QString watchHelpText(const QString &programName);
+
+} // namespace queyu

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QStringList>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 struct Tr
@@ -135,3 +135,5 @@ QString watchShowText(const Watch &watch, const QTimeZone &zone)
     lines.append(Tr::tr("last run:  %1").arg(lastRunText(watch)));
     return lines.join(u'\n') + u'\n';
 }
+
+} // namespace queyu

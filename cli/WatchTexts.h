@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace queyu {
+
 // How the watch command words a watch's parts for the person reading them.
 
 // "every day at 09:00, 18:30, Monday to Friday", "every 6 hours".
@@ -17,3 +19,5 @@ QString watchTimeText(const QDateTime &moment);
 QString watchListLine(const queyu::Watch &watch, const QTimeZone &zone);
 // Every line of `watch show`.
 QString watchShowText(const queyu::Watch &watch, const QTimeZone &zone);
+
+} // namespace queyu

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+using namespace queyu;
+
 int main(int argc, char *argv[])
 {
     Terminal::holdStandardStreams();

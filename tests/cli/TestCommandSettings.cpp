@@ -1,3 +1,4 @@
+#include "Command.h"
 #include "CommandWord.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
@@ -32,6 +33,7 @@ class TestCommandSettings : public QObject
 {
     Q_OBJECT
 private slots:
+    void commandTable();
     void sinceDates_data();
     void sinceDates();
     void diffErrors_data();
@@ -45,6 +47,35 @@ private slots:
     void rootsOptions();
     void titleOptions();
 };
+
+// The table holds every command once, mining the one without a word, and each entry reads its
+// command line with its own command's reader.
+void TestCommandSettings::commandTable()
+{
+    const std::vector<std::unique_ptr<Command>> table = queyu::commandTable();
+    QList<QByteArray> words;
+    for (const std::unique_ptr<Command> &command : table) {
+        QVERIFY2(!words.contains(command->word()), command->word().constData());
+        words.append(command->word());
+        QVERIFY(!command->options().isEmpty());
+        QVERIFY(!command->help().isEmpty());
+    }
+    QList<QByteArray> expected{
+        "", "history", "diff", "radar", "roots", "title", "cut", "watch", "import", "blue"};
+#ifndef Q_OS_WIN
+    expected.append("team");
+#endif
+    QCOMPARE(words, expected);
+
+    CommandInput input;
+    input.arguments = {"queyuxingpan-cli"};
+    QString error;
+    QVERIFY(!table[2]->read(input, &error));
+    QCOMPARE(error, readDiffSettings(input).error);
+    input.arguments.append("--help");
+    for (const std::unique_ptr<Command> &command : table)
+        QVERIFY2(command->read(input, &error), qPrintable(error));
+}
 
 void TestCommandSettings::sinceDates_data()
 {

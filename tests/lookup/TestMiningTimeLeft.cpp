@@ -26,6 +26,8 @@ private slots:
     void followsThePaceNow_data();
     void followsThePaceNow();
     void beforeAndAfter();
+    void timeLeft_data();
+    void timeLeft();
 };
 
 void TestMiningTimeLeft::followsThePaceNow_data()
@@ -85,6 +87,35 @@ void TestMiningTimeLeft::beforeAndAfter()
     QVERIFY(!timeLeft.update(progress, 5s, pace));
     progress.done = 10;
     QCOMPARE(timeLeft.update(progress, 6s, pace), std::optional(0s));
+}
+
+void TestMiningTimeLeft::timeLeft_data()
+{
+    QTest::addColumn<int>("planned");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<int>("seconds"); // -1: no estimate
+    QTest::newRow("nothing done") << 10 << 0 << 5000 << -1;
+    QTest::newRow("half way") << 10 << 5 << 5000 << 5;
+    QTest::newRow("rounds up") << 3 << 2 << 1001 << 1;
+    QTest::newRow("all done") << 10 << 10 << 5000 << 0;
+    QTest::newRow("many left") << 1000 << 1 << 100 << 100;
+}
+
+void TestMiningTimeLeft::timeLeft()
+{
+    QFETCH(int, planned);
+    QFETCH(int, done);
+    QFETCH(int, elapsedMs);
+    QFETCH(int, seconds);
+    MiningProgress progress;
+    progress.planned = planned;
+    progress.done = done;
+    const auto left = miningTimeLeft(progress, std::chrono::milliseconds(elapsedMs));
+    if (seconds < 0)
+        QVERIFY(!left);
+    else
+        QCOMPARE(left, std::optional(std::chrono::seconds(seconds)));
 }
 
 QTEST_GUILESS_MAIN(TestMiningTimeLeft)

@@ -1,6 +1,5 @@
 #include "KeywordTableExport.h"
 #include "KeywordTableXlsx.h"
-#include "MiningTimeLeft.h"
 #include "XlsxCells.h"
 
 #include <QFile>
@@ -36,8 +35,6 @@ private slots:
     void xlsxManyRows();
     void xlsxRowsBeyondASheet();
     void xlsxFailureLeavesFileAlone();
-    void timeLeft_data();
-    void timeLeft();
 };
 
 void TestKeywordTableExport::csvBytes()
@@ -221,35 +218,6 @@ void TestKeywordTableExport::xlsxFailureLeavesFileAlone()
         !writeKeywordTableXlsx(dir.filePath(u"missing/k.xlsx"_s), {row(u"a"_s, u"1"_s)}, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(u"missing/k.xlsx"_s)));
-}
-
-void TestKeywordTableExport::timeLeft_data()
-{
-    QTest::addColumn<int>("planned");
-    QTest::addColumn<int>("done");
-    QTest::addColumn<int>("elapsedMs");
-    QTest::addColumn<int>("seconds"); // -1: no estimate
-    QTest::newRow("nothing done") << 10 << 0 << 5000 << -1;
-    QTest::newRow("half way") << 10 << 5 << 5000 << 5;
-    QTest::newRow("rounds up") << 3 << 2 << 1001 << 1;
-    QTest::newRow("all done") << 10 << 10 << 5000 << 0;
-    QTest::newRow("many left") << 1000 << 1 << 100 << 100;
-}
-
-void TestKeywordTableExport::timeLeft()
-{
-    QFETCH(int, planned);
-    QFETCH(int, done);
-    QFETCH(int, elapsedMs);
-    QFETCH(int, seconds);
-    MiningProgress progress;
-    progress.planned = planned;
-    progress.done = done;
-    const auto left = miningTimeLeft(progress, std::chrono::milliseconds(elapsedMs));
-    if (seconds < 0)
-        QVERIFY(!left);
-    else
-        QCOMPARE(left, std::optional(std::chrono::seconds(seconds)));
 }
 
 QTEST_GUILESS_MAIN(TestKeywordTableExport)
