@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>AlertOutbox</name>
+    <message>
+        <source>history %1: %2: %3</source>
+        <translation>历史记录 %1：%2：%3</translation>
+    </message>
+    <message>
+        <source>cannot keep the alert</source>
+        <translation>无法保存提醒</translation>
+    </message>
+    <message>
+        <source>cannot read the outbox</source>
+        <translation>无法读取待发提醒</translation>
+    </message>
+    <message>
+        <source>cannot claim the alert</source>
+        <translation>无法领取提醒</translation>
+    </message>
+    <message>
+        <source>the robot&apos;s address is not in the secret store</source>
+        <translation>机器人地址不在密钥库中</translation>
+    </message>
+    <message>
+        <source>the signing secret is not in the secret store</source>
+        <translation>加签密钥不在密钥库中</translation>
+    </message>
+    <message>
+        <source>%1: not delivered (%2)</source>
+        <translation>%1：未送达（%2）</translation>
+    </message>
+    <message>
+        <source>cannot keep how the delivery went</source>
+        <translation>无法保存发送结果</translation>
+    </message>
+    <message>
+        <source>cannot read the alerts</source>
+        <translation>无法读取提醒</translation>
+    </message>
+    <message>
+        <source>cannot mark the alert seen</source>
+        <translation>无法将提醒标为已读</translation>
+    </message>
+</context>
+<context>
     <name>AnalysisInput</name>
     <message>
         <source>run %1 of %2 (%3)</source>
