@@ -3,6 +3,7 @@
 #include "HistoryFile.h"
 #include "Messages.h"
 #include "SecretStore.h"
+#include "WatchAlertSettings.h"
 #include "WatchRunner.h"
 #include "WatchScheduleCommand.h"
 #include "WatchTexts.h"
@@ -113,6 +114,8 @@ int WatchCommand::add(WatchStore &store)
         reportLine(store.lastError());
         return store.find(watch.name) ? UsageError : NotRun;
     }
+    if (const int alerts = applyAlerts(watch, store.path()); alerts != Done)
+        return alerts;
     reportLine(tr("watch \"%1\" made; it runs next at %2")
                    .arg(watch.name, watchTimeText(watch.nextRun(QTimeZone::systemTimeZone()))));
     return Done;
@@ -137,6 +140,54 @@ int WatchCommand::edit(WatchStore &store)
     }
     if (!store.update(*watch)) {
         reportLine(store.lastError());
+        return NotRun;
+    }
+    return applyAlerts(*watch, store.path());
+}
+
+int WatchCommand::applyAlerts(const Watch &watch, const QString &path)
+{
+    if (!m_settings.alertRules && !m_settings.notifyKind && !m_settings.notifySecret)
+        return Done;
+    QString error;
+    const std::unique_ptr<WatchAlertSettingsStore> alerts
+        = WatchAlertSettingsStore::open(path, &error);
+    std::optional<WatchAlertSettings> settings = alerts ? alerts->read(watch.id) : std::nullopt;
+    if (!settings) {
+        reportLine(alerts ? alerts->lastError() : error);
+        return NotRun;
+    }
+    if (m_settings.alertRules)
+        settings->rules = *m_settings.alertRules;
+    if (m_settings.notifySecret && !m_settings.notifyKind && !settings->target) {
+        usageError(tr("--notify-secret-file needs --notify KIND=URL"), QStringLiteral("watch"));
+        return UsageError;
+    }
+    SecretStore secrets;
+    if (m_settings.notifyKind) {
+        const QString addressKey = WatchAlertSettings::addressKey(watch.id);
+        if (!secrets.store(addressKey, m_settings.notifyAddress.toUtf8())) {
+            reportLine(secrets.error());
+            return NotRun;
+        }
+        // A new address drops the old signing secret unless one is given with it.
+        if (!m_settings.notifySecret)
+            secrets.remove(WatchAlertSettings::secretKey(watch.id));
+        settings->target = AlertTarget{*m_settings.notifyKind, addressKey, QString()};
+        reportLine(
+            tr("watch \"%1\": alerts go to %2")
+                .arg(watch.name, RobotMessage::maskedAddress(QUrl(m_settings.notifyAddress))));
+    }
+    if (m_settings.notifySecret) {
+        const QString secretKey = WatchAlertSettings::secretKey(watch.id);
+        if (!secrets.store(secretKey, *m_settings.notifySecret)) {
+            reportLine(secrets.error());
+            return NotRun;
+        }
+        settings->target->secretKey = secretKey;
+    }
+    if (!alerts->write(watch.id, *settings)) {
+        reportLine(alerts->lastError());
         return NotRun;
     }
     return Done;

@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "MineCommand.h"
 #include "MineSettings.h"
+#include "WatchAlerts.h"
 #include "WatchSettings.h"
 #include "WatchTexts.h"
 
@@ -11,8 +12,9 @@
 
 using namespace queyu;
 
-WatchRunner::WatchRunner(WatchStore &store)
+WatchRunner::WatchRunner(WatchStore &store, AlertDelivery delivery)
     : m_store(store)
+    , m_delivery(delivery ? std::move(delivery) : AlertDelivery(&WatchAlerts::noSender))
 { }
 
 WatchRunner::Result WatchRunner::runNow(const QString &name)
@@ -135,5 +137,10 @@ WatchRunner::Result WatchRunner::runClaimed(const WatchClaim &claim)
                           : tr("watch \"%1\": %2").arg(watch.name, watchOutcomeText(outcome)));
     if (outcome == WatchOutcome::Interrupted)
         return Interrupted;
+    // Alerts are raised of a run that ran; those waiting from earlier runs are sent either way.
+    const QStringList alertLines = WatchAlerts(m_store.path(), m_delivery)
+                                       .afterRun(watch, watchOutcomeRan(outcome) ? runId : 0);
+    for (const QString &line : alertLines)
+        reportLine(line);
     return watchOutcomeRan(outcome) ? AllRan : SomeNotRun;
 }
