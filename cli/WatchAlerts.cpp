@@ -118,12 +118,28 @@ QStringList WatchAlerts::afterRun(const Watch &watch, qint64 runId)
                 lines.append(outbox->lastError());
         }
     }
+    deliver(*outbox, now, &lines);
+    return lines;
+}
+
+QStringList WatchAlerts::deliverWaiting()
+{
+    QString error;
+    std::unique_ptr<AlertOutbox> outbox = AlertOutbox::open(m_path, &error);
+    if (!outbox)
+        return {error};
+    QStringList lines;
+    deliver(*outbox, QDateTime::currentDateTimeUtc(), &lines);
+    return lines;
+}
+
+void WatchAlerts::deliver(AlertOutbox &outbox, const QDateTime &now, QStringList *lines)
+{
     SecretStore secrets;
-    const AlertRound round = outbox->deliverDue(
+    const AlertRound round = outbox.deliverDue(
         now, m_delivery, [&secrets](const QString &key) { return secrets.lookup(key); });
     for (const QString &failure : round.failures)
-        lines.append(tr("alert %1").arg(failure));
-    if (!outbox->lastError().isEmpty())
-        lines.append(outbox->lastError());
-    return lines;
+        lines->append(tr("alert %1").arg(failure));
+    if (!outbox.lastError().isEmpty())
+        lines->append(outbox.lastError());
 }

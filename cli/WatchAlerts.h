@@ -24,6 +24,8 @@ public:
     // due. Returns the lines to print; failures are lines too (nothing is lost: an alert not
     // delivered waits in the outbox).
     QStringList afterRun(const queyu::Watch &watch, qint64 runId);
+    // Delivers what waits in the outbox and is due, when no watch ran.
+    QStringList deliverWaiting();
 
     // What the radar of names over the watch's runs meets of rules; nullopt with *error when
     // the history cannot be read. No hits when there are fewer than two runs.
@@ -37,6 +39,8 @@ public:
     static queyu::RobotAnswer noSender(const queyu::RobotRequest &request);
 
 private:
+    void deliver(queyu::AlertOutbox &outbox, const QDateTime &now, QStringList *lines);
+
     QString m_path;
     queyu::AlertDelivery m_delivery;
 };

@@ -40,6 +40,7 @@ WatchRunner::Result WatchRunner::runDue()
         return SomeNotRun;
     }
     Result result = AllRan;
+    bool ran = false;
     for (const Watch &listed : watches) {
         if (!listed.isDue(QDateTime::currentDateTimeUtc(), zone))
             continue;
@@ -58,11 +59,17 @@ WatchRunner::Result WatchRunner::runDue()
             }
             continue;
         }
-        const Result ran = runClaimed(*claim);
-        if (ran == Interrupted)
+        ran = true;
+        const Result outcome = runClaimed(*claim);
+        if (outcome == Interrupted)
             return Interrupted;
-        if (ran != AllRan)
-            result = ran;
+        if (outcome != AllRan)
+            result = outcome;
+    }
+    // Alerts that wait for a robot are tried at every check, whether a watch ran or not.
+    if (!ran && !watches.isEmpty()) {
+        for (const QString &line : WatchAlerts(m_store.path(), m_delivery).deliverWaiting())
+            reportLine(line);
     }
     return result;
 }
