@@ -22,6 +22,7 @@ class RadarPanel;
 class RootsPanel;
 class RunsPanel;
 class WatchesPanel;
+class AlertsPanel;
 class WorkbenchTasks;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
@@ -135,6 +136,7 @@ private:
     ChangesPanel *m_changes = nullptr;
     RadarPanel *m_radar = nullptr;
     WatchesPanel *m_watches = nullptr;
+    AlertsPanel *m_alerts = nullptr;
     QLabel *m_status = nullptr;
 };
 
