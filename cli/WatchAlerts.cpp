@@ -90,6 +90,11 @@ AlertMessage WatchAlerts::message(const QString &watchName, const QList<AlertHit
 
 QStringList WatchAlerts::afterRun(const Watch &watch, qint64 runId)
 {
+    return raise(watch, runId, true);
+}
+
+QStringList WatchAlerts::raise(const Watch &watch, qint64 runId, bool deliverToo)
+{
     QStringList lines;
     QString error;
     const std::unique_ptr<WatchAlertSettingsStore> settingsStore
@@ -118,7 +123,8 @@ QStringList WatchAlerts::afterRun(const Watch &watch, qint64 runId)
                 lines.append(outbox->lastError());
         }
     }
-    deliver(*outbox, now, &lines);
+    if (deliverToo)
+        deliver(*outbox, now, &lines);
     return lines;
 }
 

@@ -24,6 +24,9 @@ public:
     // due. Returns the lines to print; failures are lines too (nothing is lost: an alert not
     // delivered waits in the outbox).
     QStringList afterRun(const queyu::Watch &watch, qint64 runId);
+    // Raises the alert only (the window's runs: the robots are sent to by the scheduled checks,
+    // which have the sender); deliverToo as afterRun().
+    QStringList raise(const queyu::Watch &watch, qint64 runId, bool deliverToo = false);
     // Delivers what waits in the outbox and is due, when no watch ran.
     QStringList deliverWaiting();
 
