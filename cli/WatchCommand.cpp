@@ -193,6 +193,41 @@ int WatchCommand::applyAlerts(const Watch &watch, const QString &path)
     return Done;
 }
 
+QString WatchCommand::alertsText(const Watch &watch, const QString &path)
+{
+    const std::unique_ptr<WatchAlertSettingsStore> alerts = WatchAlertSettingsStore::open(path);
+    const std::optional<WatchAlertSettings> settings
+        = alerts ? alerts->read(watch.id) : std::nullopt;
+    if (!settings)
+        return {};
+    QStringList rules;
+    if (settings->rules.anyNew)
+        rules.append(tr("any new keyword"));
+    if (!settings->rules.words.isEmpty())
+        rules.append(
+            tr("a new keyword holding %1").arg(settings->rules.words.join(QLatin1String(", "))));
+    if (settings->rules.newRoot)
+        rules.append(tr("a new root word among the %1 hottest").arg(AlertRules::kHotRoots));
+    for (const AlertDrop &drop : settings->rules.drops)
+        rules.append(drop.place > 0
+                ? tr("%1 gone or below place %2").arg(drop.keyword).arg(drop.place)
+                : tr("%1 gone").arg(drop.keyword));
+    QString text
+        = tr("alerts:    %1").arg(rules.isEmpty() ? tr("none") : rules.join(QLatin1String("; ")))
+        + u'\n';
+    if (settings->target) {
+        SecretStore secrets;
+        const std::optional<QByteArray> address = secrets.lookup(settings->target->addressKey);
+        text += tr("notify:    %1 %2%3")
+                    .arg(robotKindName(settings->target->kind),
+                        address ? RobotMessage::maskedAddress(QUrl(QString::fromUtf8(*address)))
+                                : tr("(the address is not in the secret store)"),
+                        settings->target->secretKey.isEmpty() ? QString() : tr(", signed"))
+            + u'\n';
+    }
+    return text;
+}
+
 int WatchCommand::setPaused(WatchStore &store, bool paused)
 {
     std::optional<Watch> watch = store.find(m_settings.name);
@@ -235,6 +270,7 @@ int WatchCommand::show(WatchStore &store)
     }
     // A watch's secrets (its alerts' tokens) never go into the history; this says where they do.
     const QString text = watchShowText(*watch, QTimeZone::systemTimeZone())
+        + alertsText(*watch, store.path())
         + tr("secrets:   never in the history; kept %1").arg(SecretStore().description()) + u'\n';
     const int written = writeWholeOutput(QString(), text.toUtf8());
     return written == 0 ? Done : written;

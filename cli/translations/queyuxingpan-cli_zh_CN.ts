@@ -2531,6 +2531,46 @@ Examples:
         <source>watch &quot;%1&quot;: alerts go to %2</source>
         <translation>监控“%1”：提醒发送到 %2</translation>
     </message>
+    <message>
+        <source>any new keyword</source>
+        <translation>任何新词</translation>
+    </message>
+    <message>
+        <source>a new keyword holding %1</source>
+        <translation>含有 %1 的新词</translation>
+    </message>
+    <message>
+        <source>a new root word among the %1 hottest</source>
+        <translation>最热的 %1 个词根中的新词根</translation>
+    </message>
+    <message>
+        <source>%1 gone or below place %2</source>
+        <translation>%1 消失或跌出第 %2 名</translation>
+    </message>
+    <message>
+        <source>%1 gone</source>
+        <translation>%1 消失</translation>
+    </message>
+    <message>
+        <source>alerts:    %1</source>
+        <translation>提醒：    %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>notify:    %1 %2%3</source>
+        <translation>发送到：  %1 %2%3</translation>
+    </message>
+    <message>
+        <source>(the address is not in the secret store)</source>
+        <translation>（地址不在密钥库中）</translation>
+    </message>
+    <message>
+        <source>, signed</source>
+        <translation>，加签</translation>
+    </message>
 </context>
 <context>
     <name>WatchRunner</name>

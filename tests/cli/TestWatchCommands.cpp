@@ -386,6 +386,12 @@ void TestWatchCommands::alertsRaisedOnceAndWaitInTheOutbox()
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY2(run.err.contains("access_token=…abcd"), run.err.constData());
     QVERIFY(!run.err.contains("tok0123456789"));
+    run = watch({"show", "w"});
+    QVERIFY2(run.out.contains("alerts:    any new keyword\n"), run.out.constData());
+    QVERIFY2(run.out.contains("notify:    dingtalk "
+                              "https://oapi.dingtalk.com/robot/send?access_token=…abcd, signed\n"),
+        run.out.constData());
+    QVERIFY(!run.out.contains("tok0123456789"));
 
     // The first run has nothing to compare with; the second finds a new keyword.
     QCOMPARE(watch({"run", "w"}).exitCode, 0);
