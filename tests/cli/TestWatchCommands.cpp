@@ -1,3 +1,4 @@
+#include "AlertOutbox.h"
 #include "CliTestSupport.h"
 #include "HistoryFile.h"
 #include "LoopbackServer.h"
@@ -380,14 +381,14 @@ void TestWatchCommands::alertsRaisedOnceAndWaitInTheOutbox()
     file.write("SECsigningsecret42\n");
     file.close();
     CliRun run = watch({"add", "w", "--name", "a", "--host", server.host(), "--daily", "03:00",
-        "--alert", "new", "--notify",
+        "--alert", "new", "--alert-drop", "a2", "--notify",
         "dingtalk=https://oapi.dingtalk.com/robot/send?access_token=tok0123456789abcd",
         "--notify-secret-file", secretFile});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY2(run.err.contains("access_token=…abcd"), run.err.constData());
     QVERIFY(!run.err.contains("tok0123456789"));
     run = watch({"show", "w"});
-    QVERIFY2(run.out.contains("alerts:    any new keyword\n"), run.out.constData());
+    QVERIFY2(run.out.contains("alerts:    any new keyword; a2 gone\n"), run.out.constData());
     QVERIFY2(run.out.contains("notify:    dingtalk "
                               "https://oapi.dingtalk.com/robot/send?access_token=…abcd, signed\n"),
         run.out.constData());
@@ -398,7 +399,8 @@ void TestWatchCommands::alertsRaisedOnceAndWaitInTheOutbox()
     server.setHandler(serve({{"a", {"a1", "a3"}}}));
     run = watch({"run", "w"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.contains("watch \"w\": alert: new keyword: a3"), run.err.constData());
+    QVERIFY2(run.err.contains("watch \"w\": alert: new keyword: a3 (a, place 2) (and 1 more)"),
+        run.err.constData());
     // With no sender in this build it waits, and says why.
     QVERIFY2(run.err.contains("not delivered"), run.err.constData());
     QVERIFY(!run.err.contains("tok0123456789"));
@@ -408,6 +410,11 @@ void TestWatchCommands::alertsRaisedOnceAndWaitInTheOutbox()
     run = watch({"run", "w"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(!run.err.contains("alert:"), run.err.constData());
+
+    const QList<KeptAlert> alerts = AlertOutbox::open(m_history)->list();
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts[0].message.text, QStringLiteral("new keyword: a3 (a, place 2)\ngone: a2 (a)"));
+    QCOMPARE(alerts[0].state, QStringLiteral("failing"));
 
     // Neither the address's token nor the secret is in the history's files.
     for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
