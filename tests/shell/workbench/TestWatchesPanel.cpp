@@ -38,6 +38,7 @@ private slots:
     void closingStopsTheRun();
     void dialogChecksWhatItTakes();
     void runInTheWindowRaisesItsAlert();
+    void dialogTakesAlertRules();
 
 private:
     // Keeps a watch made long ago, so that it is due.
@@ -192,6 +193,32 @@ void TestWatchesPanel::closingStopsTheRun()
     QVERIFY(watch.lastRunId > 0);
     WatchesPanel again(m_history);
     QVERIFY(again.queue()->running().isEmpty());
+}
+
+void TestWatchesPanel::dialogTakesAlertRules()
+{
+    Watch watch;
+    watch.name = "裙子";
+    watch.names = {"连衣裙"};
+    watch.schedule = WatchSchedule::daily({QTime(9, 0)});
+    AlertRules rules;
+    rules.words = {"碎花", "长款"};
+    rules.drops = {{"连衣裙 白色", 0}, {"连衣裙 黑色", 10}};
+    WatchDialog dialog(watch, rules);
+    QCOMPARE(dialog.alertWordsEdit()->text(), "碎花，长款");
+    QCOMPARE(dialog.alertDropsEdit()->text(), "连衣裙 白色，连衣裙 黑色@10");
+    dialog.alertDropsEdit()->setText("连衣裙 白色@0");
+    dialog.accept();
+    QVERIFY2(dialog.problemLabel()->text().startsWith("关注的词写作"),
+        qPrintable(dialog.problemLabel()->text()));
+    dialog.alertDropsEdit()->setText("连衣裙 白色, 连衣裙 红色@5");
+    dialog.alertRootBox()->setChecked(true);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    AlertRules made = rules;
+    made.newRoot = true;
+    made.drops = {{"连衣裙 白色", 0}, {"连衣裙 红色", 5}};
+    QCOMPARE(dialog.alertRules(), made);
 }
 
 void TestWatchesPanel::dialogChecksWhatItTakes()
