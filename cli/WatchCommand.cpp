@@ -61,12 +61,20 @@ int WatchCommand::execute()
         return setPaused(*store, true);
     case Action::Resume:
         return setPaused(*store, false);
-    case Action::Remove:
+    case Action::Remove: {
+        const std::optional<Watch> removed = store->find(m_settings.name);
         if (!store->remove(m_settings.name)) {
             reportLine(store->lastError());
             return store->find(m_settings.name) ? NotRun : UsageError;
         }
+        // Its robot's address and secret go with it; its alerts stay in the history.
+        if (removed) {
+            SecretStore secrets;
+            secrets.remove(WatchAlertSettings::addressKey(removed->id));
+            secrets.remove(WatchAlertSettings::secretKey(removed->id));
+        }
         return Done;
+    }
     case Action::Run:
         if (!store->find(m_settings.name)) {
             reportLine(store->lastError().isEmpty()

@@ -3,6 +3,7 @@
 #include "HistoryFile.h"
 #include "LoopbackServer.h"
 #include "RunLock.h"
+#include "SecretStore.h"
 #include "SqliteDatabase.h"
 #include "WatchStore.h"
 
@@ -425,6 +426,14 @@ void TestWatchCommands::alertsRaisedOnceAndWaitInTheOutbox()
         QVERIFY(!bytes.contains("tok0123456789"));
         QVERIFY(!bytes.contains("SECsigningsecret42"));
     }
+
+    // A watch removed takes its secrets with it: a new watch of the same id has none.
+    QCOMPARE(watch({"remove", "w"}).exitCode, 0);
+    QCOMPARE(watch({"add", "w", "--name", "a", "--daily", "03:00", "--alert", "new"}).exitCode, 0);
+    QVERIFY(!watch({"show", "w"}).out.contains("notify:"));
+    SecretStore secrets;
+    QVERIFY(!secrets.lookup("watch-1-webhook"));
+    QVERIFY(!secrets.lookup("watch-1-sign"));
 }
 
 QTEST_GUILESS_MAIN(TestWatchCommands)
