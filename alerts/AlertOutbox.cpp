@@ -152,8 +152,9 @@ AlertRound AlertOutbox::deliverDue(
         else if (!secret)
             answer.detail = Tr::tr("the signing secret is not in the secret store");
         else
-            answer = delivery(RobotMessage::request(one.target.kind,
-                QUrl(QString::fromUtf8(*address)), one.message, QString::fromUtf8(*secret), now));
+            answer = delivery(one.target.kind,
+                RobotMessage::request(one.target.kind, QUrl(QString::fromUtf8(*address)),
+                    one.message, QString::fromUtf8(*secret), now));
         SqliteStatement update;
         if (answer.delivered) {
             update = m_db.prepare(

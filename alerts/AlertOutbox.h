@@ -13,9 +13,10 @@
 
 namespace queyu {
 
-// Sends one robot request and says what the robot answered (RobotMessage::readAnswer()); an
-// unreachable robot is an answer that was not delivered, with why in its detail.
-using AlertDelivery = std::function<RobotAnswer(const RobotRequest &request)>;
+// Sends one request to a robot of kind and says what it answered (RobotMessage::readAnswer());
+// an unreachable robot is an answer that was not delivered, with why in its detail (never the
+// address in full).
+using AlertDelivery = std::function<RobotAnswer(RobotKind kind, const RobotRequest &request)>;
 // The secret kept under a key of the secret store; empty when there is none.
 using AlertSecrets = std::function<std::optional<QByteArray>(const QString &key)>;
 

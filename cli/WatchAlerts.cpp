@@ -15,7 +15,7 @@ WatchAlerts::WatchAlerts(const QString &path, AlertDelivery delivery)
     , m_delivery(std::move(delivery))
 { }
 
-RobotAnswer WatchAlerts::noSender(const RobotRequest &)
+RobotAnswer WatchAlerts::noSender(RobotKind, const RobotRequest &)
 {
     return {false, tr("this build cannot send to robots; the alert waits")};
 }

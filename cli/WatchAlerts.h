@@ -39,7 +39,7 @@ public:
         const QString &watchName, const QList<queyu::AlertHit> &hits);
 
     // A delivery for a build with no sender: the alert waits in the outbox.
-    static queyu::RobotAnswer noSender(const queyu::RobotRequest &request);
+    static queyu::RobotAnswer noSender(queyu::RobotKind kind, const queyu::RobotRequest &request);
 
 private:
     void deliver(queyu::AlertOutbox &outbox, const QDateTime &now, QStringList *lines);

@@ -34,11 +34,13 @@ std::optional<QByteArray> secrets(const QString &key)
 struct FakeRobot
 {
     QList<RobotRequest> sent;
+    QList<RobotKind> kinds;
     RobotAnswer answer{true, {}};
 
     AlertDelivery delivery()
     {
-        return [this](const RobotRequest &request) {
+        return [this](RobotKind kind, const RobotRequest &request) {
+            kinds.append(kind);
             sent.append(request);
             return answer;
         };
@@ -74,6 +76,7 @@ private slots:
             QCOMPARE(round.delivered, 1);
         }
         QCOMPARE(robot.sent.size(), 1);
+        QCOMPARE(robot.kinds, QList<RobotKind>{RobotKind::DingTalk});
         QVERIFY(robot.sent[0].url.query().contains(QLatin1String("sign=")));
         QVERIFY(!robot.sent[0].body.contains("SECabc"));
 
@@ -148,7 +151,7 @@ private slots:
         int sent = 0;
         int sentMeanwhile = -1;
         // While the first process sends, the second one delivers what is due.
-        const AlertDelivery slow = [&](const RobotRequest &) {
+        const AlertDelivery slow = [&](RobotKind, const RobotRequest &) {
             ++sent;
             sentMeanwhile = second->deliverDue(kStart, other.delivery(), secrets).delivered;
             return RobotAnswer{true, {}};

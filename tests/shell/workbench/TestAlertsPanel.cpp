@@ -49,7 +49,7 @@ private slots:
             std::unique_ptr<AlertOutbox> outbox = AlertOutbox::open(m_history);
             outbox->deliverDue(
                 QDateTime::currentDateTimeUtc(),
-                [](const RobotRequest &) {
+                [](RobotKind, const RobotRequest &) {
                     return RobotAnswer{false, QStringLiteral("errcode 300001: token is not exist")};
                 },
                 [](const QString &) {
