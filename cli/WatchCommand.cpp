@@ -3,6 +3,7 @@
 #include "HistoryFile.h"
 #include "Messages.h"
 #include "SecretStore.h"
+#include "WatchAlertSettings.h"
 #include "WatchRunner.h"
 #include "WatchScheduleCommand.h"
 #include "WatchTexts.h"
@@ -60,12 +61,20 @@ int WatchCommand::execute()
         return setPaused(*store, true);
     case Action::Resume:
         return setPaused(*store, false);
-    case Action::Remove:
+    case Action::Remove: {
+        const std::optional<Watch> removed = store->find(m_settings.name);
         if (!store->remove(m_settings.name)) {
             reportLine(store->lastError());
             return store->find(m_settings.name) ? NotRun : UsageError;
         }
+        // Its robot's address and secret go with it; its alerts stay in the history.
+        if (removed) {
+            SecretStore secrets;
+            secrets.remove(WatchAlertSettings::addressKey(removed->id));
+            secrets.remove(WatchAlertSettings::secretKey(removed->id));
+        }
         return Done;
+    }
     case Action::Run:
         if (!store->find(m_settings.name)) {
             reportLine(store->lastError().isEmpty()
@@ -113,6 +122,8 @@ int WatchCommand::add(WatchStore &store)
         reportLine(store.lastError());
         return store.find(watch.name) ? UsageError : NotRun;
     }
+    if (const int alerts = applyAlerts(watch, store.path()); alerts != Done)
+        return alerts;
     reportLine(tr("watch \"%1\" made; it runs next at %2")
                    .arg(watch.name, watchTimeText(watch.nextRun(QTimeZone::systemTimeZone()))));
     return Done;
@@ -139,7 +150,90 @@ int WatchCommand::edit(WatchStore &store)
         reportLine(store.lastError());
         return NotRun;
     }
+    return applyAlerts(*watch, store.path());
+}
+
+int WatchCommand::applyAlerts(const Watch &watch, const QString &path)
+{
+    if (!m_settings.alertRules && !m_settings.notifyKind && !m_settings.notifySecret)
+        return Done;
+    QString error;
+    const std::unique_ptr<WatchAlertSettingsStore> alerts
+        = WatchAlertSettingsStore::open(path, &error);
+    std::optional<WatchAlertSettings> settings = alerts ? alerts->read(watch.id) : std::nullopt;
+    if (!settings) {
+        reportLine(alerts ? alerts->lastError() : error);
+        return NotRun;
+    }
+    if (m_settings.alertRules)
+        settings->rules = *m_settings.alertRules;
+    if (m_settings.notifySecret && !m_settings.notifyKind && !settings->target) {
+        usageError(tr("--notify-secret-file needs --notify KIND=URL"), QStringLiteral("watch"));
+        return UsageError;
+    }
+    SecretStore secrets;
+    if (m_settings.notifyKind) {
+        const QString addressKey = WatchAlertSettings::addressKey(watch.id);
+        if (!secrets.store(addressKey, m_settings.notifyAddress.toUtf8())) {
+            reportLine(secrets.error());
+            return NotRun;
+        }
+        // A new address drops the old signing secret unless one is given with it.
+        if (!m_settings.notifySecret)
+            secrets.remove(WatchAlertSettings::secretKey(watch.id));
+        settings->target = AlertTarget{*m_settings.notifyKind, addressKey, QString()};
+        reportLine(
+            tr("watch \"%1\": alerts go to %2")
+                .arg(watch.name, RobotMessage::maskedAddress(QUrl(m_settings.notifyAddress))));
+    }
+    if (m_settings.notifySecret) {
+        const QString secretKey = WatchAlertSettings::secretKey(watch.id);
+        if (!secrets.store(secretKey, *m_settings.notifySecret)) {
+            reportLine(secrets.error());
+            return NotRun;
+        }
+        settings->target->secretKey = secretKey;
+    }
+    if (!alerts->write(watch.id, *settings)) {
+        reportLine(alerts->lastError());
+        return NotRun;
+    }
     return Done;
+}
+
+QString WatchCommand::alertsText(const Watch &watch, const QString &path)
+{
+    const std::unique_ptr<WatchAlertSettingsStore> alerts = WatchAlertSettingsStore::open(path);
+    const std::optional<WatchAlertSettings> settings
+        = alerts ? alerts->read(watch.id) : std::nullopt;
+    if (!settings)
+        return {};
+    QStringList rules;
+    if (settings->rules.anyNew)
+        rules.append(tr("any new keyword"));
+    if (!settings->rules.words.isEmpty())
+        rules.append(
+            tr("a new keyword holding %1").arg(settings->rules.words.join(QLatin1String(", "))));
+    if (settings->rules.newRoot)
+        rules.append(tr("a new root word among the %1 hottest").arg(AlertRules::kHotRoots));
+    for (const AlertDrop &drop : settings->rules.drops)
+        rules.append(drop.place > 0
+                ? tr("%1 gone or below place %2").arg(drop.keyword).arg(drop.place)
+                : tr("%1 gone").arg(drop.keyword));
+    QString text
+        = tr("alerts:    %1").arg(rules.isEmpty() ? tr("none") : rules.join(QLatin1String("; ")))
+        + u'\n';
+    if (settings->target) {
+        SecretStore secrets;
+        const std::optional<QByteArray> address = secrets.lookup(settings->target->addressKey);
+        text += tr("notify:    %1 %2%3")
+                    .arg(robotKindName(settings->target->kind),
+                        address ? RobotMessage::maskedAddress(QUrl(QString::fromUtf8(*address)))
+                                : tr("(the address is not in the secret store)"),
+                        settings->target->secretKey.isEmpty() ? QString() : tr(", signed"))
+            + u'\n';
+    }
+    return text;
 }
 
 int WatchCommand::setPaused(WatchStore &store, bool paused)
@@ -184,6 +278,7 @@ int WatchCommand::show(WatchStore &store)
     }
     // A watch's secrets (its alerts' tokens) never go into the history; this says where they do.
     const QString text = watchShowText(*watch, QTimeZone::systemTimeZone())
+        + alertsText(*watch, store.path())
         + tr("secrets:   never in the history; kept %1").arg(SecretStore().description()) + u'\n';
     const int written = writeWholeOutput(QString(), text.toUtf8());
     return written == 0 ? Done : written;

@@ -41,6 +41,11 @@ private:
     int show(queyu::WatchStore &store);
     // Applies the schedule the settings give to schedule (all of it for add).
     bool applySchedule(queyu::WatchSchedule &schedule);
+    // Keeps the alert rules and the robot the settings give for the kept watch: the address and
+    // the signing secret in the secret store, the rest in the history.
+    int applyAlerts(const queyu::Watch &watch, const QString &path);
+    // The lines of show that say what the watch alerts on and where its alerts go.
+    static QString alertsText(const queyu::Watch &watch, const QString &path);
 
     WatchSettings m_settings;
 };

@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "MineCommand.h"
 #include "MineSettings.h"
+#include "WatchAlerts.h"
 #include "WatchSettings.h"
 #include "WatchTexts.h"
 
@@ -11,8 +12,9 @@
 
 namespace queyu {
 
-WatchRunner::WatchRunner(WatchStore &store)
+WatchRunner::WatchRunner(WatchStore &store, AlertDelivery delivery)
     : m_store(store)
+    , m_delivery(delivery ? std::move(delivery) : AlertDelivery(&WatchAlerts::noSender))
 { }
 
 WatchRunner::Result WatchRunner::runNow(const QString &name)
@@ -38,6 +40,7 @@ WatchRunner::Result WatchRunner::runDue()
         return SomeNotRun;
     }
     Result result = AllRan;
+    bool ran = false;
     for (const Watch &listed : watches) {
         if (!listed.isDue(QDateTime::currentDateTimeUtc(), zone))
             continue;
@@ -56,11 +59,17 @@ WatchRunner::Result WatchRunner::runDue()
             }
             continue;
         }
-        const Result ran = runClaimed(*claim);
-        if (ran == Interrupted)
+        ran = true;
+        const Result outcome = runClaimed(*claim);
+        if (outcome == Interrupted)
             return Interrupted;
-        if (ran != AllRan)
-            result = ran;
+        if (outcome != AllRan)
+            result = outcome;
+    }
+    // Alerts that wait for a robot are tried at every check, whether a watch ran or not.
+    if (!ran && !watches.isEmpty()) {
+        for (const QString &line : WatchAlerts(m_store.path(), m_delivery).deliverWaiting())
+            reportLine(line);
     }
     return result;
 }
@@ -135,6 +144,11 @@ WatchRunner::Result WatchRunner::runClaimed(const WatchClaim &claim)
                           : tr("watch \"%1\": %2").arg(watch.name, watchOutcomeText(outcome)));
     if (outcome == WatchOutcome::Interrupted)
         return Interrupted;
+    // Alerts are raised of a run that ran; those waiting from earlier runs are sent either way.
+    const QStringList alertLines = WatchAlerts(m_store.path(), m_delivery)
+                                       .afterRun(watch, watchOutcomeRan(outcome) ? runId : 0);
+    for (const QString &line : alertLines)
+        reportLine(line);
     return watchOutcomeRan(outcome) ? AllRan : SomeNotRun;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlertOutbox.h"
 #include "WatchStore.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,9 @@ public:
     static constexpr std::chrono::seconds kLongestWait{14 * 60};
     static constexpr std::chrono::seconds kPoll{1};
 
-    explicit WatchRunner(queyu::WatchStore &store);
+    // delivery sends the alerts' robot requests; by default none is sent and they wait in the
+    // outbox.
+    explicit WatchRunner(queyu::WatchStore &store, queyu::AlertDelivery delivery = {});
 
     // Runs the watch called name now, whatever its schedule.
     Result runNow(const QString &name);
@@ -41,6 +44,7 @@ private:
     bool waitForOtherRuns(const QString &watchName);
 
     queyu::WatchStore &m_store;
+    queyu::AlertDelivery m_delivery;
 };
 
 } // namespace queyu

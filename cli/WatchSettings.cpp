@@ -8,7 +8,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
+#include <QUrl>
 
 namespace queyu {
 
@@ -39,6 +41,22 @@ struct WatchOptionTable
         Tr::tr("With schedule and unschedule: the folder of the systemd user units, in place "
                "of the user's own."),
         QStringLiteral("folder")};
+    const QCommandLineOption alert{QStringLiteral("alert"),
+        Tr::tr("Alert on every new keyword (new), or on nothing (none)."), QStringLiteral("new")};
+    const QCommandLineOption alertWord{QStringLiteral("alert-word"),
+        Tr::tr("Alert on a new keyword holding this word. Repeatable."), QStringLiteral("word")};
+    const QCommandLineOption alertRoot{QStringLiteral("alert-root"),
+        Tr::tr("Alert on a new root word among the %1 hottest.").arg(AlertRules::kHotRoots)};
+    const QCommandLineOption alertDrop{QStringLiteral("alert-drop"),
+        Tr::tr("Alert when this keyword is gone, or falls below PLACE. Repeatable."),
+        QStringLiteral("keyword[@place]")};
+    const QCommandLineOption notify{QStringLiteral("notify"),
+        Tr::tr("Send the alerts to a group robot: dingtalk, wecom, feishu or json, and its "
+               "webhook address."),
+        QStringLiteral("kind=url")};
+    const QCommandLineOption notifySecretFile{QStringLiteral("notify-secret-file"),
+        Tr::tr("The robot's signing secret, read from this file (- for standard input)."),
+        QStringLiteral("file")};
 };
 
 struct Subcommand
@@ -81,12 +99,74 @@ QList<const QCommandLineOption *> allOptions(
 {
     return keptMiningOptions(mine) + refusedMiningOptions(mine)
         + QList<const QCommandLineOption *>{&own.name, &own.daily, &own.every, &own.weekdays,
-            &own.due, &own.show, &own.unitFolder, &mine.input, &mine.database, &mine.help};
+            &own.due, &own.show, &own.unitFolder, &own.alert, &own.alertWord, &own.alertRoot,
+            &own.alertDrop, &own.notify, &own.notifySecretFile, &mine.input, &mine.database,
+            &mine.help};
 }
 
 QString longName(const QCommandLineOption &option)
 {
     return option.names().constLast();
+}
+
+// Adds an --alert option's rule to the settings' rules; false with *error when its value is bad.
+bool readAlertRule(const WatchOptionTable &own, const QString &name, const QString &value,
+    WatchSettings *settings, QString *error)
+{
+    AlertRules &rules
+        = settings->alertRules ? *settings->alertRules : settings->alertRules.emplace();
+    if (name == longName(own.alert)) {
+        if (value == QLatin1String("new")) {
+            rules.anyNew = true;
+        } else if (value == QLatin1String("none")) {
+            rules = AlertRules();
+        } else {
+            *error = Tr::tr("--alert takes new or none, not %1").arg(quoted(value));
+            return false;
+        }
+    } else if (name == longName(own.alertWord)) {
+        if (value.trimmed().isEmpty()) {
+            *error = Tr::tr("--alert-word takes a word");
+            return false;
+        }
+        rules.words.append(value.trimmed());
+    } else if (name == longName(own.alertRoot)) {
+        rules.newRoot = true;
+    } else {
+        const std::optional<AlertDrop> drop = AlertRules::parseDrop(value);
+        if (!drop) {
+            *error = Tr::tr("--alert-drop takes a keyword, or KEYWORD@PLACE with a place from 1, "
+                            "not %1")
+                         .arg(quoted(value));
+            return false;
+        }
+        rules.drops.append(*drop);
+    }
+    return true;
+}
+
+// The signing secret from the file at path, or standard input for "-": its first line, trimmed.
+// Never shown in a message.
+std::optional<QByteArray> readSecret(const CommandInput &input, const QString &path, QString *error)
+{
+    std::unique_ptr<QIODevice> device;
+    if (path == QLatin1String("-")) {
+        device = input.openStdin ? input.openStdin() : nullptr;
+    } else {
+        auto file = std::make_unique<QFile>(path);
+        if (file->open(QIODevice::ReadOnly))
+            device = std::move(file);
+    }
+    if (!device) {
+        *error = Tr::tr("cannot read the signing secret from %1").arg(quoted(path));
+        return std::nullopt;
+    }
+    const QByteArray secret = device->read(4096).split('\n').constFirst().trimmed();
+    if (secret.isEmpty()) {
+        *error = Tr::tr("no signing secret in %1").arg(quoted(path));
+        return std::nullopt;
+    }
+    return secret;
 }
 
 } // namespace
@@ -217,7 +297,30 @@ WatchSettingsReading readWatchSettings(const CommandInput &input)
             error = Tr::tr("%1 does not go with watch %2").arg(dashed, words.constFirst());
             return reading;
         }
-        if (isOne(own.name)) {
+        if (isOne(own.alert) || isOne(own.alertWord) || isOne(own.alertRoot)
+            || isOne(own.alertDrop)) {
+            if (!readAlertRule(own, name, value, &settings, &error))
+                return reading;
+        } else if (isOne(own.notify)) {
+            const qsizetype equals = value.indexOf(u'=');
+            const std::optional<RobotKind> kind
+                = equals > 0 ? robotKindFromName(value.left(equals)) : std::nullopt;
+            if (!kind) {
+                error = Tr::tr("--notify takes KIND=URL, the kind one of %1")
+                            .arg(robotKindNames().join(QLatin1String(", ")));
+                return reading;
+            }
+            const QString address = value.mid(equals + 1).trimmed();
+            error = RobotMessage::addressProblem(*kind, QUrl(address));
+            if (!error.isEmpty())
+                return reading;
+            settings.notifyKind = kind;
+            settings.notifyAddress = address;
+        } else if (isOne(own.notifySecretFile)) {
+            settings.notifySecret = readSecret(input, value, &error);
+            if (!settings.notifySecret)
+                return reading;
+        } else if (isOne(own.name)) {
             names.append(value);
         } else if (isOne(mine.input)) {
             inputPath = value;
@@ -334,6 +437,18 @@ Commands:
   schedule --show    print what schedule registers, or would, and register nothing
   unschedule         remove it again
                      (Linux: --unit-folder DIR writes the systemd units to DIR only)
+
+Alerts (with add and edit; the rules given replace the watch's):
+  --alert new        every new keyword          --alert none   no alerts
+  --alert-word W     a new keyword holding W (repeatable)
+  --alert-root       a new root word among the 20 hottest
+  --alert-drop KW[@PLACE]
+                     KW gone, or fallen below PLACE (repeatable)
+  --notify KIND=URL  send them to a group robot: dingtalk, wecom, feishu or json
+  --notify-secret-file FILE
+                     its signing secret, from FILE (- for standard input)
+The address and the secret are kept in the secret store, never in the history. An alert
+waits in the history until its robot took it, tried again at each later run.
 
 Mining options (as the mining command takes them): --expand, --separator, --depth,
 --concurrency, --interval, --max-interval, --max-queries, --timeout, --retries,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AlertRules.h"
 #include "CommandInput.h"
+#include "RobotMessage.h"
 #include "WatchSchedule.h"
 
 #include <QCommandLineOption>
@@ -42,6 +44,12 @@ struct WatchSettings
     std::optional<QList<QTime>> dailyTimes;
     std::optional<int> everyHours;
     std::optional<int> weekdays;
+    // The alert rules given (they replace the watch's), and where its alerts go: the robot's
+    // kind and address, and the signing secret read from a file or standard input.
+    std::optional<queyu::AlertRules> alertRules;
+    std::optional<queyu::RobotKind> notifyKind;
+    QString notifyAddress;
+    std::optional<QByteArray> notifySecret;
 
     // Schedule, Unschedule, ShowSchedule: where the scheduler's files go instead of the
     // system's own place (--unit-folder), for a look at them before registering; empty: the

@@ -342,6 +342,40 @@ CREATE TABLE import_rows (
     PRIMARY KEY (import_id, row)
 ) WITHOUT ROWID;
 )sql"},
+    // 8 -> 9: the alerts watches raise and the outbox they wait in until a robot took them
+    // (AlertOutbox). Addresses and signing secrets stay in the secret store: a row names them.
+    {R"sql(
+CREATE TABLE watch_alerts (
+    watch_id INTEGER PRIMARY KEY REFERENCES watches (id) ON DELETE CASCADE,
+    rules TEXT NOT NULL,           -- JSON object (AlertRules)
+    notify_kind TEXT,              -- 'dingtalk', 'wecom', 'feishu', 'json'; NULL: none
+    address_key TEXT,              -- the secret store's key of the webhook address
+    secret_key TEXT                -- the secret store's key of the signing secret; NULL: none
+);
+CREATE TABLE alerts (
+    id INTEGER PRIMARY KEY,
+    watch_id INTEGER NOT NULL,
+    watch_name TEXT NOT NULL,
+    run_id INTEGER NOT NULL,
+    raised TEXT NOT NULL,
+    title TEXT NOT NULL,
+    text TEXT NOT NULL,
+    seen INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (watch_id, run_id)
+);
+CREATE TABLE outbox (
+    alert_id INTEGER PRIMARY KEY REFERENCES alerts (id) ON DELETE CASCADE,
+    kind TEXT NOT NULL,
+    address_key TEXT NOT NULL,
+    secret_key TEXT,
+    state TEXT NOT NULL,           -- 'waiting', 'failing', 'delivered'
+    attempts INTEGER NOT NULL DEFAULT 0,
+    next_attempt TEXT NOT NULL,
+    claimed_until TEXT,            -- a process is sending it until then; NULL: none is
+    answer TEXT                    -- the robot's answer to the last failed attempt
+);
+CREATE INDEX outbox_due ON outbox (state, next_attempt);
+)sql"},
 };
 
 } // namespace

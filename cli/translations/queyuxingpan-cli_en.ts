@@ -162,6 +162,23 @@
     </message>
 </context>
 <context>
+    <name>WatchAlerts</name>
+    <message numerus="yes">
+        <source>Watch &quot;%1&quot;: %n alert(s)</source>
+        <translation>
+            <numerusform>Watch &quot;%1&quot;: %n alert</numerusform>
+            <numerusform>Watch &quot;%1&quot;: %n alerts</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> (and %n more)</source>
+        <translation>
+            <numerusform> (and %n more)</numerusform>
+            <numerusform> (and %n more)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>WatchRunner</name>
     <message numerus="yes">
         <source>watch &quot;%1&quot; waited %n minutes for another run to end; it runs at the next check</source>

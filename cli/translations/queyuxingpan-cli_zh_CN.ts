@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>AlertOutbox</name>
+    <message>
+        <source>history %1: %2: %3</source>
+        <translation>历史记录 %1：%2：%3</translation>
+    </message>
+    <message>
+        <source>cannot keep the alert</source>
+        <translation>无法保存提醒</translation>
+    </message>
+    <message>
+        <source>cannot read the outbox</source>
+        <translation>无法读取待发提醒</translation>
+    </message>
+    <message>
+        <source>cannot claim the alert</source>
+        <translation>无法领取提醒</translation>
+    </message>
+    <message>
+        <source>the robot&apos;s address is not in the secret store</source>
+        <translation>机器人地址不在密钥库中</translation>
+    </message>
+    <message>
+        <source>the signing secret is not in the secret store</source>
+        <translation>加签密钥不在密钥库中</translation>
+    </message>
+    <message>
+        <source>%1: not delivered (%2)</source>
+        <translation>%1：未送达（%2）</translation>
+    </message>
+    <message>
+        <source>cannot keep how the delivery went</source>
+        <translation>无法保存发送结果</translation>
+    </message>
+    <message>
+        <source>cannot read the alerts</source>
+        <translation>无法读取提醒</translation>
+    </message>
+    <message>
+        <source>cannot mark the alert seen</source>
+        <translation>无法将提醒标为已读</translation>
+    </message>
+</context>
+<context>
     <name>AnalysisInput</name>
     <message>
         <source>run %1 of %2 (%3)</source>
@@ -2956,6 +2999,72 @@ count too.
     </message>
 </context>
 <context>
+    <name>WatchAlertSettings</name>
+    <message>
+        <source>history %1: %2: %3</source>
+        <translation>历史记录 %1：%2：%3</translation>
+    </message>
+    <message>
+        <source>cannot read the watch&apos;s alerts</source>
+        <translation>无法读取监控的提醒设置</translation>
+    </message>
+    <message>
+        <source>cannot keep the watch&apos;s alerts</source>
+        <translation>无法保存监控的提醒设置</translation>
+    </message>
+</context>
+<context>
+    <name>WatchAlerts</name>
+    <message>
+        <source>this build cannot send to robots; the alert waits</source>
+        <translation>此版本不能发送到机器人；提醒继续等待</translation>
+    </message>
+    <message numerus="yes">
+        <source>Watch &quot;%1&quot;: %n alert(s)</source>
+        <translation>
+            <numerusform>监控“%1”：%n 条提醒</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>new keyword: %1 (%2, place %3)</source>
+        <translation>新词：%1（%2，第 %3 名）</translation>
+    </message>
+    <message>
+        <source>new keyword with &quot;%1&quot;: %2 (%3, place %4)</source>
+        <translation>含“%1”的新词：%2（%3，第 %4 名）</translation>
+    </message>
+    <message>
+        <source>new hot root word: %1 (%2)</source>
+        <translation>新的热门词根：%1（%2）</translation>
+    </message>
+    <message>
+        <source>gone: %1 (%2)</source>
+        <translation>消失：%1（%2）</translation>
+    </message>
+    <message>
+        <source>fell below place %1: %2 (%3, now place %4)</source>
+        <translation>跌出第 %1 名：%2（%3，现在第 %4 名）</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot;: its alerts cannot be told: %2</source>
+        <translation>监控“%1”：无法判断提醒：%2</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot;: alert: %2</source>
+        <translation>监控“%1”：提醒：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source> (and %n more)</source>
+        <translation>
+            <numerusform>（另有 %n 条）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>alert %1</source>
+        <translation>提醒 %1</translation>
+    </message>
+</context>
+<context>
     <name>WatchCommand</name>
     <message>
         <source>there is no watch called &quot;%1&quot;</source>
@@ -2972,6 +3081,54 @@ count too.
     <message>
         <source>secrets:   never in the history; kept %1</source>
         <translation>密钥：    从不保存在历史中；%1</translation>
+    </message>
+    <message>
+        <source>--notify-secret-file needs --notify KIND=URL</source>
+        <translation>--notify-secret-file 需要 --notify KIND=URL</translation>
+    </message>
+    <message>
+        <source>watch &quot;%1&quot;: alerts go to %2</source>
+        <translation>监控“%1”：提醒发送到 %2</translation>
+    </message>
+    <message>
+        <source>any new keyword</source>
+        <translation>任何新词</translation>
+    </message>
+    <message>
+        <source>a new keyword holding %1</source>
+        <translation>含有 %1 的新词</translation>
+    </message>
+    <message>
+        <source>a new root word among the %1 hottest</source>
+        <translation>最热的 %1 个词根中的新词根</translation>
+    </message>
+    <message>
+        <source>%1 gone or below place %2</source>
+        <translation>%1 消失或跌出第 %2 名</translation>
+    </message>
+    <message>
+        <source>%1 gone</source>
+        <translation>%1 消失</translation>
+    </message>
+    <message>
+        <source>alerts:    %1</source>
+        <translation>提醒：    %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>notify:    %1 %2%3</source>
+        <translation>发送到：  %1 %2%3</translation>
+    </message>
+    <message>
+        <source>(the address is not in the secret store)</source>
+        <translation>（地址不在密钥库中）</translation>
+    </message>
+    <message>
+        <source>, signed</source>
+        <translation>，加签</translation>
     </message>
 </context>
 <context>
@@ -3145,6 +3302,54 @@ count too.
         <translation>watch add 需要一个计划：--daily HH:MM 或 --every Nh</translation>
     </message>
     <message>
+        <source>Alert on every new keyword (new), or on nothing (none).</source>
+        <translation>每个新词都提醒（new），或不提醒（none）。</translation>
+    </message>
+    <message>
+        <source>Alert on a new keyword holding this word. Repeatable.</source>
+        <translation>新词含有这个词时提醒。可以多次给出。</translation>
+    </message>
+    <message>
+        <source>Alert on a new root word among the %1 hottest.</source>
+        <translation>最热的 %1 个词根中出现新词根时提醒。</translation>
+    </message>
+    <message>
+        <source>Alert when this keyword is gone, or falls below PLACE. Repeatable.</source>
+        <translation>这个关键词消失或跌出第 PLACE 名之后时提醒。可以多次给出。</translation>
+    </message>
+    <message>
+        <source>Send the alerts to a group robot: dingtalk, wecom, feishu or json, and its webhook address.</source>
+        <translation>把提醒发送到群机器人：dingtalk、wecom、feishu 或 json，以及它的 webhook 地址。</translation>
+    </message>
+    <message>
+        <source>The robot&apos;s signing secret, read from this file (- for standard input).</source>
+        <translation>机器人的加签密钥，从这个文件读取（- 表示标准输入）。</translation>
+    </message>
+    <message>
+        <source>--alert takes new or none, not %1</source>
+        <translation>--alert 只接受 new 或 none，不接受 %1</translation>
+    </message>
+    <message>
+        <source>--alert-word takes a word</source>
+        <translation>--alert-word 需要一个词</translation>
+    </message>
+    <message>
+        <source>--alert-drop takes a keyword, or KEYWORD@PLACE with a place from 1, not %1</source>
+        <translation>--alert-drop 需要一个关键词，或 关键词@名次（名次从 1 起），不接受 %1</translation>
+    </message>
+    <message>
+        <source>cannot read the signing secret from %1</source>
+        <translation>无法从 %1 读取加签密钥</translation>
+    </message>
+    <message>
+        <source>no signing secret in %1</source>
+        <translation>%1 中没有加签密钥</translation>
+    </message>
+    <message>
+        <source>--notify takes KIND=URL, the kind one of %1</source>
+        <translation>--notify 需要 KIND=URL，KIND 为 %1 之一</translation>
+    </message>
+    <message>
         <source>Usage: %1 watch COMMAND [NAME] [options]
 
 Watches mine the same item names by themselves on a schedule, and keep every run in the
@@ -3165,6 +3370,18 @@ Commands:
   schedule --show    print what schedule registers, or would, and register nothing
   unschedule         remove it again
                      (Linux: --unit-folder DIR writes the systemd units to DIR only)
+
+Alerts (with add and edit; the rules given replace the watch&apos;s):
+  --alert new        every new keyword          --alert none   no alerts
+  --alert-word W     a new keyword holding W (repeatable)
+  --alert-root       a new root word among the 20 hottest
+  --alert-drop KW[@PLACE]
+                     KW gone, or fallen below PLACE (repeatable)
+  --notify KIND=URL  send them to a group robot: dingtalk, wecom, feishu or json
+  --notify-secret-file FILE
+                     its signing secret, from FILE (- for standard input)
+The address and the secret are kept in the secret store, never in the history. An alert
+waits in the history until its robot took it, tried again at each later run.
 
 Mining options (as the mining command takes them): --expand, --separator, --depth,
 --concurrency, --interval, --max-interval, --max-queries, --timeout, --retries,
@@ -3201,6 +3418,18 @@ history 和 diff 命令可以读取。
   schedule --show    显示 schedule 已登记或将要登记的内容，不登记
   unschedule         取消登记
                      （Linux：--unit-folder DIR 只把 systemd 单元写到 DIR）
+
+提醒（用于 add 和 edit；给出的规则取代监控原有的规则）：
+  --alert new        每个新词                   --alert none   不提醒
+  --alert-word W     含有 W 的新词（可以多次给出）
+  --alert-root       最热的 20 个词根中出现新词根
+  --alert-drop KW[@PLACE]
+                     KW 消失，或跌出第 PLACE 名之后（可以多次给出）
+  --notify KIND=URL  发送到群机器人：dingtalk（钉钉）、wecom（企业微信）、feishu（飞书）或 json
+  --notify-secret-file FILE
+                     机器人的加签密钥，从 FILE 读取（- 表示标准输入）
+地址和密钥保存在密钥库中，从不写入历史。提醒保存在历史中，直到机器人收下为止，
+之后每次运行都会重试。
 
 挖掘选项（与挖掘命令相同）：--expand、--separator、--depth、--concurrency、
 --interval、--max-interval、--max-queries、--timeout、--retries、--retry-delay、

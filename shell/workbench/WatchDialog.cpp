@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 namespace queyu {
@@ -33,11 +34,22 @@ QStringList withDepth(QStringList options, int depth)
     return options;
 }
 
+// The words of a list typed in one line: separated by commas, full-width or not.
+QStringList splitList(const QString &text)
+{
+    QStringList items;
+    for (const QString &item : text.split(QRegularExpression(QStringLiteral("[,，、]"))))
+        if (!item.trimmed().isEmpty())
+            items.append(item.trimmed());
+    return items;
+}
+
 } // namespace
 
-WatchDialog::WatchDialog(const Watch &watch, QWidget *parent)
+WatchDialog::WatchDialog(const Watch &watch, const AlertRules &rules, QWidget *parent)
     : QDialog(parent)
     , m_watch(watch)
+    , m_rules(rules)
 {
     setWindowTitle(watch.id == 0 ? QStringLiteral("添加监控") : QStringLiteral("编辑监控"));
     m_name = new QLineEdit(watch.name, this);
@@ -83,6 +95,25 @@ WatchDialog::WatchDialog(const Watch &watch, QWidget *parent)
     m_depth = new QSpinBox(this);
     m_depth->setRange(0, 5);
     m_depth->setValue(depthOf(watch.options));
+    m_alertNew = new QCheckBox(QStringLiteral("任何新词"), this);
+    m_alertNew->setChecked(rules.anyNew);
+    m_alertRoot = new QCheckBox(
+        QStringLiteral("最热的 %1 个词根中出现新词根").arg(AlertRules::kHotRoots), this);
+    m_alertRoot->setChecked(rules.newRoot);
+    m_alertWords = new QLineEdit(rules.words.join(QStringLiteral("，")), this);
+    m_alertWords->setPlaceholderText(QStringLiteral("新词含有这些词时提醒，用逗号隔开"));
+    QStringList drops;
+    for (const AlertDrop &drop : rules.drops)
+        drops.append(drop.place > 0 ? QStringLiteral("%1@%2").arg(drop.keyword).arg(drop.place)
+                                    : drop.keyword);
+    m_alertDrops = new QLineEdit(drops.join(QStringLiteral("，")), this);
+    m_alertDrops->setPlaceholderText(
+        QStringLiteral("这些词消失或跌出名次时提醒：关键词@名次，用逗号隔开"));
+    auto *alertBoxes = new QHBoxLayout;
+    alertBoxes->addWidget(m_alertNew);
+    alertBoxes->addWidget(m_alertRoot);
+    alertBoxes->addStretch(1);
+
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
@@ -99,6 +130,9 @@ WatchDialog::WatchDialog(const Watch &watch, QWidget *parent)
     form->addRow(QStringLiteral("运行"), when);
     form->addRow(QStringLiteral("星期"), days);
     form->addRow(QStringLiteral("挖掘深度"), m_depth);
+    form->addRow(QStringLiteral("提醒"), alertBoxes);
+    form->addRow(QStringLiteral("含词新词"), m_alertWords);
+    form->addRow(QStringLiteral("关注的词"), m_alertDrops);
     form->addRow(m_problem);
     form->addRow(buttons);
 }
@@ -131,11 +165,24 @@ void WatchDialog::accept()
         watch.schedule = WatchSchedule::every(m_hours->value(), weekdays);
     }
     watch.options = withDepth(watch.options, m_depth->value());
+    AlertRules rules;
+    rules.anyNew = m_alertNew->isChecked();
+    rules.newRoot = m_alertRoot->isChecked();
+    rules.words = splitList(m_alertWords->text());
+    for (const QString &item : splitList(m_alertDrops->text())) {
+        const std::optional<AlertDrop> drop = AlertRules::parseDrop(item);
+        if (!drop && problem.isEmpty())
+            problem = QStringLiteral("关注的词写作 关键词 或 关键词@名次（名次从 1 起），不是“%1”")
+                          .arg(item);
+        if (drop)
+            rules.drops.append(*drop);
+    }
     if (!problem.isEmpty()) {
         m_problem->setText(problem);
         return;
     }
     m_watch = watch;
+    m_rules = rules;
     QDialog::accept();
 }
 

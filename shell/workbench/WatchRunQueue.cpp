@@ -5,6 +5,7 @@
 #include "MiningRun.h"
 #include "QuerySource.h"
 #include "RunResumption.h"
+#include "WatchAlerts.h"
 #include "WatchSettings.h"
 #include "WatchStore.h"
 
@@ -107,6 +108,11 @@ bool WatchRunQueue::run(WatchClaim claim, QString *error)
             : progress.answered == 0                    ? WatchOutcome::Failed
                                                         : WatchOutcome::SomeFailed;
         m_store->recordOutcome(*m_claim, outcome, m_run->runId());
+        // The alert it raises waits in the outbox for the next scheduled check to send it; the
+        // 提醒 tab shows it.
+        if (watchOutcomeRan(outcome))
+            WatchAlerts(m_store->path(), &WatchAlerts::noSender)
+                .raise(m_claim->watch, m_run->runId());
         const QString name = m_running;
         m_run.release()->deleteLater();
         m_claim.reset();

@@ -2,6 +2,7 @@
 
 #include "HistoryStore.h"
 #include "RunnerQuerySource.h"
+#include "WatchAlertSettings.h"
 #include "WatchDialog.h"
 #include "WatchRunQueue.h"
 #include "WatchStore.h"
@@ -194,11 +195,13 @@ void WatchesPanel::addWatch()
         return;
     Watch watch;
     watch.schedule = WatchSchedule::daily({QTime(9, 0)});
-    WatchDialog dialog(watch, this);
+    WatchDialog dialog(watch, {}, this);
     while (dialog.exec() == QDialog::Accepted) {
         watch = dialog.watch();
-        if (m_store->add(watch))
+        if (m_store->add(watch)) {
+            keepAlertRules(watch.id, dialog.alertRules());
             break;
+        }
         dialog.problemLabel()->setText(m_store->lastError());
     }
     refresh();
@@ -209,13 +212,34 @@ void WatchesPanel::editWatch()
     const std::optional<Watch> watch = m_store->find(selectedName());
     if (!watch)
         return;
-    WatchDialog dialog(*watch, this);
+    const std::unique_ptr<WatchAlertSettingsStore> alerts
+        = WatchAlertSettingsStore::open(m_historyPath);
+    const std::optional<WatchAlertSettings> settings
+        = alerts ? alerts->read(watch->id) : std::nullopt;
+    WatchDialog dialog(*watch, settings ? settings->rules : AlertRules(), this);
     while (dialog.exec() == QDialog::Accepted) {
-        if (m_store->update(dialog.watch()))
+        if (m_store->update(dialog.watch())) {
+            keepAlertRules(watch->id, dialog.alertRules());
             break;
+        }
         dialog.problemLabel()->setText(m_store->lastError());
     }
     refresh();
+}
+
+void WatchesPanel::keepAlertRules(qint64 watchId, const AlertRules &rules)
+{
+    // The robot a watch's alerts go to stays as the command line set it.
+    QString error;
+    const std::unique_ptr<WatchAlertSettingsStore> alerts
+        = WatchAlertSettingsStore::open(m_historyPath, &error);
+    std::optional<WatchAlertSettings> settings = alerts ? alerts->read(watchId) : std::nullopt;
+    if (settings) {
+        settings->rules = rules;
+        if (alerts->write(watchId, *settings))
+            return;
+    }
+    m_status->setText(alerts ? alerts->lastError() : error);
 }
 
 void WatchesPanel::togglePause()

@@ -12,6 +12,7 @@ class QTimer;
 
 namespace queyu {
 
+struct AlertRules;
 class HistoryStore;
 class WatchRunQueue;
 class WatchStore;
@@ -60,6 +61,7 @@ private:
     void togglePause();
     void removeWatch();
     void runWatch();
+    void keepAlertRules(qint64 watchId, const AlertRules &rules);
 
     QString m_historyPath;
     MiningPage::QuerySourceFactory m_makeSource;

@@ -1,5 +1,6 @@
 #include "WorkbenchWindow.h"
 
+#include "AlertsPanel.h"
 #include "BluePanel.h"
 #include "ChangeModel.h"
 #include "ChangesPanel.h"
@@ -135,6 +136,14 @@ void WorkbenchWindow::createControls()
     m_tabs->addTab(m_radar, QStringLiteral("雷达"));
     m_watches = new WatchesPanel(m_historyPath, this);
     m_tabs->addTab(m_watches, QStringLiteral("监控"));
+    m_alerts = new AlertsPanel(m_historyPath, this);
+    m_tabs->addTab(m_alerts, QStringLiteral("提醒"));
+    // The tab says how many alerts wait to be seen.
+    connect(m_alerts, &AlertsPanel::unseenChanged, this, [this](int unseen) {
+        m_tabs->setTabText(m_tabs->indexOf(m_alerts),
+            unseen > 0 ? QStringLiteral("提醒 (%1)").arg(unseen) : QStringLiteral("提醒"));
+    });
+    connect(m_watches, &WatchesPanel::watchRan, m_alerts, &AlertsPanel::refresh);
 
     // The keywords above the root words and changes, so that a click on a root shows its
     // keywords at once.

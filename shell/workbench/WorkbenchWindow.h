@@ -23,6 +23,7 @@ class RadarPanel;
 class RootsPanel;
 class RunsPanel;
 class WatchesPanel;
+class AlertsPanel;
 class WorkbenchTasks;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
@@ -139,6 +140,7 @@ private:
     BluePanel *m_blue = nullptr;
     RadarPanel *m_radar = nullptr;
     WatchesPanel *m_watches = nullptr;
+    AlertsPanel *m_alerts = nullptr;
     QLabel *m_status = nullptr;
 };
 

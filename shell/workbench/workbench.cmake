@@ -1,6 +1,7 @@
 # The workbench: the window over the history that the 长尾挖掘 page opens, with its panels and
 # models, its painted chart and its title builder, part of the window's library.
 target_sources(queyu_shell PRIVATE
+    workbench/AlertsPanel.cpp
     workbench/BluePanel.cpp
     workbench/ChangeModel.cpp
     workbench/ChangesPanel.cpp

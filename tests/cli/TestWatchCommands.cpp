@@ -1,7 +1,9 @@
+#include "AlertOutbox.h"
 #include "CliTestSupport.h"
 #include "HistoryFile.h"
 #include "LoopbackServer.h"
 #include "RunLock.h"
+#include "SecretStore.h"
 #include "SqliteDatabase.h"
 #include "WatchStore.h"
 
@@ -31,6 +33,7 @@ private slots:
     void dueWatchWaitsForAnotherRun();
     void windowlessRunnerRunsDueWatches();
     void schedulerFiles();
+    void alertsRaisedOnceAndWaitInTheOutbox();
 
 private:
     CliRun watch(const QStringList &arguments)
@@ -140,6 +143,19 @@ void TestWatchCommands::badCommandLines_data()
     QTest::newRow("unknown command")
         << QStringList{"start", "w"} << QByteArray("unknown watch command \"start\"");
     QTest::newRow("no name") << QStringList{"show"} << QByteArray("needs the name of a watch");
+    QTest::newRow("bad alert") << QStringList{"add", "w", "--name", "a", "--every", "2h", "--alert",
+        "old"} << QByteArray("--alert takes new or none");
+    QTest::newRow("bad drop place") << QStringList{"add", "w", "--name", "a", "--every", "2h",
+        "--alert-drop", "a@0"} << QByteArray("--alert-drop takes a keyword");
+    QTest::newRow("bad robot kind") << QStringList{"add", "w", "--name", "a", "--every", "2h",
+        "--notify", "slack=https://example.com/x"}
+                                    << QByteArray("--notify takes KIND=URL");
+    QTest::newRow("robot over http") << QStringList{"add", "w", "--name", "a", "--every", "2h",
+        "--notify", "json=http://example.com/x"}
+                                     << QByteArray("https");
+    QTest::newRow("secret without robot") << QStringList{"add", "w", "--name", "a", "--every", "2h",
+        "--notify-secret-file", "/nonexistent/secret"}
+                                          << QByteArray("signing secret");
     QTest::newRow("a name like an option") << QStringList{"add", "--name", "a", "--every", "2h",
         "--", "-w"} << QByteArray("cannot begin with '-'");
 }
@@ -355,6 +371,69 @@ void TestWatchCommands::schedulerFiles()
     QVERIFY(!QFileInfo::exists(units + "/queyuxingpan-watches.timer"));
     QCOMPARE(watch({"unschedule", "--unit-folder", units}).exitCode, 0);
 #endif
+}
+
+void TestWatchCommands::alertsRaisedOnceAndWaitInTheOutbox()
+{
+    LoopbackServer server(serve({{"a", {"a1", "a2"}}}));
+    const QString secretFile = m_dir->filePath("secret.txt");
+    QFile file(secretFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("SECsigningsecret42\n");
+    file.close();
+    CliRun run = watch({"add", "w", "--name", "a", "--host", server.host(), "--daily", "03:00",
+        "--alert", "new", "--alert-drop", "a2", "--notify",
+        "dingtalk=https://oapi.dingtalk.com/robot/send?access_token=tok0123456789abcd",
+        "--notify-secret-file", secretFile});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.err.contains("access_token=…abcd"), run.err.constData());
+    QVERIFY(!run.err.contains("tok0123456789"));
+    run = watch({"show", "w"});
+    QVERIFY2(run.out.contains("alerts:    any new keyword; a2 gone\n"), run.out.constData());
+    QVERIFY2(run.out.contains("notify:    dingtalk "
+                              "https://oapi.dingtalk.com/robot/send?access_token=…abcd, signed\n"),
+        run.out.constData());
+    QVERIFY(!run.out.contains("tok0123456789"));
+
+    // The first run has nothing to compare with; the second finds a new keyword.
+    QCOMPARE(watch({"run", "w"}).exitCode, 0);
+    server.setHandler(serve({{"a", {"a1", "a3"}}}));
+    run = watch({"run", "w"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains("watch \"w\": alert: new keyword: a3 (a, place 2) (and 1 more)"),
+        run.err.constData());
+    // With no sender in this build it waits, and says why.
+    QVERIFY2(run.err.contains("not delivered"), run.err.constData());
+    QVERIFY(!run.err.contains("tok0123456789"));
+    QVERIFY(!run.err.contains("SECsigning"));
+
+    // The same keywords again: nothing new, no second alert; the waiting one waits on.
+    run = watch({"run", "w"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.err.contains("alert:"), run.err.constData());
+
+    const QList<KeptAlert> alerts = AlertOutbox::open(m_history)->list();
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts[0].message.text, QStringLiteral("new keyword: a3 (a, place 2)\ngone: a2 (a)"));
+    QCOMPARE(alerts[0].state, QStringLiteral("failing"));
+
+    // Neither the address's token nor the secret is in the history's files.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile history(m_history + suffix);
+        if (!history.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = history.readAll();
+        QVERIFY(!bytes.contains("tok0123456789"));
+        QVERIFY(!bytes.contains("SECsigningsecret42"));
+    }
+
+    // A watch removed takes its secrets with it: a new watch of the same id has none.
+    QCOMPARE(watch({"remove", "w"}).exitCode, 0);
+    QCOMPARE(watch({"add", "w", "--name", "a", "--daily", "03:00", "--alert", "new"}).exitCode, 0);
+    QVERIFY(!watch({"show", "w"}).out.contains("notify:"));
+    SecretStore secrets;
+    QVERIFY(!secrets.lookup("watch-1-webhook"));
+    QVERIFY(!secrets.lookup("watch-1-sign"));
 }
 
 QTEST_GUILESS_MAIN(TestWatchCommands)

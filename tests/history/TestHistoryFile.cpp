@@ -169,7 +169,7 @@ void TestHistoryFile::refusesFileUntouched_data()
                                   << QByteArray()
                                   << "was written by a newer version of the program";
     QTest::newRow("newer format, WAL")
-        << "PRAGMA journal_mode = WAL; PRAGMA user_version = 9; CREATE TABLE future (x);"
+        << "PRAGMA journal_mode = WAL; PRAGMA user_version = 10; CREATE TABLE future (x);"
         << QByteArray() << "was written by a newer version of the program";
     QTest::newRow("unknown format")
         << "PRAGMA application_id = 1364809808; PRAGMA user_version = -1; CREATE TABLE x (y);"

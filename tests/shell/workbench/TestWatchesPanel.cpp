@@ -1,5 +1,7 @@
+#include "AlertOutbox.h"
 #include "LoopbackServer.h"
 #include "RunLock.h"
+#include "WatchAlertSettings.h"
 #include "WatchDialog.h"
 #include "WatchRunQueue.h"
 #include "WatchStore.h"
@@ -35,6 +37,8 @@ private slots:
     void watchClaimedElsewhereIsNotRun();
     void closingStopsTheRun();
     void dialogChecksWhatItTakes();
+    void runInTheWindowRaisesItsAlert();
+    void dialogTakesAlertRules();
 
 private:
     // Keeps a watch made long ago, so that it is due.
@@ -43,6 +47,35 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_history;
 };
+
+void TestWatchesPanel::runInTheWindowRaisesItsAlert()
+{
+    QStringList answer{"a1", "a2"};
+    LoopbackServer server([&answer](const ReceivedRequest &) {
+        return ScriptedReply::suggestions({{answer[0], "3"}, {answer[1], "2"}});
+    });
+    const Watch watch = addWatch("one", {"--host", server.host()});
+    {
+        const std::unique_ptr<WatchAlertSettingsStore> alerts
+            = WatchAlertSettingsStore::open(m_history);
+        WatchAlertSettings settings;
+        settings.rules.anyNew = true;
+        QVERIFY(alerts->write(watch.id, settings));
+    }
+    WatchesPanel panel(m_history);
+    QSignalSpy ran(&panel, &WatchesPanel::watchRan);
+    QString error;
+    QVERIFY2(panel.queue()->runNow("one", &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 1, 30'000);
+    answer = QStringList{"a1", "a3"};
+    QVERIFY2(panel.queue()->runNow("one", &error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(ran.size(), 2, 30'000);
+    const QList<KeptAlert> alerts = AlertOutbox::open(m_history)->list();
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts[0].watchName, QStringLiteral("one"));
+    QVERIFY2(alerts[0].message.text.contains("a3"), qPrintable(alerts[0].message.text));
+    QVERIFY(alerts[0].state.isEmpty()); // no robot: only the window shows it
+}
 
 void TestWatchesPanel::init()
 {
@@ -160,6 +193,32 @@ void TestWatchesPanel::closingStopsTheRun()
     QVERIFY(watch.lastRunId > 0);
     WatchesPanel again(m_history);
     QVERIFY(again.queue()->running().isEmpty());
+}
+
+void TestWatchesPanel::dialogTakesAlertRules()
+{
+    Watch watch;
+    watch.name = "裙子";
+    watch.names = {"连衣裙"};
+    watch.schedule = WatchSchedule::daily({QTime(9, 0)});
+    AlertRules rules;
+    rules.words = {"碎花", "长款"};
+    rules.drops = {{"连衣裙 白色", 0}, {"连衣裙 黑色", 10}};
+    WatchDialog dialog(watch, rules);
+    QCOMPARE(dialog.alertWordsEdit()->text(), "碎花，长款");
+    QCOMPARE(dialog.alertDropsEdit()->text(), "连衣裙 白色，连衣裙 黑色@10");
+    dialog.alertDropsEdit()->setText("连衣裙 白色@0");
+    dialog.accept();
+    QVERIFY2(dialog.problemLabel()->text().startsWith("关注的词写作"),
+        qPrintable(dialog.problemLabel()->text()));
+    dialog.alertDropsEdit()->setText("连衣裙 白色, 连衣裙 红色@5");
+    dialog.alertRootBox()->setChecked(true);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    AlertRules made = rules;
+    made.newRoot = true;
+    made.drops = {{"连衣裙 白色", 0}, {"连衣裙 红色", 5}};
+    QCOMPARE(dialog.alertRules(), made);
 }
 
 void TestWatchesPanel::dialogChecksWhatItTakes()
