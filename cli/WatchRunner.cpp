@@ -6,6 +6,7 @@
 #include "WatchAlerts.h"
 #include "WatchSettings.h"
 #include "WatchTexts.h"
+#include "WebhookDelivery.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -14,7 +15,7 @@ namespace queyu {
 
 WatchRunner::WatchRunner(WatchStore &store, AlertDelivery delivery)
     : m_store(store)
-    , m_delivery(delivery ? std::move(delivery) : AlertDelivery(&WatchAlerts::noSender))
+    , m_delivery(delivery ? std::move(delivery) : webhookDeliveryFromSettings())
 { }
 
 WatchRunner::Result WatchRunner::runNow(const QString &name)

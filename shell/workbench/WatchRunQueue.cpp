@@ -8,6 +8,7 @@
 #include "WatchAlerts.h"
 #include "WatchSettings.h"
 #include "WatchStore.h"
+#include "WebhookDelivery.h"
 
 #include <QTimeZone>
 
@@ -111,7 +112,7 @@ bool WatchRunQueue::run(WatchClaim claim, QString *error)
         // The alert it raises waits in the outbox for the next scheduled check to send it; the
         // 提醒 tab shows it.
         if (watchOutcomeRan(outcome))
-            WatchAlerts(m_store->path(), &WatchAlerts::noSender)
+            WatchAlerts(m_store->path(), webhookDeliveryFromSettings())
                 .raise(m_claim->watch, m_run->runId());
         const QString name = m_running;
         m_run.release()->deleteLater();

@@ -1,3 +1,5 @@
+#include "RobotMessage.h"
+#include "WebhookDelivery.h"
 #include "WebhookSender.h"
 #include "WebhookSettings.h"
 
@@ -22,6 +24,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void postsTheBodyByteForByte();
+    void deliversTheOutboxsMessages();
     void judgesTheRobotsAnswer_data();
     void judgesTheRobotsAnswer();
     void checksTheCertificate();
@@ -98,6 +101,26 @@ void TestWebhookSender::postsTheBodyByteForByte()
         QVERIFY2(result.answer.contains("\"type\": \"application/json"), result.answer.constData());
         QVERIFY(result.message.isEmpty());
     }
+}
+
+void TestWebhookSender::deliversTheOutboxsMessages()
+{
+    // A signed DingTalk message, as the outbox hands it over, reaches the robot whole; a refusal
+    // comes back with the robot's words and without the address's token.
+    const AlertDelivery deliver = webhookDelivery(trusting());
+    const RobotRequest signedOne = RobotMessage::request(RobotKind::DingTalk,
+        QUrl(address(QStringLiteral("/echo?access_token=0123456789abcdeff3a9"))),
+        AlertMessage{QStringLiteral("雀羽星盘：新词"), QStringLiteral("连衣裙 夏")},
+        QStringLiteral("SEC0123456789"));
+    const RobotAnswer took = deliver(RobotKind::DingTalk, signedOne);
+    QVERIFY2(took.delivered, qPrintable(took.detail));
+    const RobotRequest refused = RobotMessage::request(RobotKind::DingTalk,
+        QUrl(address(QStringLiteral("/refuse?access_token=0123456789abcdeff3a9"))),
+        AlertMessage{QStringLiteral("t"), QStringLiteral("x")});
+    const RobotAnswer no = deliver(RobotKind::DingTalk, refused);
+    QVERIFY(!no.delivered);
+    QVERIFY2(no.detail.contains(QStringLiteral("keywords not in content")), qPrintable(no.detail));
+    QVERIFY(!no.detail.contains(QStringLiteral("0123456789abcdeff3a9")));
 }
 
 void TestWebhookSender::judgesTheRobotsAnswer_data()
