@@ -32,6 +32,7 @@ private slots:
     void errorsNeverHoldTheSecret();
     void fileWithoutASessionBus_data();
     void fileWithoutASessionBus();
+    void fileWhenNoSecretServiceAnswers();
     void throughTheSecretService();
 };
 
@@ -43,6 +44,22 @@ const char kInPrivateSession[] = "QUEYU_TEST_IN_PRIVATE_SESSION";
 bool inPrivateSession()
 {
     return qEnvironmentVariableIsSet(kInPrivateSession);
+}
+
+// Starts a session bus of the test's own as bus's child, with the configuration file config when
+// one is given; its address, empty when it did not start. The bus stops with bus.
+QString startBus(QProcess &bus, const QString &config = QString())
+{
+    const QString program = QStandardPaths::findExecutable("dbus-daemon");
+    if (program.isEmpty())
+        return QString();
+    bus.start(program,
+        {config.isEmpty() ? QStringLiteral("--session") : QStringLiteral("--config-file=") + config,
+            "--nofork", "--print-address=1"});
+    if (!bus.waitForStarted())
+        return QString();
+    while (!bus.canReadLine() && bus.waitForReadyRead(10000)) { }
+    return QString::fromUtf8(bus.readLine().trimmed());
 }
 
 } // namespace
@@ -243,6 +260,45 @@ void TestSecretStore::fileWithoutASessionBus()
 #endif
 }
 
+// A session bus on which no Secret Service answers, nor can be started: the secrets go to files.
+void TestSecretStore::fileWhenNoSecretServiceAnswers()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps its secrets with DPAPI");
+#else
+    if (inPrivateSession())
+        QSKIP("run outside the private session");
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        QSKIP("needs dbus-daemon");
+    QTemporaryDir dir;
+    QFile config(dir.filePath("bus.conf"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+        "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:dir="
+        + QFile::encodeName(dir.path())
+        + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow "
+          "send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow "
+          "own=\"*\"/></policy></busconfig>\n");
+    config.close();
+    QProcess bus;
+    const QString address = startBus(bus, config.fileName());
+    QVERIFY2(!address.isEmpty(), "the session bus gave no address");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    SecretStore store(dir.filePath("secrets"));
+    const SecretStore::Kind kind = store.kind();
+    const bool stored = store.store("webhook", "token-f3a9");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QCOMPARE(kind, SecretStore::Kind::UserFile);
+    QVERIFY2(stored, qPrintable(store.error()));
+    QCOMPARE(store.lookup("webhook"), QByteArray("token-f3a9"));
+    QVERIFY(QFile::exists(dir.filePath("secrets/webhook.secret")));
+    bus.terminate();
+    QVERIFY(bus.waitForFinished(10000));
+#endif
+}
+
 // Where the desktop's Secret Service answers, it keeps the secrets and no file holds them; a
 // secret kept in a file before it answered is still found, and moves to it when stored again.
 // The test starts a session bus and GNOME Keyring of its own, in a home of its own, and runs
@@ -253,9 +309,8 @@ void TestSecretStore::throughTheSecretService()
     QSKIP("Windows keeps its secrets with DPAPI");
 #else
     if (!inPrivateSession()) {
-        const QString busDaemon = QStandardPaths::findExecutable("dbus-daemon");
         const QString keyring = QStandardPaths::findExecutable("gnome-keyring-daemon");
-        if (busDaemon.isEmpty() || keyring.isEmpty())
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty() || keyring.isEmpty())
             QSKIP("needs dbus-daemon and gnome-keyring-daemon");
         QTemporaryDir home;
         QVERIFY(QDir(home.path()).mkpath("run"));
@@ -264,10 +319,7 @@ void TestSecretStore::throughTheSecretService()
         // The bus is this process's child, stopped when it goes out of scope however the test
         // ends; the keyring ends with the bus it serves.
         QProcess bus;
-        bus.start(busDaemon, {"--session", "--nofork", "--print-address=1"});
-        QVERIFY2(bus.waitForStarted(), qPrintable(bus.errorString()));
-        while (!bus.canReadLine() && bus.waitForReadyRead(10000)) { }
-        const QString address = QString::fromUtf8(bus.readLine().trimmed());
+        const QString address = startBus(bus);
         QVERIFY2(!address.isEmpty(), "the session bus gave no address");
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
