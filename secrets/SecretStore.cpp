@@ -1,5 +1,7 @@
 #include "SecretStore.h"
 
+#include "SecretService.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -74,16 +76,25 @@ SecretStore::Kind SecretStore::kind() const
 #ifdef Q_OS_WIN
     return Kind::WindowsDpapi;
 #else
-    return Kind::UserFile;
+    if (!m_kind)
+        m_kind = SecretService::answers() ? Kind::SecretService : Kind::UserFile;
+    return *m_kind;
 #endif
 }
 
 QString SecretStore::description() const
 {
     const QString where = QDir::toNativeSeparators(m_folder);
-    return kind() == Kind::WindowsDpapi
-        ? Tr::tr("protected for this Windows user (DPAPI) in %1").arg(where)
-        : Tr::tr("in files only you can read (mode 0600) in %1").arg(where);
+    switch (kind()) {
+    case Kind::WindowsDpapi:
+        return Tr::tr("protected for this Windows user (DPAPI) in %1").arg(where);
+    case Kind::SecretService:
+        return Tr::tr("in the desktop's Secret Service (libsecret), under the folder %1")
+            .arg(where);
+    case Kind::UserFile:
+        break;
+    }
+    return Tr::tr("in files only you can read (mode 0600) in %1").arg(where);
 }
 
 bool SecretStore::isValidKey(const QString &key)
@@ -117,6 +128,20 @@ bool SecretStore::store(const QString &key, const QByteArray &secret)
         return fail(Tr::tr("%1 cannot name a secret").arg(key));
     if (secret.size() > kMaxSecretBytes)
         return fail(Tr::tr("the secret %1 is longer than %2 bytes").arg(key).arg(kMaxSecretBytes));
+#ifndef Q_OS_WIN
+    if (kind() == Kind::SecretService) {
+        // Kept by the service, the file of an older one goes; when the service fails, the file
+        // keeps it from then on.
+        if (SecretService(m_folder).store(key, secret))
+            return removeFile(key);
+        m_kind = Kind::UserFile;
+    }
+#endif
+    return storeInFile(key, secret);
+}
+
+bool SecretStore::storeInFile(const QString &key, const QByteArray &secret)
+{
     const QString path = pathOf(key);
     const QString where = QDir::toNativeSeparators(path);
     if (!QDir().mkpath(m_folder))
@@ -169,6 +194,20 @@ std::optional<QByteArray> SecretStore::lookup(const QString &key)
         fail(Tr::tr("%1 cannot name a secret").arg(key));
         return std::nullopt;
     }
+#ifndef Q_OS_WIN
+    if (kind() == Kind::SecretService) {
+        SecretService service(m_folder);
+        if (std::optional<QByteArray> secret = service.lookup(key))
+            return secret;
+        if (!service.error().isEmpty())
+            m_kind = Kind::UserFile;
+    }
+#endif
+    return lookupInFile(key);
+}
+
+std::optional<QByteArray> SecretStore::lookupInFile(const QString &key)
+{
     const QString path = pathOf(key);
     const QString where = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -214,6 +253,18 @@ bool SecretStore::remove(const QString &key)
     m_error.clear();
     if (!isValidKey(key))
         return fail(Tr::tr("%1 cannot name a secret").arg(key));
+#ifndef Q_OS_WIN
+    if (kind() == Kind::SecretService) {
+        SecretService service(m_folder);
+        if (!service.remove(key))
+            return fail(service.error());
+    }
+#endif
+    return removeFile(key);
+}
+
+bool SecretStore::removeFile(const QString &key)
+{
     QFile file(pathOf(key));
     if (!file.exists() || file.remove())
         return true;

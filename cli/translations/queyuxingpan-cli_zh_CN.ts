@@ -2544,6 +2544,34 @@ keyword、heat、count、best_position、appearances。
         <source>cannot remove %1: %2</source>
         <translation>无法删除 %1：%2</translation>
     </message>
+    <message>
+        <source>no reply</source>
+        <translation>没有回应</translation>
+    </message>
+    <message>
+        <source>libsecret cannot be loaded</source>
+        <translation>无法加载 libsecret</translation>
+    </message>
+    <message>
+        <source>the Secret Service cannot keep the secret %1: %2</source>
+        <translation>Secret Service 无法保存密钥 %1：%2</translation>
+    </message>
+    <message>
+        <source>the Secret Service cannot read the secret %1: %2</source>
+        <translation>Secret Service 无法读取密钥 %1：%2</translation>
+    </message>
+    <message>
+        <source>the Secret Service holds something else than a secret under %1</source>
+        <translation>Secret Service 中 %1 下保存的不是密钥</translation>
+    </message>
+    <message>
+        <source>the Secret Service cannot forget the secret %1: %2</source>
+        <translation>Secret Service 无法删除密钥 %1：%2</translation>
+    </message>
+    <message>
+        <source>in the desktop&apos;s Secret Service (libsecret), under the folder %1</source>
+        <translation>在桌面的 Secret Service（libsecret）中，归在文件夹 %1 名下</translation>
+    </message>
 </context>
 <context>
     <name>SqliteDatabase</name>
