@@ -359,7 +359,8 @@ void TestSecretStore::throughTheSecretService()
     SecretStore store(folder);
     QCOMPARE(store.kind(), SecretStore::Kind::SecretService);
     QVERIFY(store.description().contains("Secret Service"));
-    const QByteArray secret("a\0b\xff token-f3a9", 18);
+    static constexpr char bytes[] = "a\0b\xff token-f3a9";
+    const QByteArray secret(bytes, sizeof bytes - 1); // a NUL and a byte that is no UTF-8 inside
     QVERIFY2(store.store("webhook", secret), qPrintable(store.error()));
     QCOMPARE(SecretStore(folder).lookup("webhook"), secret);
     QVERIFY(!QFile::exists(dir.filePath("secrets/webhook.secret")));
