@@ -1,0 +1,308 @@
+#include "NewWordDiscovery.h"
+
+#include "DictionaryCut.h"
+#include "NormalForm.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace queyu {
+
+namespace {
+
+// The longest string counted: the longest proposed and one neighbour.
+constexpr int kLongestGram = 7;
+
+// A string of at most kLongestGram ideographs packed into two words, 16 bits a character; an
+// ideograph is never 0, so the length is where the characters stop.
+struct Gram
+{
+    quint64 head = 0; // characters 0 to 3
+    quint64 tail = 0; // characters 4 to 6
+
+    bool operator==(const Gram &) const = default;
+
+    static Gram of(QStringView text)
+    {
+        Gram gram;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const quint64 unit = text[i].unicode();
+            if (i < 4)
+                gram.head |= unit << (16 * i);
+            else
+                gram.tail |= unit << (16 * (i - 4));
+        }
+        return gram;
+    }
+
+    char16_t at(int i) const
+    {
+        return char16_t(((i < 4 ? head : tail) >> (16 * (i % 4))) & 0xFFFF);
+    }
+
+    int length() const
+    {
+        int length = 0;
+        while (length < kLongestGram && at(length) != 0)
+            ++length;
+        return length;
+    }
+
+    QString text() const
+    {
+        QString text;
+        for (int i = 0; i < length(); ++i)
+            text.append(QChar(at(i)));
+        return text;
+    }
+};
+
+size_t qHash(const Gram &gram, size_t seed = 0)
+{
+    return qHashMulti(seed, gram.head, gram.tail);
+}
+
+struct GramCount
+{
+    quint32 occurrences = 0;
+    quint32 keywords = 0;
+    qsizetype lastKeyword = -1;
+};
+
+// The entropy of neighbours seen total times, given the sum of c log c over their counts c.
+double entropy(double total, double countLogCount)
+{
+    return total > 0 ? std::log(total) - countLogCount / total : 0;
+}
+
+// The pieces of keyword's text that are counted: its runs of ideographs, with the text of its
+// queries taken out. Calls each(piece) for every run.
+void forEachPiece(const QString &keyword, const QStringList &queryPieces,
+    const std::function<void(QStringView)> &each)
+{
+    QString text = keyword;
+    for (const QString &piece : queryPieces)
+        text.replace(piece, QStringLiteral(" "));
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool ideograph = i < text.size() && isDictionaryIdeograph(text[i].unicode());
+        if (ideograph && start < 0)
+            start = i;
+        else if (!ideograph && start >= 0) {
+            each(QStringView(text).sliced(start, i - start));
+            start = -1;
+        }
+    }
+}
+
+} // namespace
+
+KnownWords::KnownWords(const WordDictionary &dictionary, const WordList &lexicon)
+    : m_dictionary(dictionary)
+    , m_lexicon(lexicon)
+{ }
+
+bool KnownWords::contains(QStringView normalWord) const
+{
+    const FlatTrie &words = m_dictionary.words();
+    const quint32 node = words.nodeCount() > 0 ? words.find(normalWord) : FlatTrie::kNone;
+    return (node != FlatTrie::kNone && words.frequency(node) > 0)
+        || m_lexicon.contains(normalWord.toString());
+}
+
+bool KnownWords::isPhrase(QStringView text) const
+{
+    // words[i]: the most known words of two or more characters that, with single characters,
+    // make up the first i characters.
+    QList<int> words(text.size() + 1, 0);
+    for (qsizetype end = 1; end <= text.size(); ++end) {
+        words[end] = words[end - 1];
+        for (qsizetype start = 0; start + 2 <= end; ++start) {
+            if (contains(text.sliced(start, end - start)))
+                words[end] = std::max(words[end], words[start] + 1);
+        }
+    }
+    return words[text.size()] >= 2;
+}
+
+NewWordDiscovery::NewWordDiscovery(const NewWordLimits &limits)
+    : m_limits(limits)
+{
+    m_limits.minLength = std::clamp(m_limits.minLength, 2, kLongestGram - 1);
+    m_limits.maxLength = std::clamp(m_limits.maxLength, m_limits.minLength, kLongestGram - 1);
+    // Room for every single character, which is never dropped, and as many strings again.
+    m_limits.maxGrams = std::max<qsizetype>(m_limits.maxGrams, qsizetype(1) << 16);
+}
+
+void NewWordDiscovery::add(const QString &keyword, const QString &query)
+{
+    const QString normal = normalForm(keyword);
+    if (normal.isEmpty())
+        return;
+    const QString normalQuery = normalForm(query);
+    int queryIndex = m_queryIndex.value(normalQuery, -1);
+    if (queryIndex < 0) {
+        queryIndex = int(m_queries.size());
+        m_queries.append(normalQuery);
+        m_queryIndex.insert(normalQuery, queryIndex);
+    }
+    const auto found = m_keywordIndex.constFind(normal);
+    if (found == m_keywordIndex.cend()) {
+        m_keywordIndex.insert(normal, m_keywords.size());
+        m_keywords.append(Keyword{normal, {queryIndex}});
+    } else if (!m_keywords[*found].queries.contains(queryIndex)) {
+        m_keywords[*found].queries.append(queryIndex);
+    }
+}
+
+QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
+{
+    // The pieces of each keyword's queries, the longest first, so that a longer one is taken
+    // out whole before a shorter one inside it.
+    const auto queryPieces = [this](const Keyword &keyword) {
+        QStringList pieces;
+        for (int query : keyword.queries)
+            pieces += m_queries[query].split(u' ', Qt::SkipEmptyParts);
+        std::sort(pieces.begin(), pieces.end(),
+            [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        return pieces;
+    };
+
+    // Every string of 1 to kLongestGram ideographs, counted in each keyword's pieces.
+    QHash<Gram, GramCount> grams;
+    double characters = 0;
+    quint32 dropBelow = 1; // strings counted no more times than this are dropped next
+    for (qsizetype k = 0; k < m_keywords.size(); ++k) {
+        forEachPiece(m_keywords[k].normal, queryPieces(m_keywords[k]), [&](QStringView piece) {
+            characters += double(piece.size());
+            for (qsizetype start = 0; start < piece.size(); ++start) {
+                const qsizetype longest = std::min<qsizetype>(kLongestGram, piece.size() - start);
+                for (qsizetype length = 1; length <= longest; ++length) {
+                    GramCount &count = grams[Gram::of(piece.sliced(start, length))];
+                    ++count.occurrences;
+                    if (count.lastKeyword != k) {
+                        count.lastKeyword = k;
+                        ++count.keywords;
+                    }
+                }
+            }
+        });
+        // Past the bound, the rarest strings of two or more characters go, until a quarter of
+        // the room is free; single characters stay (there are fewer of them than a third of the
+        // room).
+        if (grams.size() > m_limits.maxGrams) {
+            while (grams.size() > m_limits.maxGrams / 4 * 3) {
+                grams.removeIf([dropBelow](const QHash<Gram, GramCount>::iterator &it) {
+                    return it.key().at(1) != 0 && it->occurrences <= dropBelow;
+                });
+                ++dropBelow;
+            }
+        }
+    }
+
+    // The candidates: frequent strings of the lengths proposed that are no known words.
+    struct Candidate
+    {
+        quint32 occurrences = 0;
+        int keywords = 0;
+        double rightTotal = 0, rightCountLogCount = 0;
+        double leftTotal = 0, leftCountLogCount = 0;
+    };
+    QHash<Gram, Candidate> candidates;
+    for (auto it = grams.cbegin(); it != grams.cend(); ++it) {
+        const int length = it.key().length();
+        if (length < m_limits.minLength || length > m_limits.maxLength
+            || int(it->keywords) < m_limits.minKeywords)
+            continue;
+        const QString text = it.key().text();
+        if (known.contains(text) || known.isPhrase(text))
+            continue;
+        candidates.insert(it.key(), Candidate{it->occurrences, int(it->keywords), 0, 0, 0, 0});
+    }
+
+    // The neighbours of each candidate: the strings one longer that start or end with it.
+    for (auto it = grams.cbegin(); it != grams.cend(); ++it) {
+        const int length = it.key().length();
+        if (length < m_limits.minLength + 1 || length > m_limits.maxLength + 1)
+            continue;
+        const QString text = it.key().text();
+        const double c = it->occurrences;
+        const auto before = candidates.find(Gram::of(QStringView(text).first(length - 1)));
+        if (before != candidates.end()) {
+            before->rightTotal += c;
+            before->rightCountLogCount += c * std::log(c);
+        }
+        const auto after = candidates.find(Gram::of(QStringView(text).sliced(1)));
+        if (after != candidates.end()) {
+            after->leftTotal += c;
+            after->leftCountLogCount += c * std::log(c);
+        }
+    }
+
+    // Cohesion and freedom; the candidates short of them go.
+    const auto countOf = [&](QStringView text, quint32 atLeast) {
+        const auto found = grams.constFind(Gram::of(text));
+        return double(std::max(found == grams.cend() ? 0 : found->occurrences, atLeast));
+    };
+    QHash<Gram, NewWord> passed;
+    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
+        const QString text = it.key().text();
+        const double occurrences = it->occurrences;
+        double cohesion = HUGE_VAL;
+        for (qsizetype split = 1; split < text.size(); ++split) {
+            const double a = countOf(QStringView(text).first(split), it->occurrences);
+            const double b = countOf(QStringView(text).sliced(split), it->occurrences);
+            cohesion = std::min(cohesion, std::log(occurrences * characters / (a * b)));
+        }
+        // The occurrences with no character on a side (a piece's end) are neighbours each of
+        // their own.
+        const double leftEnds = std::max(0.0, occurrences - it->leftTotal);
+        const double rightEnds = std::max(0.0, occurrences - it->rightTotal);
+        const double freedom = std::min(entropy(it->leftTotal + leftEnds, it->leftCountLogCount),
+            entropy(it->rightTotal + rightEnds, it->rightCountLogCount));
+        if (cohesion < m_limits.minCohesion || freedom < m_limits.minFreedom)
+            continue;
+        passed.insert(it.key(), NewWord{text, it->keywords, 0, cohesion, freedom});
+    }
+
+    // The queries listing the keywords that hold each string left.
+    QHash<Gram, QSet<int>> queries;
+    for (const Keyword &keyword : m_keywords) {
+        forEachPiece(keyword.normal, queryPieces(keyword), [&](QStringView piece) {
+            for (qsizetype start = 0; start < piece.size(); ++start) {
+                const qsizetype longest
+                    = std::min<qsizetype>(m_limits.maxLength, piece.size() - start);
+                for (qsizetype length = m_limits.minLength; length <= longest; ++length) {
+                    const Gram gram = Gram::of(piece.sliced(start, length));
+                    if (passed.contains(gram)) {
+                        QSet<int> &listing = queries[gram];
+                        for (int query : keyword.queries)
+                            listing.insert(query);
+                    }
+                }
+            }
+        });
+    }
+
+    QList<NewWord> words;
+    for (auto it = passed.begin(); it != passed.end(); ++it) {
+        it->queries = int(queries.value(it.key()).size());
+        if (it->queries >= m_limits.minQueries)
+            words.append(*it);
+    }
+    std::sort(words.begin(), words.end(), [](const NewWord &a, const NewWord &b) {
+        if (a.keywords != b.keywords)
+            return a.keywords > b.keywords;
+        if (a.queries != b.queries)
+            return a.queries > b.queries;
+        if (a.cohesion != b.cohesion)
+            return a.cohesion > b.cohesion;
+        return a.word < b.word;
+    });
+    return words;
+}
+
+} // namespace queyu
