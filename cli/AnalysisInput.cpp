@@ -5,12 +5,15 @@
 #include "KeywordTableExport.h"
 #include "Messages.h"
 #include "MinedKeywordReader.h"
+#include "NormalForm.h"
 #include "OptionReading.h"
 #include "RunSelector.h"
+#include "UserWordLists.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -33,9 +36,15 @@ KeywordListing listing(const QString &keyword, int position, const QString &coun
     return KeywordListing{keyword, position, count, keywordCountNumber(count).value_or(0)};
 }
 
+// Answers with the name each descends from.
+struct NamedAnswers
+{
+    QList<ListingAnswer> answers;
+    QStringList seeds; // one for each answer
+};
+
 // The answers of the run in the history.
-std::optional<QList<ListingAnswer>> historyAnswers(
-    const AnalysisInputSettings &settings, QString *source)
+std::optional<NamedAnswers> historyAnswers(const AnalysisInputSettings &settings, QString *source)
 {
     const std::unique_ptr<HistoryReader> store = openHistoryToRead(settings.databasePath);
     if (!store)
@@ -52,15 +61,20 @@ std::optional<QList<ListingAnswer>> historyAnswers(
         reportLine(store->lastError());
         return std::nullopt;
     }
-    QList<ListingAnswer> answers;
-    answers.reserve(recorded.size());
+    NamedAnswers answers;
+    answers.answers.reserve(recorded.size());
     for (const RecordedAnswer &answer : recorded) {
+        const QString suffix
+            = expansionSuffix(answer.query.seed, answer.query.query, answer.query.level);
         ListingAnswer listings;
         listings.reserve(answer.suggestions.size());
-        for (const Suggestion &suggestion : answer.suggestions)
+        for (const Suggestion &suggestion : answer.suggestions) {
             listings.append(
                 listing(suggestion.keyword, int(listings.size()) + 1, suggestion.count));
-        answers.append(std::move(listings));
+            listings.last().suffix = suffix;
+        }
+        answers.answers.append(std::move(listings));
+        answers.seeds.append(answer.query.seed);
     }
     *source = Tr::tr("run %1 of %2 (%3)")
                   .arg(run->id)
@@ -70,7 +84,7 @@ std::optional<QList<ListingAnswer>> historyAnswers(
 
 // The rows of a file of ours, each its own answer: a keyword with the place it had in the
 // answer that found it first.
-std::optional<QList<ListingAnswer>> fileAnswers(const QString &path)
+std::optional<NamedAnswers> fileAnswers(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -84,10 +98,14 @@ std::optional<QList<ListingAnswer>> fileAnswers(const QString &path)
             QStringLiteral("%1: %2").arg(quoted(QDir::toNativeSeparators(path)), reading.error));
         return std::nullopt;
     }
-    QList<ListingAnswer> answers;
-    answers.reserve(reading.rows->size());
-    for (const MinedKeyword &row : *reading.rows)
-        answers.append(ListingAnswer{listing(row.keyword, row.position, row.count)});
+    NamedAnswers answers;
+    answers.answers.reserve(reading.rows->size());
+    for (const MinedKeyword &row : *reading.rows) {
+        KeywordListing one = listing(row.keyword, row.position, row.count);
+        one.suffix = expansionSuffix(row.seed, row.query, row.level);
+        answers.answers.append(ListingAnswer{std::move(one)});
+        answers.seeds.append(row.seed);
+    }
     return answers;
 }
 
@@ -115,17 +133,24 @@ AnalysisOptionTable::AnalysisOptionTable()
               .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
           QStringLiteral("file"))
     , userDict(QStringLiteral("user-dict"),
-          Tr::tr("Keep the words of FILE (one a line: brands, model numbers) whole."),
+          Tr::tr("Keep the words of FILE (one a line: brands, model numbers) whole, instead of "
+                 "the window's user dictionary."),
           QStringLiteral("file"))
     , stopWords(QStringLiteral("stop-words"),
-          Tr::tr("Leave out the words of FILE (one a line) instead of the shipped stop "
+          Tr::tr("Leave out the words of FILE (one a line) instead of the window's stop "
                  "words."),
           QStringLiteral("file"))
+    , seed(QStringLiteral("seed"),
+          Tr::tr("Analyse the keywords of this name of the run (default: the first name)."),
+          QStringLiteral("name"))
+    , wholeRun(QStringLiteral("whole-run"),
+          Tr::tr("Analyse the keywords of every name of the run together."))
 { }
 
 void AnalysisOptionTable::addTo(QCommandLineParser &parser) const
 {
-    for (const QCommandLineOption *option : {&run, &from, &database, &userDict, &stopWords})
+    for (const QCommandLineOption *option :
+        {&run, &from, &database, &userDict, &stopWords, &seed, &wholeRun})
         parser.addOption(*option);
 }
 
@@ -161,6 +186,19 @@ bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &
             return false;
         }
     }
+    settings->wholeRun = parser.isSet(wholeRun);
+    if (parser.isSet(seed)) {
+        const QStringList seeds = cleanNames({parser.value(seed)});
+        if (seeds.isEmpty()) {
+            *error = Tr::tr("--seed takes a name of the run, not an empty text");
+            return false;
+        }
+        if (settings->wholeRun) {
+            *error = Tr::tr("--seed chooses one name, --whole-run every name; give one of them");
+            return false;
+        }
+        settings->seed = seeds.constFirst();
+    }
     const bool fromFile = !settings->fromPath.isEmpty();
     if (fromFile && (settings->runId || !settings->names.isEmpty() || parser.isSet(database))) {
         *error = Tr::tr("--from reads a file instead of the history; give no names, "
@@ -183,43 +221,99 @@ QString analysisInputHelp()
     return Tr::tr(R"TEXT(
 Keywords: those of the latest run kept in the history that planned every name given
 and answered a query (--run ID for another run), or the rows of a tsv, csv or jsonl
-file this program wrote (--from FILE). Keywords with the same normal form (full-width
+file this program wrote (--from FILE). Of a run of several names, one product at a
+time: the keywords of the first name given (or the run's first name), --seed NAME for
+another, --whole-run for all of them. Keywords with the same normal form (full-width
 letters as half-width, capitals as small letters, white space collapsed) are one.
 
 Heat: the service lists its suggestions in its own order of importance. A keyword's
 heat is the sum, over the answers that listed it, of 1 / its place (first place 1,
-second 0.5, third 0.33...). From the history every answer counts; a file holds each
-keyword once, with its place in the answer that found it first, so its heat is that
-one 1 / place. The count (次数) is the service's number, summed as it gave it; the
-service does not say what it counts, so it is not search volume.
+second 0.5, third 0.33...). A root word's heat is the sum, over the listings of the
+keywords holding it, of 1 / √place (1, 0.71, 0.58...), so that words most suggestions
+share come first; a word gets none from the answers to a name's expansion whose suffix
+holds it (推荐 from 连衣裙推荐). From the history every answer counts; a file holds each
+keyword once, with its place in the answer that found it first. The count (次数) is the
+service's number, summed as it gave it; the service does not say what it counts, so it
+is not search volume.
 
 Words: keywords are cut into words with a built-in dictionary, the shipped shop lexicon
-and --user-dict kept whole; stop words (--stop-words, else the shipped list: 的, 了...)
-are left out. Words that Chinese advertising law forbids in listings (最, 第一, 国家级...)
-are marked banned.
+and the user dictionary kept whole (the window's user-dict.txt, or --user-dict); stop
+words (the window's stop-words.txt, else the shipped list: 的, 了...; or --stop-words)
+are left out. Each word has its kinds: 品类, 品牌, 属性, 修饰, 营销 or 店铺 from the
+lexicon, 违禁 for words that Chinese advertising law forbids in listings (最, 第一,
+国家级...), 其他 for the rest.
 )TEXT");
 }
+
+namespace {
+
+// The list at path, or the window's list fileName where there is one; the shipped list (or
+// none) otherwise.
+std::optional<WordList> readListOption(
+    const QString &path, const QString &fileName, const std::optional<WordList> &fallback)
+{
+    if (!path.isEmpty())
+        return readWordListOption(path);
+    const QString windows = userWordListPath(fileName);
+    if (QFileInfo::exists(windows))
+        return readWordListOption(windows);
+    return fallback;
+}
+
+// The answers of the name chosen (all with wholeRun); nullopt, having said why, when the run
+// has no answer of it.
+std::optional<QList<ListingAnswer>> answersOfName(
+    NamedAnswers named, const AnalysisInputSettings &settings, QString *source)
+{
+    if (settings.wholeRun || named.answers.isEmpty())
+        return std::move(named.answers);
+    QString seed = settings.seed;
+    if (seed.isEmpty())
+        seed = settings.names.isEmpty() ? named.seeds.constFirst() : settings.names.constFirst();
+    const QString normal = normalForm(seed);
+    QList<ListingAnswer> answers;
+    QStringList seeds;
+    for (qsizetype i = 0; i < named.answers.size(); ++i) {
+        if (!seeds.contains(named.seeds[i]))
+            seeds.append(named.seeds[i]);
+        if (named.seeds[i] == seed || normalForm(named.seeds[i]) == normal)
+            answers.append(std::move(named.answers[i]));
+    }
+    if (answers.isEmpty()) {
+        reportLine(Tr::tr("%1 has no keywords of the name %2; its names: %3")
+                       .arg(*source, quoted(seed), seeds.join(QStringLiteral(", "))));
+        return std::nullopt;
+    }
+    if (seeds.size() > 1)
+        *source = Tr::tr("%1, name %2").arg(*source, seed);
+    return answers;
+}
+
+} // namespace
 
 std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &settings)
 {
     const std::optional<WordList> userWords
-        = settings.userDictPath.isEmpty() ? WordList() : readWordListOption(settings.userDictPath);
+        = readListOption(settings.userDictPath, kUserDictionaryFileName, WordList());
     if (!userWords)
         return std::nullopt;
-    const std::optional<WordList> stopWords = settings.stopWordsPath.isEmpty()
-        ? shippedWordList(ShippedWordList::StopWords)
-        : readWordListOption(settings.stopWordsPath);
+    const std::optional<WordList> stopWords = readListOption(settings.stopWordsPath,
+        kUserStopWordsFileName, shippedWordList(ShippedWordList::StopWords));
     if (!stopWords)
         return std::nullopt;
 
     AnalysisInput input;
-    const std::optional<QList<ListingAnswer>> answers = settings.fromPath.isEmpty()
+    std::optional<NamedAnswers> named = settings.fromPath.isEmpty()
         ? historyAnswers(settings, &input.source)
         : fileAnswers(settings.fromPath);
-    if (!answers)
+    if (!named)
         return std::nullopt;
     if (!settings.fromPath.isEmpty())
         input.source = QDir::toNativeSeparators(settings.fromPath);
+    const std::optional<QList<ListingAnswer>> answers
+        = answersOfName(std::move(*named), settings, &input.source);
+    if (!answers)
+        return std::nullopt;
     input.keywords = tallyKeywordHeat(*answers);
     input.cutter = WordCutter(WordDictionary::builtIn(), shippedLexicon().united(*userWords));
     input.stopWords = *stopWords;

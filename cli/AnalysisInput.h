@@ -23,8 +23,10 @@ struct AnalysisInputSettings
     qint64 runId = 0;  // --run: this run instead of the latest of the names
     QString fromPath;  // --from: a tsv, csv or jsonl file of ours instead of the history
     QString databasePath;  // --database; empty: HistoryFile::defaultPath()
-    QString userDictPath;  // --user-dict: more words to keep whole
-    QString stopWordsPath; // --stop-words: instead of the shipped stop words
+    QString userDictPath;  // --user-dict: instead of the window's user dictionary
+    QString stopWordsPath; // --stop-words: instead of the window's (or the shipped) stop words
+    QString seed;          // --seed: the keywords of this name of the run
+    bool wholeRun = false; // --whole-run: the keywords of every name of the run
 };
 
 // The options both commands take, added to their parser and read back from it.
@@ -42,6 +44,8 @@ struct AnalysisOptionTable
     QCommandLineOption database;
     QCommandLineOption userDict;
     QCommandLineOption stopWords;
+    QCommandLineOption seed;
+    QCommandLineOption wholeRun;
 };
 
 // Reads what "roots" and "title" share into *settings: table (with addTo(), help and input, an
@@ -64,15 +68,20 @@ QString analysisInputHelp();
 // The keywords and word lists, loaded.
 struct AnalysisInput
 {
-    QString source; // what was read, for the user: "run 7 of 2026-12-14 09:41" or the file's path
+    // What was read, for the user: "run 7 of 2026-12-14 09:41 (枸杞), name 枸杞" or the file's
+    // path and the name.
+    QString source;
     QList<queyu::KeywordHeat> keywords;
     queyu::WordCutter cutter{queyu::WordDictionary()};
     queyu::WordList stopWords;
     queyu::WordList banned;
 };
 
-// Reads the history or the file and the word lists. On failure says why on standard error and
-// returns nullopt.
+// Reads the history or the file and the word lists. The keywords are those of one name: --seed,
+// else the first name given, else the run's (or the file's) first; all of them with --whole-run.
+// The word lists are the window's (user-dict.txt and stop-words.txt beside its settings, where
+// they are; the shipped stop words where there is none) unless --user-dict or --stop-words name
+// others. On failure says why on standard error and returns nullopt.
 std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &settings);
 
 // The root words of the input's keywords.

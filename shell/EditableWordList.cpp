@@ -1,6 +1,6 @@
 #include "EditableWordList.h"
 
-#include "WindowSettings.h"
+#include "UserWordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@ namespace {
 
 QString copyPath(const QString &fileName)
 {
-    return QFileInfo(openWindowSettings()->fileName()).dir().filePath(fileName);
+    return userWordListPath(fileName);
 }
 
 } // namespace

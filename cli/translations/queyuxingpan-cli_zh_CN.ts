@@ -26,14 +26,6 @@ csv 或 jsonl 文件），而不是历史。</translation>
         <translation>从 FILE 读取历史，而不是 %1。</translation>
     </message>
     <message>
-        <source>Keep the words of FILE (one a line: brands, model numbers) whole.</source>
-        <translation>FILE 中的词（每行一个：品牌、型号等）不拆开。</translation>
-    </message>
-    <message>
-        <source>Leave out the words of FILE (one a line) instead of the shipped stop words.</source>
-        <translation>去掉 FILE 中的词（每行一个），代替自带的停用词。</translation>
-    </message>
-    <message>
         <source>--%1 takes a file name, not an empty text</source>
         <translation>--%1 需要一个文件名，不能为空</translation>
     </message>
@@ -54,47 +46,89 @@ csv 或 jsonl 文件），而不是历史。</translation>
         <translation>%1 需要一次运行的宝贝名称、--run ID 或 --from FILE</translation>
     </message>
     <message>
-        <source>
-Keywords: those of the latest run kept in the history that planned every name given
-and answered a query (--run ID for another run), or the rows of a tsv, csv or jsonl
-file this program wrote (--from FILE). Keywords with the same normal form (full-width
-letters as half-width, capitals as small letters, white space collapsed) are one.
-
-Heat: the service lists its suggestions in its own order of importance. A keyword&apos;s
-heat is the sum, over the answers that listed it, of 1 / its place (first place 1,
-second 0.5, third 0.33...). From the history every answer counts; a file holds each
-keyword once, with its place in the answer that found it first, so its heat is that
-one 1 / place. The count (次数) is the service&apos;s number, summed as it gave it; the
-service does not say what it counts, so it is not search volume.
-
-Words: keywords are cut into words with a built-in dictionary, the shipped shop lexicon
-and --user-dict kept whole; stop words (--stop-words, else the shipped list: 的, 了...)
-are left out. Words that Chinese advertising law forbids in listings (最, 第一, 国家级...)
-are marked banned.
-</source>
-        <translation>
-关键词：历史中最近一次查询了所给全部名称、且至少有一次查询得到回复的运行里的关键词
-（用 --run ID 选别的运行），或本程序写出的 tsv、csv、jsonl 文件中的行（--from FILE）。
-规范形式相同的关键词（全角字母当半角、大写当小写、连续空白当一个空格）算作同一个。
-
-热度：服务按它自己的重要程度排列推荐词。一个关键词的热度是它在每个列出它的回复里
-名次的倒数之和（第 1 名算 1，第 2 名 0.5，第 3 名 0.33……）。从历史读取时每个回复
-都算；文件里每个关键词只有一行，带着最先找到它的那次查询里的名次，所以它的热度就是
-这一个名次的倒数。次数是服务给出的数字，原样相加；服务没有说明它数的是什么，所以
-它不是搜索量。
-
-词：关键词用内置词典切成词，自带的店铺词表和 --user-dict 中的词不拆开；停用词
-（--stop-words，否则用自带的列表：的、了……）不算。广告法禁止在商品标题中使用的词
-（最、第一、国家级……）标为违禁。
-</translation>
-    </message>
-    <message>
         <source>there is no run %1 in %2</source>
         <translation>%2 中没有运行 %1</translation>
     </message>
     <message>
         <source>no run of these names answered a query in %1</source>
         <translation>%1 中没有哪次运行查询过这些名称并得到回复</translation>
+    </message>
+    <message>
+        <source>Keep the words of FILE (one a line: brands, model numbers) whole, instead of the window&apos;s user dictionary.</source>
+        <translation>切词时保持 FILE 中的词完整（每行一个：品牌、型号），代替窗口的“我的词典”。</translation>
+    </message>
+    <message>
+        <source>Leave out the words of FILE (one a line) instead of the window&apos;s stop words.</source>
+        <translation>不计 FILE 中的词（每行一个），代替窗口的停用词。</translation>
+    </message>
+    <message>
+        <source>Analyse the keywords of this name of the run (default: the first name).</source>
+        <translation>分析这次运行中这个名称的关键词（默认：第一个名称）。</translation>
+    </message>
+    <message>
+        <source>Analyse the keywords of every name of the run together.</source>
+        <translation>把这次运行所有名称的关键词放在一起分析。</translation>
+    </message>
+    <message>
+        <source>--seed takes a name of the run, not an empty text</source>
+        <translation>--seed 需要这次运行的一个名称，不能为空</translation>
+    </message>
+    <message>
+        <source>--seed chooses one name, --whole-run every name; give one of them</source>
+        <translation>--seed 选一个名称，--whole-run 选全部名称；只能给出其中一个</translation>
+    </message>
+    <message>
+        <source>
+Keywords: those of the latest run kept in the history that planned every name given
+and answered a query (--run ID for another run), or the rows of a tsv, csv or jsonl
+file this program wrote (--from FILE). Of a run of several names, one product at a
+time: the keywords of the first name given (or the run&apos;s first name), --seed NAME for
+another, --whole-run for all of them. Keywords with the same normal form (full-width
+letters as half-width, capitals as small letters, white space collapsed) are one.
+
+Heat: the service lists its suggestions in its own order of importance. A keyword&apos;s
+heat is the sum, over the answers that listed it, of 1 / its place (first place 1,
+second 0.5, third 0.33...). A root word&apos;s heat is the sum, over the listings of the
+keywords holding it, of 1 / √place (1, 0.71, 0.58...), so that words most suggestions
+share come first; a word gets none from the answers to a name&apos;s expansion whose suffix
+holds it (推荐 from 连衣裙推荐). From the history every answer counts; a file holds each
+keyword once, with its place in the answer that found it first. The count (次数) is the
+service&apos;s number, summed as it gave it; the service does not say what it counts, so it
+is not search volume.
+
+Words: keywords are cut into words with a built-in dictionary, the shipped shop lexicon
+and the user dictionary kept whole (the window&apos;s user-dict.txt, or --user-dict); stop
+words (the window&apos;s stop-words.txt, else the shipped list: 的, 了...; or --stop-words)
+are left out. Each word has its kinds: 品类, 品牌, 属性, 修饰, 营销 or 店铺 from the
+lexicon, 违禁 for words that Chinese advertising law forbids in listings (最, 第一,
+国家级...), 其他 for the rest.
+</source>
+        <translation>
+关键词：历史中最近一次计划了所给全部名称并得到回复的运行的关键词（--run ID 选另一次），
+或本程序写出的 tsv、csv、jsonl 文件中的行（--from FILE）。多个名称的运行一次只看一个
+宝贝：默认是第一个所给名称（或这次运行的第一个名称）的关键词，--seed NAME 选另一个，
+--whole-run 选全部。规范形式相同（全角字母作半角、大写作小写、空白合并）的关键词算一个。
+
+热度：下拉词服务按它自己的重要程度排列建议。关键词的热度是列出它的每次回复中
+1 / 名次之和（第 1 名 1，第 2 名 0.5，第 3 名 0.33……）。词根的热度是包含它的关键词
+每次被列出时 1 / √名次之和（1、0.71、0.58……），这样大多数建议共有的词排在前面；
+名称加后缀的查询（连衣裙推荐）的回复不给后缀里的词（推荐）热度。从历史读时每次回复
+都算；文件中每个关键词只有一行，名次是最先找到它的那次回复中的名次。次数是服务给的
+数字，按原样相加；服务没有说明它计的是什么，所以它不是搜索量。
+
+词：关键词用内置词典切成词，内置电商词库和我的词典（窗口的 user-dict.txt，或
+--user-dict）中的词保持完整；停用词（窗口的 stop-words.txt，没有时用内置的：的、
+了……；或 --stop-words）不计。每个词带有类型：词库中的品类、品牌、属性、修饰、营销
+或店铺，广告法禁用的词（最、第一、国家级……）为违禁，其余为其他。
+</translation>
+    </message>
+    <message>
+        <source>%1 has no keywords of the name %2; its names: %3</source>
+        <translation>%1 中没有名称 %2 的关键词；其中的名称：%3</translation>
+    </message>
+    <message>
+        <source>%1, name %2</source>
+        <translation>%1，名称 %2</translation>
     </message>
 </context>
 <context>

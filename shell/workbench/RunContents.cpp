@@ -4,6 +4,7 @@
 #include "HistoryReader.h"
 #include "KeywordTableExport.h"
 #include "NormalForm.h"
+#include "UserWordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,8 @@ namespace queyu {
 
 namespace {
 
-const QString kUserDictionaryFile = QStringLiteral("user-dict.txt");
-const QString kStopWordsFile = QStringLiteral("stop-words.txt");
+const QString &kUserDictionaryFile = kUserDictionaryFileName;
+const QString &kStopWordsFile = kUserStopWordsFileName;
 
 // Makes the user's dictionary, empty but for its heading, where there is none yet: it has no
 // shipped list to copy.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cstring>
 
 namespace queyu::test {
@@ -26,6 +27,11 @@ CliRun runProgram(const QString &program, const QStringList &arguments, const QB
         = environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : environment;
     if (!pinned.contains(QStringLiteral("QUEYU_LANG")))
         pinned.insert(QStringLiteral("QUEYU_LANG"), QStringLiteral("en"));
+    // The command line reads the window's word lists beside its settings: a run that gives no
+    // environment of its own reads none (the other tests' window may have left some).
+    static const QTemporaryDir noSettings;
+    if (environment.isEmpty())
+        pinned.insert(QStringLiteral("XDG_CONFIG_HOME"), noSettings.path());
     process.setProcessEnvironment(pinned);
     process.start(program, arguments);
     if (!process.waitForStarted())

@@ -95,6 +95,8 @@ private slots:
     void resumeRefused();
     void commandWordAsName();
     void recordThenAnalyse();
+    void rootsOfOneName();
+    void windowsWordLists();
 
 private:
     // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
@@ -1200,6 +1202,95 @@ void TestCommandLine::commandWordAsName()
     const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
     QCOMPARE(named.exitCode, 0);
     QCOMPARE(named.out, QByteArray("diff lock\n"));
+}
+
+void TestCommandLine::rootsOfOneName()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    const QString suffixes = dir.filePath("suffixes.txt");
+    QFile file(suffixes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(utf8("推荐\n"));
+    file.close();
+    LoopbackServer server(serve({
+        {"连衣裙", {"连衣裙 女", "连衣裙 推荐"}},
+        {"连衣裙推荐", {"连衣裙 推荐 女", "连衣裙 推荐 平价"}},
+        {"猫粮", {"猫粮 成猫"}},
+        {"猫粮推荐", {"猫粮 推荐 幼猫"}},
+    }));
+    const CliRun mined = runCli({"--host", server.host(), "--database", database, "--interval", "0",
+        "-e", suffixes, "-f", "tsv", "-o", dir.filePath("rows.tsv"), "连衣裙", "猫粮"});
+    QCOMPARE(mined.exitCode, 0);
+    // The first name's keywords by default; 推荐 gets heat only from 连衣裙's own answer (its
+    // second place, 1 / √2), none from the answers to 连衣裙推荐. The counts are the keywords'
+    // lengths.
+    const CliRun first = runCli({"roots", "--database", database, "-f", "tsv", "连衣裙", "猫粮"});
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(first.out,
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "连衣裙\t4\t3.4142\t28\t1\t\t品类\n"
+             "女\t2\t2.0000\t13\t1\t\t属性\n"
+             "平价\t1\t0.7071\t9\t2\t\t修饰\n"
+             "推荐\t3\t0.7071\t23\t1\t\t修饰\n"));
+    const CliRun other = runCli(
+        {"roots", "--database", database, "-f", "tsv", "--seed", "猫粮", "连衣裙", "猫粮"});
+    QCOMPARE(other.exitCode, 0);
+    QVERIFY2(
+        other.out.contains(utf8("\n猫粮\t2\t")) && !other.out.contains(utf8("连衣裙")), other.out);
+    const CliRun whole
+        = runCli({"roots", "-f", "tsv", "--whole-run", "--from", dir.filePath("rows.tsv")});
+    QVERIFY2(whole.exitCode == 0, whole.err);
+    QVERIFY2(
+        whole.out.contains(utf8("\n猫粮\t")) && whole.out.contains(utf8("\n连衣裙\t")), whole.out);
+    const CliRun none
+        = runCli({"roots", "--database", database, "--seed", "手机壳", "连衣裙", "猫粮"});
+    QCOMPARE(none.exitCode, 2);
+    QVERIFY2(none.err.contains(utf8("no keywords of the name \"手机壳\"")), none.err);
+    QCOMPARE(
+        runCli({"roots", "--database", database, "--seed", "猫粮", "--whole-run", "猫粮"}).exitCode,
+        2);
+}
+
+void TestCommandLine::windowsWordLists()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the window's settings folder is the user's application data folder there");
+#else
+    // Without --user-dict and --stop-words the command line reads the lists beside the
+    // window's settings, as the window does.
+    QTemporaryDir dir;
+    const QString rows = dir.filePath("rows.tsv");
+    QFile file(rows);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(utf8("seed\tquery\tlevel\tposition\tkeyword\tcount\n"
+                    "枸杞\t枸杞\t0\t1\t枸杞 宁夏中宁 特级\t\n"));
+    file.close();
+    QDir(dir.path()).mkpath("config/queyuxingpan");
+    const auto write = [&](const QString &name, const QByteArray &text) {
+        QFile list(dir.filePath("config/queyuxingpan/" + name));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(text);
+    };
+    write("user-dict.txt", utf8("宁夏中宁\n"));
+    write("stop-words.txt", utf8("特级\n"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    const CliRun windows = runCli({"roots", "--from", rows, "-f", "tsv"}, {}, environment);
+    QCOMPARE(windows.exitCode, 0);
+    QVERIFY2(windows.out.contains(utf8("\n宁夏中宁\t")), windows.out);
+    QVERIFY2(!windows.out.contains(utf8("特级")), windows.out);
+    // Lists named on the command line instead.
+    const QString stop = dir.filePath("stop.txt");
+    QFile other(stop);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(utf8("枸杞\n"));
+    other.close();
+    const CliRun told
+        = runCli({"roots", "--from", rows, "-f", "tsv", "--stop-words", stop}, {}, environment);
+    QCOMPARE(told.exitCode, 0);
+    QVERIFY2(told.out.contains(utf8("\n特级\t")) && !told.out.contains(utf8("\n枸杞\t")), told.out);
+#endif
 }
 
 void TestCommandLine::recordThenAnalyse()
