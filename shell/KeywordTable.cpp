@@ -155,15 +155,17 @@ void KeywordTable::showAnalysisColumns()
 {
     m_model->setAnalysisColumns(true);
     QHeaderView *header = m_table->horizontalHeader();
-    const int order[] = {int(KeywordTableColumn::Keyword), int(KeywordTableColumn::Count),
-        MinedKeywordModel::HeatColumn, MinedKeywordModel::AppearancesColumn,
-        MinedKeywordModel::BestPositionColumn, int(KeywordTableColumn::Level),
-        int(KeywordTableColumn::Query), MinedKeywordModel::NewColumn};
+    const int order[] = {int(KeywordTableColumn::Keyword), MinedKeywordModel::WordsColumn,
+        int(KeywordTableColumn::Count), MinedKeywordModel::HeatColumn,
+        MinedKeywordModel::AppearancesColumn, MinedKeywordModel::BestPositionColumn,
+        int(KeywordTableColumn::Level), int(KeywordTableColumn::Query),
+        MinedKeywordModel::NewColumn};
     for (int visual = 0; visual < int(std::size(order)); ++visual)
         header->moveSection(header->visualIndex(order[visual]), visual);
     header->resizeSection(MinedKeywordModel::HeatColumn, 60);
     header->resizeSection(MinedKeywordModel::AppearancesColumn, 40);
     header->resizeSection(MinedKeywordModel::BestPositionColumn, 60);
+    header->resizeSection(MinedKeywordModel::WordsColumn, 230);
 }
 
 void KeywordTable::setExportName(const QString &name)

@@ -36,7 +36,8 @@ public:
     // Opens the folder of an export when the user asks to; the desktop's by default.
     void setLinkOpener(LinkOpener opener);
 
-    // Shows the model's analysis columns 热度, 出现, 最佳排名 between 次数 and 层级.
+    // Shows the model's analysis columns: 分词 after 关键词, 热度, 出现, 最佳排名 between 次数 and
+    // 层级.
     void showAnalysisColumns();
 
     // The rows the table shows, in its order, and their 新 marks.

@@ -1,16 +1,21 @@
 #include "WorkbenchWindow.h"
 
 #include "ChangesPanel.h"
+#include "CutMendDialog.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
+#include "KeywordTableExport.h"
 #include "MinedKeywordModel.h"
+#include "NewWordsPanel.h"
 #include "RootsPanel.h"
 #include "RunListModel.h"
 #include "RunLock.h"
 #include "RunSelector.h"
+#include "RunWords.h"
 #include "RunsPanel.h"
 #include "WindowSettings.h"
+#include "WordListAppend.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
 
@@ -18,10 +23,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -114,10 +121,12 @@ void WorkbenchWindow::createControls()
     m_keywords->showAnalysisColumns();
     m_roots = new RootsPanel(this);
     m_changes = new ChangesPanel(this);
+    m_newWords = new NewWordsPanel(this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
+    m_tabs->addTab(m_newWords, QStringLiteral("发现的新词"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
 
     // The keywords above the root words and changes, so that a click on a root shows its
@@ -165,6 +174,22 @@ void WorkbenchWindow::createControls()
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
+    connect(m_newWords, &NewWordsPanel::accepted, this,
+        [this](const QString &word) { addToDictionary({word}); });
+    QTableView *keywords = m_keywords->table();
+    keywords->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(keywords, &QWidget::customContextMenuRequested, this, [this, keywords](QPoint at) {
+        const QModelIndex index = keywords->indexAt(at);
+        if (!index.isValid())
+            return;
+        const QString keyword
+            = index.siblingAtColumn(int(KeywordTableColumn::Keyword)).data().toString();
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(
+            QStringLiteral("加入我的词典…"), this, [this, keyword] { mendCut(keyword); });
+        menu->popup(keywords->viewport()->mapToGlobal(at));
+    });
 }
 
 void WorkbenchWindow::restoreLayout()
@@ -259,6 +284,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     if (!contents.error.isEmpty()) {
         m_keywords->model()->clear();
         m_roots->setTable({});
+        m_newWords->setWords({});
         say(contents.error);
         return;
     }
@@ -271,6 +297,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     m_roots->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
     m_roots->setTable(std::move(contents.roots));
+    countWords();
     say(QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
             .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
             .arg(contents.rows.size())
@@ -371,6 +398,7 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_heat.clear();
         m_keywords->model()->clear();
         m_roots->setTable({});
+        m_newWords->setWords({});
         m_changes->setEarlierRuns({}, 0);
     }
     listRuns();
@@ -383,19 +411,72 @@ void WorkbenchWindow::editWordList(bool dictionary)
         = new WordListEditor(dictionary ? QStringLiteral("我的词典") : QStringLiteral("停用词"),
             dictionary ? userDictionaryPath() : stopWordsPath(), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &QDialog::accepted, this, [this] {
-        m_tasks->post(
-            this,
-            [heat = m_heat, lists = readAnalysisWordLists()] {
-                return analyseRootWords(heat, lists);
-            },
-            [this](RootWordTable table) {
-                m_roots->setTable(std::move(table));
-                say(QStringLiteral("词表已保存，词根已重新计算"));
-                emit rootsRecounted();
-            });
-    });
+    connect(editor, &QDialog::accepted, this,
+        [this] { recount(QStringLiteral("词表已保存，词根已重新计算")); });
     editor->open();
+}
+
+void WorkbenchWindow::recount(const QString &said)
+{
+    m_tasks->post(
+        this,
+        [heat = m_heat, lists = readAnalysisWordLists()] { return analyseRootWords(heat, lists); },
+        [this, said](RootWordTable table) {
+            m_roots->setTable(std::move(table));
+            say(said);
+            emit rootsRecounted();
+        });
+    countWords();
+}
+
+void WorkbenchWindow::countWords()
+{
+    const quint64 count = ++m_wordCounts;
+    m_tasks->post(
+        this,
+        [heat = m_heat, rows = m_keywords->model()->rows(), lists = readAnalysisWordLists()] {
+            return analyseRunWords(heat, rows, lists);
+        },
+        [this, count](RunWords words) {
+            if (count != m_wordCounts)
+                return;
+            m_keywords->model()->setCuts(words.cuts);
+            m_newWords->setWords(words.newWords);
+            emit wordsCounted();
+        });
+}
+
+void WorkbenchWindow::mendCut(const QString &keyword)
+{
+    const MinedKeywordModel *model = m_keywords->model();
+    QStringList words;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->rows().at(row).keyword == keyword) {
+            words = model->cut(row);
+            break;
+        }
+    }
+    auto *dialog = new CutMendDialog(keyword, words, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CutMendDialog::wordChosen, this,
+        [this](const QString &word) { addToDictionary({word}); });
+    dialog->open();
+}
+
+bool WorkbenchWindow::addToDictionary(const QStringList &words)
+{
+    const WordListAppending appending = appendToWordListFile(userDictionaryPath(), words);
+    if (!appending.error.isEmpty()) {
+        say(QStringLiteral("无法写入我的词典：%1").arg(appending.error));
+        return false;
+    }
+    if (appending.added.isEmpty()) {
+        say(QStringLiteral("我的词典里已经有“%1”").arg(words.join(QStringLiteral("、"))));
+        return true;
+    }
+    recount(QStringLiteral("已把“%1”加入我的词典，分词、词根和标题已重新计算")
+                .arg(appending.added.join(QStringLiteral("、"))));
+    return true;
 }
 
 void WorkbenchWindow::say(const QString &text)

@@ -16,6 +16,7 @@ namespace queyu {
 
 class ChangesPanel;
 class KeywordTable;
+class NewWordsPanel;
 class RootsPanel;
 class RunsPanel;
 class WorkbenchTasks;
@@ -51,6 +52,12 @@ public:
     // Opens the user's dictionary or stop list for editing; the root words are counted again
     // once it is saved.
     void editWordList(bool dictionary);
+    // Opens a small window to mend keyword's cut: the characters selected there go into the
+    // user's dictionary (addToDictionary()).
+    void mendCut(const QString &keyword);
+    // Adds words to the user's dictionary, those it has not yet, and counts the cuts, the root
+    // words and the title again; false with the reason said when the file cannot be written.
+    bool addToDictionary(const QStringList &words);
 
     // Shows text in the status line.
     void say(const QString &text);
@@ -59,6 +66,7 @@ public:
     KeywordTable *keywordTable() const { return m_keywords; }
     RootsPanel *rootsPanel() const { return m_roots; }
     ChangesPanel *changesPanel() const { return m_changes; }
+    NewWordsPanel *newWordsPanel() const { return m_newWords; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
@@ -70,6 +78,8 @@ signals:
     void runShown(qint64 runId);
     // The root words were counted again after a word list was saved.
     void rootsRecounted();
+    // The keywords' cuts and the new words of the run shown are shown.
+    void wordsCounted();
     // The changes table shows a comparison (or why there is none).
     void changesShown();
     // Where a keyword stood across the runs is shown.
@@ -92,6 +102,10 @@ private:
     // Compares the run shown with the earlier run chosen, or (0) the one the history's rule takes.
     void compare(qint64 chosen);
     void showSightings(const QString &keyword);
+    // Counts the cuts and the new words of the run shown, off the window's thread.
+    void countWords();
+    // Counts the root words again, then the words; says said once the roots are shown.
+    void recount(const QString &said);
 
     QString m_historyPath;
     std::unique_ptr<WorkbenchTasks> m_tasks;
@@ -100,6 +114,7 @@ private:
     QList<KeywordHeat> m_heat; // of the contents shown, for counting the roots again
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
+    quint64 m_wordCounts = 0;  // likewise for counting the words
     bool m_shown = false;      // the dividers are restored on the first show
 
     QSplitter *m_splitter = nullptr;
@@ -108,6 +123,7 @@ private:
     KeywordTable *m_keywords = nullptr;
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
+    NewWordsPanel *m_newWords = nullptr;
     QLabel *m_status = nullptr;
 };
 

@@ -7,11 +7,14 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartPainter.cpp
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
+    workbench/CutMendDialog.cpp
+    workbench/NewWordsPanel.cpp
     workbench/RootWordModel.cpp
     workbench/RootsPanel.cpp
     workbench/RunContents.cpp
     workbench/RunContinuation.cpp
     workbench/RunListModel.cpp
+    workbench/RunWords.cpp
     workbench/RunsPanel.cpp
     workbench/TitleBuilderPanel.cpp
     workbench/WordListEditor.cpp

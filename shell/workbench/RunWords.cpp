@@ -1,0 +1,25 @@
+#include "RunWords.h"
+
+#include "Lexicon.h"
+#include "WordCutter.h"
+#include "WordDictionary.h"
+
+namespace queyu {
+
+RunWords analyseRunWords(
+    const QList<KeywordHeat> &heat, const MinedKeywordList &rows, const AnalysisWordLists &lists)
+{
+    RunWords words;
+    const Lexicon lexicon = shippedLexicon().united(lists.userWords);
+    const WordCutter cutter(WordDictionary::builtIn(), lexicon);
+    words.cuts.reserve(heat.size());
+    for (const KeywordHeat &keyword : heat)
+        words.cuts.append(cutter.cut(keyword.normal));
+    NewWordDiscovery discovery;
+    for (const MinedKeyword &row : rows)
+        discovery.add(row.keyword, row.query);
+    words.newWords = discovery.proposals(KnownWords(WordDictionary::builtIn(), lexicon.words()));
+    return words;
+}
+
+} // namespace queyu
