@@ -1,6 +1,7 @@
 #include "BuildSettings.h"
 #include "CliLanguage.h"
 #include "CommandLineArguments.h"
+#include "CutCommand.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
 #include "Messages.h"
@@ -45,6 +46,13 @@ int main(int argc, char *argv[])
         if (!reading.settings)
             return usageError(reading.error, QStringLiteral("title"));
         return TitleCommand(*reading.settings).execute();
+    }
+    if (command == "cut") {
+        input.arguments.removeAt(1);
+        const CutSettingsReading reading = readCutSettings(input);
+        if (!reading.settings)
+            return usageError(reading.error, QStringLiteral("cut"));
+        return CutCommand(*reading.settings).execute();
     }
     if (command == "history" || command == "diff") {
         input.arguments.removeAt(1);

@@ -132,6 +132,86 @@ lexicon, 违禁 for words that Chinese advertising law forbids in listings (最,
     </message>
 </context>
 <context>
+    <name>CutCommand</name>
+    <message>
+        <source>Output format: text, tsv, csv, jsonl or xlsx (default text).</source>
+        <translation>输出格式：text、tsv、csv、jsonl 或 xlsx（默认 text）。</translation>
+    </message>
+    <message>
+        <source>Put a &apos; before csv cells that a spreadsheet would take for a formula.</source>
+        <translation>在表格软件会当作公式的 csv 单元格前加一个 &apos;。</translation>
+    </message>
+    <message>
+        <source>Write to FILE instead of standard output, replacing it when done.</source>
+        <translation>写到 FILE 而不是标准输出，完成后再替换它。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>The names of the run whose keywords to cut.</source>
+        <translation>要切词的那次运行的名称。</translation>
+    </message>
+    <message>
+        <source>--format takes one of %1, not %2</source>
+        <translation>--format 只能是 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>cannot write the workbook %1: %2</source>
+        <translation>无法写入工作簿 %1：%2</translation>
+    </message>
+    <message>
+        <source>Usage: %1 cut [options] NAME... | --run ID | --from FILE</source>
+        <translation>用法：%1 cut [选项] NAME... | --run ID | --from FILE</translation>
+    </message>
+    <message>
+        <source>
+Lists every keyword with the words it is cut into, in order, as &quot;roots&quot; and &quot;title&quot;
+count them (stop words left out, a word repeated kept once), in the keyword&apos;s own
+spelling. The cut of a keyword depends only on the keyword and the word lists.
+</source>
+        <translation>
+列出每个关键词和它切出的词，按顺序，和 &quot;roots&quot;、&quot;title&quot; 计数时一样（不计停用词，
+重复的词只留一个），写法同关键词本身。一个关键词怎么切只取决于关键词和词表。
+</translation>
+    </message>
+    <message>
+        <source>
+Formats:
+  text   the keyword, a tab, the words joined by &quot; | &quot;
+  tsv    columns keyword, words (the words joined by one space)
+  csv    the same columns, as RFC 4180 says
+  jsonl  {&quot;keyword&quot;: &quot;...&quot;, &quot;words&quot;: [&quot;...&quot;, ...]} a line
+  xlsx   an Excel workbook with the same columns under 关键词, 分词 (needs --output)
+
+Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, or
+no such run; 4 the output could not be written.
+
+Examples:
+  %1 cut 连衣裙
+  %1 cut --from 连衣裙.tsv --format jsonl
+  %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
+</source>
+        <translation>
+格式：
+  text   关键词、一个制表符、用 &quot; | &quot; 连起来的词
+  tsv    列 keyword、words（词之间用一个空格）
+  csv    同样的列，按 RFC 4180
+  jsonl  每行一个 {&quot;keyword&quot;: &quot;...&quot;, &quot;words&quot;: [&quot;...&quot;, ...]}
+  xlsx   Excel 工作簿，同样的列，标题为 关键词、分词（需要 --output）
+
+退出状态：0 已列出；2 命令行有误、历史、文件或词表无法读取，或没有这次运行；
+4 无法写出输出。
+
+示例：
+  %1 cut 连衣裙
+  %1 cut --from 连衣裙.tsv --format jsonl
+  %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
+</translation>
+    </message>
+</context>
+<context>
     <name>DiffCommand</name>
     <message>
         <source>Read the history from FILE instead of %1.</source>
@@ -1003,39 +1083,6 @@ letters（a 到 z）、digits（0 到 9），
 dot 或 xlsx（默认 lines）；见下面的“格式”。</translation>
     </message>
     <message>
-        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
-and mines the long tail: each name followed by each letter or digit, then the
-keywords found, level after level. Each keyword is listed once, credited to the
-first query that found it, with the service&apos;s count.
-
-Names come from the arguments or, when none is given, from --input FILE or
-standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
-lines end at LF, CRLF or CR). Arguments and lines alike: white space and
-byte-order marks around a name are removed, blank names are skipped, and text
-that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.
-
-Commands (the first argument; put -- before a name that is a command word):
-  history NAME...  list the runs kept in the history that queried the names
-  diff NAME...     what changed between the last two runs of the names
-  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
-  title NAME...    a listing title of at most 60 units from those root words
-See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot; and &quot;title --help&quot;.</source>
-        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
-每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
-它的查询名下，附上服务给出的次数。
-
-宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
-Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的
-空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL 的文本。
-
-命令（第一个参数；名称恰好是命令词时，在它前面加 --）：
-  history NAME...  列出历史中查询过这些名称的运行
-  diff NAME...     这些名称最近两次运行之间的变化
-  roots NAME...    上一次运行的关键词的词根，热度高的在前
-  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
-见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot; 和 &quot;title --help&quot;。</translation>
-    </message>
-    <message>
         <source>%1, line %2: neither UTF-8 nor GBK text</source>
         <translation>%1，第 %2 行：既不是 UTF-8 也不是 GBK 文本</translation>
     </message>
@@ -1176,6 +1223,41 @@ Examples:
   %1 roots 枸杞 --top 20
   %1 title 枸杞 --must 宁夏
 </translation>
+    </message>
+    <message>
+        <source>Asks Taobao&apos;s search-suggestion service which keywords it suggests for item names,
+and mines the long tail: each name followed by each letter or digit, then the
+keywords found, level after level. Each keyword is listed once, credited to the
+first query that found it, with the service&apos;s count.
+
+Names come from the arguments or, when none is given, from --input FILE or
+standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;
+lines end at LF, CRLF or CR). Arguments and lines alike: white space and
+byte-order marks around a name are removed, blank names are skipped, and text
+that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.
+
+Commands (the first argument; put -- before a name that is a command word):
+  history NAME...  list the runs kept in the history that queried the names
+  diff NAME...     what changed between the last two runs of the names
+  roots NAME...    the root words (词根) of the last run&apos;s keywords, hottest first
+  title NAME...    a listing title of at most 60 units from those root words
+  cut NAME...      each keyword of the last run with the words it is cut into
+See &quot;history --help&quot;, &quot;diff --help&quot;, &quot;roots --help&quot;, &quot;title --help&quot; and &quot;cut --help&quot;.</source>
+        <translation>向淘宝的搜索下拉推荐服务查询宝贝名称的推荐关键词，并挖掘长尾词：每个名称后接
+每个字母或数字，再查询找到的关键词，一层接一层。每个关键词只列出一次，记在最先找到
+它的查询名下，附上服务给出的次数。
+
+宝贝名称取自参数；没有参数时取自 --input FILE 或标准输入，每行一个（UTF-8，或中文
+Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）。参数和行都一样：去掉名称两端的
+空白和字节顺序标记，跳过空名称，拒绝不是 UTF-8（文件中也不是 GBK）或含 NUL 的文本。
+
+命令（第一个参数；名称恰好是命令词时，在它前面加 --）：
+  history NAME...  列出历史中查询过这些名称的运行
+  diff NAME...     这些名称最近两次运行之间的变化
+  roots NAME...    上一次运行的关键词的词根，热度高的在前
+  title NAME...    用这些词根组成一个不超过 60 个单位的商品标题
+  cut NAME...      上一次运行的每个关键词和切出的词
+见 &quot;history --help&quot;、&quot;diff --help&quot;、&quot;roots --help&quot;、&quot;title --help&quot; 和 &quot;cut --help&quot;。</translation>
     </message>
 </context>
 <context>

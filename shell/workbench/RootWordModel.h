@@ -7,12 +7,12 @@
 namespace queyu {
 
 // A run's root words as a table, hottest first: 词根, 关键词数, 热度, 次数合计, 违禁 (the banned
-// word it holds). SortRole gives numbers as numbers.
+// word it holds), 类型 (its kinds, joined by commas). SortRole gives numbers as numbers.
 class RootWordModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { WordColumn, KeywordsColumn, HeatColumn, CountColumn, BannedColumn };
+    enum Column { WordColumn, KeywordsColumn, HeatColumn, CountColumn, BannedColumn, KindsColumn };
     static constexpr int SortRole = Qt::UserRole;
 
     using QAbstractTableModel::QAbstractTableModel;

@@ -8,11 +8,13 @@
 #include "RowTableView.h"
 #include "TitleBuilderPanel.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -56,6 +58,28 @@ RootsPanel::RootsPanel(QWidget *parent)
     }
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("rootCountLabel"));
+    m_nameChoice = new QComboBox(this);
+    m_nameChoice->setObjectName(QStringLiteral("rootNameChoice"));
+    m_nameChoice->setToolTip(QStringLiteral("名称：只算这个宝贝名称查到的关键词的词根（一次运行有几"
+                                            "个宝贝时，词根一个宝贝一个宝贝地看）"));
+    m_nameChoice->setVisible(false);
+    connect(m_nameChoice, &QComboBox::activated, this, [this] { emit nameChosen(chosenName()); });
+    m_kindChoice = new QComboBox(this);
+    m_kindChoice->setObjectName(QStringLiteral("rootKindChoice"));
+    m_kindChoice->setToolTip(QStringLiteral("类型：只显示这一类的词根"));
+    m_kindChoice->addItem(QStringLiteral("全部类型"), QString());
+    for (const QString &kind : {QStringLiteral("品类"), QStringLiteral("品牌"),
+             QStringLiteral("属性"), QStringLiteral("修饰"), QStringLiteral("营销"),
+             QStringLiteral("店铺"), QStringLiteral("违禁"), QStringLiteral("其他")})
+        m_kindChoice->addItem(kind, kind);
+    m_proxy->setFilterKeyColumn(RootWordModel::KindsColumn);
+    connect(m_kindChoice, &QComboBox::currentIndexChanged, this, [this] {
+        const QString kind = m_kindChoice->currentData().toString();
+        m_proxy->setFilterRegularExpression(kind.isEmpty()
+                ? QRegularExpression()
+                : QRegularExpression(
+                    QStringLiteral("(^|,)%1(,|$)").arg(QRegularExpression::escape(kind))));
+    });
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("rootTable"));
@@ -78,11 +102,13 @@ RootsPanel::RootsPanel(QWidget *parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_dictionaryButton, 0, 0);
     grid->addWidget(m_stopWordsButton, 0, 1);
-    grid->addWidget(m_countLabel, 0, 2);
-    grid->addWidget(m_csvButton, 0, 3);
-    grid->addWidget(m_xlsxButton, 0, 4);
-    grid->addWidget(m_table, 1, 0, 1, 5);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(m_nameChoice, 0, 2);
+    grid->addWidget(m_kindChoice, 0, 3);
+    grid->addWidget(m_countLabel, 0, 4);
+    grid->addWidget(m_csvButton, 0, 5);
+    grid->addWidget(m_xlsxButton, 0, 6);
+    grid->addWidget(m_table, 1, 0, 1, 7);
+    grid->setColumnStretch(4, 1);
 
     // The chart above the title builder, beside the table.
     auto *right = new QSplitter(Qt::Vertical, this);
@@ -125,6 +151,21 @@ void RootsPanel::setTable(RootWordTable table)
     m_xlsxButton->setEnabled(roots > 0);
     m_titlePanel->setRootWords(m_model->table());
     showChart();
+}
+
+void RootsPanel::setNames(const QStringList &names)
+{
+    m_nameChoice->clear();
+    for (const QString &name : names)
+        m_nameChoice->addItem(QStringLiteral("名称：%1").arg(name), name);
+    m_nameChoice->addItem(QStringLiteral("整次运行"), QString());
+    m_nameChoice->setCurrentIndex(0);
+    m_nameChoice->setVisible(names.size() > 1);
+}
+
+QString RootsPanel::chosenName() const
+{
+    return m_nameChoice->currentData().toString();
 }
 
 void RootsPanel::chooseRoot(const QString &word)

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -21,7 +22,8 @@ class TitleBuilderPanel;
 // export to CSV and Excel, the buttons that open the user's dictionary and stop list for
 // editing, and beside the table a bar chart of the 20 hottest roots over the title builder.
 // A click on a root (or its bar) chooses it (rootChosen()) and puts it in the title, or takes it
-// out of the title when it is there.
+// out of the title when it is there. Of a run of several names the roots are one name's (a
+// choice 名称, nameChosen()), or the whole run's; a choice 类型 shows the roots of one kind.
 class RootsPanel : public QWidget
 {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
     explicit RootsPanel(QWidget *parent = nullptr);
 
     void setTable(RootWordTable table);
+    // The run's names, the first chosen; the choice is hidden for a run of one name.
+    void setNames(const QStringList &names);
+    // The name chosen; empty for the whole run.
+    QString chosenName() const;
     const RootWordTable &rootWords() const;
     // Files are named after name (the run's first name).
     void setExportName(const QString &name) { m_exportName = name; }
@@ -45,12 +51,16 @@ public:
     QPushButton *csvButton() const { return m_csvButton; }
     QPushButton *xlsxButton() const { return m_xlsxButton; }
     ChartWidget *chart() const { return m_chart; }
+    QComboBox *nameChoice() const { return m_nameChoice; }
+    QComboBox *kindChoice() const { return m_kindChoice; }
     TitleBuilderPanel *titlePanel() const { return m_titlePanel; }
 
 signals:
     // A root word was clicked.
     void rootChosen(const QString &word);
     void editDictionary();
+    // Another name (empty: the whole run) was chosen: the roots are to be counted again.
+    void nameChosen(const QString &name);
     void editStopWords();
     void said(const QString &text);
 
@@ -66,6 +76,8 @@ private:
     QTableView *m_table = nullptr;
     QSplitter *m_splitter = nullptr;
     QLabel *m_countLabel = nullptr;
+    QComboBox *m_nameChoice = nullptr;
+    QComboBox *m_kindChoice = nullptr;
     QPushButton *m_dictionaryButton = nullptr;
     QPushButton *m_stopWordsButton = nullptr;
     QPushButton *m_csvButton = nullptr;

@@ -115,7 +115,10 @@ RunContents loadRunContents(
     QList<ListingAnswer> listings;
     listings.reserve(answers.size());
     QHash<QString, MinedKeyword> firstRows;
+    QHash<QString, QList<ListingAnswer>> byName;
     for (const RecordedAnswer &answer : answers) {
+        const QString suffix
+            = expansionSuffix(answer.query.seed, answer.query.query, answer.query.level);
         ListingAnswer listing;
         listing.reserve(answer.suggestions.size());
         for (const Suggestion &suggestion : answer.suggestions) {
@@ -124,14 +127,22 @@ RunContents loadRunContents(
             const QString normal = normalForm(suggestion.keyword);
             listing.append(listingOf(suggestion, position));
             listing.last().normal = normal;
+            listing.last().suffix = suffix;
             if (!firstRows.contains(normal))
                 firstRows.insert(normal,
                     MinedKeyword{answer.query.seed, answer.query.query, answer.query.level,
                         position, suggestion.keyword, suggestion.count});
         }
+        if (run->names.size() > 1)
+            byName[answer.query.seed].append(listing);
         listings.append(std::move(listing));
     }
     contents.heat = tallyKeywordHeat(listings);
+    for (const QString &name : run->names) {
+        const auto found = byName.constFind(name);
+        if (found != byName.constEnd())
+            contents.nameHeat.append({name, tallyKeywordHeat(*found)});
+    }
 
     // 新: the previous answer to the row's query, in an earlier run, did not list it.
     QHash<QString, PreviousKeywords> previous;
@@ -146,8 +157,20 @@ RunContents loadRunContents(
         contents.marks.append(found->asked && !found->keywords.contains(row.keyword));
         contents.rows.append(std::move(row));
     }
-    contents.roots = analyseRootWords(contents.heat, lists);
+    contents.roots = analyseRootWords(
+        keywordsOfName(
+            contents, contents.nameHeat.isEmpty() ? QString() : contents.nameHeat[0].first),
+        lists);
     return contents;
+}
+
+QList<KeywordHeat> keywordsOfName(const RunContents &contents, const QString &name)
+{
+    for (const auto &[each, heat] : contents.nameHeat) {
+        if (each == name)
+            return heat;
+    }
+    return contents.heat;
 }
 
 } // namespace queyu

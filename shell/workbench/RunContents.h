@@ -38,14 +38,19 @@ struct RunContents
     MinedKeywordList rows;
     QList<bool> marks;       // one a row: the previous answer to the row's query lacked it
     QList<KeywordHeat> heat; // one a row
-    RootWordTable roots;
-    QString error; // why the run could not be read, in Chinese; empty when it was
+    // The keywords of each name of the run (as its queries descend from it), in the run's order
+    // of names: the root words are counted one product at a time.
+    QList<std::pair<QString, QList<KeywordHeat>>> nameHeat;
+    RootWordTable roots; // of the first name's keywords (of every keyword when there is one name)
+    QString error;       // why the run could not be read, in Chinese; empty when it was
 };
 
 // Reads run runId from the history at historyPath (opened to read only) and analyses it with
 // lists. Slow for large runs: meant for a thread other than the window's.
 RunContents loadRunContents(
     const QString &historyPath, qint64 runId, const AnalysisWordLists &lists);
+// The keywords of name (the whole run's when name is empty or not a name of contents).
+QList<KeywordHeat> keywordsOfName(const RunContents &contents, const QString &name);
 // The root words of keywords cut with lists.
 RootWordTable analyseRootWords(QList<KeywordHeat> keywords, const AnalysisWordLists &lists);
 

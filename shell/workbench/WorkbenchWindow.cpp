@@ -171,6 +171,10 @@ void WorkbenchWindow::createControls()
         [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
     connect(m_roots, &RootsPanel::editDictionary, this, [this] { editWordList(true); });
     connect(m_roots, &RootsPanel::editStopWords, this, [this] { editWordList(false); });
+    connect(m_roots, &RootsPanel::nameChosen, this, [this](const QString &name) {
+        countRootsAgain(name.isEmpty() ? QStringLiteral("词根：整次运行的关键词")
+                                       : QStringLiteral("词根：名称 %1 的关键词").arg(name));
+    });
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
@@ -290,6 +294,11 @@ void WorkbenchWindow::showContents(RunContents contents)
     }
     m_run = contents.run;
     m_heat = contents.heat;
+    m_nameHeat = contents.nameHeat;
+    QStringList names;
+    for (const auto &[each, heat] : std::as_const(m_nameHeat))
+        names.append(each);
+    m_roots->setNames(names);
     const QString name = m_run.names.value(0);
     setWindowTitle(
         QStringLiteral("工作台 - %1 - 雀羽星盘").arg(m_run.names.join(QStringLiteral("，"))));
@@ -396,6 +405,8 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_runId = 0;
         m_run = RunInfo();
         m_heat.clear();
+        m_nameHeat.clear();
+        m_roots->setNames({});
         m_keywords->model()->clear();
         m_roots->setTable({});
         m_newWords->setWords({});
@@ -418,14 +429,7 @@ void WorkbenchWindow::editWordList(bool dictionary)
 
 void WorkbenchWindow::recount(const QString &said)
 {
-    m_tasks->post(
-        this,
-        [heat = m_heat, lists = readAnalysisWordLists()] { return analyseRootWords(heat, lists); },
-        [this, said](RootWordTable table) {
-            m_roots->setTable(std::move(table));
-            say(said);
-            emit rootsRecounted();
-        });
+    countRootsAgain(said);
     countWords();
 }
 
@@ -477,6 +481,27 @@ bool WorkbenchWindow::addToDictionary(const QStringList &words)
     recount(QStringLiteral("已把“%1”加入我的词典，分词、词根和标题已重新计算")
                 .arg(appending.added.join(QStringLiteral("、"))));
     return true;
+}
+
+void WorkbenchWindow::countRootsAgain(const QString &done)
+{
+    // The keywords of the name chosen in the roots panel (the whole run's when none is).
+    QList<KeywordHeat> heat = m_heat;
+    const QString name = m_roots->chosenName();
+    for (const auto &[each, keywords] : std::as_const(m_nameHeat)) {
+        if (each == name)
+            heat = keywords;
+    }
+    m_tasks->post(
+        this,
+        [heat = std::move(heat), lists = readAnalysisWordLists()] {
+            return analyseRootWords(heat, lists);
+        },
+        [this, done](RootWordTable table) {
+            m_roots->setTable(std::move(table));
+            say(done);
+            emit rootsRecounted();
+        });
 }
 
 void WorkbenchWindow::say(const QString &text)

@@ -58,6 +58,8 @@ public:
     // Adds words to the user's dictionary, those it has not yet, and counts the cuts, the root
     // words and the title again; false with the reason said when the file cannot be written.
     bool addToDictionary(const QStringList &words);
+    // Counts the roots of the name chosen again, in the background; says done when shown.
+    void countRootsAgain(const QString &done);
 
     // Shows text in the status line.
     void say(const QString &text);
@@ -104,7 +106,7 @@ private:
     void showSightings(const QString &keyword);
     // Counts the cuts and the new words of the run shown, off the window's thread.
     void countWords();
-    // Counts the root words again, then the words; says said once the roots are shown.
+    // Counts the root words again (countRootsAgain()), then the words.
     void recount(const QString &said);
 
     QString m_historyPath;
@@ -112,6 +114,7 @@ private:
     qint64 m_runId = 0;
     RunInfo m_run;             // of the contents shown
     QList<KeywordHeat> m_heat; // of the contents shown, for counting the roots again
+    QList<std::pair<QString, QList<KeywordHeat>>> m_nameHeat; // and of each of its names
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     quint64 m_wordCounts = 0;  // likewise for counting the words

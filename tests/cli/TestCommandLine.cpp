@@ -96,6 +96,7 @@ private slots:
     void commandWordAsName();
     void recordThenAnalyse();
     void rootsOfOneName();
+    void cutCommand();
     void windowsWordLists();
 
 private:
@@ -1250,6 +1251,50 @@ void TestCommandLine::rootsOfOneName()
     QCOMPARE(
         runCli({"roots", "--database", database, "--seed", "猫粮", "--whole-run", "猫粮"}).exitCode,
         2);
+}
+
+void TestCommandLine::cutCommand()
+{
+    QTemporaryDir dir;
+    const QString rows = dir.filePath("rows.tsv");
+    QFile file(rows);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(utf8("seed\tquery\tlevel\tposition\tkeyword\tcount\n"
+                    "连衣裙\t连衣裙\t0\t1\t连衣裙女大码T恤\t5\n"
+                    "连衣裙\t连衣裙\t0\t2\tiPhone15 SPF30+防晒的\t\n"));
+    file.close();
+    // The words as the roots count them (的 is a stop word), spelled as in the keyword.
+    const CliRun text = runCli({"cut", "--from", rows});
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.out,
+        utf8("连衣裙女大码T恤\t连衣裙 | 女 | 大码 | T恤\n"
+             "iPhone15 SPF30+防晒的\tiPhone15 | SPF30+ | 防晒\n"));
+    const CliRun tsv = runCli({"cut", "--from", rows, "-f", "tsv"});
+    QCOMPARE(tsv.out,
+        utf8("keyword\twords\n连衣裙女大码T恤\t连衣裙 女 大码 T恤\n"
+             "iPhone15 SPF30+防晒的\tiPhone15 SPF30+ 防晒\n"));
+    const CliRun jsonl = runCli({"cut", "--from", rows, "-f", "jsonl"});
+    QCOMPARE(jsonl.out,
+        utf8("{\"keyword\":\"连衣裙女大码T恤\",\"words\":[\"连衣裙\",\"女\",\"大码\",\"T恤\"]}\n"
+             "{\"keyword\":\"iPhone15 SPF30+防晒的\",\"words\":[\"iPhone15\",\"SPF30+\","
+             "\"防晒\"]}\n"));
+    const QString book = dir.filePath("分词.xlsx");
+    QCOMPARE(runCli({"cut", "--from", rows, "-f", "xlsx", "-o", book}).exitCode, 0);
+    QCOMPARE(xlsxCells(book),
+        (QList<QStringList>{{"关键词", "分词"}, {"连衣裙女大码T恤", "连衣裙 女 大码 T恤"},
+            {"iPhone15 SPF30+防晒的", "iPhone15 SPF30+ 防晒"}}));
+    // The user's words stay whole.
+    const QString userDict = dir.filePath("dict.txt");
+    QFile dict(userDict);
+    QVERIFY(dict.open(QIODevice::WriteOnly));
+    dict.write(utf8("女大码\n"));
+    dict.close();
+    QVERIFY(runCli({"cut", "--from", rows, "--user-dict", userDict})
+                .out.startsWith(utf8("连衣裙女大码T恤\t连衣裙 | 女大码 | T恤\n")));
+    const CliRun wrong = runCli({"cut", "--from", rows, "-f", "html"});
+    QCOMPARE(wrong.exitCode, 2);
+    QVERIFY2(wrong.err.contains("--format takes one of"), wrong.err);
+    QCOMPARE(runCli({"cut"}).exitCode, 2);
 }
 
 void TestCommandLine::windowsWordLists()

@@ -29,7 +29,15 @@ inline qint64 recordRun(HistoryWriter &writer, const QStringList &names,
             const QStringList parts = keyword.split(u':');
             result.suggestions.append(Suggestion{parts.at(0), parts.value(1)});
         }
-        writer.recordQuery(id, MinedQuery{names.value(0), text, 0, index++}, result);
+        // The query descends from the name it starts with (the first name when none).
+        QString seed = names.value(0);
+        for (const QString &name : names) {
+            if (text.startsWith(name)) {
+                seed = name;
+                break;
+            }
+        }
+        writer.recordQuery(id, MinedQuery{seed, text, 0, index++}, result);
     }
     if (id && end)
         writer.endRun(id, *end);

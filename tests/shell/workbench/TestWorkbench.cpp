@@ -7,6 +7,7 @@
 #include "MiningDigest.h"
 #include "MiningPage.h"
 #include "RecordedRuns.h"
+#include "RootWordModel.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
 #include "RunLock.h"
@@ -19,6 +20,7 @@
 #include "WorkbenchWindow.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,7 @@ private slots:
     void deleteAsksThenRemoves_data();
     void deleteAsksThenRemoves();
     void savedDictionaryRecountsRoots();
+    void rootsOfOneNameAndKind();
     void browsingLeavesHistoryUntouched();
     void opensFromMiningPage();
     void continuesInterruptedRun();
@@ -342,6 +345,39 @@ void TestWorkbench::savedDictionaryRecountsRoots()
     editor->accept();
     QVERIFY(recounted.wait(5000));
     QVERIFY(columnTexts(window->rootsPanel()->table()->model(), 0).contains(u"宁夏枸杞"_s));
+}
+
+void TestWorkbench::rootsOfOneNameAndKind()
+{
+    const qint64 two = addRun({u"连衣裙"_s, u"猫粮"_s},
+        {{u"连衣裙"_s, {u"连衣裙 女:9"_s, u"连衣裙 雪纺:8"_s}}, {u"猫粮"_s, {u"猫粮 成猫:7"_s}}}, 2,
+        RunStatus::Finished);
+    const auto window = openOn(two);
+    QVERIFY(window);
+    RootsPanel *panel = window->rootsPanel();
+    QTableView *roots = panel->table();
+    // One product at a time: the first name's roots.
+    QVERIFY(panel->nameChoice()->isVisibleTo(window.get()));
+    QCOMPARE(columnTexts(roots->model(), 0), (QStringList{u"连衣裙"_s, u"女"_s, u"雪纺"_s}));
+    QCOMPARE(columnTexts(roots->model(), RootWordModel::KindsColumn),
+        (QStringList{u"品类"_s, u"属性"_s, u"属性"_s}));
+    // The whole run is one choice away.
+    QSignalSpy recounted(window.get(), &WorkbenchWindow::rootsRecounted);
+    const int whole = panel->nameChoice()->findData(QString());
+    QVERIFY(whole >= 0);
+    panel->nameChoice()->setCurrentIndex(whole);
+    emit panel->nameChoice()->activated(whole);
+    QVERIFY(recounted.wait(5000));
+    QVERIFY(columnTexts(roots->model(), 0).contains(u"猫粮"_s));
+    // The kinds filter the table.
+    panel->kindChoice()->setCurrentIndex(panel->kindChoice()->findData(u"品类"_s));
+    QCOMPARE(columnTexts(roots->model(), 0), (QStringList{u"连衣裙"_s, u"猫粮"_s}));
+    panel->kindChoice()->setCurrentIndex(0);
+    QCOMPARE(roots->model()->rowCount(), 5);
+    // A run of one name has no choice to make.
+    const auto single = openOn(m_newer);
+    QVERIFY(single);
+    QVERIFY(!single->rootsPanel()->nameChoice()->isVisibleTo(single.get()));
 }
 
 void TestWorkbench::browsingLeavesHistoryUntouched()

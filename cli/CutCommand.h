@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AnalysisInput.h"
+#include "CommandInput.h"
+#include "RootWordWriter.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <optional>
+
+// "cut NAME...": every keyword of a run with the words it is cut into, as the root words and
+// titles count them.
+struct CutSettings
+{
+    bool help = false;
+    AnalysisInputSettings input;
+    queyu::RootWordFormat format = queyu::RootWordFormat::Text;
+    bool workbook = false; // --format xlsx: an Excel workbook instead of format (needs outputPath)
+    bool csvSafe = false;
+    QString outputPath; // empty: standard output
+};
+
+struct CutSettingsReading
+{
+    std::optional<CutSettings> settings;
+    QString error;
+};
+
+// Reads the command's arguments: input.arguments holds the program's name and then what follows
+// the command word. Reads no file.
+CutSettingsReading readCutSettings(const CommandInput &input);
+
+class CutCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(CutCommand)
+
+public:
+    explicit CutCommand(const CutSettings &settings);
+
+    // Writes the keywords with their words. Returns 0; 2 when the keywords or a word list cannot
+    // be read; 4 when the output cannot be written (141 when the reader of standard output went
+    // away).
+    int execute();
+
+    static QString helpText();
+
+private:
+    CutSettings m_settings;
+};
