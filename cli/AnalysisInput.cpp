@@ -40,7 +40,8 @@ KeywordListing listing(const QString &keyword, int position, const QString &coun
 struct NamedAnswers
 {
     QList<ListingAnswer> answers;
-    QStringList seeds; // one for each answer
+    QStringList seeds;   // one for each answer
+    QStringList queries; // likewise
 };
 
 // The answers of the run in the history.
@@ -75,6 +76,7 @@ std::optional<NamedAnswers> historyAnswers(const AnalysisInputSettings &settings
         }
         answers.answers.append(std::move(listings));
         answers.seeds.append(answer.query.seed);
+        answers.queries.append(answer.query.query);
     }
     *source = Tr::tr("run %1 of %2 (%3)")
                   .arg(run->id)
@@ -105,6 +107,7 @@ std::optional<NamedAnswers> fileAnswers(const QString &path)
         one.suffix = expansionSuffix(row.seed, row.query, row.level);
         answers.answers.append(ListingAnswer{std::move(one)});
         answers.seeds.append(row.seed);
+        answers.queries.append(row.query);
     }
     return answers;
 }
@@ -260,13 +263,15 @@ std::optional<WordList> readListOption(
     return fallback;
 }
 
-// The answers of the name chosen (all with wholeRun); nullopt, having said why, when the run
-// has no answer of it.
-std::optional<QList<ListingAnswer>> answersOfName(
-    NamedAnswers named, const AnalysisInputSettings &settings, QString *source)
+// The answers of the name chosen (all with wholeRun), with their queries put in *queries;
+// nullopt, having said why, when the run has no answer of it.
+std::optional<QList<ListingAnswer>> answersOfName(NamedAnswers named,
+    const AnalysisInputSettings &settings, QString *source, QStringList *queries)
 {
-    if (settings.wholeRun || named.answers.isEmpty())
+    if (settings.wholeRun || named.answers.isEmpty()) {
+        *queries = std::move(named.queries);
         return std::move(named.answers);
+    }
     QString seed = settings.seed;
     if (seed.isEmpty())
         seed = settings.names.isEmpty() ? named.seeds.constFirst() : settings.names.constFirst();
@@ -276,8 +281,10 @@ std::optional<QList<ListingAnswer>> answersOfName(
     for (qsizetype i = 0; i < named.answers.size(); ++i) {
         if (!seeds.contains(named.seeds[i]))
             seeds.append(named.seeds[i]);
-        if (named.seeds[i] == seed || normalForm(named.seeds[i]) == normal)
+        if (named.seeds[i] == seed || normalForm(named.seeds[i]) == normal) {
             answers.append(std::move(named.answers[i]));
+            queries->append(named.queries[i]);
+        }
     }
     if (answers.isEmpty()) {
         reportLine(Tr::tr("%1 has no keywords of the name %2; its names: %3")
@@ -310,12 +317,21 @@ std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &sett
         return std::nullopt;
     if (!settings.fromPath.isEmpty())
         input.source = QDir::toNativeSeparators(settings.fromPath);
+    QStringList queries;
     const std::optional<QList<ListingAnswer>> answers
-        = answersOfName(std::move(*named), settings, &input.source);
+        = answersOfName(std::move(*named), settings, &input.source, &queries);
     if (!answers)
         return std::nullopt;
+    if (settings.withQueries) {
+        for (qsizetype i = 0; i < answers->size(); ++i) {
+            for (const KeywordListing &listing : answers->at(i))
+                input.listed.append({listing.keyword, queries.value(i)});
+        }
+    }
     input.keywords = tallyKeywordHeat(*answers);
-    input.cutter = WordCutter(WordDictionary::builtIn(), shippedLexicon().united(*userWords));
+    const Lexicon lexicon = shippedLexicon().united(*userWords);
+    input.cutter = WordCutter(WordDictionary::builtIn(), lexicon);
+    input.lexiconWords = lexicon.words();
     input.stopWords = *stopWords;
     input.banned = shippedWordList(ShippedWordList::Banned);
     return input;

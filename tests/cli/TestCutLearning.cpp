@@ -1,0 +1,171 @@
+#include "CliTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace queyu::test;
+
+namespace {
+
+QByteArray utf8(const char *text)
+{
+    return QByteArray(text);
+}
+
+// Suggestions for cups in a file of ours: 鸾翎, a brand no dictionary has, recurs across the
+// answers of several queries; 雀羽杯 is the text of the queries whose answers hold it.
+QString writeRows(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath("cups.tsv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(utf8("seed\tquery\tlevel\tposition\tkeyword\tcount\n"
+                    "保温杯\t保温杯\t0\t1\t鸾翎保温杯\t\n"
+                    "保温杯\t保温杯\t0\t2\t保温杯鸾翎儿童\t\n"
+                    "保温杯\t保温杯\t0\t3\t保温杯男士高端\t\n"
+                    "保温杯\t保温杯\t0\t4\t保温杯女士便携\t\n"
+                    "保温杯\t保温杯\t0\t5\t保温杯316不锈钢\t\n"
+                    "保温杯\t保温杯 推荐\t0\t1\t鸾翎保温杯推荐\t\n"
+                    "保温杯\t保温杯 推荐\t0\t2\t保温杯推荐品牌\t\n"
+                    "保温杯\t保温杯 推荐\t0\t3\t保温杯推荐学生\t\n"
+                    "保温杯\t水杯\t0\t4\t鸾翎水杯\t\n"
+                    "保温杯\t水杯\t0\t5\t水杯女夏季鸾翎\t\n"
+                    "保温杯\t水杯\t0\t1\t水杯大容量\t\n"
+                    "保温杯\t水杯\t0\t2\t水杯玻璃\t\n"
+                    "保温杯\t吸管杯\t0\t3\t鸾翎吸管杯\t\n"
+                    "保温杯\t吸管杯\t0\t4\t儿童吸管杯鸾翎同款\t\n"
+                    "保温杯\t吸管杯\t0\t5\t吸管杯成人\t\n"
+                    "保温杯\t吸管杯\t0\t1\t吸管杯防摔\t\n"
+                    "保温杯\t雀羽杯\t0\t2\t雀羽杯大容量\t\n"
+                    "保温杯\t雀羽杯\t0\t3\t雀羽杯儿童\t\n"
+                    "保温杯\t雀羽杯\t0\t4\t雀羽杯女生\t\n"
+                    "保温杯\t雀羽杯\t0\t5\t雀羽杯男\t\n"
+                    "保温杯\t雀羽杯 儿童\t0\t1\t雀羽杯儿童吸管\t\n"
+                    "保温杯\t雀羽杯 儿童\t0\t2\t雀羽杯儿童上学\t\n"
+                    "保温杯\t雀羽杯 儿童\t0\t3\t儿童雀羽杯\t\n"
+                    "保温杯\t雀羽杯 大容量\t0\t4\t雀羽杯大容量男\t\n"
+                    "保温杯\t雀羽杯 大容量\t0\t5\t雀羽杯大容量1000ml\t\n"
+                    "保温杯\t雀羽杯 大容量\t0\t1\t大容量雀羽杯女\t\n"));
+    return path;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// cut --learn and cut --accept: the words a run's keywords suggest, and adding them to the user
+// dictionary.
+class TestCutLearning : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void learnListsProposals_data();
+    void learnListsProposals();
+    void acceptAddsToTheDictionary();
+    void acceptAddsToTheWindowsDictionary();
+    void wrongCommandLines_data();
+    void wrongCommandLines();
+};
+
+void TestCutLearning::learnListsProposals_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("text") << "text"
+                          << utf8("keywords   queries  cohesion   freedom  word\n"
+                                  "       7         4      2.16      1.95  鸾翎\n");
+    QTest::newRow("tsv") << "tsv"
+                         << utf8("word\tkeywords\tqueries\tcohesion\tfreedom\n"
+                                 "鸾翎\t7\t4\t2.16\t1.95\n");
+    QTest::newRow("csv") << "csv"
+                         << utf8("word,keywords,queries,cohesion,freedom\r\n"
+                                 "鸾翎,7,4,2.16,1.95\r\n");
+    QTest::newRow("jsonl") << "jsonl"
+                           << utf8("{\"word\":\"鸾翎\",\"keywords\":7,\"queries\":4,"
+                                   "\"cohesion\":2.16,\"freedom\":1.95}\n");
+}
+
+void TestCutLearning::learnListsProposals()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString rows = writeRows(dir);
+    const CliRun learnt = runCli({"cut", "--from", rows, "--learn", "-f", format});
+    QVERIFY2(learnt.exitCode == 0, learnt.err);
+    QCOMPARE(learnt.out, expected);
+}
+
+void TestCutLearning::acceptAddsToTheDictionary()
+{
+    QTemporaryDir dir;
+    const QString rows = writeRows(dir);
+    const QString dict = dir.filePath("dict.txt");
+    writeFile(dict, utf8("# brands\n斯凯奇"));
+    // Proposed, nothing changes: the cut is the same before and after.
+    const CliRun before = runCli({"cut", "--from", rows, "--user-dict", dict});
+    QCOMPARE(runCli({"cut", "--from", rows, "--learn", "--user-dict", dict}).exitCode, 0);
+    QCOMPARE(runCli({"cut", "--from", rows, "--user-dict", dict}).out, before.out);
+    QCOMPARE(contentsOf(dict), utf8("# brands\n斯凯奇"));
+
+    const CliRun accepted = runCli({"cut", "--accept", "鸾翎", "斯凯奇", "--user-dict", dict});
+    QVERIFY2(accepted.exitCode == 0, accepted.err);
+    QVERIFY2(accepted.err.contains(utf8("added 1 word to")), accepted.err);
+    QCOMPARE(contentsOf(dict), utf8("# brands\n斯凯奇\n鸾翎\n"));
+    QCOMPARE(runCli({"cut", "--accept", "鸾翎", "--user-dict", dict}).exitCode, 0);
+    QCOMPARE(contentsOf(dict), utf8("# brands\n斯凯奇\n鸾翎\n"));
+    // Accepted, it is cut whole and proposed no more.
+    const CliRun after = runCli({"cut", "--from", rows, "--user-dict", dict});
+    QVERIFY2(after.out.contains(utf8("水杯女夏季鸾翎\t水杯 | 女 | 夏季 | 鸾翎\n")), after.out);
+    QCOMPARE(runCli({"cut", "--from", rows, "--learn", "--user-dict", dict, "-f", "tsv"}).out,
+        utf8("word\tkeywords\tqueries\tcohesion\tfreedom\n"));
+}
+
+void TestCutLearning::acceptAddsToTheWindowsDictionary()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the window's settings folder is the user's application data folder there");
+#else
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    const CliRun accepted = runCli({"cut", "--accept", "鸾翎"}, {}, environment);
+    QVERIFY2(accepted.exitCode == 0, accepted.err);
+    QCOMPARE(contentsOf(dir.filePath("config/queyuxingpan/user-dict.txt")), utf8("鸾翎\n"));
+#endif
+}
+
+void TestCutLearning::wrongCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("accept with keywords") << QStringList{"cut", "--accept", "鸾翎", "--from", "x"}
+                                          << QByteArray("give no --from with it");
+    QTest::newRow("accept nothing")
+        << QStringList{"cut", "--accept", " "} << QByteArray("--accept needs the words");
+    QTest::newRow("learn into a workbook") << QStringList{"cut", "--from", "x", "--learn", "-f",
+        "xlsx", "-o", "x.xlsx"} << QByteArray("--learn writes text, tsv, csv or jsonl");
+    QTest::newRow("learn from nothing")
+        << QStringList{"cut", "--learn"} << QByteArray("cut needs the names of a run");
+}
+
+void TestCutLearning::wrongCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, said);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(said), run.err);
+}
+
+QTEST_GUILESS_MAIN(TestCutLearning)
+#include "TestCutLearning.moc"
