@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -60,5 +61,20 @@ double rootPlaceWeight(int position);
 // an answer that lists it twice counts once in its appearances. Listings with a position below 1
 // or a keyword blank in normal form are left out.
 QList<KeywordHeat> tallyKeywordHeat(const QList<ListingAnswer> &answers);
+
+// The same tally one listing at a time, for a caller that lets each answer go once added:
+// add() the listings of answer 0, 1, 2... (a listing's answer as its place in that order), then
+// take() the keywords.
+class KeywordTally
+{
+public:
+    void add(const KeywordListing &listing, qsizetype answer);
+    QList<KeywordHeat> take();
+
+private:
+    QList<KeywordHeat> m_keywords;
+    QHash<QString, qsizetype> m_place; // normal form -> index in m_keywords
+    QList<qsizetype> m_lastAnswer;     // per keyword, the answer that last listed it
+};
 
 } // namespace queyu

@@ -39,6 +39,9 @@ double rootHeatOf(const KeywordHeat &keyword, const QString &word)
     return qMax(heat, 0.0);
 }
 
+// How many keywords are taken into the table before their room is given back.
+constexpr qsizetype kChunk = 1 << 16;
+
 // A keyword has a few words: a look along them is cheaper than a set, up to this many.
 constexpr qsizetype kWordsLookedAlong = 16;
 
@@ -50,8 +53,19 @@ RootWordTable findRootWords(QList<KeywordHeat> keywords, const WordCutter &cutte
     RootWordTable table;
     QHash<QString, qsizetype> place; // word -> index in table.roots
     table.keywords.reserve(keywords.size());
-    for (KeywordHeat &keyword : keywords) {
-        AnalysedKeyword analysed{std::move(keyword), {}};
+    // The keywords are taken in chunks from the front, each chunk's room given back once it is
+    // moved into the table, so that the two lists are not held whole at once.
+    qsizetype taken = 0;
+    const auto next = [&]() -> KeywordHeat & {
+        if (taken == kChunk) {
+            keywords.remove(0, taken);
+            keywords.squeeze();
+            taken = 0;
+        }
+        return keywords[taken++];
+    };
+    for (qsizetype left = keywords.size(); left > 0; --left) {
+        AnalysedKeyword analysed{std::move(next()), {}};
         const KeywordHeat &heat = analysed.keyword;
         QSet<QString> seen; // for a keyword of many words only
         for (QString &word : cutter.cut(heat.normal)) {

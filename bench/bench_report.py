@@ -905,6 +905,96 @@ def analysis(build, work, runs):
         f"{100 * share:.2f} %", "(goal >= 98 %)", share >= 0.98)
 
 
+# Cuts the keywords of a file with jieba.lcut and tallies them as root words in one run: each
+# word of a keyword (white space and punctuation left out) counted once per keyword, then the
+# words sorted by their counts, the hottest 20 printed.
+JIEBA_ROOTS = """import sys, collections, jieba
+jieba.setLogLevel(60)
+counts = collections.Counter()
+with open(sys.argv[1], encoding="utf-8") as f:
+    next(f)
+    for line in f:
+        keyword = line.rstrip("\\n").split("\\t")[4]
+        counts.update(set(w for w in jieba.lcut(keyword) if any(c.isalnum() for c in w)))
+for word, count in counts.most_common(20):
+    print(word, count)
+"""
+
+
+def lexicon_words():
+    """The shipped shop lexicon's words, by kind."""
+    kinds = {}
+    kind = None
+    path = os.path.join(os.path.dirname(__file__), "..", "resources", "analysis", "shop-lexicon.txt")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                kind = line[1:-1]
+                continue
+            kinds.setdefault(kind, []).append(line)
+    return kinds
+
+
+def listing_keywords(path, count):
+    """count listing keywords as the service suggests them, written as a tsv file of ours: a
+    product word, then two to four of brands, attributes, modifiers, dictionary words and units
+    (500ml, 6-12个月, x-200), now and then a space between two words. Returns the mean length."""
+    kinds = lexicon_words()
+    rng = random.Random(20270103)
+    extra = []
+    with open(jieba_dictionary(), encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if (len(parts) >= 2 and 2 <= len(parts[0]) <= 3 and int(parts[1]) >= 200
+                    and all("\u4e00" <= ch <= "\u9fd5" for ch in parts[0])):
+                extra.append(parts[0])
+    extra = rng.sample(sorted(extra), 4000)
+    products = kinds["品类"]
+    others = kinds["品牌"] + kinds["属性"] + kinds["修饰"] + kinds["营销"] + extra
+    units = ["500ml", "6-12个月", "x-200", "5斤装", "36码", "xl码", "65w", "1.5m", "spf50+"]
+    total = 0
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("seed\tquery\tlevel\tposition\tkeyword\tcount\n")
+        for i in range(count):
+            product = rng.choice(products)
+            pieces = [product] + [rng.choice(others) for _ in range(rng.randint(2, 4))]
+            if rng.random() < 0.15:
+                pieces.append(rng.choice(units))
+            rng.shuffle(pieces)
+            if rng.random() < 0.1:
+                pieces[0] += " "
+            keyword = "".join(pieces)
+            total += len(keyword)
+            out.write(f"名称\t名称\t0\t{i % 10 + 1}\t{keyword}\t{i}\n")
+    return total / count
+
+
+def analysis_roots(build, work, runs):
+    print("analysis: roots --from 1 000 000 keywords, against jieba.lcut cutting and tallying",
+          flush=True)
+    cli = os.path.join(build, "cli", "queyuxingpan-cli")
+    keywords = os.path.join(work, "roots-keywords.tsv")
+    mean = listing_keywords(keywords, 1_000_000)
+    row("analysis", "1 000 000 listing keywords: characters per keyword, mean", f"{mean:.1f}")
+    commands = {
+        "ours": [cli, "roots", "--from", keywords, "-f", "tsv", "--top", "20"],
+        "jieba": [JIEBA_PYTHON, "-c", JIEBA_ROOTS, keywords],
+    }
+    samples = side_by_side(commands, runs)
+    (ours_s, ours_cpu, ours_kib), (jieba_s, jieba_cpu, jieba_kib) = (
+        medians(samples["ours"]), medians(samples["jieba"]))
+    row("analysis", "roots --from 1 000 000 keywords: ours / jieba cut and tally, wall",
+        f"{ours_s:.2f} / {jieba_s:.2f} s = {ours_s / jieba_s:.3f}", "(goal <= 0.2)",
+        ours_s / jieba_s <= 0.2)
+    row("analysis", "the same, CPU", f"{ours_cpu:.2f} / {jieba_cpu:.2f} s")
+    row("analysis", "the same, peak memory",
+        f"{ours_kib / 1024:.0f} / {jieba_kib / 1024:.0f} MiB = {ours_kib / jieba_kib:.2f}",
+        "(goal <= 1)", ours_kib <= jieba_kib)
+
+
 def machine():
     cpu = "unknown"
     try:
@@ -975,6 +1065,7 @@ def main():
             pacing(args.build, work, args.runs)
         if "analysis" in args.only:
             analysis(args.build, work, args.runs)
+            analysis_roots(args.build, work, args.runs)
         if "workbench" in args.only:
             workbench(args.build, work, args.runs)
     print()

@@ -36,16 +36,47 @@ KeywordListing listing(const QString &keyword, int position, const QString &coun
     return KeywordListing{keyword, position, count, keywordCountNumber(count).value_or(0)};
 }
 
-// Answers with the name each descends from.
-struct NamedAnswers
+// The name whose keywords are counted, of the names the keywords descend from (in their
+// order); empty for all of them. nullopt, having said why, when none of them is it. Adds the
+// name to *source when there are several.
+std::optional<QString> chosenName(
+    const QStringList &seeds, const AnalysisInputSettings &settings, QString *source)
 {
-    QList<ListingAnswer> answers;
-    QStringList seeds;   // one for each answer
-    QStringList queries; // likewise
-};
+    if (settings.wholeRun || seeds.isEmpty())
+        return QString();
+    QString name = settings.seed;
+    if (name.isEmpty())
+        name = settings.names.isEmpty() ? seeds.constFirst() : settings.names.constFirst();
+    QString found;
+    for (const QString &seed : seeds) {
+        if (seed == name || (found.isEmpty() && normalForm(seed) == normalForm(name)))
+            found = seed;
+    }
+    if (found.isEmpty()) {
+        reportLine(Tr::tr("%1 has no keywords of the name %2; its names: %3")
+                       .arg(*source, quoted(name), seeds.join(QStringLiteral(", "))));
+        return std::nullopt;
+    }
+    if (seeds.size() > 1)
+        *source = Tr::tr("%1, name %2").arg(*source, found);
+    return found;
+}
 
-// The answers of the run in the history.
-std::optional<NamedAnswers> historyAnswers(const AnalysisInputSettings &settings, QString *source)
+void appendOnce(QStringList *seeds, const QString &seed)
+{
+    if (seeds->isEmpty() || seeds->constLast() != seed) {
+        if (!seeds->contains(seed))
+            seeds->append(seed);
+    }
+}
+
+// Every listing's keyword with the query it answered, kept for learning words.
+using Listed = QList<std::pair<QString, QString>>;
+
+// The keywords of the run in the history, of the name chosen; each listing in *listed too,
+// when not null.
+std::optional<QList<KeywordHeat>> historyKeywords(
+    const AnalysisInputSettings &settings, QString *source, Listed *listed)
 {
     const std::unique_ptr<HistoryReader> store = openHistoryToRead(settings.databasePath);
     if (!store)
@@ -57,59 +88,80 @@ std::optional<NamedAnswers> historyAnswers(const AnalysisInputSettings &settings
         reportLine(store->lastError().isEmpty() ? error : store->lastError());
         return std::nullopt;
     }
-    const QList<RecordedAnswer> recorded = store->answers(run->id, settings.names);
+    QList<RecordedAnswer> recorded = store->answers(run->id, settings.names);
     if (!store->lastError().isEmpty()) {
         reportLine(store->lastError());
         return std::nullopt;
     }
-    NamedAnswers answers;
-    answers.answers.reserve(recorded.size());
-    for (const RecordedAnswer &answer : recorded) {
-        const QString suffix
-            = expansionSuffix(answer.query.seed, answer.query.query, answer.query.level);
-        ListingAnswer listings;
-        listings.reserve(answer.suggestions.size());
-        for (const Suggestion &suggestion : answer.suggestions) {
-            listings.append(
-                listing(suggestion.keyword, int(listings.size()) + 1, suggestion.count));
-            listings.last().suffix = suffix;
-        }
-        answers.answers.append(std::move(listings));
-        answers.seeds.append(answer.query.seed);
-        answers.queries.append(answer.query.query);
-    }
     *source = Tr::tr("run %1 of %2 (%3)")
                   .arg(run->id)
                   .arg(localTime(run->started), run->names.join(QStringLiteral(", ")));
-    return answers;
+    QStringList seeds;
+    for (const RecordedAnswer &answer : std::as_const(recorded))
+        appendOnce(&seeds, answer.query.seed);
+    const std::optional<QString> name = chosenName(seeds, settings, source);
+    if (!name)
+        return std::nullopt;
+    KeywordTally tally;
+    qsizetype index = 0;
+    for (RecordedAnswer &answer : recorded) {
+        if (name->isEmpty() || answer.query.seed == *name) {
+            const QString suffix
+                = expansionSuffix(answer.query.seed, answer.query.query, answer.query.level);
+            int position = 0;
+            for (const Suggestion &suggestion : std::as_const(answer.suggestions)) {
+                KeywordListing one = listing(suggestion.keyword, ++position, suggestion.count);
+                one.suffix = suffix;
+                if (listed)
+                    listed->append({suggestion.keyword, answer.query.query});
+                tally.add(one, index);
+            }
+            ++index;
+        }
+        answer = RecordedAnswer(); // tallied: let it go
+    }
+    return tally.take();
 }
 
-// The rows of a file of ours, each its own answer: a keyword with the place it had in the
-// answer that found it first.
-std::optional<NamedAnswers> fileAnswers(const QString &path)
+// The keywords of a file of ours, of the name chosen: each row its own answer, a keyword with
+// the place it had in the answer that found it first; each row in *listed too, when not null.
+std::optional<QList<KeywordHeat>> fileKeywords(
+    const AnalysisInputSettings &settings, QString *source, Listed *listed)
 {
+    const QString &path = settings.fromPath;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reportLine(Tr::tr("cannot read %1: %2")
                        .arg(quoted(QDir::toNativeSeparators(path)), file.errorString()));
         return std::nullopt;
     }
-    const MinedKeywordReading reading = readMinedKeywords(file.readAll());
+    MinedKeywordReading reading = readMinedKeywords(file.readAll());
     if (!reading.rows) {
         reportLine(
             QStringLiteral("%1: %2").arg(quoted(QDir::toNativeSeparators(path)), reading.error));
         return std::nullopt;
     }
-    NamedAnswers answers;
-    answers.answers.reserve(reading.rows->size());
-    for (const MinedKeyword &row : *reading.rows) {
-        KeywordListing one = listing(row.keyword, row.position, row.count);
-        one.suffix = expansionSuffix(row.seed, row.query, row.level);
-        answers.answers.append(ListingAnswer{std::move(one)});
-        answers.seeds.append(row.seed);
-        answers.queries.append(row.query);
+    *source = QDir::toNativeSeparators(path);
+    QStringList seeds;
+    for (const MinedKeyword &row : std::as_const(*reading.rows))
+        appendOnce(&seeds, row.seed);
+    const std::optional<QString> name = chosenName(seeds, settings, source);
+    if (!name)
+        return std::nullopt;
+    KeywordTally tally;
+    qsizetype index = 0;
+    for (MinedKeyword &row : *reading.rows) {
+        if (name->isEmpty() || row.seed == *name) {
+            KeywordListing one = listing(row.keyword, row.position, row.count);
+            one.suffix = expansionSuffix(row.seed, row.query, row.level);
+            if (listed)
+                listed->append({row.keyword, row.query});
+            tally.add(one, index++);
+        }
+        row = MinedKeyword(); // tallied: its texts live on in the keyword, the rest goes now
     }
-    return answers;
+    reading.rows.reset();
+    return tally.take();
 }
 
 std::optional<WordList> readWordListOption(const QString &path)
@@ -263,39 +315,6 @@ std::optional<WordList> readListOption(
     return fallback;
 }
 
-// The answers of the name chosen (all with wholeRun), with their queries put in *queries;
-// nullopt, having said why, when the run has no answer of it.
-std::optional<QList<ListingAnswer>> answersOfName(NamedAnswers named,
-    const AnalysisInputSettings &settings, QString *source, QStringList *queries)
-{
-    if (settings.wholeRun || named.answers.isEmpty()) {
-        *queries = std::move(named.queries);
-        return std::move(named.answers);
-    }
-    QString seed = settings.seed;
-    if (seed.isEmpty())
-        seed = settings.names.isEmpty() ? named.seeds.constFirst() : settings.names.constFirst();
-    const QString normal = normalForm(seed);
-    QList<ListingAnswer> answers;
-    QStringList seeds;
-    for (qsizetype i = 0; i < named.answers.size(); ++i) {
-        if (!seeds.contains(named.seeds[i]))
-            seeds.append(named.seeds[i]);
-        if (named.seeds[i] == seed || normalForm(named.seeds[i]) == normal) {
-            answers.append(std::move(named.answers[i]));
-            queries->append(named.queries[i]);
-        }
-    }
-    if (answers.isEmpty()) {
-        reportLine(Tr::tr("%1 has no keywords of the name %2; its names: %3")
-                       .arg(*source, quoted(seed), seeds.join(QStringLiteral(", "))));
-        return std::nullopt;
-    }
-    if (seeds.size() > 1)
-        *source = Tr::tr("%1, name %2").arg(*source, seed);
-    return answers;
-}
-
 } // namespace
 
 std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &settings)
@@ -310,25 +329,12 @@ std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &sett
         return std::nullopt;
 
     AnalysisInput input;
-    std::optional<NamedAnswers> named = settings.fromPath.isEmpty()
-        ? historyAnswers(settings, &input.source)
-        : fileAnswers(settings.fromPath);
-    if (!named)
+    std::optional<QList<KeywordHeat>> keywords = settings.fromPath.isEmpty()
+        ? historyKeywords(settings, &input.source, settings.withQueries ? &input.listed : nullptr)
+        : fileKeywords(settings, &input.source, settings.withQueries ? &input.listed : nullptr);
+    if (!keywords)
         return std::nullopt;
-    if (!settings.fromPath.isEmpty())
-        input.source = QDir::toNativeSeparators(settings.fromPath);
-    QStringList queries;
-    const std::optional<QList<ListingAnswer>> answers
-        = answersOfName(std::move(*named), settings, &input.source, &queries);
-    if (!answers)
-        return std::nullopt;
-    if (settings.withQueries) {
-        for (qsizetype i = 0; i < answers->size(); ++i) {
-            for (const KeywordListing &listing : answers->at(i))
-                input.listed.append({listing.keyword, queries.value(i)});
-        }
-    }
-    input.keywords = tallyKeywordHeat(*answers);
+    input.keywords = std::move(*keywords);
     const Lexicon lexicon = shippedLexicon().united(*userWords);
     input.cutter = WordCutter(WordDictionary::builtIn(), lexicon);
     input.lexiconWords = lexicon.words();
@@ -337,9 +343,9 @@ std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &sett
     return input;
 }
 
-RootWordTable rootWordsOf(const AnalysisInput &input)
+RootWordTable rootWordsOf(AnalysisInput &&input)
 {
-    return findRootWords(input.keywords, input.cutter, input.stopWords, input.banned);
+    return findRootWords(std::move(input.keywords), input.cutter, input.stopWords, input.banned);
 }
 
 std::optional<RunInfo> chooseAnalysisRun(

@@ -89,7 +89,8 @@ struct AnalysisInput
 std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &settings);
 
 // The root words of the input's keywords.
-queyu::RootWordTable rootWordsOf(const AnalysisInput &input);
+// The input's keywords are moved into the table.
+queyu::RootWordTable rootWordsOf(AnalysisInput &&input);
 
 // The run "roots" and "title" read for names, by the history's one rule (RunSelector): the newest
 // run that planned every one of them and answered a query of them; runId, when not 0, instead.

@@ -154,12 +154,12 @@ int CutCommand::execute()
         return writeWholeOutput({}, helpText().toUtf8());
     if (m_settings.accept)
         return acceptWords();
-    const std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
+    std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
     if (m_settings.learn)
         return writeNewWordsOf(*input);
-    const RootWordTable table = rootWordsOf(*input);
+    const RootWordTable table = rootWordsOf(std::move(*input));
     if (m_settings.workbook) {
         QString error;
         const std::optional<QByteArray> workbook

@@ -115,10 +115,10 @@ int RootsCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
+    std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
-    const RootWordTable table = rootWordsOf(*input);
+    const RootWordTable table = rootWordsOf(std::move(*input));
     const RootWord *root = nullptr;
     if (!m_settings.word.isEmpty()) {
         root = table.find(m_settings.word);

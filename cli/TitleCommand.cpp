@@ -93,10 +93,10 @@ int TitleCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
-    const std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
+    std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
-    const RootWordTable table = rootWordsOf(*input);
+    const RootWordTable table = rootWordsOf(std::move(*input));
     TitleOptions options;
     options.budget = m_settings.budget;
     options.must = m_settings.must;

@@ -1,8 +1,10 @@
 // Cutting keywords into words: any bytes, read as UTF-8 (what is not UTF-8 becomes U+FFFD) and put
 // in normal form, give words or none, never a crash; the words are the text's letters and digits
 // in order, each a piece of the text, with only white space, punctuation, symbols, marks and lone
-// surrogates left out between them. The built-in dictionary and a small lexicon of words kept
-// whole are used, as the program uses them.
+// surrogates left out between them (the '-', '+' and '.' of a model mark, and the measure word
+// after a number, are in the words); the work grows linearly with the text. The built-in
+// dictionary and a small lexicon of words kept whole are used, as the program uses them.
+#include "DictionaryCut.h"
 #include "NormalForm.h"
 #include "WordCutter.h"
 #include "WordDictionary.h"
@@ -68,7 +70,8 @@ const WordCutter &cutter()
     static const WordCutter cutter(WordDictionary::builtIn(),
         WordList({QStringLiteral("连衣裙"), QStringLiteral("手机壳"), QStringLiteral("大学生"),
             QStringLiteral("t恤"), QStringLiteral("ins风"), QStringLiteral("双11"),
-            QStringLiteral("iphone15")}));
+            QStringLiteral("iphone15"), QStringLiteral("a字裙"), QStringLiteral("type-c"),
+            QStringLiteral("女"), QStringLiteral("大码"), QStringLiteral("斤装")}));
     return cutter;
 }
 
@@ -78,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString normal = normalForm(text);
-    const QStringList words = cutter().cut(normal);
+    qint64 steps = 0;
+    const QStringList words = cutter().cut(normal, &steps);
     checkCovers(normal, words);
+    // Bounded work for each character: a look-ahead of at most kLongestWord, a few times over.
+    require(steps <= 4 * (kLongestWord + 1) * (normal.size() + 1));
     require(cutter().cut(normal) == words);
     return 0;
 }
