@@ -210,17 +210,20 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
         int keywords = 0;
         double rightTotal = 0, rightCountLogCount = 0;
         double leftTotal = 0, leftCountLogCount = 0;
+        double insideKnown = 0; // occurrences inside longer known words
     };
+    const double minKeywords
+        = std::max(double(m_limits.minKeywords), m_limits.minKeywordShare * m_keywords.size());
     QHash<Gram, Candidate> candidates;
     for (auto it = grams.cbegin(); it != grams.cend(); ++it) {
         const int length = it.key().length();
         if (length < m_limits.minLength || length > m_limits.maxLength
-            || int(it->keywords) < m_limits.minKeywords)
+            || it->keywords < minKeywords)
             continue;
         const QString text = it.key().text();
         if (known.contains(text) || known.isPhrase(text))
             continue;
-        candidates.insert(it.key(), Candidate{it->occurrences, int(it->keywords), 0, 0, 0, 0});
+        candidates.insert(it.key(), Candidate{it->occurrences, int(it->keywords), 0, 0, 0, 0, 0});
     }
 
     // The neighbours of each candidate: the strings one longer that start or end with it.
@@ -231,15 +234,37 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
         const QString text = it.key().text();
         const double c = it->occurrences;
         const auto before = candidates.find(Gram::of(QStringView(text).first(length - 1)));
+        const auto after = candidates.find(Gram::of(QStringView(text).sliced(1)));
         if (before != candidates.end()) {
             before->rightTotal += c;
             before->rightCountLogCount += c * std::log(c);
         }
-        const auto after = candidates.find(Gram::of(QStringView(text).sliced(1)));
         if (after != candidates.end()) {
             after->leftTotal += c;
             after->leftCountLogCount += c * std::log(c);
         }
+    }
+
+    // How often each candidate is inside a longer known word (型犬 in 小型犬, 大型犬; 良品 in
+    // 良品铺子): the known words counted that hold candidates.
+    for (auto it = grams.cbegin(); it != grams.cend(); ++it) {
+        const int length = it.key().length();
+        if (length < m_limits.minLength + 1)
+            continue;
+        const QString text = it.key().text();
+        QList<Candidate *> inner;
+        for (qsizetype start = 0; start < length; ++start) {
+            for (qsizetype size = m_limits.minLength; size < length && start + size <= length;
+                 ++size) {
+                const auto found = candidates.find(Gram::of(QStringView(text).sliced(start, size)));
+                if (found != candidates.end())
+                    inner.append(&*found);
+            }
+        }
+        if (inner.isEmpty() || !known.contains(text))
+            continue;
+        for (Candidate *candidate : std::as_const(inner))
+            candidate->insideKnown += it->occurrences;
     }
 
     // Cohesion and freedom; the candidates short of them go.
@@ -263,10 +288,35 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
         const double rightEnds = std::max(0.0, occurrences - it->rightTotal);
         const double freedom = std::min(entropy(it->leftTotal + leftEnds, it->leftCountLogCount),
             entropy(it->rightTotal + rightEnds, it->rightCountLogCount));
-        if (cohesion < m_limits.minCohesion || freedom < m_limits.minFreedom)
+        // Mostly a piece of known words: the cut keeps those whole already.
+        const bool piece = 2 * it->insideKnown > occurrences;
+        if (cohesion < m_limits.minCohesion || freedom < m_limits.minFreedom || piece)
             continue;
         passed.insert(it.key(), NewWord{text, it->keywords, 0, cohesion, freedom});
     }
+
+    // A string holding a proposal of at least twice its keywords is that word with a neighbour
+    // (伭搣締摎 of 伭搣 and 締摎 met by chance): the stronger one is the word.
+    QList<Gram> glued;
+    for (auto it = passed.cbegin(); it != passed.cend(); ++it) {
+        const QStringView text = it->word;
+        bool holds = false;
+        for (qsizetype start = 0; start < text.size() && !holds; ++start) {
+            for (qsizetype length = m_limits.minLength; start + length <= text.size(); ++length) {
+                if (length == text.size())
+                    break;
+                const auto inner = passed.constFind(Gram::of(text.sliced(start, length)));
+                if (inner != passed.cend() && inner->keywords >= 2 * it->keywords) {
+                    holds = true;
+                    break;
+                }
+            }
+        }
+        if (holds)
+            glued.append(it.key());
+    }
+    for (const Gram &gram : std::as_const(glued))
+        passed.remove(gram);
 
     // The queries listing the keywords that hold each string left.
     QHash<Gram, QSet<int>> queries;

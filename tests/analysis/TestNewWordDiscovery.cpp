@@ -80,6 +80,9 @@ private slots:
     void queryTextAndPiecesAreNot_data();
     void queryTextAndPiecesAreNot();
     void knownWordsAreNotProposed();
+    void piecesOfKnownWordsAreNot();
+    void aWordWithANeighbourIsNot();
+    void supportGrowsWithTheRun();
     void eachKeywordCountsOnce();
     void oneQueryIsNotEnough();
     void boundedTableStillFindsFrequentWords();
@@ -143,6 +146,61 @@ void TestNewWordDiscovery::knownWordsAreNotProposed()
     loose.minCohesion = 0;
     QVERIFY2(discover(phrases, {}, loose).isEmpty(),
         qPrintable(wordsOf(discover(phrases, {}, loose)).join(u' ')));
+}
+
+void TestNewWordDiscovery::piecesOfKnownWordsAreNot()
+{
+    // 型犬 stands between varied characters, but always inside a word of the shop lexicon.
+    const WordList &lexicon = shippedLexicon().words();
+    const KnownWords known(WordDictionary::builtIn(), lexicon);
+    const QStringList dogs{u"小型犬"_s, u"大型犬"_s, u"中型犬"_s, u"中大型犬"_s};
+    for (const QString &dog : dogs)
+        QVERIFY2(known.contains(dog), qPrintable(dog));
+    QVERIFY(!known.contains(u"型犬"_s));
+    QList<Listed> listed;
+    const QStringList queries{u"狗粮"_s, u"牵引绳"_s, u"狗窝"_s, u"玩具"_s};
+    for (const QString &query : queries) {
+        for (const QString &dog : dogs)
+            listed.append({dog + query + u"推荐"_s, query});
+    }
+    NewWordLimits loose;
+    loose.minCohesion = 0;
+    loose.minFreedom = 0;
+    const QStringList words = wordsOf(discover(listed, lexicon, loose));
+    QVERIFY2(!words.contains(u"型犬"_s), qPrintable(words.join(u' ')));
+}
+
+void TestNewWordDiscovery::aWordWithANeighbourIsNot()
+{
+    // 砚舟, a second made-up brand, is sold beside 鸾翎 in a few keywords: 鸾翎砚舟 recurs, but
+    // 鸾翎 and 砚舟 each stand in many more.
+    QList<Listed> listed = cupSuggestions();
+    const QList<Listed> more{
+        {u"砚舟保温杯"_s, u"保温杯"_s},
+        {u"砚舟水杯男"_s, u"水杯"_s},
+        {u"儿童砚舟吸管杯"_s, u"吸管杯"_s},
+        {u"砚舟同款水杯"_s, u"水杯"_s},
+        {u"鸾翎砚舟联名保温杯"_s, u"保温杯"_s},
+        {u"水杯鸾翎砚舟女"_s, u"水杯"_s},
+        {u"吸管杯儿童鸾翎砚舟"_s, u"吸管杯"_s},
+    };
+    listed += more;
+    NewWordLimits loose;
+    loose.minCohesion = 0;
+    loose.minFreedom = 1.0;
+    const QStringList words = wordsOf(discover(listed, {}, loose));
+    QVERIFY2(words.contains(u"鸾翎"_s) && words.contains(u"砚舟"_s), qPrintable(words.join(u' ')));
+    QVERIFY2(!words.contains(u"鸾翎砚舟"_s), qPrintable(words.join(u' ')));
+}
+
+void TestNewWordDiscovery::supportGrowsWithTheRun()
+{
+    // 7 keywords of 26 hold 鸾翎: enough at the default share, not when a third is asked for.
+    NewWordLimits share;
+    share.minKeywordShare = 1.0 / 3;
+    QVERIFY(discover(cupSuggestions(), {}, share).isEmpty());
+    share.minKeywordShare = 1.0 / 4;
+    QCOMPARE(wordsOf(discover(cupSuggestions(), {}, share)), QStringList{u"鸾翎"_s});
 }
 
 void TestNewWordDiscovery::eachKeywordCountsOnce()
