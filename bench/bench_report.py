@@ -901,8 +901,10 @@ def analysis(build, work, runs):
             compared += 1
             alike += theirs.rstrip("\n") == ours
     share = alike / compared if compared else 0
+    # Information only: listing keywords are not news text, and the cutter no longer cuts them
+    # as jieba does (docs/analysis.md).
     row("analysis", f"same words as jieba.lcut, of {compared} keywords no lexicon word touches",
-        f"{100 * share:.2f} %", "(goal >= 98 %)", share >= 0.98)
+        f"{100 * share:.2f} %")
 
 
 # Cuts the keywords of a file with jieba.lcut and tallies them as root words in one run: each

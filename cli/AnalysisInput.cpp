@@ -123,6 +123,9 @@ std::optional<QList<KeywordHeat>> historyKeywords(
     return tally.take();
 }
 
+// The lines of a file read at a time.
+constexpr qsizetype kBatchLines = 1 << 14;
+
 // The keywords of a file of ours, of the name chosen: each row its own answer, a keyword with
 // the place it had in the answer that found it first; each row in *listed too, when not null.
 std::optional<QList<KeywordHeat>> fileKeywords(
@@ -135,32 +138,77 @@ std::optional<QList<KeywordHeat>> fileKeywords(
                        .arg(quoted(QDir::toNativeSeparators(path)), file.errorString()));
         return std::nullopt;
     }
-    MinedKeywordReading reading = readMinedKeywords(file.readAll());
-    if (!reading.rows) {
-        reportLine(
-            QStringLiteral("%1: %2").arg(quoted(QDir::toNativeSeparators(path)), reading.error));
-        return std::nullopt;
-    }
     *source = QDir::toNativeSeparators(path);
+    // Read a batch of lines at a time (each batch with the file's header line), each row
+    // tallied and let go at once, so that the whole file's rows are never held together.
+    const QByteArray first = file.readLine();
+    const bool jsonl = first.startsWith('{') || first.startsWith("\xEF\xBB\xBF{");
+    const QByteArray header = jsonl ? QByteArray() : first;
+    QByteArray batch = first;
+    qsizetype lines = 1;
+    QString name = settings.wholeRun ? QString() : settings.seed;
+    bool named = settings.wholeRun || !settings.seed.isEmpty();
     QStringList seeds;
-    for (const MinedKeyword &row : std::as_const(*reading.rows))
-        appendOnce(&seeds, row.seed);
-    const std::optional<QString> name = chosenName(seeds, settings, source);
-    if (!name)
-        return std::nullopt;
     KeywordTally tally;
     qsizetype index = 0;
-    for (MinedKeyword &row : *reading.rows) {
-        if (name->isEmpty() || row.seed == *name) {
-            KeywordListing one = listing(row.keyword, row.position, row.count);
-            one.suffix = expansionSuffix(row.seed, row.query, row.level);
-            if (listed)
-                listed->append({row.keyword, row.query});
-            tally.add(one, index++);
+    const auto tallyRows = [&](MinedKeywordList &rows) {
+        for (MinedKeyword &row : rows) {
+            appendOnce(&seeds, row.seed);
+            if (!named) {
+                name = row.seed;
+                named = true;
+            }
+            if (settings.wholeRun || row.seed == name
+                || (!settings.seed.isEmpty() && normalForm(row.seed) == normalForm(name))) {
+                KeywordListing one = listing(row.keyword, row.position, row.count);
+                one.suffix = expansionSuffix(row.seed, row.query, row.level);
+                if (listed)
+                    listed->append({row.keyword, row.query});
+                tally.add(one, index++);
+            }
+            row = MinedKeyword(); // its texts live on in the keyword, the rest goes now
         }
-        row = MinedKeyword(); // tallied: its texts live on in the keyword, the rest goes now
+    };
+    const auto tallyBatch = [&]() -> bool {
+        MinedKeywordReading reading = readMinedKeywords(batch);
+        batch = header;
+        lines = 0;
+        if (reading.rows)
+            tallyRows(*reading.rows);
+        return reading.rows.has_value();
+    };
+    bool read = true;
+    while (read && !file.atEnd()) {
+        batch += file.readLine();
+        if (++lines == kBatchLines)
+            read = tallyBatch();
     }
-    reading.rows.reset();
+    if (read && (lines > 0 || index == 0))
+        read = tallyBatch();
+    if (!read) {
+        // A batch that does not read alone (a csv cell holding a line break, or a fault, whose
+        // message names the line of the whole file): the whole file at once.
+        tally = KeywordTally();
+        index = 0;
+        seeds.clear();
+        name = settings.wholeRun ? QString() : settings.seed;
+        named = settings.wholeRun || !settings.seed.isEmpty();
+        file.seek(0);
+        MinedKeywordReading whole = readMinedKeywords(file.readAll());
+        if (!whole.rows) {
+            reportLine(
+                QStringLiteral("%1: %2").arg(quoted(QDir::toNativeSeparators(path)), whole.error));
+            return std::nullopt;
+        }
+        tallyRows(*whole.rows);
+    }
+    if (index == 0 && !seeds.isEmpty()) {
+        reportLine(Tr::tr("%1 has no keywords of the name %2; its names: %3")
+                       .arg(*source, quoted(name), seeds.join(QStringLiteral(", "))));
+        return std::nullopt;
+    }
+    if (seeds.size() > 1 && !settings.wholeRun)
+        *source = Tr::tr("%1, name %2").arg(*source, name);
     return tally.take();
 }
 

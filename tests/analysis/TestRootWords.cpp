@@ -25,6 +25,7 @@ private slots:
     void kindsOfRootWords_data();
     void kindsOfRootWords();
     void keywordOfManyWords();
+    void manyKeywordsCountAsFew();
 };
 
 namespace {
@@ -238,6 +239,37 @@ void TestRootWords::keywordOfManyWords()
         = findRootWords(tallyKeywordHeat({answer({{keyword, {}}})}), shopCutter(), {}, {});
     QCOMPARE(table.keywords[0].words.size(), 200);
     QCOMPARE(table.roots.size(), 200);
+}
+
+void TestRootWords::manyKeywordsCountAsFew()
+{
+    // A table large enough to be cut on several threads and taken in chunks counts as the
+    // keywords one by one would.
+    const QStringList words{
+        u"连衣裙"_s, u"女"_s, u"夏季"_s, u"雪纺"_s, u"大码"_s, u"新款"_s, u"500ml"_s, u"x-200"_s};
+    QList<ListingAnswer> answers;
+    for (int i = 0; i < 70000; ++i) {
+        const QString keyword
+            = words[i % 8] + words[(i / 8) % 8] + words[(i / 64) % 8] + QString::number(i);
+        answers.append(answer({{keyword, {}}}));
+        answers.last()[0].position = i % 10 + 1;
+    }
+    const RootWordTable table = findRootWords(tallyKeywordHeat(answers), shopCutter(), {}, {});
+    QCOMPARE(table.keywords.size(), 70000);
+    for (int i : {0, 4095, 4096, 65535, 65536, 69999}) {
+        const RootWordTable one
+            = findRootWords(tallyKeywordHeat({answers[i]}), shopCutter(), {}, {});
+        QCOMPARE(table.keywords[i].words, one.keywords[0].words);
+    }
+    const RootWord *dress = table.find(u"连衣裙"_s);
+    QVERIFY(dress);
+    int holding = 0; // keywords with 连衣裙 once or more
+    for (int i = 0; i < 70000; ++i)
+        holding += i % 8 == 0 || (i / 8) % 8 == 0 || (i / 64) % 8 == 0;
+    QCOMPARE(dress->keywords, holding);
+    for (qsizetype i = 1; i < dress->keywordIndexes.size(); ++i)
+        QVERIFY(table.keywords[dress->keywordIndexes[i - 1]].keyword.heat
+            >= table.keywords[dress->keywordIndexes[i]].keyword.heat);
 }
 
 QTEST_GUILESS_MAIN(TestRootWords)

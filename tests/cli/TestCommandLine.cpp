@@ -97,6 +97,7 @@ private slots:
     void recordThenAnalyse();
     void rootsOfOneName();
     void cutCommand();
+    void largeFileInBatches();
     void windowsWordLists();
 
 private:
@@ -1295,6 +1296,46 @@ void TestCommandLine::cutCommand()
     QCOMPARE(wrong.exitCode, 2);
     QVERIFY2(wrong.err.contains("--format takes one of"), wrong.err);
     QCOMPARE(runCli({"cut"}).exitCode, 2);
+}
+
+void TestCommandLine::largeFileInBatches()
+{
+    // A file is read some thousands of lines at a time: rows past the first batches count, the
+    // name is the first row's, and a csv cell holding a line break still reads.
+    QTemporaryDir dir;
+    const QString rows = dir.filePath("rows.tsv");
+    QFile file(rows);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("seed\tquery\tlevel\tposition\tkeyword\tcount\n");
+    for (int i = 0; i < 40000; ++i)
+        file.write(QStringLiteral("%1\t%1\t0\t1\t%1 k%2\t\n")
+                       .arg(i % 2 ? QStringLiteral("猫粮") : QStringLiteral("连衣裙"))
+                       .arg(i)
+                       .toUtf8());
+    file.close();
+    const CliRun roots = runCli({"roots", "--from", rows, "-f", "tsv", "--top", "1"});
+    QCOMPARE(roots.exitCode, 0);
+    QCOMPARE(roots.out,
+        utf8("word\tkeywords\theat\tcount\tbest_position\tbanned\tkinds\n"
+             "连衣裙\t20000\t20000.0000\t0\t1\t\t品类\n"));
+    const CliRun cats
+        = runCli({"roots", "--from", rows, "-f", "tsv", "--top", "1", "--seed", "猫粮"});
+    QVERIFY(cats.out.endsWith(utf8("猫粮\t20000\t20000.0000\t0\t1\t\t品类\n")));
+    const CliRun all = runCli({"cut", "--from", rows, "--whole-run", "-f", "tsv"});
+    QCOMPARE(all.out.count('\n'), 40001);
+
+    const QString csv = dir.filePath("rows.csv");
+    QFile quoted(csv);
+    QVERIFY(quoted.open(QIODevice::WriteOnly));
+    quoted.write("seed,query,level,position,keyword,count\r\n");
+    for (int i = 0; i < 16383; ++i)
+        quoted.write(QStringLiteral("连衣裙,连衣裙,0,1,连衣裙 k%1,\r\n").arg(i).toUtf8());
+    quoted.write(utf8("连衣裙,连衣裙,0,1,\"连衣裙\n雪纺\",\r\n"));
+    quoted.close();
+    const CliRun broken = runCli({"cut", "--from", csv, "-f", "tsv"});
+    QCOMPARE(broken.exitCode, 0);
+    QCOMPARE(broken.out.count('\n'), 16385);
+    QVERIFY(broken.out.contains(utf8("\t连衣裙 雪纺\n")));
 }
 
 void TestCommandLine::windowsWordLists()
