@@ -80,6 +80,7 @@ private slots:
     void queryTextAndPiecesAreNot_data();
     void queryTextAndPiecesAreNot();
     void knownWordsAreNotProposed();
+    void wordsAreFreeAtBothEnds();
     void piecesOfKnownWordsAreNot();
     void aWordWithANeighbourIsNot();
     void supportGrowsWithTheRun();
@@ -108,8 +109,6 @@ void TestNewWordDiscovery::queryTextAndPiecesAreNot_data()
     QTest::addColumn<QString>("word");
     QTest::newRow("the text of the queries that listed it") << u"雀羽杯"_s;
     QTest::newRow("a piece of it") << u"雀羽"_s;
-    QTest::newRow("the brand with the start of its neighbour") << u"鸾翎保"_s;
-    QTest::newRow("the brand with its neighbour") << u"鸾翎保温杯"_s;
 }
 
 void TestNewWordDiscovery::queryTextAndPiecesAreNot()
@@ -146,6 +145,25 @@ void TestNewWordDiscovery::knownWordsAreNotProposed()
     loose.minCohesion = 0;
     QVERIFY2(discover(phrases, {}, loose).isEmpty(),
         qPrintable(wordsOf(discover(phrases, {}, loose)).join(u' ')));
+}
+
+void TestNewWordDiscovery::wordsAreFreeAtBothEnds()
+{
+    // 砚舟牌 stands between varied characters; 砚舟 is always followed by 牌, 舟牌 always follows
+    // 砚.
+    const QList<Listed> listed{
+        {u"砚舟牌保温杯女"_s, u"保温杯"_s},
+        {u"儿童砚舟牌水杯"_s, u"水杯"_s},
+        {u"砚舟牌吸管杯大容量"_s, u"吸管杯"_s},
+        {u"男士砚舟牌保温杯"_s, u"保温杯"_s},
+        {u"砚舟牌同款水杯"_s, u"水杯"_s},
+        {u"高颜值砚舟牌吸管杯"_s, u"吸管杯"_s},
+    };
+    NewWordLimits loose;
+    loose.minCohesion = 0;
+    const QList<NewWord> words = discover(listed, {}, loose);
+    QCOMPARE(wordsOf(words), QStringList{u"砚舟牌"_s});
+    QVERIFY(words.first().freedom > 1.2);
 }
 
 void TestNewWordDiscovery::piecesOfKnownWordsAreNot()
