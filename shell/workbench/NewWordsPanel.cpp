@@ -44,8 +44,10 @@ NewWordsPanel::NewWordsPanel(QWidget *parent)
         QStringLiteral("接受：加入我的词典，分词和词根随之重新计算")};
     for (int column = 0; column < Columns; ++column)
         m_table->horizontalHeaderItem(column)->setToolTip(tips.at(column));
-    m_table->horizontalHeader()->resizeSection(Word, 120);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(Word, QHeaderView::Stretch);
+    header->resizeSection(Accept, 60);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_countLabel);
