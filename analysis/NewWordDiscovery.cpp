@@ -2,6 +2,7 @@
 
 #include "DictionaryCut.h"
 #include "NormalForm.h"
+#include "StringCounts.h"
 
 #include <QSet>
 
@@ -12,65 +13,6 @@
 namespace queyu {
 
 namespace {
-
-// The longest string counted: the longest proposed and one neighbour.
-constexpr int kLongestGram = 7;
-
-// A string of at most kLongestGram ideographs packed into two words, 16 bits a character; an
-// ideograph is never 0, so the length is where the characters stop.
-struct Gram
-{
-    quint64 head = 0; // characters 0 to 3
-    quint64 tail = 0; // characters 4 to 6
-
-    bool operator==(const Gram &) const = default;
-
-    static Gram of(QStringView text)
-    {
-        Gram gram;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const quint64 unit = text[i].unicode();
-            if (i < 4)
-                gram.head |= unit << (16 * i);
-            else
-                gram.tail |= unit << (16 * (i - 4));
-        }
-        return gram;
-    }
-
-    char16_t at(int i) const
-    {
-        return char16_t(((i < 4 ? head : tail) >> (16 * (i % 4))) & 0xFFFF);
-    }
-
-    int length() const
-    {
-        int length = 0;
-        while (length < kLongestGram && at(length) != 0)
-            ++length;
-        return length;
-    }
-
-    QString text() const
-    {
-        QString text;
-        for (int i = 0; i < length(); ++i)
-            text.append(QChar(at(i)));
-        return text;
-    }
-};
-
-size_t qHash(const Gram &gram, size_t seed = 0)
-{
-    return qHashMulti(seed, gram.head, gram.tail);
-}
-
-struct GramCount
-{
-    quint32 occurrences = 0;
-    quint32 keywords = 0;
-    qsizetype lastKeyword = -1;
-};
 
 // The entropy of neighbours seen total times, given the sum of c log c over their counts c.
 double entropy(double total, double countLogCount)
@@ -100,41 +42,12 @@ void forEachPiece(const QString &keyword, const QStringList &queryPieces,
 
 } // namespace
 
-KnownWords::KnownWords(const WordDictionary &dictionary, const WordList &lexicon)
-    : m_dictionary(dictionary)
-    , m_lexicon(lexicon)
-{ }
-
-bool KnownWords::contains(QStringView normalWord) const
-{
-    const FlatTrie &words = m_dictionary.words();
-    const quint32 node = words.nodeCount() > 0 ? words.find(normalWord) : FlatTrie::kNone;
-    return (node != FlatTrie::kNone && words.frequency(node) > 0)
-        || m_lexicon.contains(normalWord.toString());
-}
-
-bool KnownWords::isPhrase(QStringView text) const
-{
-    // words[i]: the most known words of two or more characters that, with single characters,
-    // make up the first i characters.
-    QList<int> words(text.size() + 1, 0);
-    for (qsizetype end = 1; end <= text.size(); ++end) {
-        words[end] = words[end - 1];
-        for (qsizetype start = 0; start + 2 <= end; ++start) {
-            if (contains(text.sliced(start, end - start)))
-                words[end] = std::max(words[end], words[start] + 1);
-        }
-    }
-    return words[text.size()] >= 2;
-}
-
 NewWordDiscovery::NewWordDiscovery(const NewWordLimits &limits)
     : m_limits(limits)
 {
-    m_limits.minLength = std::clamp(m_limits.minLength, 2, kLongestGram - 1);
-    m_limits.maxLength = std::clamp(m_limits.maxLength, m_limits.minLength, kLongestGram - 1);
-    // Room for every single character, which is never dropped, and as many strings again.
-    m_limits.maxGrams = std::max<qsizetype>(m_limits.maxGrams, qsizetype(1) << 16);
+    m_limits.minLength = std::clamp(m_limits.minLength, 2, StringCounts::kLongest - 1);
+    m_limits.maxLength
+        = std::clamp(m_limits.maxLength, m_limits.minLength, StringCounts::kLongest - 1);
 }
 
 void NewWordDiscovery::add(const QString &keyword, const QString &query)
@@ -171,37 +84,15 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
         return pieces;
     };
 
-    // Every string of 1 to kLongestGram ideographs, counted in each keyword's pieces.
-    QHash<Gram, GramCount> grams;
-    double characters = 0;
-    quint32 dropBelow = 1; // strings counted no more times than this are dropped next
+    // Every string of 1 to 7 ideographs (the longest proposed and one neighbour), counted in
+    // each keyword's pieces.
+    StringCounts counts(m_limits.maxGrams);
     for (qsizetype k = 0; k < m_keywords.size(); ++k) {
-        forEachPiece(m_keywords[k].normal, queryPieces(m_keywords[k]), [&](QStringView piece) {
-            characters += double(piece.size());
-            for (qsizetype start = 0; start < piece.size(); ++start) {
-                const qsizetype longest = std::min<qsizetype>(kLongestGram, piece.size() - start);
-                for (qsizetype length = 1; length <= longest; ++length) {
-                    GramCount &count = grams[Gram::of(piece.sliced(start, length))];
-                    ++count.occurrences;
-                    if (count.lastKeyword != k) {
-                        count.lastKeyword = k;
-                        ++count.keywords;
-                    }
-                }
-            }
-        });
-        // Past the bound, the rarest strings of two or more characters go, until a quarter of
-        // the room is free; single characters stay (there are fewer of them than a third of the
-        // room).
-        if (grams.size() > m_limits.maxGrams) {
-            while (grams.size() > m_limits.maxGrams / 4 * 3) {
-                grams.removeIf([dropBelow](const QHash<Gram, GramCount>::iterator &it) {
-                    return it.key().at(1) != 0 && it->occurrences <= dropBelow;
-                });
-                ++dropBelow;
-            }
-        }
+        forEachPiece(m_keywords[k].normal, queryPieces(m_keywords[k]),
+            [&](QStringView piece) { counts.add(piece, k); });
     }
+    const QHash<PackedString, StringCounts::Count> &grams = counts.counts();
+    const double characters = counts.characters();
 
     // The candidates: frequent strings of the lengths proposed that are no known words.
     struct Candidate
@@ -214,7 +105,7 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
     };
     const double minKeywords
         = std::max(double(m_limits.minKeywords), m_limits.minKeywordShare * m_keywords.size());
-    QHash<Gram, Candidate> candidates;
+    QHash<PackedString, Candidate> candidates;
     for (auto it = grams.cbegin(); it != grams.cend(); ++it) {
         const int length = it.key().length();
         if (length < m_limits.minLength || length > m_limits.maxLength
@@ -233,8 +124,8 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
             continue;
         const QString text = it.key().text();
         const double c = it->occurrences;
-        const auto before = candidates.find(Gram::of(QStringView(text).first(length - 1)));
-        const auto after = candidates.find(Gram::of(QStringView(text).sliced(1)));
+        const auto before = candidates.find(PackedString::of(QStringView(text).first(length - 1)));
+        const auto after = candidates.find(PackedString::of(QStringView(text).sliced(1)));
         if (before != candidates.end()) {
             before->rightTotal += c;
             before->rightCountLogCount += c * std::log(c);
@@ -256,7 +147,8 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
         for (qsizetype start = 0; start < length; ++start) {
             for (qsizetype size = m_limits.minLength; size < length && start + size <= length;
                  ++size) {
-                const auto found = candidates.find(Gram::of(QStringView(text).sliced(start, size)));
+                const auto found
+                    = candidates.find(PackedString::of(QStringView(text).sliced(start, size)));
                 if (found != candidates.end())
                     inner.append(&*found);
             }
@@ -269,10 +161,10 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
 
     // Cohesion and freedom; the candidates short of them go.
     const auto countOf = [&](QStringView text, quint32 atLeast) {
-        const auto found = grams.constFind(Gram::of(text));
+        const auto found = grams.constFind(PackedString::of(text));
         return double(std::max(found == grams.cend() ? 0 : found->occurrences, atLeast));
     };
-    QHash<Gram, NewWord> passed;
+    QHash<PackedString, NewWord> passed;
     for (auto it = candidates.begin(); it != candidates.end(); ++it) {
         const QString text = it.key().text();
         const double occurrences = it->occurrences;
@@ -297,7 +189,7 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
 
     // A string holding a proposal of at least twice its keywords is that word with a neighbour
     // (伭搣締摎 of 伭搣 and 締摎 met by chance): the stronger one is the word.
-    QList<Gram> glued;
+    QList<PackedString> glued;
     for (auto it = passed.cbegin(); it != passed.cend(); ++it) {
         const QStringView text = it->word;
         bool holds = false;
@@ -305,7 +197,7 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
             for (qsizetype length = m_limits.minLength; start + length <= text.size(); ++length) {
                 if (length == text.size())
                     break;
-                const auto inner = passed.constFind(Gram::of(text.sliced(start, length)));
+                const auto inner = passed.constFind(PackedString::of(text.sliced(start, length)));
                 if (inner != passed.cend() && inner->keywords >= 2 * it->keywords) {
                     holds = true;
                     break;
@@ -315,18 +207,18 @@ QList<NewWord> NewWordDiscovery::proposals(const KnownWords &known) const
         if (holds)
             glued.append(it.key());
     }
-    for (const Gram &gram : std::as_const(glued))
+    for (const PackedString &gram : std::as_const(glued))
         passed.remove(gram);
 
     // The queries listing the keywords that hold each string left.
-    QHash<Gram, QSet<int>> queries;
+    QHash<PackedString, QSet<int>> queries;
     for (const Keyword &keyword : m_keywords) {
         forEachPiece(keyword.normal, queryPieces(keyword), [&](QStringView piece) {
             for (qsizetype start = 0; start < piece.size(); ++start) {
                 const qsizetype longest
                     = std::min<qsizetype>(m_limits.maxLength, piece.size() - start);
                 for (qsizetype length = m_limits.minLength; length <= longest; ++length) {
-                    const Gram gram = Gram::of(piece.sliced(start, length));
+                    const PackedString gram = PackedString::of(piece.sliced(start, length));
                     if (passed.contains(gram)) {
                         QSet<int> &listing = queries[gram];
                         for (int query : keyword.queries)

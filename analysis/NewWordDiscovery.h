@@ -1,7 +1,6 @@
 #pragma once
 
-#include "WordDictionary.h"
-#include "WordList.h"
+#include "KnownWords.h"
 
 #include <QHash>
 #include <QList>
@@ -35,25 +34,6 @@ struct NewWordLimits
     double minFreedom = 1.2;  // natural log: more varied than three neighbours equally often
     // The most strings counted at once; past it the rarest are dropped and not counted again.
     qsizetype maxGrams = qsizetype(1) << 20;
-};
-
-// The words a list of known words already has: those of the dictionary and of a lexicon (the
-// shop lexicon with the user's dictionary). Views the dictionary's bytes; cheap to copy.
-class KnownWords
-{
-public:
-    KnownWords(const WordDictionary &dictionary, const WordList &lexicon);
-
-    // Whether normalWord is a word of the dictionary or the lexicon.
-    bool contains(QStringView normalWord) const;
-    // Whether normalText holds two or more known words of two or more characters that, with
-    // single characters between or around them, make it up (夏季新款, 夏季新款女): a phrase of
-    // known words, not a new word. One such word with single characters (冰箱贴) is no phrase.
-    bool isPhrase(QStringView normalText) const;
-
-private:
-    WordDictionary m_dictionary;
-    WordList m_lexicon;
 };
 
 // Finds the strings that a run's keywords use as words although no dictionary has them (brands,
