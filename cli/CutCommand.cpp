@@ -218,14 +218,16 @@ New words (--learn): strings that the keywords use as words although no dictiona
 lexicon or user dictionary has them (brands, product lines, new product words). Each
 distinct keyword counts once, with the text of the queries that listed it taken out
 (every answer repeats its query). A string of 2 to 6 characters is proposed when at
-least 3 keywords, listed by at least 3 queries, hold it; when its parts occur together
-far more often than chance (cohesion: the least pointwise mutual information over its
-splits, at least 2); and when the characters before it and after it vary (freedom: the
-smaller branching entropy of its two sides, at least 1). Formats: text, or tsv, csv,
-jsonl with the columns word, keywords, queries, cohesion, freedom. Proposals change no
-cut: "cut --accept WORD..." adds words to the user dictionary (the window's
-user-dict.txt, or --user-dict FILE), each once, keeping the file's other lines; it
-exits with 0 when the words are in the dictionary, 4 when it cannot be written.
+least 3 keywords (and one in 10 000 of the keywords), listed by at least 3 queries, hold
+it; when its parts occur together far more often than chance (cohesion: the least
+pointwise mutual information over its splits, at least 2); and when the characters
+before it and after it vary (freedom: the smaller branching entropy of its two sides, at
+least 1.2). Phrases of known words and pieces of longer known words are left out.
+Formats: text, or tsv, csv, jsonl with the columns word, keywords, queries, cohesion,
+freedom. Proposals change no cut: "cut --accept WORD..." adds words to the user
+dictionary (the window's user-dict.txt, or --user-dict FILE), each once, keeping the
+file's other lines; it exits with 0 when the words are in the dictionary, 4 when it
+cannot be written.
 
   %1 cut 连衣裙 --learn
   %1 cut --accept 鸾翎 雀羽杯

@@ -254,14 +254,16 @@ New words (--learn): strings that the keywords use as words although no dictiona
 lexicon or user dictionary has them (brands, product lines, new product words). Each
 distinct keyword counts once, with the text of the queries that listed it taken out
 (every answer repeats its query). A string of 2 to 6 characters is proposed when at
-least 3 keywords, listed by at least 3 queries, hold it; when its parts occur together
-far more often than chance (cohesion: the least pointwise mutual information over its
-splits, at least 2); and when the characters before it and after it vary (freedom: the
-smaller branching entropy of its two sides, at least 1). Formats: text, or tsv, csv,
-jsonl with the columns word, keywords, queries, cohesion, freedom. Proposals change no
-cut: &quot;cut --accept WORD...&quot; adds words to the user dictionary (the window&apos;s
-user-dict.txt, or --user-dict FILE), each once, keeping the file&apos;s other lines; it
-exits with 0 when the words are in the dictionary, 4 when it cannot be written.
+least 3 keywords (and one in 10 000 of the keywords), listed by at least 3 queries, hold
+it; when its parts occur together far more often than chance (cohesion: the least
+pointwise mutual information over its splits, at least 2); and when the characters
+before it and after it vary (freedom: the smaller branching entropy of its two sides, at
+least 1.2). Phrases of known words and pieces of longer known words are left out.
+Formats: text, or tsv, csv, jsonl with the columns word, keywords, queries, cohesion,
+freedom. Proposals change no cut: &quot;cut --accept WORD...&quot; adds words to the user
+dictionary (the window&apos;s user-dict.txt, or --user-dict FILE), each once, keeping the
+file&apos;s other lines; it exits with 0 when the words are in the dictionary, 4 when it
+cannot be written.
 
   %1 cut 连衣裙 --learn
   %1 cut --accept 鸾翎 雀羽杯
@@ -269,10 +271,11 @@ exits with 0 when the words are in the dictionary, 4 when it cannot be written.
         <translation>
 新词（--learn）：关键词当作词来用、但词典、词库和我的词典里都没有的字串（品牌、
 产品线、新品名）。每个不同的关键词只算一次，并去掉列出它的查询本身的文字（每个结果都会
-重复它的查询）。2 到 6 个字的字串，满足以下条件才会列出：至少 3 个关键词含有它，这些
-关键词至少来自 3 个查询；它的各部分连在一起的次数远多于偶然（凝固度：各种切分中最小的
-点互信息，至少 2）；它前后出现的字足够多样（自由度：左右两侧分支熵中较小的一个，至少
-1）。格式：text，或 tsv、csv、jsonl，列为 word、keywords、queries、cohesion、freedom。
+重复它的查询）。2 到 6 个字的字串，满足以下条件才会列出：至少 3 个关键词（且不少于全部
+关键词的万分之一）含有它，这些关键词至少来自 3 个查询；它的各部分连在一起的次数远多于
+偶然（凝固度：各种切分中最小的点互信息，至少 2）；它前后出现的字足够多样（自由度：左右
+两侧分支熵中较小的一个，至少 1.2）。由已知词拼成的词组、较长已知词的片段不会列出。
+格式：text，或 tsv、csv、jsonl，列为 word、keywords、queries、cohesion、freedom。
 列出的新词不会改变分词：“cut --accept 词...” 把词加入我的词典（窗口的 user-dict.txt，
 或 --user-dict FILE），每个词只加一次，文件中的其他行保持不变；词已在词典中时退出状态为
 0，词典无法写入时为 4。
