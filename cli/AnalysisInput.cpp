@@ -14,8 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace queyu;
 
@@ -123,8 +127,9 @@ std::optional<QList<KeywordHeat>> historyKeywords(
     return tally.take();
 }
 
-// The lines of a file read at a time.
+// The lines of a file read at a time, and how many such batches are parsed at once.
 constexpr qsizetype kBatchLines = 1 << 14;
+constexpr int kParsingThreads = 8;
 
 // The keywords of a file of ours, of the name chosen: each row its own answer, a keyword with
 // the place it had in the answer that found it first; each row in *listed too, when not null.
@@ -169,22 +174,45 @@ std::optional<QList<KeywordHeat>> fileKeywords(
             row = MinedKeyword(); // its texts live on in the keyword, the rest goes now
         }
     };
-    const auto tallyBatch = [&]() -> bool {
-        MinedKeywordReading reading = readMinedKeywords(batch);
-        batch = header;
+    // Batches are read by the file's thread, parsed a few at once on other threads, and tallied
+    // in the file's order.
+    QThreadPool pool;
+    pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kParsingThreads));
+    std::vector<QByteArray> batches;
+    std::vector<MinedKeywordReading> readings;
+    const auto tallyBatches = [&]() -> bool {
+        readings.assign(batches.size(), {});
+        for (size_t i = 1; i < batches.size(); ++i)
+            pool.start([&, i] { readings[i] = readMinedKeywords(batches[i]); });
+        readings[0] = readMinedKeywords(batches[0]);
+        pool.waitForDone();
+        batches.clear();
+        bool all = true;
+        for (MinedKeywordReading &reading : readings) {
+            all = all && reading.rows.has_value();
+            if (all)
+                tallyRows(*reading.rows);
+            reading = MinedKeywordReading();
+        }
+        return all;
+    };
+    const auto endBatch = [&] {
+        batches.push_back(std::exchange(batch, header));
         lines = 0;
-        if (reading.rows)
-            tallyRows(*reading.rows);
-        return reading.rows.has_value();
     };
     bool read = true;
     while (read && !file.atEnd()) {
         batch += file.readLine();
-        if (++lines == kBatchLines)
-            read = tallyBatch();
+        if (++lines == kBatchLines) {
+            endBatch();
+            if (batches.size() == size_t(pool.maxThreadCount()))
+                read = tallyBatches();
+        }
     }
-    if (read && (lines > 0 || index == 0))
-        read = tallyBatch();
+    if (read && (lines > 0 || (batches.empty() && index == 0)))
+        endBatch();
+    if (read && !batches.empty())
+        read = tallyBatches();
     if (!read) {
         // A batch that does not read alone (a csv cell holding a line break, or a fault, whose
         // message names the line of the whole file): the whole file at once.

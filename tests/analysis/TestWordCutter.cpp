@@ -196,6 +196,8 @@ void TestWordCutter::unitsReadAsOne_data()
     row("plus between ideographs", u"数据线+充电头"_s, u"数据线 充电头"_s);
     row("dash at the end", u"x-"_s, u"x"_s);
     row("measure word after a mark", u"x1寸"_s, u"x1 寸"_s);
+    row("word that starts with a measure word", u"3口红套装满30包邮"_s,
+        u"3 口红 套装 满 30 包邮"_s);
 }
 
 void TestWordCutter::unitsReadAsOne()
