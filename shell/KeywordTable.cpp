@@ -115,8 +115,13 @@ void KeywordTable::createControls()
     m_table->setSortingEnabled(true);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         const QModelIndex source = m_proxy->mapToSource(index);
-        if (source.isValid())
-            emit keywordChosen(m_model->rows().at(source.row()).keyword);
+        if (!source.isValid())
+            return;
+        const QString &keyword = m_model->rows().at(source.row()).keyword;
+        if (source.column() == MinedKeywordModel::WordsColumn)
+            emit cutChosen(keyword);
+        else
+            emit keywordChosen(keyword);
     });
     // Ctrl+C copies the selected rows, not only the current cell as the view would.
     m_table->installEventFilter(this);

@@ -67,8 +67,10 @@ public:
     QTableView *table() const { return m_table; }
 
 signals:
-    // A keyword was double-clicked.
+    // A keyword was double-clicked (but on its 分词).
     void keywordChosen(const QString &keyword);
+    // A keyword's 分词 was double-clicked.
+    void cutChosen(const QString &keyword);
     // What a copy or an export did, or why it failed, in a sentence for the user.
     void said(const QString &text);
 

@@ -63,7 +63,7 @@ QVariant MinedKeywordModel::analysisData(int row, int column, int role) const
 {
     if (column == WordsColumn) {
         if (role == Qt::ToolTipRole && row < m_cuts.size())
-            return QStringLiteral("%1\n切错了？右键点这一行，选“加入我的词典…”")
+            return QStringLiteral("%1\n切错了？双击这里，或右键选“加入我的词典…”")
                 .arg(m_cuts[row].join(QStringLiteral(" | ")));
         if (role != Qt::DisplayRole && role != SortRole)
             return {};
@@ -105,7 +105,8 @@ QVariant MinedKeywordModel::headerData(int section, Qt::Orientation orientation,
                            "越大越常被推荐"),
             QStringLiteral("有多少次查询的结果列出了这个词"),
             QStringLiteral("这个词在查询结果中最靠前的位置"),
-            QStringLiteral("关键词切成的词，词根和标题都用它们；切错了就右键“加入我的词典…”")};
+            QStringLiteral(
+                "关键词切成的词，词根和标题都用它们；切错了就双击它，或右键“加入我的词典…”")};
         return tips.at(section);
     }
     if (role != Qt::DisplayRole)

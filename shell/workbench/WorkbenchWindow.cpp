@@ -178,6 +178,7 @@ void WorkbenchWindow::createControls()
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
+    connect(m_keywords, &KeywordTable::cutChosen, this, &WorkbenchWindow::mendCut);
     connect(m_newWords, &NewWordsPanel::accepted, this,
         [this](const QString &word) { addToDictionary({word}); });
     QTableView *keywords = m_keywords->table();

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -139,9 +140,23 @@ void TestWorkbenchWords::mendedCutIsCountedAgain()
     const MinedKeywordModel *model = window->keywordTable()->model();
     const int row = rowOf(*window, u"儿童吸管杯鸾翎同款"_s);
     QVERIFY(row >= 0);
-    // The seller reads 鸾翎同 as no word: selects 鸾翎 in the keyword and adds it.
-    window->mendCut(u"儿童吸管杯鸾翎同款"_s);
+    // A double click on the keyword's 分词 opens it for mending (and shows no sightings).
+    QTableView *view = window->keywordTable()->table();
+    QModelIndex cell;
+    for (int shown = 0; shown < view->model()->rowCount(); ++shown) {
+        const QModelIndex index = view->model()->index(shown, MinedKeywordModel::WordsColumn);
+        if (index.siblingAtColumn(0).data().toString() == u"儿童吸管杯鸾翎同款"_s)
+            cell = index;
+    }
+    QVERIFY(cell.isValid());
+    const QWidget *tab = window->tabs()->currentWidget();
+    view->scrollTo(cell);
+    const QPoint at = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     auto *dialog = window->findChild<CutMendDialog *>();
+    QCOMPARE(window->tabs()->currentWidget(), tab);
+    // The seller reads 鸾翎同 as no word: selects 鸾翎 in the keyword and adds it.
     QVERIFY(dialog);
     QVERIFY(!dialog->addButton()->isEnabled());
     dialog->keywordEdit()->setSelection(5, 2);
