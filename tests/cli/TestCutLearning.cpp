@@ -1,4 +1,5 @@
 #include "CliTestSupport.h"
+#include "LoopbackServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,7 @@ class TestCutLearning : public QObject
 private slots:
     void learnListsProposals_data();
     void learnListsProposals();
+    void learnsFromTheHistory();
     void acceptAddsToTheDictionary();
     void acceptAddsToTheWindowsDictionary();
     void wrongCommandLines_data();
@@ -103,6 +105,40 @@ void TestCutLearning::learnListsProposals()
     const CliRun learnt = runCli({"cut", "--from", rows, "--learn", "-f", format});
     QVERIFY2(learnt.exitCode == 0, learnt.err);
     QCOMPARE(learnt.out, expected);
+}
+
+void TestCutLearning::learnsFromTheHistory()
+{
+    // A run of four names mined from a service answering with cups; 雀羽杯 is a name, so its
+    // own answers repeat it.
+    const Graph graph{
+        {"保温杯",
+            {"鸾翎保温杯", "保温杯鸾翎儿童", "保温杯男士高端", "保温杯女士便携", "保温杯316不锈钢",
+                "鸾翎保温杯推荐", "保温杯推荐品牌"}},
+        {"水杯", {"鸾翎水杯", "水杯女夏季鸾翎", "水杯大容量", "水杯玻璃"}},
+        {"吸管杯", {"鸾翎吸管杯", "儿童吸管杯鸾翎同款", "吸管杯成人", "吸管杯防摔"}},
+        {"雀羽杯",
+            {"雀羽杯大容量", "雀羽杯儿童", "雀羽杯女生", "雀羽杯男", "雀羽杯儿童吸管",
+                "大容量雀羽杯女"}},
+    };
+    LoopbackServer server(serve(graph));
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    const QStringList names{"保温杯", "水杯", "吸管杯", "雀羽杯"};
+    QCOMPARE(runCli(QStringList{"--host", server.host(), "--database", database, "--interval", "0"}
+                 + names)
+                 .exitCode,
+        0);
+    const CliRun learnt = runCli(
+        QStringList{"cut", "--learn", "--whole-run", "--database", database, "-f", "tsv"} + names);
+    QVERIFY2(learnt.exitCode == 0, learnt.err);
+    const QList<QByteArray> lines = learnt.out.split('\n');
+    QCOMPARE(lines.value(0), utf8("word\tkeywords\tqueries\tcohesion\tfreedom"));
+    QVERIFY2(lines.value(1).startsWith(utf8("鸾翎\t7\t3\t")), learnt.out);
+    QVERIFY2(!learnt.out.contains(utf8("雀羽")), learnt.out);
+    // One name's keywords alone: too few queries.
+    QCOMPARE(runCli(QStringList{"cut", "--learn", "--database", database, "-f", "tsv"} + names).out,
+        utf8("word\tkeywords\tqueries\tcohesion\tfreedom\n"));
 }
 
 void TestCutLearning::acceptAddsToTheDictionary()
