@@ -32,7 +32,8 @@ struct NewWordLimits
     int minQueries = 3;       // distinct queries listing them
     double minCohesion = 2.0; // natural log: its parts together at least e² (7.4) times chance
     double minFreedom = 1.2;  // natural log: more varied than three neighbours equally often
-    // The most strings counted at once; past it the rarest are dropped and not counted again.
+    // The most strings counted at once (at least 65 536; StringCounts): past it the rarest are
+    // dropped, their counts so far lost.
     qsizetype maxGrams = qsizetype(1) << 20;
 };
 
