@@ -1,34 +1,29 @@
 #include "WorkbenchWindow.h"
 
 #include "ChangesPanel.h"
-#include "CutMendDialog.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
-#include "KeywordTableExport.h"
 #include "MinedKeywordModel.h"
 #include "NewWordsPanel.h"
 #include "RootsPanel.h"
 #include "RunListModel.h"
 #include "RunLock.h"
 #include "RunSelector.h"
-#include "RunWords.h"
 #include "RunsPanel.h"
 #include "WindowSettings.h"
-#include "WordListAppend.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
+#include "WorkbenchWords.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -178,23 +173,10 @@ void WorkbenchWindow::createControls()
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
-    connect(m_keywords, &KeywordTable::cutChosen, this, &WorkbenchWindow::mendCut);
-    connect(m_newWords, &NewWordsPanel::accepted, this,
-        [this](const QString &word) { addToDictionary({word}); });
-    QTableView *keywords = m_keywords->table();
-    keywords->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(keywords, &QWidget::customContextMenuRequested, this, [this, keywords](QPoint at) {
-        const QModelIndex index = keywords->indexAt(at);
-        if (!index.isValid())
-            return;
-        const QString keyword
-            = index.siblingAtColumn(int(KeywordTableColumn::Keyword)).data().toString();
-        auto *menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(
-            QStringLiteral("加入我的词典…"), this, [this, keyword] { mendCut(keyword); });
-        menu->popup(keywords->viewport()->mapToGlobal(at));
-    });
+    m_words = new WorkbenchWords(m_tasks.get(), m_keywords, m_newWords, this);
+    connect(m_words, &WorkbenchWords::said, this, &WorkbenchWindow::say);
+    connect(m_words, &WorkbenchWords::counted, this, &WorkbenchWindow::wordsCounted);
+    connect(m_words, &WorkbenchWords::dictionaryChanged, this, &WorkbenchWindow::recount);
 }
 
 void WorkbenchWindow::restoreLayout()
@@ -289,7 +271,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     if (!contents.error.isEmpty()) {
         m_keywords->model()->clear();
         m_roots->setTable({});
-        m_newWords->setWords({});
+        m_words->clear();
         say(contents.error);
         return;
     }
@@ -307,7 +289,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     m_roots->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
     m_roots->setTable(std::move(contents.roots));
-    countWords();
+    m_words->count(m_heat);
     say(QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
             .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
             .arg(contents.rows.size())
@@ -410,7 +392,7 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_roots->setNames({});
         m_keywords->model()->clear();
         m_roots->setTable({});
-        m_newWords->setWords({});
+        m_words->clear();
         m_changes->setEarlierRuns({}, 0);
     }
     listRuns();
@@ -431,57 +413,17 @@ void WorkbenchWindow::editWordList(bool dictionary)
 void WorkbenchWindow::recount(const QString &said)
 {
     countRootsAgain(said);
-    countWords();
-}
-
-void WorkbenchWindow::countWords()
-{
-    const quint64 count = ++m_wordCounts;
-    m_tasks->post(
-        this,
-        [heat = m_heat, rows = m_keywords->model()->rows(), lists = readAnalysisWordLists()] {
-            return analyseRunWords(heat, rows, lists);
-        },
-        [this, count](RunWords words) {
-            if (count != m_wordCounts)
-                return;
-            m_keywords->model()->setCuts(words.cuts);
-            m_newWords->setWords(words.newWords);
-            emit wordsCounted();
-        });
+    m_words->count(m_heat);
 }
 
 void WorkbenchWindow::mendCut(const QString &keyword)
 {
-    const MinedKeywordModel *model = m_keywords->model();
-    QStringList words;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->rows().at(row).keyword == keyword) {
-            words = model->cut(row);
-            break;
-        }
-    }
-    auto *dialog = new CutMendDialog(keyword, words, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &CutMendDialog::wordChosen, this,
-        [this](const QString &word) { addToDictionary({word}); });
-    dialog->open();
+    m_words->mendCut(keyword);
 }
 
 bool WorkbenchWindow::addToDictionary(const QStringList &words)
 {
-    const WordListAppending appending = appendToWordListFile(userDictionaryPath(), words);
-    if (!appending.error.isEmpty()) {
-        say(QStringLiteral("无法写入我的词典：%1").arg(appending.error));
-        return false;
-    }
-    if (appending.added.isEmpty()) {
-        say(QStringLiteral("我的词典里已经有“%1”").arg(words.join(QStringLiteral("、"))));
-        return true;
-    }
-    recount(QStringLiteral("已把“%1”加入我的词典，分词、词根和标题已重新计算")
-                .arg(appending.added.join(QStringLiteral("、"))));
-    return true;
+    return m_words->addToDictionary(words);
 }
 
 void WorkbenchWindow::countRootsAgain(const QString &done)

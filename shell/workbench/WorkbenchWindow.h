@@ -20,6 +20,7 @@ class NewWordsPanel;
 class RootsPanel;
 class RunsPanel;
 class WorkbenchTasks;
+class WorkbenchWords;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
 // seller works with the results of the runs: the runs on the left (RunsPanel); on the right the
@@ -104,9 +105,7 @@ private:
     // Compares the run shown with the earlier run chosen, or (0) the one the history's rule takes.
     void compare(qint64 chosen);
     void showSightings(const QString &keyword);
-    // Counts the cuts and the new words of the run shown, off the window's thread.
-    void countWords();
-    // Counts the root words again (countRootsAgain()), then the words.
+    // Counts the root words again (countRootsAgain()), then the cuts and new words.
     void recount(const QString &said);
 
     QString m_historyPath;
@@ -117,7 +116,6 @@ private:
     QList<std::pair<QString, QList<KeywordHeat>>> m_nameHeat; // and of each of its names
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
-    quint64 m_wordCounts = 0;  // likewise for counting the words
     bool m_shown = false;      // the dividers are restored on the first show
 
     QSplitter *m_splitter = nullptr;
@@ -127,6 +125,7 @@ private:
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
     NewWordsPanel *m_newWords = nullptr;
+    WorkbenchWords *m_words = nullptr; // the cuts, the new words and mending them
     QLabel *m_status = nullptr;
 };
 

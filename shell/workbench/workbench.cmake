@@ -21,5 +21,6 @@ target_sources(queyu_shell PRIVATE
     workbench/WorkbenchLauncher.cpp
     workbench/WorkbenchTasks.cpp
     workbench/WorkbenchWindow.cpp
+    workbench/WorkbenchWords.cpp
 )
 target_include_directories(queyu_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/workbench")
