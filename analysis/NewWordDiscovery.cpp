@@ -14,6 +14,10 @@ namespace queyu {
 
 namespace {
 
+// The most queries kept for one keyword: their text is taken out of it, and they count as its
+// queries. A keyword that more queries listed is rare; the first ones listing it are kept.
+constexpr qsizetype kQueriesKept = 32;
+
 // The entropy of neighbours seen total times, given the sum of c log c over their counts c.
 double entropy(double total, double countLogCount)
 {
@@ -66,8 +70,9 @@ void NewWordDiscovery::add(const QString &keyword, const QString &query)
     if (found == m_keywordIndex.cend()) {
         m_keywordIndex.insert(normal, m_keywords.size());
         m_keywords.append(Keyword{normal, {queryIndex}});
-    } else if (!m_keywords[*found].queries.contains(queryIndex)) {
-        m_keywords[*found].queries.append(queryIndex);
+    } else if (QList<int> &queries = m_keywords[*found].queries;
+               queries.size() < kQueriesKept && !queries.contains(queryIndex)) {
+        queries.append(queryIndex);
     }
 }
 

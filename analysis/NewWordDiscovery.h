@@ -64,7 +64,7 @@ public:
     explicit NewWordDiscovery(const NewWordLimits &limits = {});
 
     // Adds keyword as listed by query (both as given: they are put in normal form here). A
-    // keyword added again counts once; its further queries are taken out of it too.
+    // keyword added again counts once; its further queries (up to 32) are taken out of it too.
     void add(const QString &keyword, const QString &query);
     qsizetype keywordCount() const { return m_keywords.size(); }
 
