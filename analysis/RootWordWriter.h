@@ -26,8 +26,8 @@ QStringList rootWordFormatNames();
 // order, as UTF-8 text in format. The tables have the columns word, keywords, heat (four
 // decimals), count, best_position, banned (the banned word it holds, empty when none), kinds
 // (rootWordKindNames(), joined by commas; in jsonl a list).
-// options.guardFormulas guards csv cells, options.escapeControls escapes control characters for
-// a terminal. Cannot fail.
+// options.guardFormulas guards csv and tsv cells, options.escapeControls escapes control characters
+// for a terminal. Cannot fail.
 QByteArray writeRootWords(const RootWordTable &table, qsizetype top, RootWordFormat format,
     const MinedKeywordWriterOptions &options = {});
 

@@ -1,5 +1,9 @@
 #include "TitleBuilder.h"
 
+#include "NormalForm.h"
+#include "TitleRules.h"
+#include "TitleSearch.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
@@ -53,7 +57,9 @@ Place placeOf(const RootWordTable &table, const RootWord &root)
     return {-keyword.keyword.heat, hottest, keyword.words.indexOf(root.word)};
 }
 
-QString joinWords(const QList<TitleWord> &words)
+} // namespace
+
+QString joinTitleWords(const QList<TitleWord> &words)
 {
     QString text;
     for (const TitleWord &word : words) {
@@ -65,8 +71,7 @@ QString joinWords(const QList<TitleWord> &words)
     return text;
 }
 
-// The share of all heat held by the keywords every word of which occurs in text.
-double coverageOf(const RootWordTable &table, const QString &text)
+double titleCoverage(const RootWordTable &table, const QString &text)
 {
     if (table.totalHeat <= 0)
         return 0;
@@ -82,8 +87,6 @@ double coverageOf(const RootWordTable &table, const QString &text)
     return covered / table.totalHeat;
 }
 
-} // namespace
-
 int titleUnits(QStringView text)
 {
     int units = 0;
@@ -95,98 +98,77 @@ int titleUnits(QStringView text)
 TitleBuilding buildTitle(const RootWordTable &table, const TitleOptions &options)
 {
     TitleBuilding building;
+    TitleCandidates candidates = buildTitles(table, options, 1);
+    if (candidates.titles.isEmpty())
+        building.error = candidates.error;
+    else
+        building.title = candidates.titles.takeFirst();
+    return building;
+}
+
+TitleCandidates buildTitles(const RootWordTable &table, const TitleOptions &options, int count)
+{
+    TitleCandidates candidates;
     if (options.budget < 1) {
-        building.error = Tr::tr("the budget must be at least 1 unit, not %1").arg(options.budget);
-        return building;
+        candidates.error = Tr::tr("the budget must be at least 1 unit, not %1").arg(options.budget);
+        return candidates;
     }
-    const WordList must(options.must);
+    WordList must(options.must);
     const WordList avoid(options.avoid);
     for (const QString &word : must.words()) {
         const QString avoided = avoid.firstMatch(word);
         if (!avoided.isEmpty()) {
-            building.error
+            candidates.error
                 = QStringLiteral("\"%1\" is both a word to use and one to avoid (\"%2\")")
                       .arg(word, avoided);
-            return building;
+            return candidates;
         }
     }
-
-    QHash<QString, const RootWord *> roots;
-    roots.reserve(table.roots.size());
-    for (const RootWord &root : table.roots)
-        roots.insert(root.word, &root);
-    QHash<QString, Place> places;
-    for (qsizetype i = 0; i < must.words().size(); ++i) {
-        const RootWord *root = roots.value(must.words()[i]);
-        places.insert(must.words()[i],
-            root ? placeOf(table, *root) : Place{std::numeric_limits<double>::infinity(), 0, i});
-    }
-    const auto heatOf = [&](const QString &word) {
-        const RootWord *root = roots.value(word);
-        return root ? root->heat : 0.0;
-    };
-    const auto ordered = [&](QList<TitleWord> words) {
-        std::stable_sort(words.begin(), words.end(), [&](const TitleWord &a, const TitleWord &b) {
-            return places.value(a.word) < places.value(b.word);
-        });
-        return words;
-    };
-
-    QList<TitleWord> chosen;
-    QSet<QString> taken;
+    QList<TitleWord> named;
+    const QString brand = normalForm(options.brand);
+    if (!brand.isEmpty())
+        named.append({brand, 0, true});
     for (const QString &word : must.words()) {
-        chosen.append({word, heatOf(word), true});
-        taken.insert(word);
+        if (word != brand)
+            named.append({word, 0, true});
     }
-    const int mustUnits = titleUnits(joinWords(ordered(chosen)));
-    if (mustUnits > options.budget) {
-        building.error = Tr::tr("the words that must be in take %1 units, more than the "
-                                "budget of %2")
-                             .arg(mustUnits)
-                             .arg(options.budget);
-        return building;
+    const int namedUnits = titleUnits(joinTitleWords(named));
+    if (namedUnits > options.budget) {
+        candidates.error = Tr::tr("the words that must be in take %1 units, more than the "
+                                  "budget of %2")
+                               .arg(namedUnits)
+                               .arg(options.budget);
+        return candidates;
     }
 
-    struct Candidate
-    {
-        const RootWord *root;
-        int units;
-        double perUnit;
+    const TitleSearch search(table, options, shippedTitleRules());
+    QList<QStringList> wordSets;
+    const auto offer = [&](std::optional<Title> title) {
+        if (!title || candidates.titles.size() >= count)
+            return;
+        QStringList words;
+        for (const TitleWord &word : std::as_const(title->words))
+            words.append(word.word);
+        words.sort();
+        if (wordSets.contains(words))
+            return;
+        wordSets.append(words);
+        candidates.titles.append(std::move(*title));
     };
-    QList<Candidate> candidates;
-    for (const RootWord &root : table.roots) {
-        if (!taken.contains(root.word) && !avoid.matches(root.word) && !root.isBanned()) {
-            const int wordUnits = titleUnits(root.word);
-            candidates.append({&root, wordUnits, root.heat / wordUnits});
-        }
+    offer(search.grow(0));
+    // The other side of each choice (幼猫 for 成猫, the second device brand), hottest first;
+    // then other first steps.
+    for (const QString &choice : search.choices()) {
+        if (candidates.titles.size() >= count)
+            break;
+        offer(TitleSearch(table, options, shippedTitleRules(), {choice}).grow(0));
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
-        if (a.perUnit != b.perUnit)
-            return a.perUnit > b.perUnit;
-        return a.root->word < b.root->word;
-    });
-    int units = mustUnits;
-    for (const Candidate &candidate : std::as_const(candidates)) {
-        const RootWord *root = candidate.root;
-        // A word cannot take fewer units than its own (and a separator may come with it).
-        if (units + candidate.units > options.budget)
-            continue;
-        // A word the title already holds (枸杞 after 枸杞子) would add units and nothing else.
-        const auto holds = [&](const TitleWord &word) { return word.word.contains(root->word); };
-        if (std::any_of(chosen.begin(), chosen.end(), holds))
-            continue;
-        QList<TitleWord> trial = chosen;
-        trial.append({root->word, root->heat, false});
-        places.insert(root->word, placeOf(table, *root));
-        const int trialUnits = titleUnits(joinWords(ordered(trial)));
-        if (trialUnits > options.budget)
-            continue;
-        chosen = std::move(trial);
-        units = trialUnits;
-    }
-
-    building.title = composeTitle(table, std::move(chosen));
-    return building;
+    for (int rank = 1; rank < count + 3 && candidates.titles.size() < count; ++rank)
+        offer(search.grow(rank));
+    if (candidates.titles.size() > 2)
+        std::stable_sort(candidates.titles.begin() + 1, candidates.titles.end(),
+            [](const Title &a, const Title &b) { return a.coverage > b.coverage; });
+    return candidates;
 }
 
 Title composeTitle(const RootWordTable &table, QList<TitleWord> words)
@@ -205,9 +187,23 @@ Title composeTitle(const RootWordTable &table, QList<TitleWord> words)
         return places.value(a.word) < places.value(b.word);
     });
     Title title;
-    title.text = joinWords(words);
+    title.text = joinTitleWords(words);
     title.units = titleUnits(title.text);
-    title.coverage = coverageOf(table, title.text);
+    title.coverage = titleCoverage(table, title.text);
+    title.words = std::move(words);
+    return title;
+}
+
+Title titleInOrder(const RootWordTable &table, QList<TitleWord> words)
+{
+    for (TitleWord &word : words) {
+        const RootWord *root = table.find(word.word);
+        word.heat = root ? root->heat : 0.0;
+    }
+    Title title;
+    title.text = joinTitleWords(words);
+    title.units = titleUnits(title.text);
+    title.coverage = titleCoverage(table, title.text);
     title.words = std::move(words);
     return title;
 }

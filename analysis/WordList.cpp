@@ -1,5 +1,6 @@
 #include "WordList.h"
 
+#include "BoundedReading.h"
 #include "Lexicon.h"
 #include "LineList.h"
 #include "NormalForm.h"
@@ -55,6 +56,11 @@ WordListReading parseWordList(QByteArrayView bytes)
     case LineListProblem::Nul:
         reading.error = Tr::tr("line %1 holds a NUL character").arg(lines.problemLine);
         return reading;
+    case LineListProblem::MixedEncodings:
+        reading.error = Tr::tr("line %1 is UTF-8 text in a list read as GBK (two files of "
+                               "different encodings joined together?); save it in one encoding")
+                            .arg(lines.problemLine);
+        return reading;
     }
     QStringList words;
     for (const QString &line : lines.lines) {
@@ -65,6 +71,17 @@ WordListReading parseWordList(QByteArrayView bytes)
     return reading;
 }
 
+namespace {
+
+WordListReading refused(const QString &error)
+{
+    WordListReading reading;
+    reading.error = error;
+    return reading;
+}
+
+} // namespace
+
 WordListReading readWordListFile(const QString &path)
 {
     QFile file(path);
@@ -73,7 +90,27 @@ WordListReading readWordListFile(const QString &path)
         reading.error = Tr::tr("cannot read word list \"%1\": %2").arg(path, file.errorString());
         return reading;
     }
-    WordListReading reading = parseWordList(file.readAll());
+    const BoundedRead read = readBounded(file, kWordListLimits);
+    switch (read.problem) {
+    case BoundedReadProblem::None:
+        break;
+    case BoundedReadProblem::NotUtf8: // a list may be GBK: never asked for
+    case BoundedReadProblem::Unreadable:
+        return refused(Tr::tr("cannot read word list \"%1\": %2").arg(path, read.detail));
+    case BoundedReadProblem::TooLarge:
+        return refused(Tr::tr("word list \"%1\" is larger than %2 MiB: no list of words")
+                           .arg(path)
+                           .arg(kWordListLimits.maxBytes / (1024 * 1024)));
+    case BoundedReadProblem::Nul:
+        return refused(Tr::tr("word list \"%1\": %2")
+                           .arg(path, Tr::tr("line %1 holds a NUL character").arg(read.line)));
+    case BoundedReadProblem::LineTooLong:
+        return refused(Tr::tr("word list \"%1\": line %2 is longer than %3 KiB: no list of words")
+                           .arg(path)
+                           .arg(read.line)
+                           .arg(kWordListLimits.maxLineBytes / 1024));
+    }
+    WordListReading reading = parseWordList(read.bytes);
     if (!reading.list)
         reading.error = Tr::tr("word list \"%1\": %2").arg(path, reading.error);
     return reading;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BoundedReading.h"
+
 #include <QByteArrayView>
 #include <QSet>
 #include <QString>
@@ -57,8 +59,12 @@ struct WordListReading
 // naming the first such line. Reads nothing from disk.
 WordListReading parseWordList(QByteArrayView bytes);
 
+// What a word list file may hold: far more than the largest dictionary.
+inline constexpr ReadLimits kWordListLimits{32 * 1024 * 1024, 64 * 1024, true};
+
 // The words of the list file at path (a file of the program's resources, ":/...", too).
-// Refuses a file that cannot be read, naming it, and what parseWordList() refuses.
+// Refuses a file that cannot be read, naming it, one that passes kWordListLimits (read as
+// readBounded() reads) and what parseWordList() refuses.
 WordListReading readWordListFile(const QString &path);
 
 // The lists shipped with the program, kept in its resources; their text files are in

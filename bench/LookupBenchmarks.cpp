@@ -2,9 +2,9 @@
 // on 1 KiB and on 1 MiB. script/bench compares the 1 MiB case with 1024 times the 1 KiB case to
 // check that the cost grows linearly.
 #include "BenchmarkReplies.h"
-#include "JsonReplyReader.h"
+#include "JsonReading.h"
+#include "ReceivedReply.h"
 #include "ReplyDecoding.h"
-#include "ReplyReader.h"
 #include "RequestAddress.h"
 #include "SuggestionFlattening.h"
 
@@ -61,20 +61,22 @@ void buildAddress(benchmark::State &state, qsizetype size)
     reportBytes(state, name.toUtf8().size());
 }
 
+// The JSON scan readReply makes of a decoded text: the text in UTF-8 first, then read in place.
 void readJson(benchmark::State &state, qsizetype size)
 {
     const QByteArray body = replyBytes(size);
     const QString text = QString::fromUtf8(body);
     for (auto _ : state)
-        benchmark::DoNotOptimize(readJsonReply(text));
+        benchmark::DoNotOptimize(scanJsonReading(text.toUtf8()));
     reportBytes(state, body.size());
 }
 
+// The same of a UTF-8 body, read in place.
 void readJsonUtf8(benchmark::State &state, qsizetype size)
 {
     const QByteArray body = replyBytes(size);
     for (auto _ : state)
-        benchmark::DoNotOptimize(readJsonReplyUtf8(body));
+        benchmark::DoNotOptimize(scanJsonReading(body));
     reportBytes(state, body.size());
 }
 
@@ -101,7 +103,8 @@ void replyToKeywords(
     const QString itemName = benchItemName();
     for (auto _ : state) {
         QByteArray received(body.constData(), body.size());
-        benchmark::DoNotOptimize(readReplyBody(std::move(received), contentType, itemName));
+        benchmark::DoNotOptimize(readReply(
+            {200, contentType, std::move(received)}, itemName, ReplyForm::ObjectOrFlattened));
     }
     reportBytes(state, body.size());
 }
@@ -114,10 +117,11 @@ void replyToPendingKeywords(benchmark::State &state, qsizetype size)
     const QString itemName = benchItemName();
     for (auto _ : state) {
         QByteArray received(body.constData(), body.size());
-        std::shared_ptr<const PendingSuggestions> pending;
-        const SuggestionList read = readReplyBody(
-            std::move(received), "application/json; charset=utf-8", itemName, &pending);
+        const QueryResult read
+            = readReply({200, "application/json; charset=utf-8", std::move(received)}, itemName,
+                ReplyForm::ObjectOrFlattened, true);
         benchmark::DoNotOptimize(read);
+        const PendingSuggestions *const pending = read.pending.get();
         for (qsizetype i = 0; pending && i < pending->size(); ++i)
             benchmark::DoNotOptimize(pending->at(i));
     }
@@ -146,8 +150,8 @@ int main(int argc, char **argv)
 {
     registerSizes("HTTPEncode", encodeName);
     registerSizes("buildRequestAddress", buildAddress);
-    registerSizes("readJsonReply", readJson);
-    registerSizes("readJsonReplyUtf8", readJsonUtf8);
+    registerSizes("scanJsonReading.decodedText", readJson);
+    registerSizes("scanJsonReading", readJsonUtf8);
     registerSizes("readFlattenedReply", readFlattened);
     registerSizes("replyToKeywords", [](benchmark::State &state, qsizetype size) {
         replyToKeywords(state, size, "application/json; charset=utf-8", false);

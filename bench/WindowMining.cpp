@@ -10,6 +10,7 @@
 // Prints one JSON object: seconds (of the run), rows, longest_stall_ms (the longest gap between
 // the turns of a 5 ms timer during the run), ticks (its turns), idle_longest_stall_ms (the same
 // for the idle second before the run, with --idle-second).
+#include "KeywordTable.h"
 #include "MinedKeywordModel.h"
 #include "MiningPage.h"
 #include "ProgramIcon.h"
@@ -136,8 +137,9 @@ int main(int argc, char *argv[])
         }
         names = QString::fromUtf8(file.readAll());
     }
-    page->namesEdit()->setPlainText(names);
-    page->depthBox()->setValue(parser.value(depth).toInt());
+    page->findChild<QPlainTextEdit *>(QStringLiteral("c.namesEdit"))->setPlainText(names);
+    page->findChild<QSpinBox *>(QStringLiteral("c.depthBox"))
+        ->setValue(parser.value(depth).toInt());
     window.show();
 
     // The event loop's turns: a timer that asks to fire every 5 ms, and the longest gap seen.
@@ -171,11 +173,11 @@ int main(int argc, char *argv[])
     QTimer shooter;
     shooter.setInterval(20);
     QObject::connect(&shooter, &QTimer::timeout, [&] {
-        const QProgressBar *bar = page->progressBar();
+        const QProgressBar *bar = page->findChild<QProgressBar *>(QStringLiteral("c.progressBar"));
         if (shotTaken || bar->maximum() < 30 || bar->value() * 3 < bar->maximum() * 2)
             return;
         shotTaken = true;
-        page->table()->selectRow(2);
+        page->findChild<QTableView *>(QStringLiteral("table"))->selectRow(2);
         window.grab().save(shotPath);
     });
 
@@ -186,7 +188,11 @@ int main(int argc, char *argv[])
             window.grab().save(shotPath);
         std::printf("{\"seconds\": %.3f, \"rows\": %d, \"longest_stall_ms\": %.1f, \"ticks\": "
                     "%lld, \"idle_longest_stall_ms\": %.1f}\n",
-            seconds, page->model()->rowCount(), longestGap / 1e6, ticks, idleGap / 1e6);
+            seconds,
+            page->findChild<queyu::KeywordTable *>(QStringLiteral("c.keywordTable"))
+                ->model()
+                ->rowCount(),
+            longestGap / 1e6, ticks, idleGap / 1e6);
         std::fflush(stdout);
         QTimer::singleShot(0, &app, &QApplication::quit);
     });

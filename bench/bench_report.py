@@ -26,6 +26,12 @@
            (also run by history)
   analysis 100 000 keywords cut into words, their root words counted and a title built, against
            python3-jieba's jieba.lcut cutting the same keywords; and how often both cut alike
+  imports  an analytics export of 100 000 rows (csv, title lines, four columns of numbers) read
+           and joined with a run of 100 000 keywords, root words counted with the export's own
+           keywords and summed per root word: wall time and peak memory
+  radar    the radar of a name over 7 runs of 100 000 keywords each in a history file, against
+           its goal of 2 s (reading the runs, computing the classes and root words, writing)
+  title    the title builder on 100 000 keywords of one item: a title, and three candidates
 
 Each pair is measured side by side (alternating runs, medians), so a busy machine slows both.
 """
@@ -776,6 +782,29 @@ def workbench(build, work, runs):
         f"{statistics.median(f[1] for f in frames) / 1024:.1f} MiB")
 
 
+def radar(build, work, runs):
+    """The radar over seven runs of 100 000 keywords each, as "radar" computes it."""
+    print("radar: 7 runs of 100 000 keywords", flush=True)
+    helper = os.path.join(build, "bench", "queyu_radar_bench")
+    database = os.path.join(work, "radar.sqlite3")
+    subprocess.run([helper, "build", database, "100000"], check=True, stdout=subprocess.DEVNULL)
+    reports = []
+    for _ in range(runs):
+        process = subprocess.run([helper, "radar", database], capture_output=True, text=True)
+        if process.returncode != 0:
+            raise SystemExit(f"radar run failed: {process.stderr[-2000:]}")
+        reports.append(json.loads(process.stdout.strip().splitlines()[-1]))
+    seconds = [r["total_ms"] / 1000 for r in reports]
+    median = statistics.median(seconds)
+    row("radar", f"radar over {reports[0]['runs']} runs of {reports[0]['keywords_per_run']} "
+        f"keywords ({reports[0]['rows']} rows)",
+        f"{median:.2f} s (runs {', '.join(f'{t:.2f}' for t in seconds)})", "(goal <= 2)",
+        median <= 2)
+    row("radar", "of which reading the runs / computing",
+        f"{statistics.median(r['read_ms'] for r in reports) / 1000:.2f} / "
+        f"{statistics.median(r['compute_ms'] for r in reports) / 1000:.2f} s")
+
+
 def recording(build, work, runs):
     """Mining with the keyword history recording against the same run with --no-history."""
     print("recording: 500 queries at 20 ms, history on and off", flush=True)
@@ -997,6 +1026,18 @@ def analysis_roots(build, work, runs):
         "(goal <= 1)", ours_kib <= jieba_kib)
 
 
+def imports(build, work, runs):
+    print("imports: an export of 100 000 rows joined with a run of 100 000 keywords", flush=True)
+    program = os.path.join(build, "bench", "queyu_import_bench")
+    data = os.path.join(work, "imports")
+    subprocess.run([program, "--write", data, "100000"], check=True)
+    samples = side_by_side({"ours": [program, data]}, runs)
+    seconds, _, kib = medians(samples["ours"])
+    row("imports", "read, join, root words and their sums, wall", f"{seconds:.3f} s",
+        "(goal <= 2)", seconds <= 2)
+    row("imports", "peak memory, MiB", f"{kib / 1024:.1f}", "(goal <= 200)", kib <= 200 * 1024)
+
+
 def machine():
     cpu = "unknown"
     try:
@@ -1027,12 +1068,28 @@ def plan(build, work):
     row("plan", "peak memory, MiB", f"{kib / 1024:.1f}", "(goal <= 32)", kib <= 32 * 1024)
 
 
+# ---------------------------------------------------------------- title
+def title(build, repetitions):
+    print("title: the title builder on 100 000 keywords", flush=True)
+    result = subprocess.run(
+        [os.path.join(build, "bench", "queyu_title_bench"), "--benchmark_format=json",
+         f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"],
+        check=True, capture_output=True, text=True)
+    medians = {b["run_name"]: b["real_time"] for b in json.loads(result.stdout)["benchmarks"]
+               if b.get("aggregate_name") == "median"}
+    one = medians["buildTitle/100000"] / 1000
+    three = medians["buildTitles.3/100000"] / 1000
+    row("title", "a title of 100 000 keywords", f"{one:.3f} s", "(goal <= 0.5)", one <= 0.5)
+    row("title", "three candidates of 100 000 keywords", f"{three:.3f} s")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", required=True)
     parser.add_argument("--only", nargs="*",
                         default=["micro", "plan", "mining", "large", "burst", "zero", "window",
-                                 "soak", "page", "history", "pacing", "analysis", "workbench"])
+                                 "soak", "page", "history", "pacing", "analysis", "title",
+                                 "workbench", "radar", "imports"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--markdown", help="also write the table as Markdown to this file")
     args = parser.parse_args()
@@ -1068,8 +1125,14 @@ def main():
         if "analysis" in args.only:
             analysis(args.build, work, args.runs)
             analysis_roots(args.build, work, args.runs)
+        if "title" in args.only:
+            title(args.build, args.runs)
         if "workbench" in args.only:
             workbench(args.build, work, args.runs)
+        if "imports" in args.only:
+            imports(args.build, work, args.runs)
+        if "radar" in args.only:
+            radar(args.build, work, args.runs)
     print()
     print(f"machine: {machine()}")
     width = max(len(r[1]) for r in ROWS)

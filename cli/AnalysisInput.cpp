@@ -1,5 +1,6 @@
 #include "AnalysisInput.h"
 
+#include "BoundedReading.h"
 #include "HistoryCommand.h"
 #include "HistoryReader.h"
 #include "KeywordTableExport.h"
@@ -21,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -127,6 +128,32 @@ std::optional<QList<KeywordHeat>> historyKeywords(
     return tally.take();
 }
 
+// Says why the file of keywords shown could not be read within its limits.
+void reportRowFileProblem(const QString &shown, const BoundedLines &lines)
+{
+    switch (lines.problem()) {
+    case BoundedReadProblem::None:
+        break;
+    case BoundedReadProblem::Nul: // a row may hold one: never asked for
+    case BoundedReadProblem::Unreadable:
+        reportLine(Tr::tr("cannot read %1: %2").arg(shown, lines.detail()));
+        break;
+    case BoundedReadProblem::TooLarge:
+        reportLine(Tr::tr("%1 is larger than %2: no file of keywords this program wrote")
+                       .arg(shown, byteSizeText(kRowFileLimits.maxBytes)));
+        break;
+    case BoundedReadProblem::NotUtf8:
+        reportLine(Tr::tr("%1: the file is not UTF-8 text").arg(shown));
+        break;
+    case BoundedReadProblem::LineTooLong:
+        reportLine(Tr::tr("%1, line %2: longer than %3, which no row this program writes is")
+                       .arg(shown)
+                       .arg(lines.line())
+                       .arg(byteSizeText(kRowFileLimits.maxLineBytes)));
+        break;
+    }
+}
+
 // The lines of a file read at a time, and how many such batches are parsed at once.
 constexpr qsizetype kBatchLines = 1 << 14;
 constexpr int kParsingThreads = 8;
@@ -137,20 +164,21 @@ std::optional<QList<KeywordHeat>> fileKeywords(
     const AnalysisInputSettings &settings, QString *source, Listed *listed)
 {
     const QString &path = settings.fromPath;
+    const QString shown = quoted(QDir::toNativeSeparators(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportLine(Tr::tr("cannot read %1: %2")
-                       .arg(quoted(QDir::toNativeSeparators(path)), file.errorString()));
+        reportLine(Tr::tr("cannot read %1: %2").arg(shown, file.errorString()));
         return std::nullopt;
     }
     *source = QDir::toNativeSeparators(path);
     // Read a batch of lines at a time (each batch with the file's header line), each row
     // tallied and let go at once, so that the whole file's rows are never held together.
-    const QByteArray first = file.readLine();
+    BoundedLines lines(file, kRowFileLimits);
+    const QByteArray first = lines.next();
     const bool jsonl = first.startsWith('{') || first.startsWith("\xEF\xBB\xBF{");
     const QByteArray header = jsonl ? QByteArray() : first;
     QByteArray batch = first;
-    qsizetype lines = 1;
+    qsizetype batchLines = 1;
     QString name = settings.wholeRun ? QString() : settings.seed;
     bool named = settings.wholeRun || !settings.seed.isEmpty();
     QStringList seeds;
@@ -198,18 +226,25 @@ std::optional<QList<KeywordHeat>> fileKeywords(
     };
     const auto endBatch = [&] {
         batches.push_back(std::exchange(batch, header));
-        lines = 0;
+        batchLines = 0;
     };
     bool read = true;
-    while (read && !file.atEnd()) {
-        batch += file.readLine();
-        if (++lines == kBatchLines) {
+    while (read && lines.problem() == BoundedReadProblem::None && !lines.atEnd()) {
+        const QByteArray line = lines.next();
+        if (line.isEmpty())
+            break;
+        batch += line;
+        if (++batchLines == kBatchLines) {
             endBatch();
             if (batches.size() == size_t(pool.maxThreadCount()))
                 read = tallyBatches();
         }
     }
-    if (read && (lines > 0 || (batches.empty() && index == 0)))
+    if (lines.problem() != BoundedReadProblem::None) {
+        reportRowFileProblem(shown, lines);
+        return std::nullopt;
+    }
+    if (read && (batchLines > 0 || (batches.empty() && index == 0)))
         endBatch();
     if (read && !batches.empty())
         read = tallyBatches();
@@ -222,7 +257,8 @@ std::optional<QList<KeywordHeat>> fileKeywords(
         name = settings.wholeRun ? QString() : settings.seed;
         named = settings.wholeRun || !settings.seed.isEmpty();
         file.seek(0);
-        MinedKeywordReading whole = readMinedKeywords(file.readAll());
+        const BoundedRead all = readBounded(file, kRowFileLimits);
+        MinedKeywordReading whole = readMinedKeywords(all.bytes);
         if (!whole.rows) {
             reportLine(
                 QStringLiteral("%1: %2").arg(quoted(QDir::toNativeSeparators(path)), whole.error));
@@ -280,9 +316,13 @@ AnalysisOptionTable::AnalysisOptionTable()
 
 void AnalysisOptionTable::addTo(QCommandLineParser &parser) const
 {
-    for (const QCommandLineOption *option :
-        {&run, &from, &database, &userDict, &stopWords, &seed, &wholeRun})
-        parser.addOption(*option);
+    for (const QCommandLineOption &option : options())
+        parser.addOption(option);
+}
+
+QList<QCommandLineOption> AnalysisOptionTable::options() const
+{
+    return {run, from, database, userDict, stopWords, seed, wholeRun};
 }
 
 bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &command,
@@ -439,3 +479,5 @@ std::optional<RunInfo> chooseAnalysisRun(
         *error = Tr::tr("no run of these names answered a query in %1").arg(file);
     return run;
 }
+
+} // namespace queyu

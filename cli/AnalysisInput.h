@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedReading.h"
 #include "CommandInput.h"
 #include "HistoryReader.h"
 #include "KeywordHeat.h"
@@ -14,6 +15,11 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+namespace queyu {
+
+// What a file given to --from may hold: far more than any run's rows.
+inline constexpr queyu::ReadLimits kRowFileLimits{256 * 1024 * 1024, 1024 * 1024, false, true};
 
 // What "roots" and "title" analyse: the keywords of a run kept in the history, or of a file that
 // queyuxingpan-cli wrote, with the word lists they are cut and counted with.
@@ -35,6 +41,7 @@ struct AnalysisOptionTable
 {
     AnalysisOptionTable();
     void addTo(QCommandLineParser &parser) const;
+    QList<QCommandLineOption> options() const;
     // Reads the options and the names from parser after parsing. Returns false with *error when
     // a value is wrong or the keywords' source is missing or given twice. Reads no file.
     bool read(const QCommandLineParser &parser, const QString &command,
@@ -97,3 +104,5 @@ queyu::RootWordTable rootWordsOf(AnalysisInput &&input);
 // nullopt with *error when there is none.
 std::optional<queyu::RunInfo> chooseAnalysisRun(
     queyu::HistoryReader &store, const QStringList &names, qint64 runId, QString *error);
+
+} // namespace queyu

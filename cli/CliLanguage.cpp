@@ -5,7 +5,10 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
 #endif
+
+namespace queyu {
 
 namespace {
 
@@ -73,3 +76,5 @@ bool CliLanguage::load(QTranslator &translator, Language language)
             ? QStringLiteral(":/i18n/queyuxingpan-cli_zh_CN.qm")
             : QStringLiteral(":/i18n/queyuxingpan-cli_en.qm"));
 }
+
+} // namespace queyu

@@ -6,6 +6,8 @@
 
 class QTranslator;
 
+namespace queyu {
+
 // The language queyuxingpan-cli speaks to its user: its help, messages and text reports. Rows
 // of data (tsv, csv, jsonl, the lines format) and exit statuses are the same in every language.
 class CliLanguage
@@ -31,3 +33,5 @@ public:
     // holds none (then the English source texts are shown as they are).
     static bool load(QTranslator &translator, Language language);
 };
+
+} // namespace queyu

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "NameListFile.h"
+
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <functional>
+#include <memory>
+
+namespace queyu {
 
 // What a command's settings are read from: its arguments, and standard input where names can come
 // from there.
@@ -12,7 +18,11 @@ struct CommandInput
     QList<QByteArray> arguments;
     bool stdinIsTerminal = false;
     bool stderrIsTerminal = false;
-    // Everything standard input holds, up to its end. Called at most once, and only when the names
-    // or suffixes come from there.
-    std::function<QByteArray()> readStdin;
+    // Standard input, open to read. Called at most once, and only when the names come from
+    // there; nullptr when it cannot be opened.
+    std::function<std::unique_ptr<QIODevice>()> openStdin;
+    // How much a list of names or suffixes (a file, standard input) may hold.
+    queyu::ReadLimits listLimits = queyu::kNameLinesLimits;
 };
+
+} // namespace queyu

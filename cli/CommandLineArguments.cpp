@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
 #endif
+
+namespace queyu {
 
 namespace CommandLineArguments {
 
@@ -58,3 +61,5 @@ QList<QByteArray> read(int argc, char *argv[])
 }
 
 } // namespace CommandLineArguments
+
+} // namespace queyu

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QStringView>
 
+namespace queyu {
+
 // The program's arguments as bytes, the first being the program's name.
 namespace CommandLineArguments {
 
@@ -19,3 +21,5 @@ QList<QByteArray> read(int argc, char *argv[]);
 QByteArray utf8Bytes(QStringView text);
 
 } // namespace CommandLineArguments
+
+} // namespace queyu

@@ -13,7 +13,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -25,6 +25,7 @@ struct OptionTable
         QStringLiteral("format")};
     QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
         CutCommand::tr("Put a ' before csv cells that a spreadsheet would take for a formula.")};
+    QCommandLineOption csvRaw{QStringLiteral("csv-raw"), csvRawHelp()};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         CutCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
@@ -42,7 +43,7 @@ struct OptionTable
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
         for (const QCommandLineOption *option :
-            {&format, &csvSafe, &output, &learn, &accept, &help})
+            {&format, &csvSafe, &csvRaw, &output, &learn, &accept, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             CutCommand::tr("The names of the run whose keywords to cut."),
@@ -55,9 +56,10 @@ CutSettingsReading readAcceptSettings(
     const QCommandLineParser &parser, const OptionTable &table, CutSettings settings)
 {
     CutSettingsReading reading;
-    for (const QCommandLineOption *other : {&table.input.run, &table.input.from,
-             &table.input.database, &table.input.stopWords, &table.input.seed,
-             &table.input.wholeRun, &table.format, &table.csvSafe, &table.output, &table.learn}) {
+    for (const QCommandLineOption *other :
+        {&table.input.run, &table.input.from, &table.input.database, &table.input.stopWords,
+            &table.input.seed, &table.input.wholeRun, &table.format, &table.csvSafe, &table.csvRaw,
+            &table.output, &table.learn}) {
         if (parser.isSet(*other)) {
             reading.error = CutCommand::tr("--accept adds words to the user dictionary; give "
                                            "no --%1 with it")
@@ -86,6 +88,14 @@ CutSettingsReading readAcceptSettings(
 }
 
 } // namespace
+
+QList<QCommandLineOption> CutCommand::options()
+{
+    const OptionTable table;
+    return table.input.options()
+        + QList{table.format, table.csvSafe, table.csvRaw, table.output, table.learn, table.accept,
+            table.help};
+}
 
 CutSettingsReading readCutSettings(const CommandInput &input)
 {
@@ -122,12 +132,24 @@ CutSettingsReading readCutSettings(const CommandInput &input)
         settings.format = format.value_or(RootWordFormat::Text);
     }
     settings.csvSafe = parser.isSet(table.csvSafe);
+    settings.csvRaw = parser.isSet(table.csvRaw);
+    reading.error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
+        !settings.workbook
+            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv));
+    if (!reading.error.isEmpty())
+        return reading;
     if (parser.isSet(table.output)) {
         reading.error = outputPathProblem(parser.value(table.output));
         if (!reading.error.isEmpty())
             return reading;
         settings.outputPath = parser.value(table.output);
         reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
+        if (reading.error.isEmpty())
+            reading.error = outputOverInputProblem(settings.outputPath,
+                {{QStringLiteral("--from"), settings.input.fromPath},
+                    {QStringLiteral("--user-dict"), settings.input.userDictPath},
+                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath}},
+                false);
         if (!reading.error.isEmpty())
             return reading;
     }
@@ -169,13 +191,15 @@ int CutCommand::execute()
                            .arg(quoted(m_settings.outputPath), error));
             return kOutputFailed;
         }
-        return writeWholeOutput(m_settings.outputPath, *workbook);
+        return writeWholeOutput(m_settings.outputPath, *workbook, table.keywords.size());
     }
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
     MinedKeywordWriterOptions options;
-    options.guardFormulas = m_settings.csvSafe;
+    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
     options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    return writeWholeOutput(
-        m_settings.outputPath, writeCutKeywords(table, m_settings.format, options));
+    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    out += writeCutKeywords(table, m_settings.format, options);
+    return writeWholeOutput(m_settings.outputPath, out, table.keywords.size());
 }
 
 int CutCommand::writeNewWordsOf(const AnalysisInput &input)
@@ -185,11 +209,13 @@ int CutCommand::writeNewWordsOf(const AnalysisInput &input)
         discovery.add(keyword, query);
     const QList<NewWord> words
         = discovery.proposals(KnownWords(WordDictionary::builtIn(), input.lexiconWords));
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
     MinedKeywordWriterOptions options;
-    options.guardFormulas = m_settings.csvSafe;
+    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
     options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    return writeWholeOutput(
-        m_settings.outputPath, writeNewWords(words, m_settings.format, options));
+    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    out += writeNewWords(words, m_settings.format, options);
+    return writeWholeOutput(m_settings.outputPath, out, words.size());
 }
 
 int CutCommand::acceptWords()
@@ -266,5 +292,7 @@ Examples:
   %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
 )TEXT")
               .arg(programName())
-        + learningHelp();
+        + learningHelp() + u'\n' + spreadsheetFileHelp();
 }
+
+} // namespace queyu

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // "cut NAME...": every keyword of a run with the words it is cut into, as the root words and
 // titles count them.
 struct CutSettings
@@ -17,6 +19,7 @@ struct CutSettings
     queyu::RootWordFormat format = queyu::RootWordFormat::Text;
     bool workbook = false; // --format xlsx: an Excel workbook instead of format (needs outputPath)
     bool csvSafe = false;
+    bool csvRaw = false;
     QString outputPath;  // empty: standard output
     bool learn = false;  // --learn: the new words the keywords suggest instead of the cuts
     bool accept = false; // --accept: add acceptWords to the user dictionary, read no keywords
@@ -47,6 +50,8 @@ public:
     int execute();
 
     static QString helpText();
+    // Every option the command takes, to tell an option's value from the command word.
+    static QList<QCommandLineOption> options();
     // The part of the help on --learn and --accept.
     static QString learningHelp();
 
@@ -56,3 +61,5 @@ private:
 
     CutSettings m_settings;
 };
+
+} // namespace queyu

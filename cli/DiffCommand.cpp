@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -40,9 +40,8 @@ struct OptionTable
     QCommandLineOption format{{QStringLiteral("f"), QStringLiteral("format")},
         DiffCommand::tr("Output format: text, tsv, csv or jsonl (default text)."),
         QStringLiteral("format")};
-    QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
-        DiffCommand::tr("With --format csv: put a ' before cells that start with =, +, -, @, tab "
-                        "or CR (not numbers), so spreadsheets do not run them as formulas.")};
+    QCommandLineOption csvSafe{QStringLiteral("csv-safe"), csvSafeHelp()};
+    QCommandLineOption csvRaw{QStringLiteral("csv-raw"), csvRawHelp()};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         DiffCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
@@ -53,7 +52,7 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option :
-            {&database, &since, &minChange, &format, &csvSafe, &output, &help})
+            {&database, &since, &minChange, &format, &csvSafe, &csvRaw, &output, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             DiffCommand::tr("The names whose runs to compare: runs that planned every one of "
@@ -76,6 +75,25 @@ QString localTime(const QDateTime &moment)
 
 } // namespace
 
+namespace {
+
+// The first moment of local time after date and time, which local time skips; nullopt when
+// there is none within a day.
+std::optional<QDateTime> firstLocalMomentAfter(const QDate &date, const QTime &time)
+{
+    // Local time skips whole minutes, never more than a day.
+    const QDateTime wall(date, QTime(time.hour(), time.minute()), Qt::UTC);
+    for (int minutes = 1; minutes <= 25 * 60; ++minutes) {
+        const QDateTime next = wall.addSecs(60 * minutes);
+        const QDateTime local(next.date(), next.time(), Qt::LocalTime);
+        if (local.isValid() && local.time() == next.time())
+            return local;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QDateTime> readSinceDate(const QString &text)
 {
     static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -93,9 +111,18 @@ std::optional<QDateTime> readSinceDate(const QString &text)
     if (!text.contains(u'T'))
         return std::nullopt;
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!moment.isValid())
+    if (moment.isValid() && moment.timeSpec() != Qt::LocalTime)
+        return moment; // UTC or an offset: no local time to resolve
+    // The date and time as written, read apart from the local time zone.
+    const QDateTime written = QDateTime::fromString(text + u'Z', Qt::ISODateWithMs);
+    if (!written.isValid())
         return std::nullopt;
-    return moment;
+    const QDateTime local(written.date(), written.time(), Qt::LocalTime);
+    if (local.isValid() && local.date() == written.date() && local.time() == written.time())
+        return local;
+    // A time that a daylight-saving change skips (00:30 where the clocks go from 00:00 to 01:00)
+    // is the first moment after the gap, as a day that starts in one starts there.
+    return firstLocalMomentAfter(written.date(), written.time());
 }
 
 DiffSettingsReading readDiffSettings(const CommandInput &input)
@@ -147,7 +174,7 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
     for (const QString &given : parser.optionNames()) {
         const QCommandLineOption *option = nullptr;
         for (const QCommandLineOption *candidate : {&table.database, &table.since, &table.minChange,
-                 &table.format, &table.csvSafe, &table.output}) {
+                 &table.format, &table.csvSafe, &table.csvRaw, &table.output}) {
             if (candidate->names().contains(given))
                 option = candidate;
         }
@@ -188,6 +215,8 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
             settings.format = *format;
         } else if (option == &table.csvSafe) {
             settings.csvSafe = true;
+        } else if (option == &table.csvRaw) {
+            settings.csvRaw = true;
         } else if (option == &table.output) {
             error = outputPathProblem(value);
             if (!error.isEmpty())
@@ -196,10 +225,10 @@ DiffSettingsReading readDiffSettings(const CommandInput &input)
         }
         Q_UNUSED(name);
     }
-    if (settings.csvSafe && settings.format != HistoryDiffFormat::Csv) {
-        error = DiffCommand::tr("--csv-safe applies to --format csv only");
+    error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
+        settings.format == HistoryDiffFormat::Csv || settings.format == HistoryDiffFormat::Tsv);
+    if (!error.isEmpty())
         return reading;
-    }
     error = outputOverHistoryProblem(settings.outputPath, settings.databasePath);
     if (!error.isEmpty())
         return reading;
@@ -272,6 +301,18 @@ int DiffCommand::execute()
         }
     }
 
+    // Names neither run planned would be compared over no queries: a mistyped name.
+    QStringList unplanned;
+    for (const QString &name : m_settings.names) {
+        if (!oldRun->names.contains(name) && !newRun->names.contains(name))
+            unplanned.append(quoted(name));
+    }
+    if (!unplanned.isEmpty())
+        return fail(DiffCommand::tr("neither run %1 nor run %2 planned %3")
+                        .arg(oldRun->id)
+                        .arg(newRun->id)
+                        .arg(unplanned.join(QStringLiteral(", "))));
+
     HistoryDiffOptions options;
     options.minChangePercent = m_settings.minChangePercent;
     const std::optional<HistoryDiff> diff
@@ -279,11 +320,23 @@ int DiffCommand::execute()
     if (!diff)
         return fail(
             DiffCommand::tr("cannot compare runs %1 and %2").arg(oldRun->id).arg(newRun->id));
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
     MinedKeywordWriterOptions writerOptions;
     writerOptions.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    writerOptions.guardFormulas = m_settings.csvSafe;
+    writerOptions.guardFormulas
+        = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
+    const QByteArray start
+        = m_settings.format == HistoryDiffFormat::Csv ? csvFileStart(target) : QByteArray();
     return writeWholeOutput(m_settings.outputPath,
-        writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions));
+        start + writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions),
+        historyDiffRowCount(*diff));
+}
+
+QList<QCommandLineOption> DiffCommand::options()
+{
+    const OptionTable table;
+    return {table.database, table.since, table.runs, table.minChange, table.format, table.csvSafe,
+        table.output, table.help};
 }
 
 QString DiffCommand::helpText()
@@ -301,7 +354,8 @@ Compares two runs kept in the history. The runs of the names are those that plan
 every one of them as a seed; by default the latest two of one kind that answered their
 queries are compared, over those queries. For each query both runs answered it lists
 the keywords new in the latest run, those dropped from it, those that moved, and count
-changes; queries one run did not answer are counted, not compared.
+changes (a keyword that moved and changed its count is both); queries a run planned
+and got no answer for are counted, not compared.
 
 Formats:
   text   grouped by query: "+ kw (position, count)" new, "- kw (was position)"
@@ -311,7 +365,10 @@ Formats:
   csv    the same columns, as RFC 4180 says
   jsonl  one JSON object per change with the same keys; null where none applies
 
-Exit status: 0 compared; 2 bad command line, unreadable history, unknown run or nothing
-to compare; 4 the output could not be written.
-)TEXT");
+Exit status: 0 compared; 2 bad command line, unreadable history, unknown run, a name
+neither run planned or nothing to compare; 4 the output could not be written.
+)TEXT") + u'\n'
+        + spreadsheetFileHelp();
 }
+
+} // namespace queyu

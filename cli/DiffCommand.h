@@ -3,12 +3,15 @@
 #include "CommandInput.h"
 #include "HistoryDiffWriter.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <utility>
+
+namespace queyu {
 
 // "diff NAME...": what changed between two runs of the names kept in the history.
 struct DiffSettings
@@ -20,7 +23,8 @@ struct DiffSettings
     std::optional<std::pair<qint64, qint64>> runs; // --runs OLD NEW
     double minChangePercent = 0;
     queyu::HistoryDiffFormat format = queyu::HistoryDiffFormat::Text;
-    bool csvSafe = false; // csv: cells that look like formulas get a leading '
+    bool csvSafe = false; // --csv-safe: csv and tsv cells guarded against formulas everywhere
+    bool csvRaw = false;  // --csv-raw: not even in a file (FormulaGuard)
     QString outputPath;   // empty: standard output; never the history file
 };
 
@@ -36,7 +40,8 @@ struct DiffSettingsReading
 // history paths only to refuse an output that is the history.
 DiffSettingsReading readDiffSettings(const CommandInput &input);
 
-// A --since value as a moment; nullopt when it is neither form.
+// A --since value as a moment; nullopt when it is neither form. A local date and time that the
+// local time zone skips (a daylight-saving change) is the first moment after the gap.
 std::optional<QDateTime> readSinceDate(const QString &text);
 
 class DiffCommand
@@ -54,7 +59,11 @@ public:
     int execute();
 
     static QString helpText();
+    // The options the command takes, as its parser has them.
+    static QList<QCommandLineOption> options();
 
 private:
     DiffSettings m_settings;
 };
+
+} // namespace queyu

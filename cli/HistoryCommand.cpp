@@ -5,15 +5,15 @@
 #include "Messages.h"
 #include "MinedKeywordWriter.h"
 #include "OptionReading.h"
-#include "RunSelector.h"
 #include "Terminal.h"
 #include "TerminalColumns.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -23,18 +23,24 @@ struct OptionTable
         HistoryCommand::tr("Read the history from FILE instead of %1.")
             .arg(QDir::toNativeSeparators(HistoryFile::defaultPath())),
         QStringLiteral("file")};
+    QCommandLineOption limit{QStringLiteral("limit"),
+        HistoryCommand::tr("List at most the N newest runs (default: %1 without names, every "
+                           "run of the names given).")
+            .arg(kLatestRunsListed),
+        QStringLiteral("n")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
         HistoryCommand::tr("Show this help and exit.")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.addOption(database);
+        parser.addOption(limit);
         parser.addOption(help);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             HistoryCommand::tr(
                 "Names whose runs to list; a run is listed when it planned every one "
-                "of them."),
-            QStringLiteral("NAME..."));
+                "of them. Without names, the latest runs are listed."),
+            QStringLiteral("[NAME...]"));
     }
 };
 
@@ -94,11 +100,16 @@ HistorySettingsReading readHistorySettings(const CommandInput &input)
             return reading;
         settings.databasePath = *database;
     }
-    settings.names = cleanNames(parser.positionalArguments());
-    if (settings.names.isEmpty()) {
-        reading.error = HistoryCommand::tr("history needs the names whose runs to list");
-        return reading;
+    if (parser.isSet(table.limit)) {
+        const std::optional<int> limit = intValue(QStringLiteral("limit"),
+            parser.value(table.limit), 1, std::numeric_limits<int>::max(), &reading.error);
+        if (!limit)
+            return reading;
+        settings.limit = *limit;
     }
+    settings.names = cleanNames(parser.positionalArguments());
+    if (settings.names.isEmpty() && settings.limit < 0)
+        settings.limit = kLatestRunsListed;
     reading.settings = settings;
     return reading;
 }
@@ -114,14 +125,20 @@ int HistoryCommand::execute()
     const std::unique_ptr<HistoryReader> store = openHistoryToRead(m_settings.databasePath);
     if (!store)
         return kUsageError;
-    const QList<RunInfo> runs = RunSelector(*store).runsOf(m_settings.names);
+    // The runs that planned every one of the names (any run without names), of every kind.
+    RunFilter filter;
+    filter.seeds = m_settings.names;
+    filter.limit = m_settings.limit;
+    const QList<RunInfo> runs = store->runs(filter);
     if (!store->lastError().isEmpty()) {
         reportLine(store->lastError());
         return kUsageError;
     }
     if (runs.isEmpty()) {
-        reportLine(HistoryCommand::tr("no runs of these names in %1")
-                       .arg(quoted(QDir::toNativeSeparators(store->path()))));
+        const QString file = quoted(QDir::toNativeSeparators(store->path()));
+        reportLine(m_settings.names.isEmpty()
+                ? HistoryCommand::tr("there are no runs in %1 yet").arg(file)
+                : HistoryCommand::tr("no runs of these names in %1").arg(file));
         return kUsageError;
     }
     const bool escape = Terminal::stdoutIsTerminal();
@@ -136,7 +153,7 @@ int HistoryCommand::execute()
     QStringList lines{row(
         {tr("run", "column heading"), tr("started", "column heading"), tr("kind", "column heading"),
             tr("status", "column heading"), tr("queries", "column heading"),
-            tr("answered", "column heading"), tr("keywords", "column heading"),
+            tr("answered", "column heading"), tr("listed", "column heading"),
             tr("refused", "column heading"), tr("names", "column heading")})};
     for (const RunInfo &run : runs) {
         QStringList names;
@@ -150,6 +167,12 @@ int HistoryCommand::execute()
     return writeWholeOutput({}, (lines.join(u'\n') + u'\n').toUtf8());
 }
 
+QList<QCommandLineOption> HistoryCommand::options()
+{
+    const OptionTable table;
+    return {table.database, table.help};
+}
+
 QString HistoryCommand::helpText()
 {
     const OptionTable table;
@@ -157,13 +180,18 @@ QString HistoryCommand::helpText()
     table.addTo(parser);
     QString text = parser.helpText();
     text.replace(0, text.indexOf(u'\n'),
-        HistoryCommand::tr("Usage: %1 history [--database FILE] NAME...").arg(programName()));
+        HistoryCommand::tr("Usage: %1 history [--database FILE] [--limit N] [NAME...]")
+            .arg(programName()));
     return text + HistoryCommand::tr(R"TEXT(
 Lists the runs kept in the history that planned every one of the names as a seed,
-newest first: run id, start (local time), kind (mining, or the window's lookup),
-status (running, finished, interrupted, refused, output-failed; a run that was
-killed is interrupted), queries recorded, queries answered, keywords, the times
-the service refused a query (each was asked again, more slowly) and the run's
-names. The file is only read.
+or the latest runs when no name is given, newest first: run id, start (local
+time), kind (mining, or the window's lookup), status (running, finished,
+interrupted, refused, output-failed; a run that was killed is interrupted),
+queries recorded, queries answered, keywords listed (every answer's, repeats
+included: a keyword two queries list counts twice), the times the service
+refused a query (each was asked again, more slowly) and the run's names. The
+file is only read.
 )TEXT");
 }
+
+} // namespace queyu

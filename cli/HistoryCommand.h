@@ -2,6 +2,7 @@
 
 #include "CommandInput.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -9,17 +10,21 @@
 #include <optional>
 
 namespace queyu {
-class HistoryReader;
-}
 
-// "history NAME...": lists the runs kept in the history that planned every one of the names
-// (RunSelector's rule).
+class HistoryReader;
+
+// "history [NAME...]": lists the runs kept in the history that planned every one of the names
+// (RunSelector's rule), or the latest runs when no name is given.
 struct HistorySettings
 {
     bool help = false;
-    QStringList names;    // cleaned as the mining names are; never empty unless help
+    QStringList names;    // cleaned as the mining names are; empty: runs of any names
+    int limit = -1;       // at most this many runs, the newest; -1: every run
     QString databasePath; // empty: HistoryFile::defaultPath()
 };
+
+// How many runs "history" lists when it is given no names and no --limit.
+inline constexpr int kLatestRunsListed = 20;
 
 struct HistorySettingsReading
 {
@@ -39,11 +44,13 @@ public:
     explicit HistoryCommand(const HistorySettings &settings);
 
     // Prints the runs, newest first: id, start (local time), kind, status, queries, answered,
-    // keywords and names. Returns 0, 2 when the history cannot be read or holds no run of the
-    // names, 4 when standard output cannot be written (141 when its reader went away).
+    // keywords and names. Returns 0, 2 when the history cannot be read or holds no run (of the
+    // names, when given), 4 when standard output cannot be written (141 when its reader went away).
     int execute();
 
     static QString helpText();
+    // The options the command takes, as its parser has them.
+    static QList<QCommandLineOption> options();
 
 private:
     HistorySettings m_settings;
@@ -56,3 +63,5 @@ std::unique_ptr<queyu::HistoryReader> openHistoryToRead(const QString &databaseP
 
 // Names given as arguments, cleaned as mining names are, blank and repeated ones left out.
 QStringList cleanNames(const QStringList &arguments);
+
+} // namespace queyu

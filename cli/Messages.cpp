@@ -4,6 +4,11 @@
 #include "Terminal.h"
 
 #include <QCoreApplication>
+#include <QDir>
+
+#include <climits>
+
+namespace queyu {
 
 namespace {
 struct Tr
@@ -67,13 +72,27 @@ QString outputProblem(const OutputSink &sink)
             sink.errorString());
 }
 
-int writeWholeOutput(const QString &path, const QByteArray &bytes)
+void reportRowsWritten(const OutputTarget &target, const QString &path, qsizetype rows)
 {
-    OutputSink sink(inspectOutput(path));
-    if (sink.open() && sink.write(bytes) && sink.finish())
+    if (target.kind != OutputTarget::Kind::File)
+        return;
+    reportLine(Tr::tr("wrote %n rows to %1", nullptr, int(qMin<qsizetype>(rows, INT_MAX)))
+                   .arg(QDir::toNativeSeparators(path)));
+}
+
+int writeWholeOutput(const QString &path, const QByteArray &bytes, qsizetype rows)
+{
+    const OutputTarget target = inspectOutput(path);
+    OutputSink sink(target);
+    if (sink.open() && sink.write(bytes) && sink.finish()) {
+        if (rows >= 0)
+            reportRowsWritten(target, path, rows);
         return 0;
+    }
     if (sink.isBrokenPipe())
         return kBrokenPipe;
     reportLine(outputProblem(sink));
     return kOutputFailed;
 }
+
+} // namespace queyu

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace queyu {
+
 class OutputSink;
+struct OutputTarget;
 
 // What every command of queyuxingpan-cli says on standard error, and how it ends.
 
@@ -24,6 +27,14 @@ int usageError(const QString &reason, const QString &command = {});
 // "cannot write to ...: why", for a sink that failed.
 QString outputProblem(const OutputSink &sink);
 
+// Says where the rows went when a command has written them to a regular file (--output path):
+// "wrote 230 rows to 保温杯.csv". Says nothing when target is standard output, a pipe or a device,
+// where the rows themselves show.
+void reportRowsWritten(const OutputTarget &target, const QString &path, qsizetype rows);
+
 // Writes bytes to --output path (empty: standard output) as OutputSink does, whole. Returns 0,
-// kBrokenPipe (quietly) or kOutputFailed after reporting why.
-int writeWholeOutput(const QString &path, const QByteArray &bytes);
+// kBrokenPipe (quietly) or kOutputFailed after reporting why. With rows (>= 0), the number of
+// rows the bytes hold is then said as reportRowsWritten() says it.
+int writeWholeOutput(const QString &path, const QByteArray &bytes, qsizetype rows = -1);
+
+} // namespace queyu

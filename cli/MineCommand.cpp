@@ -24,7 +24,7 @@
 #include <QTimer>
 #include <memory>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -81,16 +81,19 @@ int MineCommand::execute()
         return OutputFailed;
     }
     case MineSettings::Action::PrintUrl:
-        return printAddresses();
     case MineSettings::Action::Mine:
         break;
     }
+    for (const QString &notice : m_settings.notices)
+        report(notice);
+    if (m_settings.action == MineSettings::Action::PrintUrl)
+        return printAddresses();
     return mine();
 }
 
 int MineCommand::usageError(const QString &reason)
 {
-    return ::usageError(reason);
+    return queyu::usageError(reason);
 }
 
 void MineCommand::report(const QString &text)
@@ -102,15 +105,12 @@ int MineCommand::printAddresses()
 {
     bool cut = false;
     QByteArray out;
-    for (const MinedQuery &query : KeywordMiner::planFirstLevel(m_settings.mining, &cut))
+    const QList<MinedQuery> planned = KeywordMiner::planFirstLevel(m_settings.mining, &cut);
+    for (const MinedQuery &query : planned)
         out += buildRequestAddress(query.query, m_settings.query.host) + '\n';
-    OutputSink sink(inspectOutput(m_settings.outputPath));
-    if (!sink.open() || !sink.write(out) || !sink.finish()) {
-        if (sink.isBrokenPipe())
-            return kBrokenPipe;
-        report(outputProblem(sink));
-        return OutputFailed;
-    }
+    const int written = writeWholeOutput(m_settings.outputPath, out, planned.size());
+    if (written != 0)
+        return written;
     if (cut)
         report(tr("--max-queries %1 reached; the addresses of the queries planned beyond it are "
                   "not listed")
@@ -164,6 +164,7 @@ int MineCommand::mine()
         return UsageError;
     }
     RunRecorder *const recorder = history.recorder.get();
+    m_runId = recorder ? recorder->runId() : 0;
     const auto endRecording = [&](RunStatus status) {
         if (recorder)
             recorder->end(status);
@@ -186,7 +187,8 @@ int MineCommand::mine()
         watcher = std::make_unique<SignalWatcher>();
 
     MinedKeywordWriterOptions writerOptions;
-    writerOptions.guardFormulas = m_settings.csvSafe;
+    writerOptions.guardFormulas
+        = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
     writerOptions.escapeControls = sink.isTerminal();
     MinedKeywordWriter writer(m_settings.format, writerOptions);
     ProgressLine progress(m_settings.progress);
@@ -221,7 +223,7 @@ int MineCommand::mine()
             loop.quit();
     };
     const auto emitOutput = [&](const QByteArray &bytes) {
-        if (stop != Stop::None || bytes.isEmpty())
+        if (stop != Stop::None || bytes.isEmpty() || m_settings.historyOnly)
             return;
         if (sink.sharesTerminal())
             progress.clear();
@@ -232,11 +234,15 @@ int MineCommand::mine()
     QObject::connect(watcher.get(), &SignalWatcher::interrupted, [&] { halt(Stop::Interrupted); });
     // A workbook is made whole once the run has ended: its rows wait until then.
     MinedKeywordList workbookRows;
+    qsizetype rowsWritten = 0;
     QObject::connect(&miner, &KeywordMiner::keywordsFound, [&](const MinedKeywordList &rows) {
+        if (stop != Stop::None)
+            return;
         if (!m_settings.workbook)
             emitOutput(writer.write(rows));
-        else if (stop == Stop::None)
+        else
             workbookRows += rows;
+        rowsWritten += rows.size();
     });
     QObject::connect(&miner, &KeywordMiner::queryFailed,
         [&](const MinedQuery &query, const QueryResult &result) {
@@ -258,13 +264,14 @@ int MineCommand::mine()
     });
     QTimer redraw;
     redraw.setInterval(kProgressRedraw);
-    QObject::connect(
-        &redraw, &QTimer::timeout, [&] { progress.show(miner.progress(), miner.pace()); });
+    QObject::connect(&redraw, &QTimer::timeout,
+        [&] { progress.show(miner.progress(), miner.pace(), miner.serviceWait()); });
     QObject::connect(&miner, &KeywordMiner::finished, &loop, &QEventLoop::quit);
 
     // The header is passed on at once: an output that cannot take it stops the run before a
     // query is sent.
-    emitOutput(writer.begin());
+    emitOutput((m_settings.format == MinedKeywordFormat::Csv ? csvFileStart(target) : QByteArray())
+        + writer.begin());
     if (stop == Stop::None && !sink.flush())
         halt(Stop::OutputFailed);
     if (stop == Stop::None) {
@@ -346,5 +353,8 @@ int MineCommand::mine()
         report(outputProblem(sink));
         return OutputFailed;
     }
+    reportRowsWritten(target, m_settings.outputPath, rowsWritten);
     return exitCode;
 }
+
+} // namespace queyu

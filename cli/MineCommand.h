@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 
+namespace queyu {
+
 class OutputSink;
 class ProgressLine;
 
@@ -38,6 +40,9 @@ public:
     // nothing from standard input.
     int execute();
 
+    // The run that execute() recorded in the history; 0 when it recorded none.
+    qint64 recordedRunId() const { return m_runId; }
+
     // Writes a usage error and the hint to --help to standard error; returns UsageError.
     static int usageError(const QString &reason);
 
@@ -60,4 +65,7 @@ private:
     static void report(const QString &text);
 
     MineSettings m_settings;
+    qint64 m_runId = 0;
 };
+
+} // namespace queyu

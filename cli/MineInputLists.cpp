@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -34,27 +34,55 @@ QString readProblem(const QString &path, const QString &detail)
 enum class ListKind { Names, Suffixes };
 
 // The entries of a list file; "-" is standard input. maxDistinct as readLineList() takes it.
+// The header of a table saved as names is left out, with a line in *notices.
 std::optional<QStringList> readListFile(const QString &path, ListKind kind,
-    const CommandInput &input, QString *error, qsizetype maxDistinct = -1)
+    const CommandInput &input, QString *error, qsizetype maxDistinct = -1,
+    QStringList *notices = nullptr)
 {
     const bool fromStdin = path == u"-";
     // Read as the window's import reads a text file: UTF-8 or GBK, one entry a line.
-    NameListReading list = fromStdin
-        ? readNameLines(input.readStdin ? input.readStdin() : QByteArray(), maxDistinct)
-        : readNameLinesFile(path, maxDistinct);
+    NameListReading list;
+    if (fromStdin) {
+        const std::unique_ptr<QIODevice> in = input.openStdin ? input.openStdin() : nullptr;
+        if (in)
+            list = readNameLines(*in, maxDistinct, input.listLimits);
+    } else {
+        list = readNameLinesFile(path, maxDistinct, input.listLimits);
+    }
     const QString source = fromStdin
         ? Tr::tr("standard input")
         : (kind == ListKind::Names ? Tr::tr("name file %1") : Tr::tr("suffix file %1"))
               .arg(quoted(path));
     switch (list.problem) {
     case NameListProblem::None:
+        // Suffixes are never a table's column: a title among them is a suffix.
+        if (!list.header.isEmpty() && kind == ListKind::Suffixes)
+            list.names.prepend(list.header);
+        else if (!list.header.isEmpty() && notices)
+            notices->append(Tr::tr("%1: the first line, %2, is a table's header; it was left out")
+                                .arg(source, quoted(list.header)));
         return std::move(list.names);
     case NameListProblem::Unreadable:
-    case NameListProblem::TooLarge: // neither is said of a file read one entry a line
-    case NameListProblem::NotWorkbook:
+    case NameListProblem::NotWorkbook: // not said of a file read one entry a line
         *error = (kind == ListKind::Names ? Tr::tr("cannot read name file %1: %2")
                                           : Tr::tr("cannot read suffix file %1: %2"))
                      .arg(quoted(path), readProblem(path, list.detail));
+        break;
+    case NameListProblem::TooLarge:
+        *error = Tr::tr("%1 holds more than %2: no list of names or suffixes")
+                     .arg(source, byteSizeText(input.listLimits.maxBytes));
+        break;
+    case NameListProblem::LineTooLong:
+        *error = Tr::tr("%1, line %2: longer than %3, which no name or suffix is")
+                     .arg(source)
+                     .arg(list.line)
+                     .arg(byteSizeText(input.listLimits.maxLineBytes));
+        break;
+    case NameListProblem::MixedEncodings:
+        *error = Tr::tr("%1, line %2: UTF-8 text in a file read as GBK, as when two files of "
+                        "different encodings are joined; save the file in one encoding")
+                     .arg(source)
+                     .arg(list.line);
         break;
     case NameListProblem::NotText:
         *error = Tr::tr("%1, line %2: neither UTF-8 nor GBK text").arg(source).arg(list.line);
@@ -98,7 +126,7 @@ std::optional<QStringList> readSuffixSet(
 
 std::optional<QStringList> readMineNames(const QStringList &arguments,
     const std::optional<QString> &inputPath, qsizetype maxDistinct, const CommandInput &input,
-    QString *error)
+    QString *error, QStringList *notices)
 {
     if (!arguments.isEmpty() && inputPath) {
         *error = Tr::tr("give the names as arguments or with --input, not both");
@@ -107,7 +135,7 @@ std::optional<QStringList> readMineNames(const QStringList &arguments,
     QStringList names;
     if (inputPath) {
         std::optional<QStringList> read
-            = readListFile(*inputPath, ListKind::Names, input, error, maxDistinct);
+            = readListFile(*inputPath, ListKind::Names, input, error, maxDistinct, notices);
         if (!read)
             return std::nullopt;
         names = std::move(*read);
@@ -119,8 +147,8 @@ std::optional<QStringList> readMineNames(const QStringList &arguments,
         }
     } else if (!input.stdinIsTerminal) {
         // A terminal would wait for names typed by hand; it is taken as no names at all.
-        std::optional<QStringList> read
-            = readListFile(QStringLiteral("-"), ListKind::Names, input, error, maxDistinct);
+        std::optional<QStringList> read = readListFile(
+            QStringLiteral("-"), ListKind::Names, input, error, maxDistinct, notices);
         if (!read)
             return std::nullopt;
         names = std::move(*read);
@@ -131,3 +159,5 @@ std::optional<QStringList> readMineNames(const QStringList &arguments,
     }
     return names;
 }
+
+} // namespace queyu

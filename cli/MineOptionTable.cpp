@@ -2,11 +2,12 @@
 
 #include "BuildSettings.h"
 #include "HistoryFile.h"
+#include "OptionReading.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 struct Tr
@@ -47,9 +48,9 @@ MineOptionTable::MineOptionTable()
                  "without progress."),
           QStringLiteral("s"))
     , retries({QStringLiteral("r"), QStringLiteral("retries")},
-          Tr::tr("Try a request again up to N times after a transport failure or a 5xx "
-                 "status (default 1); a refused request goes back in line without using "
-                 "up a retry."),
+          Tr::tr("Try a request again up to N times after a transport failure, a 5xx "
+                 "status or a reply that is not suggestions (default 1; 0: send it once); a "
+                 "refused request goes back in line without using up a retry."),
           QStringLiteral("n"))
     , retryDelay(QStringLiteral("retry-delay"),
           Tr::tr("Before the first retry of a request wait a random time below MS "
@@ -61,10 +62,8 @@ MineOptionTable::MineOptionTable()
           Tr::tr("Output format: lines, tsv, csv, jsonl, dot or xlsx (default lines); "
                  "see Formats below."),
           QStringLiteral("format"))
-    , csvSafe(QStringLiteral("csv-safe"),
-          Tr::tr("With --format csv: write a ' before a cell that starts with =, +, -, @, "
-                 "tab or CR (numbers aside), so that a spreadsheet cannot take it for a "
-                 "formula."))
+    , csvSafe(QStringLiteral("csv-safe"), csvSafeHelp())
+    , csvRaw(QStringLiteral("csv-raw"), csvRawHelp())
     , output({QStringLiteral("o"), QStringLiteral("output")},
           Tr::tr("Write to FILE instead of standard output. A regular FILE is replaced only "
                  "when the run has ended, never left half-written (through a symbolic link: "
@@ -100,8 +99,8 @@ MineOptionTable::MineOptionTable()
 QList<const QCommandLineOption *> MineOptionTable::all() const
 {
     return {&expand, &separator, &depth, &concurrency, &interval, &maxInterval, &maxQueries,
-        &timeout, &retries, &retryDelay, &format, &csvSafe, &output, &input, &host, &printUrl,
-        &database, &noHistory, &resume, &progress, &noProgress, &help, &version};
+        &timeout, &retries, &retryDelay, &format, &csvSafe, &csvRaw, &output, &input, &host,
+        &printUrl, &database, &noHistory, &resume, &progress, &noProgress, &help, &version};
 }
 
 void MineOptionTable::addTo(QCommandLineParser &parser) const
@@ -114,23 +113,37 @@ void MineOptionTable::addTo(QCommandLineParser &parser) const
         "\n"
         "Names come from the arguments or, when none is given, from --input FILE or\n"
         "standard input, one a line (UTF-8, or GBK as Chinese Windows tools save it;\n"
-        "lines end at LF, CRLF or CR). Arguments and lines alike: white space and\n"
-        "byte-order marks around a name are removed, blank names are skipped, and text\n"
-        "that is not UTF-8 (nor GBK, in a file) or holds a NUL is refused.\n"
+        "lines end at LF, CRLF or CR); a first line whose first cell is a column title\n"
+        "(宝贝名称, 关键词, title...) is a table's header and left out. Arguments and\n"
+        "lines alike: white space and byte-order marks around a name are removed, blank\n"
+        "names are skipped, and text that is not UTF-8 (nor GBK, in a file) or holds a\n"
+        "NUL is refused, as is a file that mixes the two.\n"
         "\n"
-        "Commands (the first argument; put -- before a name that is a command word):\n"
-        "  history NAME...  list the runs kept in the history that queried the names\n"
-        "  diff NAME...     what changed between the last two runs of the names\n"
-        "  roots NAME...    the root words (词根) of the last run's keywords, hottest first\n"
-        "  title NAME...    a listing title of at most 60 units from those root words\n"
-        "  cut NAME...      each keyword of the last run with the words it is cut into\n"
-        "See \"history --help\", \"diff --help\", \"roots --help\", \"title --help\" and "
-        "\"cut --help\"."));
+        "Commands (the first argument that is no option nor an option's value, the options\n"
+        "before it being the command's; put -- before a name that is a command word):\n"
+        "  history [NAME...]  the latest runs in the history, or those of the names\n"
+        "  diff NAME...       what changed between the last two runs of the names\n"
+        "  radar NAME...      what is new, rising, falling and gone over their last runs\n"
+        "  roots NAME...      the root words (词根) of the last run's keywords, hottest first\n"
+        "  title NAME...      a listing title of at most 60 units from those root words\n"
+        "  cut NAME...        each keyword of the last run with the words it is cut into\n"
+        "  import FILE        keep the seller's own analytics export (搜索人气...) in the history\n"
+        "  blue NAME...       the 蓝海词 of the run by that export's demand and supply\n"
+        "See \"history --help\", \"diff --help\", \"radar --help\", \"roots --help\",\n"
+        "\"title --help\", \"cut --help\", \"import --help\" and \"blue --help\"."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     for (const QCommandLineOption *option : all())
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("NAME"), Tr::tr("Item names to query."), QStringLiteral("[NAME...]"));
+}
+
+QList<QCommandLineOption> MineOptionTable::options() const
+{
+    QList<QCommandLineOption> options;
+    for (const QCommandLineOption *option : all())
+        options.append(*option);
+    return options;
 }
 
 QString MineOptionTable::longName(const QString &name) const
@@ -154,8 +167,8 @@ Formats:
          \\, \r, \n, so that each keyword stays on one line
   tsv    columns seed, query, level, position, keyword, count under a header line; a
          backslash, tab, CR or LF inside a value is written \\, \t, \r, \n
-  csv    the same columns, quoted as RFC 4180 says, lines ending in CRLF; cells are
-         written as they are unless --csv-safe is given
+  csv    the same columns, quoted as RFC 4180 says, lines ending in CRLF; a file
+         begins with a UTF-8 byte-order mark, so that Excel and WPS read it as UTF-8
   jsonl  one JSON object a line with the same keys; count is a number when the service
          gave a whole number, else its text, or null when it gave none
   dot    a Graphviz graph of query -> keyword edges, labelled with the counts; the
@@ -165,6 +178,10 @@ Formats:
          numbers), written when the run ends; needs --output FILE, a regular file
 On a terminal, control characters in a keyword (such as ESC) are shown escaped, \xHH
 (\u00HH in jsonl). Text that is not valid Unicode is written as U+FFFD.
+In a csv or tsv file (--output, a regular file) a cell that starts with =, +, -, @, tab
+or CR (numbers aside) gets a ' before it, so that a spreadsheet shows it as text instead
+of running it as a formula; --csv-raw writes it as it is. Standard output, pipes and
+devices get the cells as they are, for scripts, unless --csv-safe is given.
 
 Rows come out by level, then in the order the queries were planned, then by their place in
 the reply, however the replies arrive: the same replies give the same bytes. A keyword that
@@ -173,15 +190,18 @@ was found before is neither printed nor queried again.
 A failed query gets a line on standard error: its name, the kind of failure and a message.
 
 Pace:
-A request the service refuses (a 429, a 503 with Retry-After, a page instead of
-suggestions, a redirect to another host) goes back in line, and the run slows down: twice
-the interval (at least 100 ms) and half as many requests at once, at most once per
-interval, down to one at a time --max-interval apart. After 3 answers in a row it speeds
-up by a quarter of a request a second and one more at once, back to --concurrency and
+A request the service refuses (a 429, a 503 with Retry-After, a redirect to another host,
+or a page instead of suggestions while most requests get one) goes back in line, and the
+run slows down: twice the interval (at least 100 ms) and half as many requests at once,
+at most once per interval, down to one at a time --max-interval apart. A request refused
+twice waits until the others have been sent. After 3 answers in a row the run speeds up
+by a quarter of a request a second and one more at once, back to --concurrency and
 --interval. The progress line shows the pace while it is slower than asked. Five refusals
 in a row at the slowest pace stop the run: "the service is refusing queries", exit status
-5. A 429 or 503 reply with Retry-After holds every request for as long as it asks, up to
-30 s.
+5. A page instead of suggestions for a few names only is their failure, after --retries.
+A 429 or 503 reply with Retry-After holds every request for as long as it asks, up to
+30 s; its own request waits the whole time asked before it is sent again (more than an
+hour: it fails), and the progress line shows the wait.
 
 History:
 Every mining run is kept in the history (--database, or the file named above): its
@@ -195,8 +215,8 @@ Exit status:
   0    every query was answered
   1    some queries failed; the keywords of the others were printed
   2    usage or input error (unknown option, bad number, unreadable file, no names,
-       a history that cannot be opened, an output that is the history, no run to
-       resume, or one still running in another process); nothing was sent
+       a history that cannot be opened, an output that is the history or an input,
+       no run to resume, or one still running in another process); nothing was sent
   3    every query failed
   4    the output could not be written (full disk, closed output...); the run stopped
   5    the service kept refusing queries at the slowest pace (429 statuses, pages instead
@@ -219,3 +239,5 @@ Examples:
 )")
               .arg(programName);
 }
+
+} // namespace queyu

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace queyu {
+
 // The mining command's options with their help texts, as QCommandLineParser takes them.
 class MineOptionTable
 {
@@ -17,6 +19,8 @@ public:
     // The long name of the option called name (by either of its names), by which errors name it;
     // name itself when no option is called so.
     QString longName(const QString &name) const;
+    // Every option of the table.
+    QList<QCommandLineOption> options() const;
 
     const QCommandLineOption expand;
     const QCommandLineOption separator;
@@ -30,6 +34,7 @@ public:
     const QCommandLineOption retryDelay;
     const QCommandLineOption format;
     const QCommandLineOption csvSafe;
+    const QCommandLineOption csvRaw;
     const QCommandLineOption output;
     const QCommandLineOption input;
     const QCommandLineOption host;
@@ -49,3 +54,5 @@ private:
 // The text that --help prints: the options' help and what follows it (formats, pace, history,
 // exit status, examples); programName is the name the examples use.
 QString mineHelpText(const QString &programName);
+
+} // namespace queyu

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -144,6 +144,8 @@ bool readMineOptionValue(const QString &name, const QString &value, const Comman
         settings.action = MineSettings::Action::PrintUrl;
     } else if (name == u"csv-safe") {
         settings.csvSafe = true;
+    } else if (name == u"csv-raw") {
+        settings.csvRaw = true;
     } else if (name == u"database") {
         const std::optional<QString> database = databaseValue(value, error);
         if (!database)
@@ -156,3 +158,5 @@ bool readMineOptionValue(const QString &name, const QString &value, const Comman
     }
     return true;
 }
+
+} // namespace queyu

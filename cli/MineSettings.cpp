@@ -1,5 +1,6 @@
 #include "MineSettings.h"
 
+#include "ExpansionSet.h"
 #include "MineInputLists.h"
 #include "MineOptionTable.h"
 #include "MineOptionValues.h"
@@ -10,13 +11,39 @@
 #include <QCoreApplication>
 #include <QHash>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 struct Tr
 {
     Q_DECLARE_TR_FUNCTIONS(MineSettings)
 };
+
+// The files the run reads: the names' file and the suffix files (not the built-in sets).
+QList<InputFile> inputFilesOf(const QCommandLineParser &parser, const MineOptionTable &table)
+{
+    QList<InputFile> files;
+    for (const QString &path : parser.values(table.input)) {
+        if (path != u"-")
+            files.append({QStringLiteral("--input"), path});
+    }
+    for (const QString &set : parser.values(table.expand)) {
+        if (!builtinExpansionSet(set))
+            files.append({QStringLiteral("--expand"), set});
+    }
+    return files;
+}
+
+// Whether the names come from standard input, as readMineNames() takes them.
+bool readsStandardInput(
+    const QCommandLineParser &parser, const MineOptionTable &table, const CommandInput &input)
+{
+    const QStringList inputs = parser.values(table.input);
+    if (!inputs.isEmpty())
+        return inputs.constLast() == u"-";
+    return parser.positionalArguments().isEmpty() && !input.stdinIsTerminal;
+}
+
 } // namespace
 
 MineSettingsReading readMineSettings(const CommandInput &input)
@@ -40,6 +67,13 @@ MineSettingsReading readMineSettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
+
+    // An output that is one of the run's inputs is refused before any of them is read.
+    const QStringList outputs = parser.values(table.output);
+    error = outputOverInputProblem(outputs.isEmpty() ? QString() : outputs.constLast(),
+        inputFilesOf(parser, table), readsStandardInput(parser, table, input));
+    if (!error.isEmpty())
+        return reading;
 
     // The options in the order they were given, so that the first bad one is named.
     QHash<QString, int> occurrences;
@@ -70,11 +104,13 @@ MineSettingsReading readMineSettings(const CommandInput &input)
     // name is a level-0 text of its own), so a long list is not kept whole; one more than can be
     // planned tells the miner that the list was cut.
     const qsizetype namesKept = qsizetype(settings.mining.maxQueries) + 1;
-    std::optional<QStringList> names
-        = readMineNames(parser.positionalArguments(), inputPath, namesKept, input, &error);
+    std::optional<QStringList> names = readMineNames(
+        parser.positionalArguments(), inputPath, namesKept, input, &error, &settings.notices);
     if (!names)
         return reading;
     settings.mining.names = std::move(*names);
     reading.settings = std::move(settings);
     return reading;
 }
+
+} // namespace queyu

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace queyu {
+
 // What one run of queyuxingpan-cli is to do, read from its command line.
 struct MineSettings
 {
@@ -23,12 +25,16 @@ struct MineSettings
     queyu::QueryOptions query;
     queyu::MinedKeywordFormat format = queyu::MinedKeywordFormat::Lines;
     bool workbook = false; // --format xlsx: the window's workbook instead of format (to a file)
-    bool csvSafe = false;
-    QString outputPath; // empty: standard output
+    bool csvSafe = false;  // --csv-safe: csv and tsv cells guarded against formulas everywhere
+    bool csvRaw = false;   // --csv-raw: not even in a file (FormulaGuard)
+    QString outputPath;    // empty: standard output
     bool progress = false;
     bool record = true;   // keep the run in the history (not with --no-history)
     QString databasePath; // the history file; empty: HistoryFile::defaultPath()
     bool resume = false;  // continue the last unfinished run of the same names and options
+    QStringList notices;  // what reading the names found worth saying (a header left out)
+    // A watch's run: the keywords go to the history only, nothing is printed.
+    bool historyOnly = false;
 };
 
 struct MineSettingsReading
@@ -43,3 +49,5 @@ struct MineSettingsReading
 // files are read (names, suffixes) or looked at (--output). Reads standard input only for names or
 // suffixes that come from it. Sends nothing and writes nothing.
 MineSettingsReading readMineSettings(const CommandInput &input);
+
+} // namespace queyu

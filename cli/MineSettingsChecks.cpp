@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+namespace queyu {
+
 namespace {
 struct Tr
 {
@@ -20,8 +22,12 @@ QString mineSettingsConflict(const MineSettings &settings)
         return Tr::tr("--database and --no-history contradict each other");
     if (settings.resume && settings.action == MineSettings::Action::PrintUrl)
         return Tr::tr("--resume continues a mining run; --print-url sends nothing");
-    if (settings.csvSafe && settings.format != queyu::MinedKeywordFormat::Csv)
-        return Tr::tr("--csv-safe applies to --format csv only");
+    const bool table = !settings.workbook
+        && (settings.format == queyu::MinedKeywordFormat::Csv
+            || settings.format == queyu::MinedKeywordFormat::Tsv);
+    const QString guard = formulaGuardProblem({settings.csvSafe, settings.csvRaw}, table);
+    if (!guard.isEmpty())
+        return guard;
     if (settings.workbook && settings.action == MineSettings::Action::Mine) {
         const QString problem = workbookOutputProblem(settings.outputPath);
         if (!problem.isEmpty())
@@ -33,3 +39,5 @@ QString mineSettingsConflict(const MineSettings &settings)
         return outputOverHistoryProblem(settings.outputPath, settings.databasePath);
     return QString();
 }
+
+} // namespace queyu

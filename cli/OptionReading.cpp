@@ -1,5 +1,6 @@
 #include "OptionReading.h"
 
+#include "FileIdentity.h"
 #include "HistoryFile.h"
 #include "OutputSink.h"
 
@@ -7,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QStringDecoder>
+
+namespace queyu {
 
 namespace {
 struct Tr
@@ -18,6 +21,16 @@ struct Tr
 QString quoted(const QString &text)
 {
     return u'"' + text + u'"';
+}
+
+QString byteSizeText(qint64 bytes)
+{
+    constexpr qint64 kKiB = 1024;
+    if (bytes > 0 && bytes % (kKiB * kKiB) == 0)
+        return Tr::tr("%1 MiB").arg(bytes / (kKiB * kKiB));
+    if (bytes > 0 && bytes % kKiB == 0)
+        return Tr::tr("%1 KiB").arg(bytes / kKiB);
+    return Tr::tr("%n byte(s)", nullptr, int(bytes));
 }
 
 std::optional<int> intValue(
@@ -95,6 +108,27 @@ QString outputOverHistoryProblem(const QString &outputPath, const QString &datab
         .arg(quoted(outputPath), quoted(QDir::toNativeSeparators(history)));
 }
 
+QString outputOverInputProblem(
+    const QString &outputPath, const QList<InputFile> &inputs, bool readsStdin)
+{
+    const std::optional<FileIdentity> output
+        = outputPath.isEmpty() ? std::nullopt : FileIdentity::ofPath(outputPath);
+    if (!output)
+        return {};
+    for (const InputFile &input : inputs) {
+        if (FileIdentity::ofPath(input.path) == output)
+            return Tr::tr("--output %1 is the file that %2 reads (%3); writing there would "
+                          "replace an input of this run")
+                .arg(
+                    quoted(outputPath), input.option, quoted(QDir::toNativeSeparators(input.path)));
+    }
+    if (readsStdin && FileIdentity::ofStandardInput() == output)
+        return Tr::tr("--output %1 is the file on standard input; writing there would replace "
+                      "an input of this run")
+            .arg(quoted(outputPath));
+    return {};
+}
+
 QString workbookFormatName()
 {
     return QStringLiteral("xlsx");
@@ -111,3 +145,48 @@ QString workbookOutputProblem(const QString &outputPath)
             .arg(quoted(outputPath));
     return {};
 }
+
+bool FormulaGuard::guards(const OutputTarget &target) const
+{
+    return safe || (!raw && target.kind == OutputTarget::Kind::File);
+}
+
+QString formulaGuardProblem(const FormulaGuard &guard, bool tableFormat)
+{
+    if (guard.safe && guard.raw)
+        return Tr::tr("--csv-safe and --csv-raw contradict each other");
+    if (guard.safe && !tableFormat)
+        return Tr::tr("--csv-safe applies to --format csv or tsv only");
+    if (guard.raw && !tableFormat)
+        return Tr::tr("--csv-raw applies to --format csv or tsv only");
+    return {};
+}
+
+QString csvSafeHelp()
+{
+    return Tr::tr("With --format csv or tsv: write a ' before a cell that starts with =, +, -, "
+                  "@, tab or CR (numbers aside), so that a spreadsheet cannot take it for a "
+                  "formula, also on standard output (a file gets it without asking).");
+}
+
+QString csvRawHelp()
+{
+    return Tr::tr("With --format csv or tsv: write every cell as it is, also into a file, "
+                  "where cells that a spreadsheet would take for a formula otherwise get a ' "
+                  "before them.");
+}
+
+QString spreadsheetFileHelp()
+{
+    return Tr::tr("In a csv or tsv file (--output, a regular file) a cell that starts with =, +,\n"
+                  "-, @, tab or CR (numbers aside) gets a ' before it, against spreadsheet\n"
+                  "formulas (--csv-raw: as it is; --csv-safe: on standard output too), and a csv\n"
+                  "file starts with a UTF-8 byte-order mark, for Excel and WPS.\n");
+}
+
+QByteArray csvFileStart(const OutputTarget &target)
+{
+    return target.kind == OutputTarget::Kind::File ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+}
+
+} // namespace queyu

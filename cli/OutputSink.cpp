@@ -14,7 +14,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #endif
+
+namespace queyu {
 
 namespace {
 
@@ -170,7 +173,29 @@ bool OutputSink::openTarget()
         m_file.reset();
         return false;
     }
+    keepGroup();
     return true;
+}
+
+void OutputSink::keepGroup()
+{
+#ifdef Q_OS_UNIX
+    // QSaveFile gives the new file the old one's permissions, but the group and the set-group-ID
+    // bit of the process or the folder. The group is kept where the system lets this process
+    // give it (its own groups; any for root), else the file keeps the one it got; chown clears
+    // the set-group-ID bit, so that is set again after it.
+    struct stat old;
+    if (::stat(QFile::encodeName(m_target.path).constData(), &old) != 0 || !S_ISREG(old.st_mode))
+        return;
+    const int fd = m_file->handle();
+    struct stat fresh;
+    if (fd < 0 || ::fstat(fd, &fresh) != 0)
+        return;
+    if (fresh.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        return; // EPERM: not one of this process's groups
+    if ((old.st_mode & S_ISGID) != 0)
+        ::fchmod(fd, old.st_mode & 07777);
+#endif
 }
 
 bool OutputSink::write(QByteArrayView bytes)
@@ -292,3 +317,5 @@ bool OutputSink::isStandardOutput() const
 {
     return m_target.kind == OutputTarget::Kind::StandardOutput;
 }
+
+} // namespace queyu

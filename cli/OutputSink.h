@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+namespace queyu {
+
 // Where --output points, looked at before the run.
 struct OutputTarget
 {
@@ -28,9 +30,11 @@ OutputTarget inspectOutput(const QString &path);
 
 // The run's output. Standard output and streams are written as the rows come; a regular file gets
 // the rows in a temporary file beside it that replaces it at finish(), so the file is never left
-// half-written, and discard() leaves it as it was. Standard output and streams other than a
-// terminal hold rows back until 64 KiB have gathered or flush() is called, so that a run of many
-// small answers does not make a system call for each.
+// half-written, and discard() leaves it as it was. The replacement is a new file under the old
+// name with the old one's permissions, group and set-group-ID bit (where the system lets the
+// program keep the group); another hard link of the old file keeps the old contents. Standard
+// output and streams other than a terminal hold rows back until 64 KiB have gathered or flush() is
+// called, so that a run of many small answers does not make a system call for each.
 class OutputSink
 {
 public:
@@ -66,6 +70,7 @@ public:
 
 private:
     bool openTarget();
+    void keepGroup(); // a regular file's group and set-group-ID bit, onto its replacement
     bool pass(QByteArrayView bytes);
     bool writeDescriptor(int fd, QByteArrayView bytes);
 
@@ -77,3 +82,5 @@ private:
     QString m_error;
     bool m_brokenPipe = false;
 };
+
+} // namespace queyu

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+namespace queyu {
+
 ProgressLine::ProgressLine(bool enabled)
     : m_enabled(enabled)
 {
@@ -27,9 +29,24 @@ QString paceText(const queyu::MiningPace &pace)
     return words.isEmpty() ? QString() : Tr::tr("  slowed to %1 (rate limit)").arg(words);
 }
 
+// Whole seconds, rounded up: a wait of 0.2 s is "1 s" and not over.
+qint64 wholeSeconds(std::chrono::milliseconds duration)
+{
+    return std::chrono::ceil<std::chrono::seconds>(duration).count();
+}
+
+// "  the service asked to wait 60 s, 45 s left" while a Retry-After holds the run.
+QString waitText(const queyu::ServiceWait &wait)
+{
+    return Tr::tr("  the service asked to wait %1 s, %2 s left")
+        .arg(wholeSeconds(wait.asked))
+        .arg(wholeSeconds(wait.left));
+}
+
 } // namespace
 
-void ProgressLine::show(const queyu::MiningProgress &progress, const queyu::MiningPace &pace)
+void ProgressLine::show(const queyu::MiningProgress &progress, const queyu::MiningPace &pace,
+    const std::optional<queyu::ServiceWait> &wait)
 {
     if (!m_enabled)
         return;
@@ -41,7 +58,7 @@ void ProgressLine::show(const queyu::MiningProgress &progress, const queyu::Mini
                        .arg(progress.failed)
                        .arg(QString::number(seconds / 60) + u':'
                            + QString::number(seconds % 60).rightJustified(2, u'0'))
-        + paceText(pace);
+        + (wait ? waitText(*wait) : paceText(pace));
     const qsizetype width = queyu::terminalColumns(line);
     if (width < m_drawnWidth)
         line += QString(m_drawnWidth - width, u' ');
@@ -65,3 +82,5 @@ void ProgressLine::finish(const queyu::MiningProgress &progress, const queyu::Mi
     Terminal::writeStderr("\n");
     m_drawnWidth = 0;
 }
+
+} // namespace queyu

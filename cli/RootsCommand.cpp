@@ -1,15 +1,18 @@
 #include "RootsCommand.h"
 
+#include "ImportData.h"
 #include "Messages.h"
 #include "NormalForm.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
 #include "RootWords.h"
+#include "RootsWithData.h"
 #include "Terminal.h"
+#include "XlsxTable.h"
 
 #include <QCommandLineParser>
 
-using namespace queyu;
+namespace queyu {
 
 namespace {
 
@@ -26,19 +29,25 @@ struct OptionTable
     QCommandLineOption word{{QStringLiteral("w"), QStringLiteral("word")},
         RootsCommand::tr("List the keywords holding this root word instead of the root words."),
         QStringLiteral("word")};
-    QCommandLineOption csvSafe{QStringLiteral("csv-safe"),
-        RootsCommand::tr("Put a ' before csv cells that a spreadsheet would take for a formula.")};
+    QCommandLineOption csvSafe{QStringLiteral("csv-safe"), csvSafeHelp()};
+    QCommandLineOption csvRaw{QStringLiteral("csv-raw"), csvRawHelp()};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         RootsCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
         RootsCommand::tr("Show this help and exit.")};
+    QCommandLineOption data = dataOption();
+    QCommandLineOption sort{QStringLiteral("sort"),
+        RootsCommand::tr("With --data: order the root words by this column of numbers, the "
+                         "largest first (搜索人气合计, 需求供给比...)."),
+        QStringLiteral("column")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
-        for (const QCommandLineOption *option : {&top, &format, &word, &csvSafe, &output, &help})
+        for (const QCommandLineOption *option :
+            {&top, &format, &word, &csvSafe, &csvRaw, &output, &data, &sort, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             RootsCommand::tr("The names of the run whose keywords to analyse."),
@@ -88,13 +97,33 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
             return reading;
         }
     }
+    settings.data = parser.value(table.data);
+    settings.sortBy = parser.value(table.sort);
+    if (!settings.sortBy.isEmpty() && settings.data.isEmpty()) {
+        reading.error
+            = RootsCommand::tr("--sort orders by the numbers of --data, which is missing");
+        return reading;
+    }
     settings.csvSafe = parser.isSet(table.csvSafe);
+    settings.csvRaw = parser.isSet(table.csvRaw);
+    reading.error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
+        !settings.workbook
+            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv));
+    if (!reading.error.isEmpty())
+        return reading;
     if (parser.isSet(table.output)) {
         reading.error = outputPathProblem(parser.value(table.output));
         if (!reading.error.isEmpty())
             return reading;
         settings.outputPath = parser.value(table.output);
         reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
+        if (reading.error.isEmpty())
+            reading.error = outputOverInputProblem(settings.outputPath,
+                {{QStringLiteral("--from"), settings.input.fromPath},
+                    {QStringLiteral("--user-dict"), settings.input.userDictPath},
+                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath},
+                    {QStringLiteral("--data"), settings.data}},
+                false);
         if (!reading.error.isEmpty())
             return reading;
     }
@@ -118,6 +147,8 @@ int RootsCommand::execute()
     std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
+    if (!m_settings.data.isEmpty())
+        return writeRootsWithData(m_settings, std::move(*input));
     const RootWordTable table = rootWordsOf(std::move(*input));
     const RootWord *root = nullptr;
     if (!m_settings.word.isEmpty()) {
@@ -130,21 +161,21 @@ int RootsCommand::execute()
     }
     if (m_settings.workbook) {
         QString error;
-        const std::optional<QByteArray> workbook
-            = xlsxWorkbook(root ? rootWordKeywordsXlsxTable(table, *root, m_settings.top)
-                                : rootWordXlsxTable(table, m_settings.top),
-                &error);
+        const XlsxTable sheet = root ? rootWordKeywordsXlsxTable(table, *root, m_settings.top)
+                                     : rootWordXlsxTable(table, m_settings.top);
+        const std::optional<QByteArray> workbook = xlsxWorkbook(sheet, &error);
         if (!workbook) {
             reportLine(RootsCommand::tr("cannot write the workbook %1: %2")
                            .arg(quoted(m_settings.outputPath), error));
             return kOutputFailed;
         }
-        return writeWholeOutput(m_settings.outputPath, *workbook);
+        return writeWholeOutput(m_settings.outputPath, *workbook, sheet.rowCount);
     }
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
     MinedKeywordWriterOptions options;
-    options.guardFormulas = m_settings.csvSafe;
+    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
     options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out;
+    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
     if (m_settings.format == RootWordFormat::Text && root)
         out = tr("%1: %2 of %3 keywords hold %4, heat %5 of %6\n\n")
                   .arg(oneLineText(input->source, options.escapeControls),
@@ -160,7 +191,17 @@ int RootsCommand::execute()
                   .toUtf8();
     out += root ? writeRootWordKeywords(table, *root, m_settings.top, m_settings.format, options)
                 : writeRootWords(table, m_settings.top, m_settings.format, options);
-    return writeWholeOutput(m_settings.outputPath, out);
+    const qsizetype listed = root ? root->keywordIndexes.size() : table.roots.size();
+    return writeWholeOutput(
+        m_settings.outputPath, out, m_settings.top > 0 ? qMin(m_settings.top, listed) : listed);
+}
+
+QList<QCommandLineOption> RootsCommand::options()
+{
+    const OptionTable table;
+    return table.input.options()
+        + QList{table.top, table.format, table.word, table.csvSafe, table.csvRaw, table.output,
+            table.data, table.sort, table.help};
 }
 
 QString RootsCommand::helpText()
@@ -189,6 +230,14 @@ Formats:
 With --word: text shows heat, count, best, keyword; tsv, csv and jsonl have the
 columns keyword, heat, count, best_position, appearances.
 
+With --data (an import, see import --list, or an export file) the keywords of the
+export that the run never found count too (来源 导入), and each root word gains
+per column of numbers of the export the sum over its keywords (搜索人气合计,
+在线商品数合计...), the mean of shares and prices weighted by 搜索人气 (点击率均值...)
+and 需求供给比 (Σ搜索人气 ÷ Σ在线商品数); whole words, as the roots are counted: 裙
+is not counted inside 连衣裙. A keyword the export lacks adds no numbers (missing,
+not 0). With --word, the keywords carry every column of the export.
+
 Exit status: 0 listed; 2 bad command line, unreadable history, file or word list, no
 such run, or no keyword holding the --word; 4 the output could not be written.
 
@@ -197,6 +246,10 @@ Examples:
   %1 roots --from 枸杞.tsv --format csv --output 枸杞-词根.csv
   %1 roots 枸杞 --format xlsx --output 枸杞-词根.xlsx
   %1 roots 枸杞 --word 宁夏
+  %1 roots 连衣裙 --data 1 --sort 需求供给比
 )TEXT")
-              .arg(programName());
+              .arg(programName())
+        + u'\n' + spreadsheetFileHelp();
 }
+
+} // namespace queyu

@@ -4,9 +4,12 @@
 #include "CommandInput.h"
 #include "RootWordWriter.h"
 
+#include <QCommandLineOption>
 #include <QCoreApplication>
 #include <QString>
 #include <optional>
+
+namespace queyu {
 
 // "roots NAME...": the root words (词根) of a run's keywords, hottest first; with --word, the
 // keywords holding one of them.
@@ -17,9 +20,12 @@ struct RootsSettings
     qsizetype top = 0; // 0: every root word
     queyu::RootWordFormat format = queyu::RootWordFormat::Text;
     bool workbook = false; // --format xlsx: an Excel workbook instead of format (needs outputPath)
-    bool csvSafe = false;
-    QString word;       // --word: the keywords holding this root word instead of the root words
-    QString outputPath; // empty: standard output
+    bool csvSafe = false;  // --csv-safe: csv and tsv cells guarded against formulas everywhere
+    bool csvRaw = false;   // --csv-raw: not even in a file (FormulaGuard)
+    QString word;          // --word: the keywords holding this root word instead of the root words
+    QString outputPath;    // empty: standard output
+    QString data;          // --data: an import's id or an export file; empty: none
+    QString sortBy;        // --sort: a column of the data's numbers; empty: by heat
 };
 
 struct RootsSettingsReading
@@ -45,7 +51,11 @@ public:
     int execute();
 
     static QString helpText();
+    // The options the command takes, as its parser has them.
+    static QList<QCommandLineOption> options();
 
 private:
     RootsSettings m_settings;
 };
+
+} // namespace queyu

@@ -5,7 +5,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
 #endif
+
+namespace queyu {
 
 #ifdef Q_OS_UNIX
 namespace {
@@ -16,6 +19,14 @@ int g_pipe[2] = {-1, -1};
 
 struct sigaction g_formerInt;
 struct sigaction g_formerTerm;
+
+// The exit status of a signal while no watcher lives (exitOnSignal()).
+volatile sig_atomic_t g_exitStatus = 0;
+
+extern "C" void onSignalUnwatched(int)
+{
+    ::_exit(g_exitStatus);
+}
 
 extern "C" void onSignal(int signalNumber)
 {
@@ -28,6 +39,23 @@ extern "C" void onSignal(int signalNumber)
 
 } // namespace
 #endif
+
+void SignalWatcher::exitOnSignal([[maybe_unused]] int exitStatus)
+{
+#ifdef Q_OS_UNIX
+    g_exitStatus = exitStatus;
+    struct sigaction action = {};
+    action.sa_handler = onSignalUnwatched;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        // A signal the program was started to ignore (SIGINT of a background job) stays ignored.
+        struct sigaction current = {};
+        if (::sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            ::sigaction(signalNumber, &action, nullptr);
+    }
+#endif
+}
 
 SignalWatcher::SignalWatcher(QObject *parent)
     : QObject(parent)
@@ -75,3 +103,5 @@ void SignalWatcher::readSignals()
     }
 #endif
 }
+
+} // namespace queyu

@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <memory>
 
+namespace queyu {
+
 // While it lives, SIGINT and SIGTERM no longer end the process: each one is passed to the event
 // loop as interrupted(), so the run can stop and clean up. The former dispositions come back when
 // it is destroyed. One at a time per process.
@@ -13,6 +15,14 @@ class SignalWatcher : public QObject
 public:
     explicit SignalWatcher(QObject *parent = nullptr);
     ~SignalWatcher() override;
+
+    // From now on, whenever no watcher lives, SIGINT and SIGTERM end the process at once with
+    // exitStatus instead of their default effect, so that a signal in the program's first
+    // moments ends it as a signal during a run does; a signal the program was started to
+    // ignore stays ignored. For main() to call first, before anything that takes time; nothing
+    // is cleaned up, so until a watcher lives nothing may need it.
+    // Does nothing where there are no such signals (Windows).
+    static void exitOnSignal(int exitStatus);
 
     // False when the signals could not be caught (they then keep their default effect).
     bool isWatching() const { return m_notifier != nullptr; }
@@ -26,3 +36,5 @@ private:
 
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+} // namespace queyu

@@ -1,5 +1,6 @@
 #include "Terminal.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +16,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
 #endif
+
+namespace queyu {
 
 namespace Terminal {
 
@@ -31,6 +35,38 @@ HANDLE console(DWORD which)
         return nullptr;
     return handle;
 }
+
+// Standard input that is no console, read with ReadFile: a pipe whose writer has closed it says
+// ERROR_BROKEN_PIPE, which is its end, not a failure.
+class StdinHandle : public QIODevice
+{
+public:
+    explicit StdinHandle(HANDLE handle)
+        : m_handle(handle)
+    { }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        if (m_handle == nullptr || m_handle == INVALID_HANDLE_VALUE)
+            return 0;
+        DWORD read = 0;
+        const DWORD asked = DWORD(std::min<qint64>(most, 1 << 20));
+        if (!ReadFile(m_handle, data, asked, &read, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE)
+                return 0;
+            setErrorString(
+                QString::fromStdWString(L"ReadFile: error ") + QString::number(GetLastError()));
+            return -1;
+        }
+        return read;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    HANDLE m_handle;
+};
 
 // The C streams pass bytes through unchanged, as on other systems: no CR before each LF, no
 // end at a Ctrl+Z. Done once, before the program's first read or write.
@@ -177,17 +213,29 @@ void ignoreBrokenPipeSignal()
 #endif
 }
 
-QByteArray readStdin()
+std::unique_ptr<QIODevice> openStdin()
 {
 #ifdef Q_OS_WIN
     useBinaryStreams();
-    if (const HANDLE handle = console(STD_INPUT_HANDLE))
-        return readConsole(handle);
+    if (const HANDLE handle = console(STD_INPUT_HANDLE)) {
+        auto typed = std::make_unique<QBuffer>();
+        typed->setData(readConsole(handle));
+        typed->open(QIODevice::ReadOnly);
+        return typed;
+    }
+    // A pipe or file: read through the handle itself, a pipe's end being its writer gone.
+    auto in = std::make_unique<StdinHandle>(GetStdHandle(STD_INPUT_HANDLE));
+    if (!in->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return nullptr;
+    return in;
+#else
+    auto in = std::make_unique<QFile>();
+    if (!in->open(stdin, QIODevice::ReadOnly))
+        return nullptr;
+    return in;
 #endif
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return {};
-    return in.readAll();
 }
 
 } // namespace Terminal
+
+} // namespace queyu

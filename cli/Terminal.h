@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
+#include <memory>
+
+namespace queyu {
 
 // The process's standard streams, unbuffered from the program's side. Bytes go to files and pipes
 // unchanged on every system; on Windows a console gets the UTF-8 text as Unicode (WriteConsoleW,
@@ -29,7 +33,10 @@ void holdStandardStreams();
 // process by SIGPIPE, so the program can stop in order.
 void ignoreBrokenPipeSignal();
 
-// Everything standard input holds, up to its end.
-QByteArray readStdin();
+// Standard input, open to read as it comes (a console on Windows: what is typed up to Ctrl+Z,
+// read when this is called); nullptr when it cannot be opened.
+std::unique_ptr<QIODevice> openStdin();
 
 } // namespace Terminal
+
+} // namespace queyu

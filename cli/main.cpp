@@ -1,21 +1,27 @@
+#include "BlueCommand.h"
 #include "BuildSettings.h"
 #include "CliLanguage.h"
+#include "Command.h"
 #include "CommandLineArguments.h"
-#include "CutCommand.h"
-#include "DiffCommand.h"
-#include "HistoryCommand.h"
+#include "CommandWord.h"
 #include "Messages.h"
 #include "MineCommand.h"
-#include "MineSettings.h"
-#include "RootsCommand.h"
+#include "SignalWatcher.h"
+#ifndef Q_OS_WIN
+#include "TeamCommand.h"
+#endif
 #include "Terminal.h"
-#include "TitleCommand.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 
+using namespace queyu;
+
 int main(int argc, char *argv[])
 {
+    // Before anything that takes time: a signal from here on ends the program as an interrupted
+    // run ends.
+    SignalWatcher::exitOnSignal(MineCommand::Interrupted);
     Terminal::holdStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("queyuxingpan-cli"));
@@ -25,51 +31,25 @@ int main(int argc, char *argv[])
     if (CliLanguage::load(translator, CliLanguage::ofThisProcess()))
         QCoreApplication::installTranslator(&translator);
 
+    const std::vector<std::unique_ptr<Command>> commands = commandTable();
+    QList<QByteArray> words;
+    QList<QCommandLineOption> options;
+    for (const std::unique_ptr<Command> &command : commands) {
+        if (!command->word().isEmpty())
+            words.append(command->word());
+        options += command->options();
+    }
+    const CommandWordChoice choice
+        = chooseCommand(CommandLineArguments::read(argc, argv), words, options);
+
     CommandInput input;
-    input.arguments = CommandLineArguments::read(argc, argv);
+    input.arguments = choice.arguments;
     input.stdinIsTerminal = Terminal::stdinIsTerminal();
     input.stderrIsTerminal = Terminal::stderrIsTerminal();
-    input.readStdin = &Terminal::readStdin;
-
-    // A command word comes first; anything else (also "--" before a name that is a command
-    // word) is mining.
-    const QByteArray command = input.arguments.value(1);
-    if (command == "roots" || command == "title") {
-        input.arguments.removeAt(1);
-        if (command == "roots") {
-            const RootsSettingsReading reading = readRootsSettings(input);
-            if (!reading.settings)
-                return usageError(reading.error, QStringLiteral("roots"));
-            return RootsCommand(*reading.settings).execute();
-        }
-        const TitleSettingsReading reading = readTitleSettings(input);
-        if (!reading.settings)
-            return usageError(reading.error, QStringLiteral("title"));
-        return TitleCommand(*reading.settings).execute();
+    input.openStdin = &Terminal::openStdin;
+    for (const std::unique_ptr<Command> &command : commands) {
+        if (choice.word == command->word())
+            return readAndExecute(*command, input);
     }
-    if (command == "cut") {
-        input.arguments.removeAt(1);
-        const CutSettingsReading reading = readCutSettings(input);
-        if (!reading.settings)
-            return usageError(reading.error, QStringLiteral("cut"));
-        return CutCommand(*reading.settings).execute();
-    }
-    if (command == "history" || command == "diff") {
-        input.arguments.removeAt(1);
-        if (command == "history") {
-            const HistorySettingsReading reading = readHistorySettings(input);
-            if (!reading.settings)
-                return usageError(reading.error, QStringLiteral("history"));
-            return HistoryCommand(*reading.settings).execute();
-        }
-        const DiffSettingsReading reading = readDiffSettings(input);
-        if (!reading.settings)
-            return usageError(reading.error, QStringLiteral("diff"));
-        return DiffCommand(*reading.settings).execute();
-    }
-
-    const MineSettingsReading reading = readMineSettings(input);
-    if (!reading.settings)
-        return MineCommand::usageError(reading.error);
-    return MineCommand(*reading.settings).execute();
+    return kUsageError; // not reached: mining takes every command line without a word
 }

@@ -1,8 +1,9 @@
 // The one-pass reading of a JSON reply against the reading through QJsonDocument: on every input
 // the scan either gives exactly the document's reading, or declines a text the document does not
 // take as an object. Input: the reply's bytes.
+#include "JsonDocumentReading.h"
 #include "JsonReading.h"
-#include "JsonReplyReader.h"
+#include "ReceivedReply.h"
 
 #include <QByteArray>
 #include <QStringEncoder>
@@ -50,9 +51,13 @@ void compare(const QByteArray &json)
         }
     }
 
-    const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);
-    require(reply.has_value() == document.isObject);
-    require(!reply || *reply == document.suggestions);
+    // A reply of these bytes, in UTF-8 (a leading byte order mark is dropped with the decoding).
+    if (QByteArrayView(json).isValidUtf8() && !json.startsWith("\xEF\xBB\xBF")) {
+        const QueryResult reply
+            = readReply({200, "application/json", json}, {}, ReplyForm::AnyObject);
+        require((reply.failure == QueryFailure::None) == document.isObject);
+        require(reply.suggestions == document.suggestions);
+    }
 }
 
 } // namespace

@@ -1,9 +1,8 @@
-// From the raw bytes of a reply to keywords: decodeReplyBody, readJsonReply, readJsonResult, the
-// flattening and readReply. Input: the Content-Type value, a line feed, the item name (UTF-8), a
-// line feed, and the body's bytes.
-#include "JsonReplyReader.h"
+// From the raw bytes of a reply to keywords: decodeReplyBody, the flattening and readReply in each
+// form. Input: the Content-Type value, a line feed, the item name (UTF-8), a line feed, and the
+// body's bytes.
+#include "ReceivedReply.h"
 #include "ReplyDecoding.h"
-#include "ReplyReader.h"
 #include "SuggestionFlattening.h"
 
 #include <QByteArray>
@@ -44,16 +43,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // may make more than two UTF-16 units of one byte.
     require(text.size() <= 2 * body.size() + 2);
 
-    const std::optional<SuggestionList> fromJson = readJsonReply(text);
+    const auto read = [&](ReplyForm form) {
+        return readReply({200, contentType, body}, itemName, form);
+    };
+    const QueryResult fromJson = read(ReplyForm::AnyObject);
     const QStringList lines = flattenSuggestions(text, itemName);
     const SuggestionList flattened = readFlattenedReply(text, itemName);
-    const SuggestionList keywords = readReply(text, itemName);
+    const QueryResult keywords = read(ReplyForm::ObjectOrFlattened);
 
-    // readReply takes the JSON reading when there is one, else the flattened one.
-    require(keywords == (fromJson ? *fromJson : flattened));
+    // Only a form that needs JSON fails; the rest takes the JSON reading when there is one, else
+    // the flattened one.
+    const bool isJson = fromJson.failure == QueryFailure::None;
+    require(isJson || fromJson.failure == QueryFailure::UnexpectedReply);
+    require(keywords.failure == QueryFailure::None);
+    require(keywords.suggestions == (isJson ? fromJson.suggestions : flattened));
     // A suggestion list is a JSON reading, read the same way.
-    const std::optional<SuggestionList> fromResult = readJsonResult(text);
-    require(!fromResult || (fromJson && *fromResult == *fromJson));
+    const QueryResult fromResult = read(ReplyForm::ResultArray);
+    require(fromResult.failure != QueryFailure::None
+        || (isJson && fromResult.suggestions == fromJson.suggestions));
 
     // Flattened keywords: at most one per line, each the start of its line before any comma, and
     // free of everything the replacements strip.

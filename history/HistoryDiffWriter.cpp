@@ -107,24 +107,19 @@ QByteArray readable(
     const auto shown
         = [escapeControls](const QString &text) { return oneLineText(text, escapeControls); };
     QString out = QStringLiteral("%1 → %2\n").arg(runTitle(oldRun), runTitle(newRun));
-    int added = 0, dropped = 0, moved = 0, counts = 0;
     for (const QueryDiff &query : diff.queries) {
         out += u'\n' + shown(query.query) + u'\n';
         for (const KeywordChange &change : query.changes) {
             const QString keyword = shown(change.keyword);
             if (change.isNew()) {
-                ++added;
                 out += change.newCount.isEmpty()
                     ? QStringLiteral("  + %1 (%2)\n").arg(keyword).arg(change.newPosition)
                     : Tr::tr("  + %1 (%2, count %3)\n")
                           .arg(
                               keyword, QString::number(change.newPosition), shown(change.newCount));
             } else if (change.isDropped()) {
-                ++dropped;
                 out += Tr::tr("  - %1 (was %2)\n").arg(keyword).arg(change.oldPosition);
             } else if (change.isMoved()) {
-                ++moved;
-                counts += change.countChanged ? 1 : 0;
                 out += QStringLiteral("  ~ %1 %2→%3%4\n")
                            .arg(keyword)
                            .arg(change.oldPosition)
@@ -133,20 +128,20 @@ QByteArray readable(
                                    ? QStringLiteral(", ") + shown(countChange(change))
                                    : QString());
             } else if (change.countChanged) {
-                ++counts;
                 out += QStringLiteral("  * %1 %2\n").arg(keyword, shown(countChange(change)));
             }
         }
     }
+    const ChangeTotals totals = totalChanges(diff.queries);
     if (diff.queries.isEmpty())
         out += Tr::tr("\nno changes\n");
     else
-        out += Tr::tr("\n%1 new, %2 dropped, %3 moved, %4 counts changed in %5 queries\n")
-                   .arg(added)
-                   .arg(dropped)
-                   .arg(moved)
-                   .arg(counts)
-                   .arg(diff.queries.size());
+        out += Tr::tr("\n%1 new, %2 dropped, %3 moved, %4 in %n query(s)\n", nullptr,
+            int(diff.queries.size()))
+                   .arg(totals.added)
+                   .arg(totals.dropped)
+                   .arg(totals.moved)
+                   .arg(Tr::tr("%n count(s) changed", nullptr, totals.counts));
     if (diff.notAnsweredInNew > 0)
         out += notCompared(diff.notAnsweredInNew, newRun);
     if (diff.notAnsweredInOld > 0)
@@ -201,6 +196,16 @@ QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, cons
         }
     }
     return out;
+}
+
+qsizetype historyDiffRowCount(const HistoryDiff &diff)
+{
+    qsizetype rows = 0;
+    for (const QueryDiff &query : diff.queries) {
+        for (const KeywordChange &change : query.changes)
+            rows += rowsOf(change).size();
+    }
+    return rows;
 }
 
 } // namespace queyu

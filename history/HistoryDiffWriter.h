@@ -25,12 +25,15 @@ QStringList historyDiffFormatNames();
 // The changes between oldRun and newRun as UTF-8 text in format. The tables have one row per
 // change, columns query, change ("new", "dropped", "moved" or "count"), keyword, old_position,
 // new_position, old_count, new_count; a value that does not apply is empty (null in jsonl). A
-// keyword that moved and changed its count gives a "moved" and a "count" row. The text names
-// each run with its status when it did not finish, and ends with the number of queries that
-// one run did not answer and that were not compared. options: escapeControls for a terminal
-// (control characters written escaped, \xHH), guardFormulas for csv (as MinedKeywordWriter's
-// csv). Cannot fail.
+// keyword that moved and changed its count gives a "moved" and a "count" row, and counts as
+// both in the text's totals (totalChanges()). The text names each run with its status when it
+// did not finish, and ends with the number of queries each run planned and got no answer for,
+// which were not compared. options: escapeControls for a terminal (control characters written
+// escaped, \xHH), guardFormulas for csv and tsv (as MinedKeywordWriter's). Cannot fail.
 QByteArray writeHistoryDiff(const HistoryDiff &diff, const RunInfo &oldRun, const RunInfo &newRun,
     HistoryDiffFormat format, const MinedKeywordWriterOptions &options = {});
+
+// The number of rows the tables of writeHistoryDiff() hold for diff (the changes the text lists).
+qsizetype historyDiffRowCount(const HistoryDiff &diff);
 
 } // namespace queyu

@@ -1,5 +1,6 @@
 #include "HistoryFile.h"
 
+#include "HistoryCompanions.h"
 #include "HistoryMigrations.h"
 #include "RunLock.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -34,6 +37,10 @@ constexpr std::chrono::milliseconds kBusyTimeout = 5s;
 // Marks the file as ours in its header ("QYXP"), so that another program's SQLite file is
 // refused rather than given our tables.
 constexpr qint64 kApplicationId = 0x51595850;
+
+// Where the file's first page keeps the application id, in SQLite's header of 100 bytes.
+constexpr int kHeaderSize = 100;
+constexpr int kApplicationIdOffset = 68;
 
 // The first format's tables set the same id (HistoryMigrations.cpp).
 static_assert(kApplicationId == 1364809808);
@@ -98,6 +105,23 @@ SqliteStatus readHeader(SqliteDatabase &db, Header *header)
     return {};
 }
 
+// Whether opening failed because SQLite could not make the log or the shared memory it reads
+// a file in WAL mode with (a write-protected folder: "attempt to write a readonly database"; a
+// read-only mount: "unable to open database file").
+bool cannotMakeCompanions(const SqliteStatus &status)
+{
+    const int primary = status.code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+}
+
+// The SQLite address that opens the file at path as one that does not change while it is
+// open: no locks are taken and no log or shared memory is looked for or made.
+QString immutableUri(const QString &path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?immutable=1");
+}
+
 // Brings the file from version to the newest format in one transaction, under the write lock;
 // the version is read again there, as another process may be migrating the same file. Returns
 // an empty text or why it failed.
@@ -110,7 +134,7 @@ QString migrate(SqliteDatabase &db)
     SqliteStatus status = readHeader(db, &header);
     if (!status.ok())
         return Tr::tr("cannot be read (%1)").arg(status.message);
-    if (header.version > historyFormatCount())
+    if (header.version < 0 || header.version > historyFormatCount())
         return Tr::tr("was written by a newer version of the program");
     if (header.version == historyFormatCount())
         return {};
@@ -202,8 +226,28 @@ bool HistoryFile::open(
     const QString place = placeProblem(path);
     if (!place.isEmpty())
         return refuse(place);
+    // SQLite opens the companions without looking at what they are: a FIFO there would hold
+    // every opening in open() for good.
+    for (const QString &companion : historyCompanions(path)) {
+        const QString problem = placeProblem(companion);
+        if (!problem.isEmpty()) {
+            return refuse(Tr::tr("cannot be opened: %1 beside it %2")
+                              .arg(QDir::toNativeSeparators(companion), problem));
+        }
+    }
     const QFileInfo info(path);
     const bool existed = info.exists();
+    // A file under two names has two logs, one beside each name: runs recording it under both
+    // at once would each commit into a log the other never reads.
+    if (write && existed) {
+        std::error_code error;
+        const std::uintmax_t links = std::filesystem::hard_link_count(fsPath(path), error);
+        if (!error && links > 1) {
+            return refuse(Tr::tr("has %1 names (hard links); it is recorded into only under one "
+                                 "name: remove the other links, or copy the file")
+                              .arg(links));
+        }
+    }
     if (existed) {
         if (info.size() == 0 && !write)
             return refuse(Tr::tr("holds no history yet"), true);
@@ -215,7 +259,18 @@ bool HistoryFile::open(
 
     const int flags = (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY)
         | SQLITE_OPEN_NOMUTEX;
-    SqliteStatus status = db->open(path, flags);
+    const auto openAsItIs = [&] {
+        return db->open(
+            immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+    };
+    // A file this process may not write, with no log beside it, is read as it is: the log and
+    // shared memory SQLite would make beside it could not be removed by the reader, which
+    // removes them by way of a connection that writes (removeLogLeftByReading()). No one has
+    // the file open to write: a writer keeps its log beside it.
+    const bool hasNoLog = !QFileInfo::exists(path + QStringLiteral("-wal"))
+        && !QFileInfo::exists(path + QStringLiteral("-journal"));
+    SqliteStatus status
+        = !write && hasNoLog && !info.isWritable() ? openAsItIs() : db->open(path, flags);
     if (!status.ok())
         return refuse(Tr::tr("cannot be opened (%1)").arg(status.message));
     // The header is read through the connection, which has read nothing yet: another file
@@ -229,17 +284,43 @@ bool HistoryFile::open(
         if (header != QByteArray("SQLite format 3", 16))
             return refuse(Tr::tr("is not a history database"));
     }
+    // The first page says whose file it is even where the rest cannot be read.
+    const auto oursOrNot = [&](const SqliteStatus &status) {
+        QByteArray start;
+        if (db->readFileStart(kHeaderSize, &start).ok()
+            && qFromBigEndian<quint32>(start.constData() + kApplicationIdOffset)
+                == quint32(kApplicationId)) {
+            refuse(Tr::tr("cannot be read (%1)").arg(status.message));
+            refusal->message = Tr::tr("the history is damaged: %1").arg(refusal->message);
+            return false;
+        }
+        return refuse(Tr::tr("is not a history database (%1)").arg(status.message));
+    };
     if (write && db->isReadOnly())
         return refuse(Tr::tr("cannot be written"));
     db->setBusyTimeout(kBusyTimeout);
 
     Header header;
     status = readHeader(*db, &header);
+    if (!write && !status.ok() && cannotMakeCompanions(status) && hasNoLog) {
+        // A file in a write-protected folder or on a read-only mount, with no log beside it:
+        // every commit is in the file, and no one can be writing it, as no log can be made.
+        // It is read as it is, without the log and locks SQLite would make beside it.
+        status = openAsItIs();
+        if (status.ok())
+            status = readHeader(*db, &header);
+    }
     if (!status.ok()) {
         const int primary = status.code & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            return refuse(Tr::tr("is not a history database (%1)").arg(status.message));
+            return oursOrNot(status);
         return refuse(Tr::tr("cannot be read (%1)").arg(status.message));
+    }
+    if (header.version < 0) {
+        return refuse(Tr::tr("is of an unknown format (format %1), perhaps written by a newer "
+                             "version of the program (this version reads formats up to %2)")
+                          .arg(header.version)
+                          .arg(historyFormatCount()));
     }
     if (header.version > historyFormatCount()) {
         return refuse(Tr::tr("was written by a newer version of the program (format %1; "
@@ -254,14 +335,14 @@ bool HistoryFile::open(
     if (!write) {
         if (header.version == historyFormatCount())
             return true;
-        // An older format is read once brought up to date, which needs a connection that
-        // writes.
-        db->close();
-        if (!open(path, HistoryAccess::Write, db, refusal)) {
-            refusal->message = Tr::tr("%1 (the file is of an older format)").arg(refusal->message);
-            return false;
-        }
-        return true;
+        if (header.version == 0) // an SQLite file with nothing in it yet
+            return refuse(Tr::tr("holds no history yet"), true);
+        // Reading changes nothing: bringing the file up to date is a writer's work.
+        return refuse(Tr::tr("is of an older format (format %1; this version reads format %2): "
+                             "it is read once a mining run or the window, which record into it, "
+                             "have brought it up to date")
+                          .arg(header.version)
+                          .arg(historyFormatCount()));
     }
 
     // WAL lets readers go on while one process writes, and makes a commit one append. With WAL,

@@ -34,9 +34,13 @@ public:
     // Write: creates the file (and its folder) when missing, takes a 0-byte file as a new, empty
     // history, and brings an older format up to date; the file is put in WAL mode with
     // synchronous=NORMAL, so a commit survives a killed process.
-    // Read: creates and changes nothing (no tables, no switch to WAL); a missing or empty file is
-    // refusal->noHistory. A file of an older format is brought up to date only where it can be
-    // written, else refused.
+    // Read: creates and changes nothing (no tables, no switch to WAL, no migration); a missing
+    // or empty file is refusal->noHistory, and a file of an older format is refused until a
+    // writer has brought it up to date. A file with no log beside it that this process may not
+    // write, or that no log can be made beside (a write-protected folder, a read-only mount), is
+    // read as it is (SQLite's immutable opening: no locks, no log); where SQLite
+    // makes a log and shared memory for the reading, the reader removes them when it is done
+    // (removeLogLeftByReading(), HistoryCompanions.h).
     //
     // Both refuse, before anything is written: a folder, a FIFO, device or socket ("not a
     // regular file", checked without opening it, so nothing blocks), a file that is not a

@@ -283,6 +283,99 @@ CREATE TABLE texts (
 );
 )sql",
         rekeyTexts},
+    // 5 -> 6: what each run recorded and how many runs the file holds, kept beside the rows
+    // themselves, so that a reader tells a damaged page (rows that can no longer be read) from
+    // fewer rows.
+    {R"sql(
+ALTER TABLE runs ADD COLUMN recorded_queries INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE runs ADD COLUMN recorded_keywords INTEGER NOT NULL DEFAULT 0;
+UPDATE runs SET
+    recorded_queries = (SELECT count(*) FROM queries q WHERE q.run_id = runs.id),
+    recorded_keywords = (SELECT ifnull(sum(a.keywords), 0) FROM queries q
+                         JOIN answers a ON a.query_id = q.id WHERE q.run_id = runs.id);
+CREATE TABLE tally (
+    runs INTEGER NOT NULL          -- how many rows runs holds; the table holds this one row
+);
+INSERT INTO tally (runs) SELECT count(*) FROM runs;
+)sql"},
+    // 6 -> 7: watches, named sets of names mined by themselves on a schedule (WatchStore). A
+    // watch's secrets are never kept here.
+    {R"sql(
+CREATE TABLE watches (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    names TEXT NOT NULL,           -- JSON array of the item names, in order
+    options TEXT NOT NULL,         -- JSON array of the mining command's options, as given
+    schedule TEXT NOT NULL,        -- 'daily 09:00,18:30' or 'every 6h', then ' weekdays 1-5' or none
+    paused INTEGER NOT NULL DEFAULT 0,
+    created TEXT NOT NULL,
+    last_started TEXT,             -- NULL before its first run
+    last_run_id INTEGER,           -- the run it recorded last (runs.id); NULL when none
+    last_outcome TEXT              -- NULL before its first run; 'running' while it runs
+);
+)sql"},
+    // 7 -> 8: the seller's own analytics exports (搜索人气, 在线商品数...), each kept whole with
+    // the names it belongs to, so that it is used again without its file.
+    {R"sql(
+CREATE TABLE imports (
+    id INTEGER PRIMARY KEY,
+    file_name TEXT NOT NULL,       -- the file's name, without its folder
+    imported TEXT NOT NULL,
+    period_from TEXT,              -- the period its title lines give (ISO dates); NULL when none
+    period_to TEXT,
+    hash TEXT NOT NULL UNIQUE,     -- of the table read: the same content is one import
+    columns TEXT NOT NULL,         -- JSON array of {"name", "text"}: the columns beside the keyword
+    keywords INTEGER NOT NULL      -- how many rows
+);
+
+CREATE TABLE import_names (
+    import_id INTEGER NOT NULL REFERENCES imports (id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    PRIMARY KEY (import_id, name)
+) WITHOUT ROWID;
+
+CREATE TABLE import_rows (
+    import_id INTEGER NOT NULL REFERENCES imports (id) ON DELETE CASCADE,
+    row INTEGER NOT NULL,          -- from 0, in the file's order
+    keyword TEXT NOT NULL,
+    cells TEXT NOT NULL,           -- JSON array: a number, a text as written, null when missing
+    PRIMARY KEY (import_id, row)
+) WITHOUT ROWID;
+)sql"},
+    // 8 -> 9: the alerts watches raise and the outbox they wait in until a robot took them
+    // (AlertOutbox). Addresses and signing secrets stay in the secret store: a row names them.
+    {R"sql(
+CREATE TABLE watch_alerts (
+    watch_id INTEGER PRIMARY KEY REFERENCES watches (id) ON DELETE CASCADE,
+    rules TEXT NOT NULL,           -- JSON object (AlertRules)
+    notify_kind TEXT,              -- 'dingtalk', 'wecom', 'feishu', 'json'; NULL: none
+    address_key TEXT,              -- the secret store's key of the webhook address
+    secret_key TEXT                -- the secret store's key of the signing secret; NULL: none
+);
+CREATE TABLE alerts (
+    id INTEGER PRIMARY KEY,
+    watch_id INTEGER NOT NULL,
+    watch_name TEXT NOT NULL,
+    run_id INTEGER NOT NULL,
+    raised TEXT NOT NULL,
+    title TEXT NOT NULL,
+    text TEXT NOT NULL,
+    seen INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (watch_id, run_id)
+);
+CREATE TABLE outbox (
+    alert_id INTEGER PRIMARY KEY REFERENCES alerts (id) ON DELETE CASCADE,
+    kind TEXT NOT NULL,
+    address_key TEXT NOT NULL,
+    secret_key TEXT,
+    state TEXT NOT NULL,           -- 'waiting', 'failing', 'delivered'
+    attempts INTEGER NOT NULL DEFAULT 0,
+    next_attempt TEXT NOT NULL,
+    claimed_until TEXT,            -- a process is sending it until then; NULL: none is
+    answer TEXT                    -- the robot's answer to the last failed attempt
+);
+CREATE INDEX outbox_due ON outbox (state, next_attempt);
+)sql"},
 };
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "HistoryReader.h"
 
+#include "HistoryCompanions.h"
 #include "HistoryTexts.h"
 #include "HistoryValues.h"
+#include "KeywordMiner.h"
 #include "ListingBlob.h"
+#include "MiningDigest.h"
 #include "RunLock.h"
 
 #include <QCoreApplication>
@@ -33,8 +36,21 @@ SELECT r.id, r.kind, r.status, r.started, r.ended, r.names, r.options, r.digest,
     (SELECT ifnull(sum(a.keywords), 0) FROM answers a WHERE a.query_id IN
         (SELECT max(q.id) FROM queries q WHERE q.run_id = r.id AND q.outcome = 'answered'
          GROUP BY q.text)),
-    (SELECT ifnull(sum(q.refusals), 0) FROM queries q WHERE q.run_id = r.id)
+    (SELECT ifnull(sum(q.refusals), 0) FROM queries q WHERE q.run_id = r.id),
+    r.recorded_queries, r.recorded_keywords,
+    (SELECT count(*) FROM queries q WHERE q.run_id = r.id),
+    (SELECT ifnull(sum(a.keywords), 0) FROM queries q JOIN answers a ON a.query_id = q.id
+        WHERE q.run_id = r.id)
 FROM runs r
+)sql";
+
+// Whether the runs table holds as many rows as the file counts, and the names of the runs as
+// many as the runs list: a damaged page of either reads as fewer rows. The table itself is
+// counted, not one of its indexes.
+const char kTallyCheck[] = R"sql(
+SELECT (SELECT count(*) FROM runs NOT INDEXED), (SELECT runs FROM tally),
+    (SELECT count(*) FROM run_names),
+    (SELECT ifnull(sum(json_array_length(names_key)), 0) FROM runs NOT INDEXED)
 )sql";
 
 // The conditions of a RunFilter, bound by bindFilter().
@@ -63,6 +79,12 @@ SqliteStatus damaged()
     return {SQLITE_CORRUPT, Tr::tr("an answer's keywords are damaged")};
 }
 
+// Rows that the file says are there and cannot be read: a page of the file was damaged.
+SqliteStatus rowsMissing(const QString &what)
+{
+    return {SQLITE_CORRUPT, what};
+}
+
 } // namespace
 
 struct HistoryReader::Private
@@ -72,6 +94,7 @@ struct HistoryReader::Private
     { }
 
     std::unique_ptr<SqliteDatabase> owned; // the connection of a reader opened on its own
+    bool removeLogWhenDone = false; // the log beside the file came with this reader's reading
     SqliteDatabase *db = nullptr;
     HistoryError error;
     std::unique_ptr<HistoryTextReader> texts; // made at the first read of texts
@@ -84,6 +107,7 @@ struct HistoryReader::Private
     }
     std::optional<RunInfo> readRun(SqliteStatement &statement, bool *failed);
     QList<RunInfo> readRuns(SqliteStatement &statement);
+    bool checkTally();
     bool fillTexts(const QList<qint64> &ids, QList<RecordedAnswer> *answers, const QString &what);
 };
 
@@ -132,6 +156,22 @@ std::optional<RunInfo> HistoryReader::Private::readRun(SqliteStatement &statemen
     run.answered = int(statement.columnInt64(9));
     run.keywords = statement.columnInt64(10);
     run.refusals = statement.columnInt64(11);
+    const qint64 recordedQueries = statement.columnInt64(12);
+    const qint64 recordedKeywords = statement.columnInt64(13);
+    const qint64 queries = statement.columnInt64(14);
+    const qint64 keywords = statement.columnInt64(15);
+    if (queries != recordedQueries || keywords != recordedKeywords) {
+        *failed = true;
+        error.fail(Tr::tr("could not read the runs"),
+            rowsMissing(Tr::tr("run %1 holds %2 queries and %3 keywords where %4 and %5 were "
+                               "recorded")
+                            .arg(run.id)
+                            .arg(queries)
+                            .arg(keywords)
+                            .arg(recordedQueries)
+                            .arg(recordedKeywords)));
+        return std::nullopt;
+    }
     // A run still marked running whose lock nobody holds was killed.
     if (run.status == RunStatus::Running && !RunLock::isTaken(error.path(), run.id))
         run.status = RunStatus::Interrupted;
@@ -144,19 +184,44 @@ QList<RunInfo> HistoryReader::Private::readRuns(SqliteStatement &statement)
     bool failed = false;
     while (std::optional<RunInfo> run = readRun(statement, &failed))
         runs.append(*run);
-    if (failed)
+    if (failed || !checkTally())
         return {};
     error.succeed();
     return runs;
 }
 
+bool HistoryReader::Private::checkTally()
+{
+    const QString what = Tr::tr("could not read the runs");
+    SqliteStatement tally = db->prepare(QLatin1String(kTallyCheck));
+    if (tally.step() != SqliteStatement::Step::Row)
+        return error.fail(what, tally.status());
+    const qint64 runs = tally.columnInt64(0);
+    if (runs != tally.columnInt64(1) || tally.columnIsNull(1)) {
+        return error.fail(what,
+            rowsMissing(Tr::tr("%1 runs can be read where %2 were recorded")
+                            .arg(runs)
+                            .arg(tally.columnText(1))));
+    }
+    if (tally.columnInt64(2) != tally.columnInt64(3)) {
+        return error.fail(what,
+            rowsMissing(Tr::tr("%1 names of runs can be read where the runs list %2")
+                            .arg(tally.columnInt64(2))
+                            .arg(tally.columnInt64(3))));
+    }
+    return true;
+}
+
 std::unique_ptr<HistoryReader> HistoryReader::open(const QString &path, HistoryFileRefusal *refusal)
 {
+    // Whatever companions SQLite makes for the reading that were not there before go with it.
+    const bool hadLog = historyHasLogBeside(path);
     auto db = std::make_unique<SqliteDatabase>();
     if (!HistoryFile::open(path, HistoryAccess::Read, db.get(), refusal))
         return nullptr;
     auto reader = std::make_unique<HistoryReader>(*db, path);
     reader->d->owned = std::move(db);
+    reader->d->removeLogWhenDone = !hadLog;
     return reader;
 }
 
@@ -166,7 +231,15 @@ HistoryReader::HistoryReader(SqliteDatabase &db, const QString &path)
     d->db = &db;
 }
 
-HistoryReader::~HistoryReader() = default;
+HistoryReader::~HistoryReader()
+{
+    if (!d->owned)
+        return;
+    d->texts.reset(); // its statements go before the connection
+    d->owned->close();
+    if (d->removeLogWhenDone)
+        removeLogLeftByReading(path());
+}
 
 QString HistoryReader::path() const
 {
@@ -176,6 +249,11 @@ QString HistoryReader::path() const
 QString HistoryReader::lastError() const
 {
     return d->error.message();
+}
+
+void HistoryReader::releaseStatements()
+{
+    d->texts.reset();
 }
 
 QList<RunInfo> HistoryReader::runs(const RunFilter &filter)
@@ -222,7 +300,7 @@ QList<RecordedAnswer> HistoryReader::answers(qint64 runId, const QStringList &se
 {
     // A text answered more than once (a resumed run) counts with its latest answer.
     SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
-SELECT q.plan_index, q.seed, q.level, q.text, q.http_status, a.listing
+SELECT q.plan_index, q.seed, q.level, q.text, q.http_status, a.listing, ifnull(a.keywords, 0)
 FROM queries q LEFT JOIN answers a ON a.query_id = q.id
 WHERE q.id IN (SELECT max(id) FROM queries WHERE run_id = ?1 AND outcome = 'answered'
                AND (?2 IS NULL OR seed IN (SELECT value FROM json_each(?2)))
@@ -249,7 +327,7 @@ ORDER BY q.plan_index, q.id
             ids.append(listing.textId());
             answer.suggestions.append(Suggestion{QString(), listing.count()});
         }
-        if (listing.isDamaged()) {
+        if (listing.isDamaged() || answer.suggestions.size() != statement.columnInt64(6)) {
             d->error.fail(what, damaged());
             return {};
         }
@@ -263,6 +341,50 @@ ORDER BY q.plan_index, q.id
         return {};
     d->error.succeed();
     return answers;
+}
+
+QSet<QString> HistoryReader::unansweredTexts(qint64 runId, const QStringList &seeds)
+{
+    const QString what = Tr::tr("could not read the queries of run %1").arg(runId);
+    const std::optional<RunInfo> run = runById(runId);
+    if (!run) {
+        if (!d->error.isSet())
+            d->error.fail(Tr::tr("there is no run %1").arg(runId));
+        return {};
+    }
+    // What the run asked, each text with whether it ever got an answer.
+    SqliteStatement statement = d->db->prepare(
+        QStringLiteral("SELECT q.text, min(q.seed), max(q.outcome = 'answered') FROM queries q"
+                       " WHERE q.run_id = ?1 GROUP BY q.text"));
+    statement.bind(1, runId);
+    const QSet<QString> wanted(seeds.cbegin(), seeds.cend());
+    QSet<QString> asked;
+    QSet<QString> unanswered;
+    SqliteStatement::Step step;
+    while ((step = statement.step()) == SqliteStatement::Step::Row) {
+        const QString text = statement.columnText(0);
+        asked.insert(text);
+        if (statement.columnInt64(2) == 0
+            && (wanted.isEmpty() || wanted.contains(statement.columnText(1))))
+            unanswered.insert(text);
+    }
+    if (step == SqliteStatement::Step::Error) {
+        d->error.fail(what, statement.status());
+        return {};
+    }
+    // The first level of a mining run is planned from its options: a run cut short planned
+    // those it never asked too.
+    if (run->kind == RunKind::Mining) {
+        if (const auto options = miningOptionsFromJson(run->options)) {
+            for (const MinedQuery &query : KeywordMiner::planFirstLevel(options->mining)) {
+                if (!asked.contains(query.query)
+                    && (wanted.isEmpty() || wanted.contains(query.seed)))
+                    unanswered.insert(query.query);
+            }
+        }
+    }
+    d->error.succeed();
+    return unanswered;
 }
 
 PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint64 beforeRunId)
@@ -308,7 +430,8 @@ PreviousKeywords HistoryReader::previousKeywords(const QString &queryText, qint6
     return previous;
 }
 
-QList<KeywordSighting> HistoryReader::keywordSightings(const QString &keyword)
+QList<KeywordSighting> HistoryReader::keywordSightings(
+    const QString &keyword, const SightingScope &scope)
 {
     const QString what = Tr::tr("could not read the runs that listed a keyword");
     // The ids the text is kept under (one, but for a damaged file), then every answer, looked
@@ -331,9 +454,13 @@ QList<KeywordSighting> HistoryReader::keywordSightings(const QString &keyword)
     SqliteStatement statement = d->db->prepare(QStringLiteral(R"sql(
 SELECT q.run_id, r.started, a.listing
 FROM answers a JOIN queries q ON q.id = a.query_id JOIN runs r ON r.id = q.run_id
-WHERE q.outcome = 'answered'
+WHERE q.id IN (SELECT max(id) FROM queries WHERE outcome = 'answered'
+               AND (?1 IS NULL OR seed = ?1) AND (?2 IS NULL OR text = ?2)
+               GROUP BY run_id, text)
 ORDER BY r.started, r.id, q.id
 )sql"));
+    statement.bind(1, scope.seed);
+    statement.bind(2, scope.query);
     while ((step = statement.step()) == SqliteStatement::Step::Row) {
         // Its best place in the run, with the count given there.
         ListingDecoder listing(statement.columnBlob(2));
@@ -371,15 +498,19 @@ std::optional<HistoryDiff> HistoryReader::diff(
             return std::nullopt;
         }
     }
-    const QList<RecordedAnswer> oldAnswers = answers(oldRun, seeds);
-    if (d->error.isSet())
-        return std::nullopt;
-    const QList<RecordedAnswer> newAnswers = answers(newRun, seeds);
-    if (d->error.isSet())
-        return std::nullopt;
+    RunAnswers sides[2];
+    for (int side = 0; side < 2; ++side) {
+        const qint64 run = side == 0 ? oldRun : newRun;
+        sides[side].answers = answers(run, seeds);
+        if (d->error.isSet())
+            return std::nullopt;
+        sides[side].unanswered = unansweredTexts(run, seeds);
+        if (d->error.isSet())
+            return std::nullopt;
+    }
     // Compared in memory: reading both runs in plan order and matching keywords by hash takes
     // about half the time of the same comparison as one SQL query (script/bench, history).
-    HistoryDiff result = diffAnswers(oldAnswers, newAnswers, options);
+    HistoryDiff result = diffRuns(sides[0], sides[1], options);
     result.oldRun = oldRun;
     result.newRun = newRun;
     return result;

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,14 +27,22 @@ struct RunFilter
     int limit = -1;              // at most this many; -1: all
 };
 
-// Where one keyword stood in one run: its best place in the run's answers, with the count given
-// there.
+// Where one keyword stood in one run: its best place in the run's answers (of a SightingScope),
+// with the count given there.
 struct KeywordSighting
 {
     qint64 runId = 0;
     QDateTime started; // the run's start, UTC
     int position = 0;  // from 1
     QString count;     // as the service gave it; empty when it gave none
+};
+
+// The answers a keyword is looked for in: of one name (seed) or one query text, or both; a null
+// text does not narrow them.
+struct SightingScope
+{
+    QString seed;
+    QString query;
 };
 
 // Reads the keyword history; writes nothing. A reader opened on its own (open()) has a
@@ -58,6 +67,9 @@ public:
 
     QString path() const;
     QString lastError() const;
+    // Finalizes the statements kept from one read to the next, before a shared connection is
+    // closed; a later read on a closed connection fails.
+    void releaseStatements();
 
     // The runs filter lets through, newest first (by start, then id).
     QList<RunInfo> runs(const RunFilter &filter);
@@ -71,11 +83,18 @@ public:
     // once in the run (a resumed run) appears once, with its latest answer.
     QList<RecordedAnswer> answers(qint64 runId, const QStringList &seeds = {});
 
+    // The texts the run planned (of these seeds, when not empty) without ever getting an
+    // answer: those it asked in vain, and of a mining run the first level's texts it never
+    // asked (a run cut short). Deeper levels count only once asked: their plan is not kept.
+    QSet<QString> unansweredTexts(qint64 runId, const QStringList &seeds = {});
+
     // The keywords that the newest run before beforeRunId that answered queryText listed for it.
     PreviousKeywords previousKeywords(const QString &queryText, qint64 beforeRunId);
 
-    // Every run that listed keyword (exactly as written), oldest first (by start, then id).
-    QList<KeywordSighting> keywordSightings(const QString &keyword);
+    // Every run that listed keyword (exactly as written) in the answers of scope, oldest first
+    // (by start, then id). Each text counts with its latest answer in a run, as in answers().
+    QList<KeywordSighting> keywordSightings(
+        const QString &keyword, const SightingScope &scope = {});
 
     // What changed from run oldRun to run newRun, over the queries of seeds (all when empty),
     // see HistoryDiff.h; nullopt on a read error or an unknown run.

@@ -13,6 +13,12 @@ std::unique_ptr<HistoryStore> HistoryStore::open(const QString &path, QString *e
     }
     store->m_writer = std::make_unique<HistoryWriter>(store->m_db, path);
     store->m_reader = std::make_unique<HistoryReader>(store->m_db, path);
+    // A file moved or replaced is let go of at once: the connection would keep its log beside
+    // the file now in its place.
+    store->m_writer->setCloseShared([store = store.get()] {
+        store->m_reader->releaseStatements();
+        store->m_db.close();
+    });
     return store;
 }
 

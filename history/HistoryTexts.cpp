@@ -20,6 +20,10 @@ constexpr qsizetype kMaxKnownBytes = qsizetype(128) << 20;
 constexpr int kStepsBeforeSeek = 16;
 constexpr int kSeeksBeforeSteps = 16;
 
+// How far past its hash a text's id may be: texts of the same hash are about 1 in 10^7 for a
+// billion texts, so a text read from further is not the one stored there.
+constexpr quint64 kMostSameHash = 1 << 16;
+
 // Reads the texts of ids taken in increasing order along one statement (SELECT id, text FROM
 // texts WHERE id >= ? ORDER BY id): a row just ahead is reached by a step, one farther on by a
 // seek. Resets the statement when it ends.
@@ -82,6 +86,15 @@ private:
 HistoryTexts::HistoryTexts(SqliteDatabase &db)
     : m_db(db)
 { }
+
+void HistoryTexts::release()
+{
+    forget();
+    m_find = SqliteStatement();
+    m_walk = SqliteStatement();
+    m_insert = SqliteStatement();
+    m_tryInsert = SqliteStatement();
+}
 
 void HistoryTexts::forget()
 {
@@ -309,6 +322,10 @@ SqliteStatus HistoryTextReader::read(
         bool found = false;
         if (const SqliteStatus status = m_find.fetch(&found); !status.ok())
             return status;
+        // A text's id is its hash, or one of the next few ids where texts of the same hash
+        // came first; the ids wrap around at the end of their range.
+        found
+            = found && quint64(id) - quint64(historyTextHash(m_find.columnBlob(0))) < kMostSameHash;
         if (found)
             texts->insert(id, m_find.columnText(0));
         else if (missing)

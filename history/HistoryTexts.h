@@ -54,6 +54,9 @@ public:
     SqliteStatus idsOf(HistoryTextSource &texts, QList<qint64> *ids);
     // Forgets the ids found so far (the texts stored by a transaction rolled back are gone).
     void forget();
+    // Forgets them and finalizes the statements, before the connection is closed; the next
+    // call prepares them again.
+    void release();
 
 private:
     // Where a text was found in the table: at its hash, another text at its hash, or none.
@@ -108,9 +111,10 @@ public:
     explicit HistoryTextReader(SqliteDatabase &db);
 
     // The texts of ids (in any order, repeated or not) read from the table into texts; ids not
-    // in the table are left out of it, and *missing (when given) says how many distinct ids
-    // that was. Ids already in texts are not read again, so that one map can serve several
-    // calls. Reads in the order of the ids.
+    // in the table are left out of it, and so is a text that cannot be the one stored under its
+    // id (its hash is not the id, nor a little before it: a damaged page); *missing (when
+    // given) says how many distinct ids that was. Ids already in texts are not read again, so
+    // that one map can serve several calls. Reads in the order of the ids.
     SqliteStatus read(QList<qint64> ids, QHash<qint64, QString> *texts, qsizetype *missing);
 
 private:

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <sqlite3.h>
 
 namespace {
 // Messages people read, in the user's language (the program's installed translation).
@@ -84,6 +85,9 @@ QString historyNamesKey(QStringList names)
 bool HistoryError::fail(const QString &what, const SqliteStatus &status)
 {
     m_message = oneLine(Tr::tr("history %1: %2: %3").arg(m_path, what, status.message));
+    const int primary = status.code & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        m_message = Tr::tr("the history is damaged: %1").arg(m_message);
     return false;
 }
 

@@ -9,7 +9,7 @@
 namespace queyu {
 
 // How the history file keeps values that SQLite has no type for, and the errors of its reader
-// and writer; shared by the two, used by nothing else.
+// and writer; shared by the two and the watches' store.
 
 // A moment as kept: ISO 8601 in UTC with milliseconds, so that times sort as text. An invalid
 // moment is now.
@@ -34,7 +34,9 @@ public:
     QString message() const { return m_message; }
     bool isSet() const { return !m_message.isEmpty(); }
 
-    // Sets "history FILE: what: SQLite's message" (or without it); returns false.
+    // Sets "history FILE: what: SQLite's message" (or without it); returns false. A status that
+    // says the file is damaged (SQLite found a page malformed) makes it "the history is damaged:
+    // ...".
     bool fail(const QString &what, const SqliteStatus &status);
     bool fail(const QString &what);
     // Clears the message; returns true.

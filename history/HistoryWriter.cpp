@@ -117,12 +117,15 @@ struct HistoryWriter::Private
 
     std::unique_ptr<SqliteDatabase> owned; // the connection of a writer opened on its own
     SqliteDatabase *db;
+    std::function<void()> closeShared; // closes a connection the writer shares
+    bool letGo = false;                // the file moved: the writer has let go of it
     HistoryError error;
     // Statements kept from one batch to the next; finalized before the connection closes.
     HistoryTexts texts;
     SqliteStatement insertQuery;
     SqliteStatement insertAnswer;
     SqliteStatement dataVersion;
+    SqliteStatement addToRun; // counts a batch's queries and keywords in its run
     qint64 seenDataVersion = -1;
     ListingEncoder listing;
 
@@ -130,10 +133,17 @@ struct HistoryWriter::Private
     // without error and lose them.
     bool canWrite(const QString &what)
     {
-        if (db->fileHasMoved())
-            return error.fail(Tr::tr("%1: the file was removed or moved away").arg(what));
+        if (!letGo && db->fileHasMoved())
+            letGoOfMovedFile();
+        if (letGo) {
+            return error.fail(Tr::tr("%1: the file was removed, moved away or replaced; what was "
+                                     "recorded before stays in the file that was opened, and "
+                                     "nothing more is recorded")
+                                  .arg(what));
+        }
         return true;
     }
+    void letGoOfMovedFile();
     SqliteStatus insertQueries(qint64 runId, const QList<QueryRecord> &queries);
     SqliteStatus prepareInserts();
     SqliteStatus forEachListedText(qint64 runId, const std::function<bool(qint64)> &take);
@@ -142,6 +152,26 @@ struct HistoryWriter::Private
     SqliteStatus noticeOtherWriters();
     bool setStatus(qint64 runId, const QString &status, const QString &ended, const QString &what);
 };
+
+// The log and the shared memory of a file keep its name, not the file: one put in its place
+// under that name would read them as its own, and a checkpoint would write the old file's pages
+// into it. So the log goes into the file it was written for, wherever that is now, and is left
+// empty, which a file in its place takes for no log; then the connection is closed (SQLite
+// neither checkpoints nor removes at its close the log of a file that moved).
+void HistoryWriter::Private::letGoOfMovedFile()
+{
+    letGo = true;
+    db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    texts.release();
+    insertQuery = SqliteStatement();
+    insertAnswer = SqliteStatement();
+    dataVersion = SqliteStatement();
+    addToRun = SqliteStatement();
+    if (owned)
+        owned->close();
+    else if (closeShared)
+        closeShared();
+}
 
 std::unique_ptr<HistoryWriter> HistoryWriter::open(const QString &path, HistoryFileRefusal *refusal)
 {
@@ -158,6 +188,11 @@ HistoryWriter::HistoryWriter(SqliteDatabase &db, const QString &path)
 { }
 
 HistoryWriter::~HistoryWriter() = default;
+
+void HistoryWriter::setCloseShared(std::function<void()> close)
+{
+    d->closeShared = std::move(close);
+}
 
 QString HistoryWriter::path() const
 {
@@ -207,6 +242,8 @@ qint64 HistoryWriter::beginRun(RunKind kind, const QStringList &names, const QSt
         status = name.run();
     }
     if (status.ok())
+        status = d->db->exec(QStringLiteral("UPDATE tally SET runs = runs + 1"));
+    if (status.ok())
         status = transaction.commit();
     if (!status.ok()) {
         d->error.fail(what, status);
@@ -254,7 +291,13 @@ SqliteStatus HistoryWriter::Private::prepareInserts()
     }
     if (!dataVersion.isValid())
         dataVersion = db->prepare(QStringLiteral("PRAGMA data_version"));
-    for (const SqliteStatement *statement : {&insertQuery, &insertAnswer, &dataVersion}) {
+    if (!addToRun.isValid()) {
+        addToRun = db->prepare(
+            QStringLiteral("UPDATE runs SET recorded_queries = recorded_queries + ?,"
+                           " recorded_keywords = recorded_keywords + ? WHERE id = ?"));
+    }
+    for (const SqliteStatement *statement :
+        {&insertQuery, &insertAnswer, &dataVersion, &addToRun}) {
         if (!statement->isValid())
             return statement->status();
     }
@@ -296,6 +339,7 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
     if (!status.ok())
         return status;
     qsizetype next = 0;
+    qint64 keywordsRecorded = 0;
     for (const QueryRecord &record : queries) {
         const bool answered = record.result.ok();
         insertQuery.bind(1, runId);
@@ -334,7 +378,15 @@ SqliteStatus HistoryWriter::Private::insertQueries(qint64 runId, const QList<Que
         status = insertAnswer.run();
         if (!status.ok())
             return status;
+        keywordsRecorded += listing.size();
     }
+    // What the run holds now, for readers to compare with what they read.
+    addToRun.bind(1, qint64(queries.size()));
+    addToRun.bind(2, keywordsRecorded);
+    addToRun.bind(3, runId);
+    status = addToRun.run();
+    if (!status.ok())
+        return status;
     return transaction.commit();
 }
 
@@ -371,6 +423,8 @@ bool HistoryWriter::deleteRun(qint64 runId)
     if (status.ok())
         status = remove.run();
     const bool found = status.ok() && d->db->changes() == 1;
+    if (status.ok() && found)
+        status = d->db->exec(QStringLiteral("UPDATE tally SET runs = runs - 1"));
     if (status.ok() && found && !texts.isEmpty())
         status = d->removeUnlistedTexts(texts);
     if (!status.ok())

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace queyu {
@@ -45,6 +46,11 @@ public:
     ~HistoryWriter();
     HistoryWriter(const HistoryWriter &) = delete;
     HistoryWriter &operator=(const HistoryWriter &) = delete;
+
+    // A writer on a shared connection that finds its file removed, moved or replaced calls
+    // close once, after finalizing its own statements: it closes the connection. (A writer
+    // opened on its own closes its connection itself.)
+    void setCloseShared(std::function<void()> close);
 
     QString path() const;
     QString lastError() const;

@@ -1,7 +1,7 @@
 #include "LookupHistory.h"
 
 #include "HistoryStore.h"
-#include "MinedKeywordWriter.h"
+#include "NewKeywordMarks.h"
 
 #include <QSet>
 
@@ -26,12 +26,12 @@ RecordedLookup recordLookup(HistoryStore &store, const QString &name, const Quer
     outcome.recorded = true;
     if (!result.ok())
         return outcome;
-    const PreviousKeywords previous = store.reader().previousKeywords(name, run);
-    if (!previous.asked)
+    NewKeywordMarks marks(store.reader(), run);
+    if (!marks.wasAsked(name))
         return outcome;
     QSet<QString> fresh;
     for (const Suggestion &suggestion : result.suggestions) {
-        if (!previous.keywords.contains(wellFormedText(suggestion.keyword)))
+        if (marks.isNew(name, suggestion.keyword))
             fresh.insert(suggestion.keyword);
     }
     outcome.newKeywords = int(fresh.size());

@@ -81,9 +81,8 @@ private:
     // Drains now, or when kCommitSpacing has passed since the last commit began.
     void drainInTurn()
     {
-        const qint64 left = m_sinceCommit.isValid()
-            ? kCommitSpacing.count() - m_sinceCommit.elapsed()
-            : 0;
+        const qint64 left
+            = m_sinceCommit.isValid() ? kCommitSpacing.count() - m_sinceCommit.elapsed() : 0;
         if (left <= 0) {
             drain();
             return;
@@ -93,9 +92,9 @@ private:
     }
 
     static constexpr std::chrono::milliseconds kCommitSpacing{200};
-    QElapsedTimer m_sinceCommit;          // since the last commit began; the worker's alone
-    QTimer m_nextCommit{this};            // the commit put off until kCommitSpacing has passed
-    QMutex m_mutex; // guards the two below, which both threads use
+    QElapsedTimer m_sinceCommit; // since the last commit began; the worker's alone
+    QTimer m_nextCommit{this};   // the commit put off until kCommitSpacing has passed
+    QMutex m_mutex;              // guards the two below, which both threads use
     QList<QueryRecord> m_waiting;
     bool m_drainPosted = false;
 };

@@ -20,6 +20,7 @@ bool load(CurlLibrary &curl)
     curl.easy_setopt = &curl_easy_setopt;
     curl.easy_getinfo = &curl_easy_getinfo;
     curl.easy_cleanup = &curl_easy_cleanup;
+    curl.easy_perform = &curl_easy_perform;
     curl.multi_init = &curl_multi_init;
     curl.multi_setopt = &curl_multi_setopt;
     curl.multi_add_handle = &curl_multi_add_handle;
@@ -49,6 +50,7 @@ bool load(CurlLibrary &curl)
     resolve(curl.easy_setopt, "curl_easy_setopt");
     resolve(curl.easy_getinfo, "curl_easy_getinfo");
     resolve(curl.easy_cleanup, "curl_easy_cleanup");
+    resolve(curl.easy_perform, "curl_easy_perform");
     resolve(curl.multi_init, "curl_multi_init");
     resolve(curl.multi_setopt, "curl_multi_setopt");
     resolve(curl.multi_add_handle, "curl_multi_add_handle");

@@ -4,9 +4,9 @@
 
 namespace queyu {
 
-// The libcurl functions the queries use, looked up in libcurl.so.4 when the first query needs
-// them rather than linked: a program that runs no query never loads libcurl and the libraries it
-// pulls in (TLS, Kerberos, LDAP...), which would cost its start time and memory.
+// The libcurl functions the queries and the webhooks use, looked up in libcurl.so.4 when the first
+// query needs them rather than linked: a program that runs no query never loads libcurl and the
+// libraries it pulls in (TLS, Kerberos, LDAP...), which would cost its start time and memory.
 struct CurlLibrary
 {
     decltype(&curl_global_init) global_init = nullptr;
@@ -19,6 +19,7 @@ struct CurlLibrary
     decltype(&curl_easy_setopt) easy_setopt = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
     decltype(&curl_multi_init) multi_init = nullptr;
     decltype(&curl_multi_setopt) multi_setopt = nullptr;
     decltype(&curl_multi_add_handle) multi_add_handle = nullptr;

@@ -256,9 +256,8 @@ void HttpTransfer::readHeader(QByteArrayView line)
         return;
     // The name is looked at in place; only a value the transfer keeps is copied.
     const QByteArrayView name = line.first(colon).trimmed();
-    const auto is = [name](const char *wanted) {
-        return qstrnicmp(name.data(), name.size(), wanted) == 0;
-    };
+    const auto is
+        = [name](const char *wanted) { return qstrnicmp(name.data(), name.size(), wanted) == 0; };
     const auto value = [line, colon] { return line.sliced(colon + 1).trimmed().toByteArray(); };
     if (is("content-encoding")) {
         const QByteArray codings = value();
@@ -275,8 +274,7 @@ void HttpTransfer::readHeader(QByteArrayView line)
             const QByteArray trimmed = coding.trimmed().toLower();
             if (!trimmed.isEmpty() && trimmed != "chunked" && trimmed != "identity"
                 && m_headFault.isEmpty())
-                m_headFault
-                    = Tr::tr("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(codings));
+                m_headFault = Tr::tr("Transfer-Encoding \"%1\"").arg(QString::fromLatin1(codings));
         }
     } else if (is("content-length")) {
         for (const QByteArray &length : value().split(','))

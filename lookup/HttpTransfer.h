@@ -57,7 +57,7 @@ public:
     std::chrono::steady_clock::time_point stallDeadline() const;
 
     // The outcome once libcurl has ended the transfer with code: a 2xx reply's status, Content-Type
-    // and body, moved out of the transfer, for readReceivedReply to read; otherwise the failure
+    // and body, moved out of the transfer, for readReply to read; otherwise the failure
     // and a short message, with the Retry-After wait of a 429, 503 or 3xx reply and the Location of
     // a 3xx one. A 2xx reply with a Content-Encoding other than identity, a transfer coding other
     // than chunked, or Content-Length values that disagree or are not numbers is a BadReply. Only

@@ -8,13 +8,12 @@
 #include <memory>
 #include <optional>
 
-// The two readers behind readJsonReplyUtf8 and readJsonResultUtf8 (JsonReplyReader.h): a scan
-// that makes the suggestions straight from the bytes, and the reading through QJsonDocument that
-// takes over whatever the scan does not vouch for. They are declared here so that they can be
-// checked against each other.
+// The scan behind readReply (ReceivedReply.h), which makes the suggestions straight from a JSON
+// reply's bytes. Not for callers of their own: it is declared here for readReply and for the
+// checks that hold it to the reading through QJsonDocument.
 namespace queyu {
 
-// What a reply's text holds, read as readJsonReply describes.
+// What a reply's text holds, read as readReply describes.
 struct JsonReading
 {
     bool isObject = false;       // the text is one JSON object, as QJsonDocument accepts it
@@ -33,7 +32,7 @@ struct JsonReading
 // nesting up to 1024 deep; a later duplicate member replacing an earlier one) and gives the same
 // strings (a byte order mark at the start of a string without escapes dropped). Returns a reading
 // that is not an object for a text whose first character after the mark and blanks is not '{';
-// nullopt when the text is malformed, in which case readJsonDocument gives the reading.
+// nullopt when the text is malformed, and so no object QJsonDocument would take.
 std::optional<JsonReading> scanJsonReading(QByteArrayView json);
 
 // scanJsonReading of a text the caller gives up, for large replies: the keywords are decoded after
@@ -49,9 +48,5 @@ std::optional<JsonReading> scanJsonReadingReleasing(
 // the text, and its suggestions stay empty. When the text is an object, json is left empty;
 // otherwise it is left as it was.
 std::optional<JsonReading> scanJsonReadingPending(QByteArray &json);
-
-// The same reading through QJsonDocument; the numbers' texts come from a second walk over the
-// text. Slower and larger, but the reference for scanJsonReading.
-JsonReading readJsonDocument(const QByteArray &json);
 
 } // namespace queyu

@@ -1,12 +1,11 @@
 #include "KeywordMiner.h"
 
+#include "MiningBackOff.h"
 #include "QueryRefusal.h"
 #include "QuerySource.h"
 
-#include <QMetaMethod>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <cmath>
 
 namespace queyu {
 
@@ -50,30 +49,6 @@ qsizetype firstLevelLimit(const MiningOptions &options)
     return qsizetype(std::max(0, options.maxQueries)) + 1;
 }
 
-// Transport failures and server errors may pass; anything else would only fail again. (Refusals
-// go back in line before this is asked.)
-bool isTransient(const QueryResult &result)
-{
-    switch (result.failure) {
-    case QueryFailure::NameLookup:
-    case QueryFailure::ConnectionRefused:
-    case QueryFailure::ConnectionLost:
-    case QueryFailure::Timeout:
-    case QueryFailure::BadReply:
-    case QueryFailure::Other:
-        return true;
-    case QueryFailure::HttpStatus:
-        return result.httpStatus >= 500 && result.httpStatus <= 599;
-    case QueryFailure::None:
-    case QueryFailure::Redirect:
-    case QueryFailure::UnexpectedReply:
-    case QueryFailure::NameTooLong:
-    case QueryFailure::ReplyTooLarge:
-        break;
-    }
-    return false;
-}
-
 // A reply that asks the client to slow down, where a Retry-After applies to every request.
 bool isThrottled(const QueryResult &result)
 {
@@ -88,6 +63,7 @@ KeywordMiner::KeywordMiner(const MiningOptions &options, QuerySource *source, QO
     , m_options(options)
     , m_source(source)
     , m_pace(options)
+    , m_hold(options.maxRetryDelay)
     , m_random([] { return QRandomGenerator::global()->generateDouble(); })
     , m_ownClock(std::make_unique<SteadyMiningClock>())
 {
@@ -164,7 +140,8 @@ void KeywordMiner::stop()
     for (auto running = m_running.cbegin(); running != m_running.cend(); ++running)
         m_source->cancel(running.key());
     m_running.clear();
-    m_retries.clear();
+    m_waiting.clear();
+    m_refusedWaiting.clear();
     m_clock->clearAlarm();
     m_alarm.reset();
     // Reported from the event loop, also when stop() is called from a receiver of a signal.
@@ -232,43 +209,37 @@ void KeywordMiner::pump()
         const nanoseconds interval = m_pace.interval();
         skipPriorAnswers();
         const nanoseconds now = m_clock->now();
-        // A retry that is due goes first: the queries after it wait for it to report.
-        qsizetype retry = -1;
-        for (qsizetype i = 0; i < m_retries.size(); ++i) {
-            if (m_retries[i].due <= now
-                && (retry < 0 || m_retries[i].index < m_retries[retry].index))
-                retry = i;
-        }
-        if (retry < 0 && m_nextToStart >= m_progress.planned)
+        // A query due again goes first: the queries after it wait for it to report. One set
+        // aside waits for every other.
+        const bool due = m_waiting.hasDue(now);
+        const bool fresh = m_nextToStart < m_progress.planned;
+        if (!due && !fresh && !m_waiting.hasSetAside())
             break;
-        if (m_pausedUntil && now < *m_pausedUntil) {
-            wakeAt(*m_pausedUntil);
+        if (const auto held = m_hold.heldUntil(now)) {
+            wakeAt(*held);
             break;
         }
         if (interval > nanoseconds::zero() && m_lastStart && now - *m_lastStart < interval) {
             wakeAt(*m_lastStart + interval);
             break;
         }
-        const int index = retry >= 0 ? m_retries.takeAt(retry).index : m_nextToStart++;
+        const int index = due ? m_waiting.takeDue(now)
+            : fresh           ? m_nextToStart++
+                              : m_waiting.takeSetAside();
+        m_refusedWaiting.remove(index);
         m_lastStart = now;
         startQuery(index, now);
     }
-    // A retry not due yet wakes the miner when it is. One that is due and still waits is held by
+    // A query not due yet wakes the miner when it is. One that is due and still waits is held by
     // the interval or a pause, whose end the loop has already set the alarm for; waking for it
     // before then would only spin.
     if (m_running.size() < handOverLimit() && !m_stopping) {
-        const nanoseconds now = m_clock->now();
-        std::optional<nanoseconds> nextDue;
-        for (const Retry &retry : std::as_const(m_retries)) {
-            if (retry.due > now)
-                nextDue = std::min(nextDue.value_or(retry.due), retry.due);
-        }
-        if (nextDue)
+        if (const auto nextDue = m_waiting.nextDue(m_clock->now()))
             wakeAt(*nextDue);
     }
     m_pumping = false;
 
-    if (!m_stopping && m_plan.isEmpty() && m_running.isEmpty() && m_retries.isEmpty())
+    if (!m_stopping && m_plan.isEmpty() && m_running.isEmpty() && m_waiting.isEmpty())
         finish();
 }
 
@@ -296,7 +267,7 @@ void KeywordMiner::takeBackWaiting(nanoseconds now)
             continue;
         // Due at once, like the refused query: pump() starts them, lowest plan index first, when
         // the pace and the pause allow.
-        m_retries.append(Retry{now, running.value()});
+        m_waiting.addDue(running.value(), now);
         m_running.erase(running);
     }
 }
@@ -325,7 +296,7 @@ void KeywordMiner::onAlarm()
 bool KeywordMiner::shouldRetry(const PlannedQuery &entry, const QueryResult &result) const
 {
     // A wait longer than the miner accepts is not cut short: the query fails instead.
-    return !result.ok() && entry.failures <= m_options.retries && isTransient(result)
+    return !result.ok() && entry.failures <= m_options.retries && isTransientFailure(result)
         && (!result.retryAfter || *result.retryAfter <= m_options.maxRetryDelay);
 }
 
@@ -333,20 +304,21 @@ nanoseconds KeywordMiner::retryWait(const PlannedQuery &entry, const QueryResult
 {
     if (result.retryAfter)
         return std::max(*result.retryAfter, milliseconds::zero());
-    // Full jitter: a random wait below a ceiling that doubles with each attempt, up to the cap.
-    const nanoseconds cap = m_options.maxRetryDelay;
-    const nanoseconds base = std::min<nanoseconds>(m_options.retryDelay, cap);
-    nanoseconds ceiling = base;
-    for (int doubling = 1; doubling < entry.failures && ceiling < cap; ++doubling)
-        ceiling = std::min<nanoseconds>(ceiling * 2, cap);
-    const double draw = std::clamp(m_random(), 0.0, 1.0);
-    return std::max(nanoseconds::zero(),
-        std::min(ceiling, nanoseconds{std::llround(draw * double(ceiling.count()))}));
+    return backOffWait(m_options, entry.failures, m_random());
 }
 
 bool KeywordMiner::isRefusal(const QueryResult &result) const
 {
-    return queyu::isRefusal(result, m_source->serviceHost());
+    // A page instead of suggestions is one query's failure, unless most queries get one.
+    return queyu::isRefusal(result, m_source->serviceHost())
+        || (result.failure == QueryFailure::UnexpectedReply && m_unexpectedReplies.isMost());
+}
+
+std::optional<ServiceWait> KeywordMiner::serviceWait() const
+{
+    if (!isRunning() || m_stopping)
+        return std::nullopt;
+    return m_hold.wait(m_clock->now());
 }
 
 void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
@@ -359,11 +331,11 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
     const nanoseconds now = m_clock->now();
     PlannedQuery &entry = m_plan.item(index);
-    if (isThrottled(result) && result.retryAfter) {
-        const nanoseconds until
-            = now + std::clamp<nanoseconds>(*result.retryAfter, {}, m_options.maxRetryDelay);
-        m_pausedUntil = std::max(m_pausedUntil.value_or(until), until);
-    }
+    m_unexpectedReplies.note(index, result);
+    const bool throttled = isThrottled(result) && result.retryAfter;
+    const bool waitAccepted = !result.retryAfter || *result.retryAfter <= kLongestServiceWait;
+    if (throttled)
+        m_hold.onWaitAsked(now, *result.retryAfter, waitAccepted);
     const bool refused = isRefusal(result);
     // Nothing handed ahead has been sent since the refusal came; none is, at the pace before it.
     if (refused)
@@ -373,6 +345,7 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
         paceChanged = m_pace.onAnswer();
     } else if (refused) {
         ++m_progress.refused;
+        ++entry.refusals;
         paceChanged = m_pace.onRefusal(now, entry.sentAt);
     } else {
         ++entry.failures;
@@ -385,22 +358,43 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
     const bool blocked = refused && m_options.blockSignalsToStop > 0
         && m_pace.refusalsAtSlowest() >= m_options.blockSignalsToStop;
-    const bool waitAccepted = !result.retryAfter || *result.retryAfter <= m_options.maxRetryDelay;
     if (!blocked && refused && waitAccepted) {
-        // First in line: a due retry starts before any new query. The pause its Retry-After set
-        // holds it with the others.
-        m_retries.append(Retry{now, index});
+        if (throttled && *result.retryAfter > m_options.maxRetryDelay) {
+            // Asked again once the whole wait has passed; the others go on after the pause.
+            m_waiting.addDue(index, now + *result.retryAfter);
+        } else if (entry.refusals >= kRefusalsToSetAside) {
+            m_waiting.setAside(index);
+        } else {
+            // First in line: a due query starts before any new one. The pause its Retry-After
+            // set holds it with the others.
+            m_waiting.addDue(index, now);
+        }
+        m_refusedWaiting.insert(index, result);
         emit queryRefused(entry.query, result);
     } else if (!blocked && !refused && shouldRetry(entry, result)) {
-        m_retries.append(Retry{now + retryWait(entry, result), index});
+        m_waiting.addDue(index, now + retryWait(entry, result));
         ++m_progress.retried;
         emit queryRetrying(entry.query, result);
     } else {
         if (refused)
             emit queryRefused(entry.query, result);
-        complete(index, result);
+        if (waitAccepted) {
+            complete(index, result);
+        } else {
+            QueryResult failed = result;
+            const QString asked = QString::number((failed.retryAfter->count() + 999) / 1000);
+            failed.message = failed.message.isEmpty()
+                ? tr("the service asked to wait %1 s").arg(asked)
+                : tr("%1; the service asked to wait %2 s").arg(failed.message, asked);
+            complete(index, failed);
+        }
         if (blocked) {
-            // The queries answered so far still report, from stop().
+            // The queries the service refused fail with it, in plan order; those answered so
+            // far still report, from stop().
+            QList<int> waiting = m_refusedWaiting.keys();
+            std::sort(waiting.begin(), waiting.end());
+            for (const int other : std::as_const(waiting))
+                complete(other, m_refusedWaiting.value(other));
             m_blocked = true;
             stop();
             return;
@@ -412,25 +406,12 @@ void KeywordMiner::onFinished(quint64 id, const QueryResult &result)
 
 void KeywordMiner::complete(int index, const QueryResult &result)
 {
-    // An answer whose suggestions are pending is made whole for the receivers of whole answers;
-    // without any, its suggestions are made a slice at a time as it reports.
-    QueryResult whole;
-    const bool makeWhole = result.pending
-        && (isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryReceived))
-            || isSignalConnected(QMetaMethod::fromSignal(&KeywordMiner::queryAnswered)));
-    if (makeWhole) {
-        whole = result;
-        whole.suggestions = result.pending->all();
-        whole.pending.reset();
-    }
-    const QueryResult &kept = makeWhole ? whole : result;
-    m_plan.put(index, kept);
+    m_plan.put(index, result);
     ++m_progress.done;
     ++(result.ok() ? m_progress.answered : m_progress.failed);
     if (result.ok()) {
         const MinedQuery query = m_plan.item(index).query; // a receiver may change the plan
         emit queryArrived(query, result);
-        emit queryReceived(query, kept);
     }
 }
 
@@ -450,8 +431,6 @@ void KeywordMiner::reportOne(const PlannedQuery &entry, const QueryResult &resul
         emit queryFailed(query, result);
         return;
     }
-    if (!entry.prior)
-        emit queryAnswered(query, result);
     const SuggestionList &suggestions = result.suggestions;
     const PendingSuggestions *const pending = result.pending.get();
     const qsizetype total = pending ? pending->size() : suggestions.size();

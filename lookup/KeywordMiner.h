@@ -7,6 +7,9 @@
 #include "MiningPace.h"
 #include "QueryResult.h"
 #include "ReorderBuffer.h"
+#include "ServiceHold.h"
+#include "UnexpectedReplyWatch.h"
+#include "WaitingQueries.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +30,7 @@ struct MiningProgress
     int done = 0;     // queries that ended, answered or failed
     int answered = 0; // queries that got a reply
     int failed = 0;   // queries that failed, after their retries
-    int retried = 0;  // attempts repeated after a transport failure or a 5xx status
+    int retried = 0;  // attempts repeated after a failure that is no refusal
     int refused = 0;  // requests the service refused; each query went back in line
     // Queries left out of the plan because of maxQueries: every deeper one, and of the level-0
     // texts only the first beyond the limit (the rest are never made). Above 0 when cut.
@@ -53,19 +56,30 @@ struct MiningProgress
 //
 // Politeness: the run keeps the pace of a MiningPace, which begins at the configured interval and
 // concurrency, slows down when the service refuses queries and speeds up again while it answers.
-// A refused query (a 429, a 503 with Retry-After, a reply that is not a suggestion list, a
-// redirect to another host) goes back in line, first, without using up retries; it fails only
-// when its Retry-After asks for longer than maxRetryDelay. A query that fails with a transport
-// failure or another 5xx status is tried again, up to retries times, after the back-off of
-// MiningOptions (or the wait its reply asked for in Retry-After); a query that still fails is
-// reported and yields no keywords. A 429 or 503 reply with Retry-After also holds every later
-// start until that wait has passed. When the service keeps refusing at the slowest pace
-// (blockSignalsToStop refusals in a row there), the run stops itself as stop() does, the refused
-// query reported as failed, and isBlocked() tells so.
+// A refused query (a 429, a 503 with Retry-After, a redirect to another host, or a reply that is
+// not a suggestion list while most queries get one, see UnexpectedReplyWatch) uses up no
+// retries: it goes back in line, first, the first time; a query refused again is set aside, to
+// the back of the line, and asked again when no other query waits to start, so that one name the
+// service keeps refusing holds up no other. A 429 or 503 reply with Retry-After holds every
+// later start until that wait has passed, at most maxRetryDelay; a query asked to wait longer is
+// asked again once its whole wait has passed, the others going on meanwhile, and one asked to
+// wait longer than kLongestServiceWait fails. serviceWait() tells of the wait while it lasts. A
+// query that fails with a transport failure, another 5xx status or a reply that is not a
+// suggestion list is tried again, up to retries times, after the back-off of MiningOptions (or
+// the wait its reply asked for in Retry-After); a query that still fails is reported and yields
+// no keywords. When the service keeps refusing at the slowest pace (blockSignalsToStop refusals
+// in a row there), the run stops itself as stop() does, the refused query and those waiting to
+// be asked again reported as failed, and isBlocked() tells so.
 class KeywordMiner : public QObject
 {
     Q_OBJECT
 public:
+    // A refused query asked to wait longer than this fails: the run would wait for it longer
+    // than a person waits for a run.
+    static constexpr std::chrono::milliseconds kLongestServiceWait{3'600'000};
+    // A query refused this many times goes to the back of the line.
+    static constexpr int kRefusalsToSetAside = 2;
+
     // The source must outlive the miner. The options are taken as they are; front ends check
     // their ranges (concurrency at least 1, maxQueries at least 0).
     KeywordMiner(const MiningOptions &options, QuerySource *source, QObject *parent = nullptr);
@@ -91,7 +105,7 @@ public:
     // completed from it when it is planned: it is not sent, takes no place among the queries in
     // flight and does not count for the interval, but it counts as a query answered for the
     // plan, progress and maxQueries, and reports in plan order like any other, so that the
-    // keywords found are exactly those of a run that was never interrupted. queryAnswered() is
+    // keywords found are exactly those of a run that was never interrupted. queryArrived() is
     // not emitted for it (its answer is kept already). Failed results are ignored: those queries
     // are asked again. Does not touch the count of refusals in a row. Call before start().
     void setPriorAnswers(QHash<QString, QueryResult> answers);
@@ -113,21 +127,19 @@ public:
     MiningProgress progress() const;
     // The pace the run keeps now; the configured one before start().
     const MiningPace &pace() const { return m_pace; }
+    // The wait a 429 or 503 reply asked for in Retry-After, the one that ends last, while it
+    // lasts and the run is going on: every start is held for it (up to maxRetryDelay), and its
+    // query is not asked again before it has passed. Empty otherwise.
+    std::optional<ServiceWait> serviceWait() const;
 
 signals:
     // A query the service answered, with its whole reply (every suggestion, also those found
-    // earlier). Emitted in plan order, just before that query's keywordsFound(), and not for the
-    // queries completed from prior answers. An answer whose suggestions came pending
-    // (QueryResult::pending) is made whole for this signal and queryReceived() when either has a
-    // receiver; without one its suggestions are made one at a time as its rows are reported.
-    void queryAnswered(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // The same answer as soon as it arrives, before the queries planned ahead of it have
-    // reported: in the order answers arrive, once per query, not for prior answers. For keeping
-    // answers safe early (a process killed while answers wait for a slow earlier query to report
-    // loses none that this signal delivered).
-    void queryReceived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
-    // queryReceived() for receivers that take pending suggestions: an answer whose suggestions
-    // came pending comes as it is, and is not made whole for them. Emitted just before it.
+    // earlier), as soon as it arrives, before the queries planned ahead of it have reported: in
+    // the order answers arrive, once per query, not for the queries completed from prior answers.
+    // An answer whose suggestions came pending (QueryResult::pending) comes as it is; its rows
+    // are made one at a time as they are reported. For keeping answers safe early (a process
+    // killed while answers wait for a slow earlier query to report loses none that this signal
+    // delivered).
     void queryArrived(const queyu::MinedQuery &query, const queyu::QueryResult &result);
     // The keywords that one query found first, in its reply's order; a reply of more than 1 024
     // new keywords comes in several emissions, one after the other. Queries report in plan
@@ -147,7 +159,8 @@ private:
     struct PlannedQuery
     {
         MinedQuery query;
-        int failures = 0;                  // transport failures and 5xx statuses so far
+        int failures = 0;                  // failures that are no refusals, so far
+        int refusals = 0;                  // refusals so far
         std::chrono::nanoseconds sentAt{}; // the start of the latest attempt, on m_clock
         bool prior = false;                // completed from a prior answer, never sent
     };
@@ -181,12 +194,10 @@ private:
     KeywordDigester m_digester;
     QHash<quint64, int> m_running;              // query id -> plan index
     QHash<QString, QueryResult> m_priorAnswers; // by query text; successful ones only
-    struct Retry
-    {
-        std::chrono::nanoseconds due; // on m_clock
-        int index;
-    };
-    QList<Retry> m_retries;
+    WaitingQueries m_waiting;                   // retries, refused and taken-back queries
+    // Plan index -> the latest refusal, of the refused queries waiting to be asked again.
+    QHash<int, QueryResult> m_refusedWaiting;
+    UnexpectedReplyWatch m_unexpectedReplies;
     int m_nextToStart = 0;
     bool m_started = false;
     bool m_stopping = false;
@@ -194,14 +205,14 @@ private:
     bool m_pumping = false;
     bool m_blocked = false;
     MiningPace m_pace;
+    ServiceHold m_hold;         // the waits asked for in Retry-After; on m_clock
     int m_sourceLimit = 0;      // the running limit last given to the source
     bool m_sourceWaits = false; // whether the source holds to it (queries may be handed ahead)
     std::function<double()> m_random;
     std::unique_ptr<SteadyMiningClock> m_ownClock; // unless setClock() gave another
     MiningClock *m_clock = nullptr;
-    std::optional<std::chrono::nanoseconds> m_alarm;       // the moment m_clock's alarm is set for
-    std::optional<std::chrono::nanoseconds> m_lastStart;   // on m_clock
-    std::optional<std::chrono::nanoseconds> m_pausedUntil; // no start before it; on m_clock
+    std::optional<std::chrono::nanoseconds> m_alarm;     // the moment m_clock's alarm is set for
+    std::optional<std::chrono::nanoseconds> m_lastStart; // on m_clock
     MiningProgress m_progress;
 };
 

@@ -24,13 +24,16 @@ bool isRefusal(const QueryResult &result, const QString &serviceHost)
     switch (result.failure) {
     case QueryFailure::HttpStatus:
         return result.httpStatus == 429 || (result.httpStatus == 503 && result.retryAfter);
-    case QueryFailure::UnexpectedReply:
-        return true;
     case QueryFailure::Redirect:
         return leadsElsewhere(result.redirectLocation, serviceHost);
     default:
         return false;
     }
+}
+
+bool mayBeRefusal(const QueryResult &result, const QString &serviceHost)
+{
+    return result.failure == QueryFailure::UnexpectedReply || isRefusal(result, serviceHost);
 }
 
 } // namespace queyu

@@ -148,9 +148,9 @@ void QueryRunner::Private::readAside(quint64 id, QString itemName, ReceivedReply
         ++held;
     }
     readers.start([this, id, itemName = std::move(itemName), reply = std::move(reply)]() mutable {
-        const QueryResult result = readReceivedReply(
-            std::move(reply), itemName, options.requireJsonResult, options.keepLargeRepliesPending);
-        const bool refused = isRefusal(result, options.host);
+        const QueryResult result = readReply(
+            std::move(reply), itemName, replyForm(options), options.keepLargeRepliesPending);
+        const bool refused = mayBeRefusal(result, options.host);
         if (!refused)
             release();
         deliver(id, result, refused);

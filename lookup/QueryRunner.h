@@ -15,17 +15,17 @@ struct CurlLibrary;
 // Runs keyword queries over HTTP, many at once, over one shared connection pool. Each query is
 // one GET of buildRequestAddress(name, options.host) with nothing kept from the query before
 // but the connection (the easy handles are reused, see TransferPool) and no cookies kept; the
-// reply is read by readReceivedReply. Transfers run on a worker thread of the runner's own,
+// reply is read by readReply. Transfers run on a worker thread of the runner's own,
 // which also reads the small replies as they end; large ones (64 KiB on) are read on a pool of
 // two reading threads of the runner's own, so that reading one holds up neither the transfers
 // nor the other results. Results are delivered on the owner's thread, through finished(), which
 // needs that thread to run an event loop. Call its functions from that thread only.
 //
-// After a refusal (isRefusal() with options.host) no query starts, not even one started before
-// it came, until finished() for the refused query has returned; so a receiver that decides to
-// slow down or pause can take back the queries not sent yet (takeBackWaiting()) before any
-// leaves. While a large reply is read the queries wait the same way, until it is known to be no
-// refusal.
+// After a refusal, or a result that may be one (mayBeRefusal() with options.host), no query starts,
+// not even one started before it came, until finished() for the refused query has returned; so a
+// receiver that decides to slow down or pause can take back the queries not sent yet
+// (takeBackWaiting()) before any leaves. While a large reply is read the queries wait the same way,
+// until it is known to be no refusal.
 class QueryRunner : public QObject
 {
     Q_OBJECT

@@ -66,6 +66,12 @@ struct Running
     std::unique_ptr<HttpTransfer> transfer;
 };
 
+// The form a reply must have under these options to give keywords.
+inline ReplyForm replyForm(const QueryOptions &options)
+{
+    return options.requireJsonResult ? ReplyForm::ResultArray : ReplyForm::ObjectOrFlattened;
+}
+
 // A failure of kind Other with message.
 QueryResult failedWith(const QString &message);
 

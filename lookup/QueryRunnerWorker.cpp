@@ -123,9 +123,9 @@ CURLMcode QueryRunner::Private::act(std::vector<curl_waitfd> &ready)
 
 CURLMcode QueryRunner::Private::wait(Clock::time_point deadline, std::vector<curl_waitfd> &ready)
 {
-    const auto timeout = std::clamp(
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
-        std::chrono::milliseconds(0), kLongestPoll);
+    const auto timeout
+        = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
+            std::chrono::milliseconds(0), kLongestPoll);
     for (curl_waitfd &socket : watched)
         socket.revents = 0;
     int found = 0;
@@ -248,11 +248,11 @@ void QueryRunner::Private::collectFinished(std::map<CURL *, Running> &running)
                 readAside(id, std::move(itemName), std::move(*reply));
                 continue;
             }
-            result = readReceivedReply(std::move(*reply), itemName, options.requireJsonResult);
+            result = readReply(std::move(*reply), itemName, replyForm(options));
         } else {
             result = std::get<QueryResult>(std::move(outcome));
         }
-        const bool refused = isRefusal(result, options.host);
+        const bool refused = mayBeRefusal(result, options.host);
         if (refused) {
             std::lock_guard lock(mutex);
             ++held;

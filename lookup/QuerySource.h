@@ -31,10 +31,10 @@ public:
     // Holds the source to count queries running at once: those started beyond it wait, in the
     // order they were started, and the source starts each as soon as another ends, so a caller
     // may start queries ahead of time without more running at once. A source that does so must
-    // start no waiting query after a reply that is a refusal (isRefusal() with serviceHost())
-    // until finished() for it has returned, so that the caller can take the waiting ones back
-    // first (takeBackWaiting()). Returns whether the source does so; the default does not (it
-    // runs every query at once) and returns false.
+    // start no waiting query after a reply that may be a refusal (mayBeRefusal() with
+    // serviceHost()) until finished() for it has returned, so that the caller can take the waiting
+    // ones back first (takeBackWaiting()). Returns whether the source does so; the default does not
+    // (it runs every query at once) and returns false.
     virtual bool setRunningLimit(int count)
     {
         Q_UNUSED(count);

@@ -2,6 +2,7 @@
 
 #include "EditableWordList.h"
 #include "ExpansionSet.h"
+#include "FileToOpen.h"
 #include "HistoryStore.h"
 #include "KeywordTable.h"
 #include "LineList.h"
@@ -16,7 +17,6 @@
 #include "WindowHistory.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,41 +61,35 @@ MiningPage::MiningPage(QWidget *parent)
     m_resumeCheck.setInterval(kResumeCheckDelay);
     m_resumeCheck.setSingleShot(true);
     connect(&m_resumeCheck, &QTimer::timeout, this, &MiningPage::checkResumable);
+    connect(&m_resumeCheck, &QTimer::timeout, this, &MiningPage::showPlan);
 }
 
 // A run cut short by the window closing goes with the page, and is kept in the history as
 // interrupted, to be continued.
 MiningPage::~MiningPage() = default;
 
-const MiningPageControls &MiningPage::controls() const
+MiningPageControls &MiningPage::controls()
 {
     if (!m_built) {
         m_built = true;
-        auto *self = const_cast<MiningPage *>(this);
-        m_controls = makeMiningPageControls(self, kMaxDepth);
-        self->m_status.emplace(m_controls.progressBar, m_controls.statusLabel);
-        self->connectControls();
-        self->showPoliteness();
-        for (QWidget *child : self->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        m_controls = makeMiningPageControls(this, kMaxDepth);
+        m_status.emplace(m_controls.progressBar, m_controls.statusLabel);
+        connectControls();
+        showPoliteness();
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             // Under a style sheet Qt does not pass a parent's font on to styled children.
             child->setFont(font());
             for (QWidget *inner : child->findChildren<QWidget *>())
                 inner->setFont(font());
             // Children made while the page is already visible show only when told to.
-            if (self->isVisible() && child != m_controls.resumeButton)
+            if (isVisible() && child != m_controls.resumeButton)
                 child->show();
         }
-        self->loadSettings();
-        self->updateControls();
-        self->say(QString());
+        loadSettings();
+        updateControls();
+        say(QString());
     }
     return m_controls;
-}
-
-const MinedKeywordModel *MiningPage::model() const
-{
-    controls();
-    return m_model;
 }
 
 void MiningPage::resizeEvent(QResizeEvent *event)
@@ -140,6 +134,11 @@ void MiningPage::connectControls()
     connect(c.namesEdit, &QPlainTextEdit::textChanged, this, &MiningPage::optionsChanged);
     connect(c.suffixEdit, &QLineEdit::textChanged, this, &MiningPage::optionsChanged);
     connect(c.depthBox, &QSpinBox::valueChanged, this, &MiningPage::optionsChanged);
+    connect(c.maxQueriesBox, &QSpinBox::valueChanged, this, [this](int limit) {
+        m_maxQueries = limit;
+        showPoliteness();
+        optionsChanged();
+    });
 }
 
 bool MiningPage::eventFilter(QObject *watched, QEvent *event)
@@ -169,10 +168,13 @@ void MiningPage::setQuerySourceFactory(QuerySourceFactory factory)
 void MiningPage::setPoliteness(int concurrency, std::chrono::milliseconds interval, int maxQueries,
     std::chrono::milliseconds maxInterval)
 {
+    // The controls first: the limit given goes over the one they bring from the settings.
+    controls();
     m_concurrency = std::clamp(concurrency, 1, kMaxMiningConcurrency);
     m_interval = std::max(interval, std::chrono::milliseconds::zero());
-    m_maxQueries = std::max(1, maxQueries);
+    m_maxQueries = std::clamp(maxQueries, 1, kMaxQueriesOnPage);
     m_maxInterval = std::max(maxInterval, std::chrono::milliseconds::zero());
+    m_controls.maxQueriesBox->setValue(m_maxQueries);
     showPoliteness();
 }
 
@@ -184,7 +186,7 @@ void MiningPage::showPoliteness()
                                             .arg(m_maxQueries));
 }
 
-MiningOptions MiningPage::miningOptions() const
+MiningOptions MiningPage::miningOptions()
 {
     MiningOptions options;
     options.names = readLineList(controls().namesEdit->toPlainText().toUtf8()).lines;
@@ -272,6 +274,7 @@ void MiningPage::startRun(const MiningOptions &options, std::optional<RunResumpt
 
     m_running = true;
     m_status->showRunStarted();
+    emit runStarted();
     m_run->start();
     m_refresh.start();
     updateControls();
@@ -309,8 +312,16 @@ void MiningPage::optionsChanged()
         return;
     if (m_status->said() == kNoNames && !controls().namesEdit->toPlainText().trimmed().isEmpty())
         say(QString());
-    if (m_history && !m_running)
+    if (!m_running)
         m_resumeCheck.start();
+}
+
+void MiningPage::showPlan()
+{
+    if (!m_built || m_running)
+        return;
+    const MiningPlanText plan = MiningRun::planText(miningOptions());
+    m_status->showPlan(plan.shortText, plan.text);
 }
 
 void MiningPage::stop()
@@ -366,6 +377,7 @@ void MiningPage::say(const QString &text, const QString &details)
 {
     controls();
     m_status->say(text, details);
+    emit said(text);
 }
 
 void MiningPage::updateControls()
@@ -373,10 +385,10 @@ void MiningPage::updateControls()
     controls().startButton->setEnabled(!m_running);
     controls().stopButton->setEnabled(m_running && !m_stopping);
     controls().resumeButton->setEnabled(!m_running);
-    for (QWidget *input :
-        std::initializer_list<QWidget *>{controls().namesEdit, controls().importButton,
-            controls().lettersBox, controls().digitsBox, controls().modifiersBox,
-            controls().suffixEdit, controls().suffixButton, controls().depthBox})
+    for (QWidget *input : std::initializer_list<QWidget *>{controls().namesEdit,
+             controls().importButton, controls().lettersBox, controls().digitsBox,
+             controls().modifiersBox, controls().suffixEdit, controls().suffixButton,
+             controls().depthBox, controls().maxQueriesBox})
         input->setEnabled(!m_running);
     controls().suffixBox->setEnabled(!m_running && !m_suffixes.isEmpty());
 }
@@ -401,10 +413,12 @@ void MiningPage::loadSettings()
     m_suffixFile = kept.suffixFile;
     controls().suffixBox->setChecked(!m_suffixes.isEmpty() && kept.useSuffixes);
     controls().depthBox->setValue(std::clamp(kept.depth, 0, kMaxDepth));
+    if (kept.maxQueries > 0)
+        controls().maxQueriesBox->setValue(std::clamp(kept.maxQueries, 1, kMaxQueriesOnPage));
     updateSuffixText();
 }
 
-void MiningPage::saveSettings() const
+void MiningPage::saveSettings()
 {
     MiningPageSettings kept;
     kept.names = controls().namesEdit->toPlainText();
@@ -416,18 +430,21 @@ void MiningPage::saveSettings() const
     kept.suffixFile = m_suffixFile;
     kept.useSuffixes = controls().suffixBox->isChecked();
     kept.depth = controls().depthBox->value();
+    kept.maxQueries = controls().maxQueriesBox->value();
     kept.save();
 }
 
 bool MiningPage::importNames(const QString &path)
 {
     QString error;
-    const std::optional<QStringList> names = readListFileToImport(path, &error);
+    QString header;
+    const std::optional<QStringList> names = readListFileToImport(path, &error, &header);
     if (!names) {
         say(error);
         return false;
     }
-    const ImportedNames imported = addImportedNames(controls().namesEdit->toPlainText(), *names);
+    const ImportedNames imported
+        = addImportedNames(controls().namesEdit->toPlainText(), *names, header);
     controls().namesEdit->setPlainText(imported.text);
     say(imported.said);
     return true;
@@ -456,20 +473,17 @@ bool MiningPage::loadSuffixes(const QString &path)
 
 void MiningPage::chooseNamesFile()
 {
-    const QString path
-        = QFileDialog::getOpenFileName(this, QStringLiteral("导入宝贝名称"), QString(),
-            QStringLiteral("名称列表 (*.txt *.csv *.xlsx);;文本文件 (*.txt);;CSV 文件 (*.csv);;"
-                           "Excel 工作簿 (*.xlsx);;所有文件 (*)"));
-    if (!path.isEmpty())
-        importNames(path);
+    chooseFileToOpen(this, QStringLiteral("导入宝贝名称"),
+        QStringLiteral("名称列表 (*.txt *.csv *.xlsx);;文本文件 (*.txt);;CSV 文件 (*.csv);;"
+                       "Excel 工作簿 (*.xlsx);;所有文件 (*)"),
+        [this](const QString &path) { importNames(path); });
 }
 
 void MiningPage::chooseSuffixFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("载入后缀"), QString(),
-        QStringLiteral("后缀列表 (*.txt *.csv *.xlsx);;所有文件 (*)"));
-    if (!path.isEmpty())
-        loadSuffixes(path);
+    chooseFileToOpen(this, QStringLiteral("载入后缀"),
+        QStringLiteral("后缀列表 (*.txt *.csv *.xlsx);;所有文件 (*)"),
+        [this](const QString &path) { loadSuffixes(path); });
 }
 
 } // namespace queyu

@@ -16,18 +16,8 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTableView;
-
 namespace queyu {
 
-class MinedKeywordModel;
 class MiningRun;
 class QuerySource;
 class WindowHistory;
@@ -59,7 +49,9 @@ public:
     // How politely to query: at most concurrency at once, interval between two starts, at most
     // maxQueries queries a run; when the service refuses, the pace slows down at most to one at
     // a time maxInterval apart (MiningPace). The defaults are those of the command line; the
-    // page shows the first three, and the pace while the service makes it slower.
+    // page shows the first three, and the pace while the service makes it slower. The query
+    // limit is also the seller's to change on the page (maxQueriesBox, 1 to kMaxQueriesOnPage),
+    // and is kept with the page's settings; this call sets it over the one kept.
     void setPoliteness(int concurrency, std::chrono::milliseconds interval, int maxQueries,
         std::chrono::milliseconds maxInterval = kDefaultMaxMiningInterval);
 
@@ -74,7 +66,7 @@ public:
     void setLinkOpener(LinkOpener opener);
 
     // What the next run would mine, read from the controls.
-    MiningOptions miningOptions() const;
+    MiningOptions miningOptions();
 
     bool isRunning() const;
     // 开始: mines the names on the page; does nothing while a run goes on or when there is no
@@ -100,54 +92,16 @@ public:
     bool importNames(const QString &path);
     // Loads suffixes from a file read as importNames() reads it, and turns them on.
     bool loadSuffixes(const QString &path);
-    // Write the table's rows, as it shows them (filtered and sorted), to path as CSV (UTF-8 with
-    // a byte-order mark) or as an Excel workbook. The page tells how it went.
-    bool exportCsv(const QString &path) { return keywordTable()->exportCsv(path); }
-    bool exportXlsx(const QString &path) { return keywordTable()->exportXlsx(path); }
-    // Copies the selected rows, as the table shows them, to the clipboard as tab-separated text.
-    void copySelection() { keywordTable()->copySelection(); }
-
-    // The rows the table shows, in its order.
-    MinedKeywordList shownRows() const { return keywordTable()->shownRows(); }
-    const MinedKeywordModel *model() const;
-    KeywordTable *keywordTable() const { return controls().keywordTable; }
-
-    // The controls, made when the page first shows or one of them is asked for; their object
-    // names are their function names.
-    QLabel *namesLabel() const { return controls().namesLabel; }
-    QPlainTextEdit *namesEdit() const { return controls().namesEdit; }
-    QPushButton *importButton() const { return controls().importButton; }
-    QLabel *expandLabel() const { return controls().expandLabel; }
-    QCheckBox *lettersBox() const { return controls().lettersBox; }
-    QCheckBox *digitsBox() const { return controls().digitsBox; }
-    QCheckBox *modifiersBox() const { return controls().modifiersBox; }
-    QCheckBox *suffixBox() const { return controls().suffixBox; }
-    QLineEdit *suffixEdit() const { return controls().suffixEdit; }
-    QPushButton *suffixButton() const { return controls().suffixButton; }
-    QLabel *depthLabel() const { return controls().depthLabel; }
-    QSpinBox *depthBox() const { return controls().depthBox; }
-    QLabel *politenessLabel() const { return controls().politenessLabel; }
-    QPushButton *startButton() const { return controls().startButton; }
-    QPushButton *stopButton() const { return controls().stopButton; }
-    QPushButton *resumeButton() const { return controls().resumeButton; }
-    QProgressBar *progressBar() const { return controls().progressBar; }
-    // Shows what the page says, in two lines at most; the whole text is its tooltip.
-    QLabel *statusLabel() const { return controls().statusLabel; }
-    // The keyword table's controls.
-    QLabel *filterLabel() const { return keywordTable()->filterLabel(); }
-    QLineEdit *filterEdit() const { return keywordTable()->filterEdit(); }
-    QCheckBox *bannedBox() const { return keywordTable()->bannedBox(); }
-    QLabel *shownLabel() const { return keywordTable()->shownLabel(); }
-    QPushButton *copyButton() const { return keywordTable()->copyButton(); }
-    QPushButton *csvButton() const { return keywordTable()->csvButton(); }
-    QPushButton *xlsxButton() const { return keywordTable()->xlsxButton(); }
-    QTableView *table() const { return keywordTable()->table(); }
 
 signals:
     // A keyword of the table was double-clicked.
     void keywordChosen(const QString &keyword);
+    // A run started (开始 or 继续上次的挖掘).
+    void runStarted();
     // A run ended: every query reported, or it was stopped.
     void runEnded();
+    // What the page's status line says now, whole (empty when it says nothing).
+    void said(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -155,17 +109,20 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The page's controls; made on first use.
-    const MiningPageControls &controls() const;
+    // The page's controls, made when the page first shows or one of them is first needed (its
+    // options read or set, a run started): the window starts without their cost. Each is named
+    // after its member ("c.startButton"); the keyword table's own after theirs ("filterEdit").
+    MiningPageControls &controls();
     void connectControls();
     // Shows the politeness set last on the page's label.
     void showPoliteness();
     void loadSettings();
-    void saveSettings() const;
+    void saveSettings();
     void chooseNamesFile();
     void chooseSuffixFile();
     void startRun(const MiningOptions &options, std::optional<RunResumption> resumption);
     void optionsChanged();
+    void showPlan();
     void refresh();
     void flushRows();
     void showProgress();
@@ -184,12 +141,13 @@ private:
     QString m_suffixFile;   // its name, to show
     LinkOpener m_openLink = openWithDesktop;
 
-    mutable MiningPageControls m_controls;
-    mutable bool m_built = false;
+    MiningPageControls m_controls;
+    bool m_built = false;
     MinedKeywordModel *m_model = nullptr;     // the keyword table's, made with the controls
     std::optional<MiningStatusLine> m_status; // made with the controls
     // The unfinished run resume() would continue; 0 when none.
     qint64 m_resumable = 0;
+    // A moment after the names or options change: looks for a run to continue, says the plan.
     QTimer m_resumeCheck;
 
     WindowHistory *m_history = nullptr;

@@ -2,6 +2,7 @@
 
 #include "EditableWordList.h"
 #include "KeywordTable.h"
+#include "MiningOptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,6 +35,10 @@ void setToolTips(const MiningPageControls &c)
     tip(c.importButton,
         "从文件添加名称：文本文件每行一个，CSV 或 Excel 工作簿（.xlsx）取第一列；\n"
         "已有的名称不会重复添加");
+    tip(c.maxQueriesLabel,
+        "一次挖掘最多发出多少次查询（同命令行的 --max-queries）：计划超出的查询不会发送。\n"
+        "名称多、扩展多或深度大时调高它；开始前，页面会说计划多少次查询、是否超出上限");
+    c.maxQueriesBox->setToolTip(c.maxQueriesLabel->toolTip());
     tip(c.expandLabel, "除了名称本身，再查询名称后面加上这些后缀的词");
     tip(c.lettersBox, "再查询“名称+a”到“名称+z”，共 26 次");
     tip(c.digitsBox, "再查询“名称+0”到“名称+9”，共 10 次");
@@ -77,6 +82,18 @@ MiningPageControls makeMiningPageControls(QWidget *page, int maxDepth)
     c.importButton = new QPushButton(QStringLiteral("从文件导入…"), page);
     named(c.importButton, "c.importButton");
     c.importButton->setGeometry(6, 88, 90, 23);
+
+    c.maxQueriesLabel = new QLabel(QStringLiteral("上限"), page);
+    named(c.maxQueriesLabel, "c.maxQueriesLabel");
+    c.maxQueriesLabel->setGeometry(100, 92, 24, 14);
+
+    c.maxQueriesBox = new QSpinBox(page);
+    named(c.maxQueriesBox, "c.maxQueriesBox");
+    c.maxQueriesBox->setGeometry(124, 89, 62, 21);
+    c.maxQueriesBox->setRange(1, kMaxQueriesOnPage);
+    c.maxQueriesBox->setValue(kDefaultMaxQueries);
+    // A limit typed counts once typing stops, not at each digit.
+    c.maxQueriesBox->setKeyboardTracking(false);
 
     c.expandLabel = new QLabel(QStringLiteral("扩展"), page);
     named(c.expandLabel, "c.expandLabel");

@@ -18,6 +18,7 @@ MiningPageSettings MiningPageSettings::load()
     kept.suffixFile = settings->value(QStringLiteral("suffixFile")).toString();
     kept.useSuffixes = settings->value(QStringLiteral("useSuffixes"), false).toBool();
     kept.depth = settings->value(QStringLiteral("depth"), 0).toInt();
+    kept.maxQueries = settings->value(QStringLiteral("maxQueries"), 0).toInt();
     settings->endGroup();
     return kept;
 }
@@ -35,6 +36,7 @@ void MiningPageSettings::save() const
     settings->setValue(QStringLiteral("suffixFile"), suffixFile);
     settings->setValue(QStringLiteral("useSuffixes"), useSuffixes);
     settings->setValue(QStringLiteral("depth"), depth);
+    settings->setValue(QStringLiteral("maxQueries"), maxQueries);
     settings->endGroup();
 }
 

@@ -7,7 +7,7 @@ namespace queyu {
 
 // What the 长尾挖掘 page keeps of its last run in the window's settings (openWindowSettings(),
 // group "mining"), to show again the next time: the names and expansions as they were on the
-// page, and the depth.
+// page, the depth and the query limit.
 struct MiningPageSettings
 {
     QString names; // as typed, one a line
@@ -19,6 +19,7 @@ struct MiningPageSettings
     QString suffixFile;   // its name, to show
     bool useSuffixes = false;
     int depth = 0;
+    int maxQueries = 0; // 0: none kept
 
     // The settings kept; what is missing has the value above. Values are as they were kept:
     // the page checks them.

@@ -1,8 +1,6 @@
 #include "MiningRun.h"
 
 #include "HistoryStore.h"
-#include "MinedKeywordWriter.h"
-#include "MiningTimeLeft.h"
 #include "QueryFailureReason.h"
 #include "QuerySource.h"
 #include "RunRecorder.h"
@@ -18,6 +16,9 @@ namespace {
 
 // Failed queries listed by name in the status tooltip; the rest are counted.
 constexpr int kListedFailures = 20;
+
+// How far the plan is counted ahead at most, whatever the limit.
+constexpr int kPlanCountedAhead = 100'000;
 
 QString durationText(std::chrono::seconds duration)
 {
@@ -36,6 +37,17 @@ QString paceText(const MiningPace &pace)
     const QString words = pace.describe(
         QStringLiteral("每 %1 秒 1 次"), QStringLiteral("同时 %1 个"), QStringLiteral("，"));
     return words.isEmpty() ? QString() : QStringLiteral("已放慢至 %1（服务限速）").arg(words);
+}
+
+// "服务要求等待 60 秒，还剩 45 秒" while a Retry-After holds the run.
+QString waitText(const ServiceWait &wait)
+{
+    const auto seconds = [](std::chrono::milliseconds duration) {
+        return std::chrono::ceil<std::chrono::seconds>(duration).count();
+    };
+    return QStringLiteral("服务要求等待 %1 秒，还剩 %2 秒")
+        .arg(seconds(wait.asked))
+        .arg(seconds(wait.left));
 }
 
 } // namespace
@@ -84,6 +96,11 @@ bool MiningRun::begin(
     return true;
 }
 
+qint64 MiningRun::runId() const
+{
+    return m_recorder ? m_recorder->runId() : 0;
+}
+
 void MiningRun::start()
 {
     m_elapsed.start();
@@ -118,29 +135,57 @@ MinedKeywordList MiningRun::takeRows(QList<bool> *marks)
         return rows;
     // Runs begun after this one are not "previous"; without a run of its own every run is.
     const qint64 before = m_recorder ? m_recorder->runId() : std::numeric_limits<qint64>::max();
+    if (!m_newMarks || m_newMarks->beforeRunId() != before)
+        m_newMarks.emplace(m_store->reader(), before);
     marks->reserve(rows.size());
-    for (const MinedKeyword &row : rows) {
-        auto known = m_previousKeywords.find(row.query);
-        if (known == m_previousKeywords.end()) {
-            PreviousKeywords previous = m_store->reader().previousKeywords(row.query, before);
-            known = m_previousKeywords.insert(row.query,
-                previous.asked ? std::optional(std::move(previous.keywords)) : std::nullopt);
-        }
-        // The history keeps a lone surrogate as U+FFFD, as the exports write it.
-        marks->append(known->has_value() && !(*known)->contains(wellFormedText(row.keyword)));
-    }
+    for (const MinedKeyword &row : rows)
+        marks->append(m_newMarks->isNew(row.query, row.keyword));
     return rows;
 }
 
-QString MiningRun::progressText() const
+QString MiningRun::progressText()
 {
     const MiningProgress p = m_miner->progress();
     QString text = QStringLiteral("关键词 %1 · 失败 %2").arg(p.keywords).arg(p.failed);
-    if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
+    if (p.skipped > 0)
+        text += QStringLiteral(" · 计划超出上限 %1 次，其余不查询").arg(m_options.maxQueries);
+    if (const auto wait = m_miner->serviceWait())
+        text += QStringLiteral(" · ") + waitText(*wait);
+    else if (const QString pace = paceText(m_miner->pace()); !pace.isEmpty())
         text += QStringLiteral(" · ") + pace;
-    if (const auto left = miningTimeLeft(p, std::chrono::milliseconds(m_elapsed.elapsed())))
+    if (const auto left
+        = m_timeLeft.update(p, std::chrono::milliseconds(m_elapsed.elapsed()), m_miner->pace()))
         text += QStringLiteral(" · 剩余约 %1").arg(durationText(*left));
     return text;
+}
+
+MiningPlanText MiningRun::planText(const MiningOptions &options)
+{
+    MiningOptions counted = options;
+    counted.maxQueries = std::max(options.maxQueries, kPlanCountedAhead);
+    bool beyond = false;
+    const qsizetype first = KeywordMiner::planFirstLevel(counted, &beyond).size();
+    if (first == 0)
+        return {};
+    const QString queries = QString::number(first) + (beyond ? QStringLiteral("+") : QString());
+    const int limit = options.maxQueries;
+    if (first > limit || beyond) {
+        const bool deeper = options.depth > 0;
+        return {QStringLiteral("%1 %2 次，超出上限 %3")
+                    .arg(deeper ? QStringLiteral("第一层") : QStringLiteral("计划"), queries)
+                    .arg(limit),
+            QStringLiteral("计划%1 %2 次查询，超出上限 %3：只查询前 %3 次")
+                .arg(deeper ? QStringLiteral("第一层") : QString(), queries)
+                .arg(limit)};
+    }
+    if (options.depth > 0) {
+        return {QStringLiteral("计划至少 %1 次，上限 %2").arg(queries).arg(limit),
+            QStringLiteral("计划至少 %1 次查询（第一层 %1 次，更深的层边挖边加），上限 %2")
+                .arg(queries)
+                .arg(limit)};
+    }
+    return {QStringLiteral("计划 %1 次，上限 %2").arg(queries).arg(limit),
+        QStringLiteral("计划 %1 次查询，上限 %2").arg(queries).arg(limit)};
 }
 
 QString MiningRun::endText(int maxQueries) const

@@ -2,12 +2,12 @@
 
 #include "KeywordMiner.h"
 #include "MiningOptions.h"
+#include "MiningTimeLeft.h"
+#include "NewKeywordMarks.h"
 #include "QueryOptions.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -16,6 +16,14 @@ namespace queyu {
 
 class HistoryStore;
 class QuerySource;
+
+// What the page says of a run's plan before it starts: short, for the progress bar ("计划 27 次，
+// 上限 1000"), and whole ("计划 27 次查询，上限 1000").
+struct MiningPlanText
+{
+    QString shortText;
+    QString text;
+};
 class RunRecorder;
 struct RunResumption;
 
@@ -45,10 +53,21 @@ public:
     // a row; none without a history).
     MinedKeywordList takeRows(QList<bool> *marks);
     MiningProgress progress() const { return m_miner->progress(); }
+    // The run kept in the history; 0 when it is not recorded.
+    qint64 runId() const;
+    // Whether the service kept refusing queries and the run stopped itself.
+    bool isBlocked() const { return m_miner->isBlocked(); }
 
-    // What the page says while the run goes on: "关键词 159 · 失败 0 · 剩余约 15 秒", with the pace
-    // when the service slowed it down.
-    QString progressText() const;
+    // What the page says while the run goes on: "关键词 159 · 失败 0 · 剩余约 15 秒", with the
+    // pace when the service slowed it down, and from the start on whether the limit cuts the plan.
+    // The time left follows the pace of the latest queries and the plan as they are when asked
+    // (MiningTimeLeft).
+    QString progressText();
+    // What the page says of a run of options before it starts: the queries of the first level,
+    // counted ahead, against the limit, and whether the limit cuts them ("计划 27 次查询，上限
+    // 1000"; deeper levels are known only as the run goes on). Empty without names.
+    static MiningPlanText planText(const MiningOptions &options);
+
     // What the page says when it has ended; maxQueries is the limit the run had.
     QString endText(int maxQueries) const;
     // The failed queries with their reasons, for a tooltip; empty when none failed.
@@ -71,11 +90,12 @@ private:
     std::unique_ptr<KeywordMiner> m_miner; // asks m_source, so goes before it
     HistoryStore *m_store;
     std::unique_ptr<RunRecorder> m_recorder; // while the history records
-    // Per query text: the keywords of its previous answer, or nullopt when it had none.
-    QHash<QString, std::optional<QSet<QString>>> m_previousKeywords;
+    // The 新 marks of the rows taken, against the runs begun before this one.
+    std::optional<NewKeywordMarks> m_newMarks;
     MinedKeywordList m_pending;
     QList<Failure> m_failures;
     QElapsedTimer m_elapsed;
+    MiningTimeLeft m_timeLeft;
     bool m_stopped = false;
     bool m_ended = false;
     QString m_historyProblem; // why the end could not be recorded

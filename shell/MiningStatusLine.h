@@ -24,7 +24,10 @@ public:
     // What was said last, whole.
     const QString &said() const { return m_said; }
 
-    // From now on the bar shows "done/planned" (before the first run, nothing).
+    // Between runs: the bar shows shortText, empty, with text on hover before its own tooltip;
+    // nothing when shortText is empty (no plan) and no run started before.
+    void showPlan(const QString &shortText, const QString &text);
+    // From now on the bar shows "done/planned" (before the first run, nothing), until showPlan().
     void showRunStarted();
     // The bar at progress's queries done of planned.
     void showProgress(const MiningProgress &progress);
@@ -33,6 +36,8 @@ private:
     QProgressBar *m_bar;
     QLabel *m_label;
     QString m_said;
+    QString m_barTip;        // the bar's own tooltip
+    bool m_runShown = false; // the bar shows a run, not a plan
 };
 
 } // namespace queyu

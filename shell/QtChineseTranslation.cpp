@@ -22,8 +22,9 @@ bool install(QCoreApplication &application, const QString &resource)
 bool installChineseTranslations(QCoreApplication &application)
 {
     const bool qt = install(application, QStringLiteral(":/translations/qtbase_zh_CN.qm"));
+    const bool qtRest = install(application, QStringLiteral(":/i18n/queyuxingpan-qt_zh_CN.qm"));
     const bool program = install(application, QStringLiteral(":/i18n/queyuxingpan-cli_zh_CN.qm"));
-    return qt && program;
+    return qt && qtRest && program;
 }
 
 } // namespace queyu

@@ -10,6 +10,7 @@
 #include "ProgramIcon.h"
 #include "QueryFailureReason.h"
 #include "WindowHistory.h"
+#include "WindowStatus.h"
 #include "WorkbenchLauncher.h"
 
 #include <QApplication>
@@ -182,6 +183,7 @@ void TForm1::createControls()
         StatusBar1->addWidget(panel);
         m_statusPanels[i] = panel;
     }
+    m_status = new queyu::WindowStatus(m_statusPanels[0], m_statusPanels[1]);
 
     Button1 = new QPushButton(QStringLiteral("退出"), this);
     named(Button1, "Button1");
@@ -247,6 +249,11 @@ void TForm1::createControls()
     named(TabSheet3, "TabSheet3");
     PageControl1->addTab(TabSheet3, QStringLiteral("长尾挖掘"));
     connect(TabSheet3, &queyu::MiningPage::keywordChosen, this, &TForm1::queryKeyword);
+    // With the status as context: the connections go with it, before the pages.
+    connect(TabSheet3, &queyu::MiningPage::said, m_status,
+        [this](const QString &text) { m_status->setState(TabSheet3, 0, text); });
+    connect(
+        TabSheet3, &queyu::MiningPage::runStarted, m_status, &queyu::WindowStatus::dismissNotice);
 
     TabSheet2 = new QWidget(PageControl1);
     named(TabSheet2, "TabSheet2");
@@ -261,6 +268,10 @@ void TForm1::createControls()
     Label1->setGeometry(144, 96, 255, 13);
 
     PageControl1->setCurrentIndex(0);
+    // The status bar shows the state of the page in front.
+    m_status->showPage(TabSheet1);
+    connect(PageControl1, &QTabWidget::currentChanged, m_status,
+        [this](int index) { m_status->showPage(PageControl1->widget(index)); });
 
     Button4 = new QPushButton(QStringLiteral("淘宝卖家QQ群"), this);
     named(Button4, "Button4");
@@ -291,13 +302,9 @@ void TForm1::openLink(const QString &address)
 {
     if (m_openLink(address))
         return;
-    // The panel's text can be selected and copied (right-click: 全选, 复制), however much of it
-    // shows.
-    QLabel *panel = m_statusPanels[0];
-    panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    panel->setFocusPolicy(Qt::NoFocus); // the status bar takes no focus
-    panel->setText(QStringLiteral("无法打开浏览器，请复制地址：%1").arg(address));
-    panel->setToolTip(
+    // Selectable and copyable (right-click: 复制, 全选), the whole address also when it does not
+    // show whole.
+    m_status->showNotice(QStringLiteral("无法打开浏览器，请复制地址：%1").arg(address), address,
         QStringLiteral("无法打开浏览器。请把这个地址复制到浏览器里打开：\n%1").arg(address));
 }
 
@@ -310,11 +317,9 @@ void TForm1::Button3Click()
     const QScopedValueRollback querying(m_querying, true);
 
     Memo1->clear();
-    for (QLabel *panel : m_statusPanels) {
-        panel->clear();
-        panel->setToolTip(QString());
-        panel->setTextInteractionFlags(Qt::NoTextInteraction);
-    }
+    m_status->dismissNotice();
+    m_status->setState(TabSheet1, 0, QString());
+    m_status->setState(TabSheet1, 1, QString());
 
     queyu::QueryResult result;
     {
@@ -324,29 +329,26 @@ void TForm1::Button3Click()
 
     for (qsizetype i = 0; i < result.suggestions.size(); ++i)
         appendKeyword(result.suggestions.at(i).keyword, i == 0);
-    m_statusPanels[0]->setText(queyu::queryFailureReason(result));
+    m_status->setState(TabSheet1, 0, queyu::queryFailureReason(result));
     showNewKeywords(Edit_Url->text(), result);
 }
 
 void TForm1::showNewKeywords(const QString &name, const queyu::QueryResult &result)
 {
-    QLabel *panel = m_statusPanels[1];
-    panel->setToolTip(QString());
+    const auto show = [this](const QString &text, const QString &toolTip) {
+        m_status->setState(TabSheet1, 1, text, toolTip);
+    };
     queyu::HistoryStore *store = m_history->store();
     if (!store) {
-        if (!m_history->error().isEmpty()) {
-            panel->setText(QStringLiteral("无历史"));
-            panel->setToolTip(m_history->error());
-        }
+        if (!m_history->error().isEmpty())
+            show(QStringLiteral("无历史"), m_history->error());
         return;
     }
     const queyu::RecordedLookup recorded = queyu::recordLookup(*store, name, result);
     if (!recorded.recorded) {
-        panel->setText(QStringLiteral("无历史"));
-        panel->setToolTip(recorded.error);
+        show(QStringLiteral("无历史"), recorded.error);
     } else if (recorded.newKeywords) {
-        panel->setText(QStringLiteral("新 %1").arg(*recorded.newKeywords));
-        panel->setToolTip(
+        show(QStringLiteral("新 %1").arg(*recorded.newKeywords),
             QStringLiteral("上次查询此名称时没有的关键词: %1 个").arg(*recorded.newKeywords));
     }
 }

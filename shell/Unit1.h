@@ -21,6 +21,7 @@ class QTabWidget;
 namespace queyu {
 class MiningPage;
 class WindowHistory;
+class WindowStatus;
 } // namespace queyu
 
 // Program identity, set by the main window's creation and cleared at shut-down.
@@ -102,6 +103,8 @@ private:
     void openLink(const QString &address);
 
     std::array<QLabel *, 2> m_statusPanels{};
+    // What they show: the state of the page in front, or a link that could not be opened.
+    queyu::WindowStatus *m_status = nullptr;
     // Where queries are recorded; the first page's lookups and the mining page's runs.
     std::unique_ptr<queyu::WindowHistory> m_history;
     queyu::QueryOptions m_queryOptions;

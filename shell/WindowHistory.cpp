@@ -20,6 +20,7 @@ HistoryStore *WindowHistory::store()
     QString path = settings->value(QStringLiteral("database")).toString();
     if (path.isEmpty())
         path = HistoryFile::defaultPath();
+    m_path = path;
     m_store = HistoryStore::open(path, &m_error);
     return m_store.get();
 }

@@ -20,11 +20,15 @@ public:
     // and then error() says why (empty when off).
     HistoryStore *store();
     QString error() const { return m_error; }
+    // The file the store records into, set by the first store() even when the file was refused
+    // (a write-protected history can still be read); empty when recording is off.
+    QString path() const { return m_path; }
 
 private:
     std::unique_ptr<HistoryStore> m_store;
     bool m_tried = false;
     QString m_error;
+    QString m_path;
 };
 
 } // namespace queyu

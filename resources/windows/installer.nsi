@@ -1,6 +1,6 @@
-; Installer of the Windows release: both programs in Program Files, a Start-menu entry for the
+; Installer of the Windows release: the programs in Program Files, a Start-menu entry for the
 ; window, and an uninstaller listed among the installed programs. script/windows passes VERSION,
-; STAGE (the folder holding the two programs) and OUTFILE. A 64-bit installer, as the programs
+; STAGE (the folder holding the programs) and OUTFILE. A 64-bit installer, as the programs
 ; are: it writes to the 64-bit Program Files and registry, and runs where only 64-bit Windows
 ; programs run.
 Target amd64-unicode
@@ -27,6 +27,7 @@ Section "Install"
     SetOutPath "$INSTDIR"
     File "${STAGE}/queyuxingpan.exe"
     File "${STAGE}/queyuxingpan-cli.exe"
+    File "${STAGE}/queyuxingpan-watches.exe"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\queyuxingpan.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -41,9 +42,12 @@ SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
+    ; The watches' check that "watch schedule" registered, if any; nothing when there is none.
+    nsExec::Exec 'schtasks.exe /Delete /TN "queyuxingpan-watches" /F'
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\queyuxingpan.exe"
     Delete "$INSTDIR\queyuxingpan-cli.exe"
+    Delete "$INSTDIR\queyuxingpan-watches.exe"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

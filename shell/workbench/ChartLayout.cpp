@@ -47,21 +47,24 @@ void layOutBars(const ChartData &data, const QFontMetricsF &metrics, ChartLayout
     labelWidth = std::min(labelWidth, plot.width() * 0.3);
     plot.setLeft(plot.left() + labelWidth + margin);
     plot.setBottom(plot.bottom() - metrics.height() * (data.valueTitle.isEmpty() ? 1.2 : 2.4));
+    // As many bars as there is room to label, a line of text each: the first ones.
+    const qsizetype shown = std::clamp<qsizetype>(
+        qsizetype(std::floor(plot.height() / metrics.height())), 1, data.bars.size());
     QList<double> values;
-    for (const ChartBar &bar : data.bars)
-        values.append(bar.value);
+    for (qsizetype i = 0; i < shown; ++i)
+        values.append(data.bars[i].value);
     const double tickSpacing = metrics.horizontalAdvance(QStringLiteral("000000"));
     // The last tick's label is centred on the plot's right edge: room for its half.
     plot.setRight(plot.right() - tickSpacing / 2);
     layout.value = niceScale(values, true, ticksFor(plot.width(), tickSpacing * 1.5));
     layout.plot = plot;
 
-    const double row = plot.height() / data.bars.size();
+    const double row = plot.height() / double(shown);
     const auto xOf = [&](double value) {
         return plot.left()
             + fractionOf(layout.value, std::isfinite(value) ? value : 0) * plot.width();
     };
-    for (qsizetype i = 0; i < data.bars.size(); ++i) {
+    for (qsizetype i = 0; i < shown; ++i) {
         const double top = plot.top() + i * row;
         const double x0 = xOf(0);
         const double x1 = xOf(data.bars[i].value);
@@ -184,13 +187,20 @@ std::pair<qsizetype, qsizetype> ChartLayout::pointAt(QPointF pos, double radius)
     return nearest;
 }
 
-ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics)
+ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics,
+    const QFontMetricsF &titleMetrics)
 {
     ChartLayout layout;
     const double margin = metrics.height() / 2;
     QRectF room = area.adjusted(margin, margin, -margin, -margin);
     if (!data.title.isEmpty()) {
-        layout.title = QRectF(room.left(), room.top(), room.width(), metrics.height() * 1.4);
+        // As many lines as the title takes at this width, up to half the room.
+        const QRectF needed = titleMetrics.boundingRect(
+            QRectF(room.left(), room.top(), std::max(0.0, room.width()), 1e6), kChartTitleFlags,
+            data.title);
+        const double height = std::min(needed.height() + titleMetrics.height() * 0.4,
+            std::max(titleMetrics.height() * 1.4, room.height() / 2));
+        layout.title = QRectF(room.left(), room.top(), room.width(), height);
         room.setTop(layout.title.bottom() + margin / 2);
     }
     layout.plot = room;

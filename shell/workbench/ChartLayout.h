@@ -61,8 +61,9 @@ struct ChartLayout
     bool hasSecond = false;
     double valueTitleX = 0;        // the centre of the value axis' title, turned along the axis
     double secondTitleX = 0;       // and the second's
-    QList<QRectF> bars;            // one per bar
-    QList<QRectF> barLabels;       // left of each bar
+    QList<QRectF> bars;            // one per bar drawn: the first ones, as many as can be
+                                   // labelled (a line of text each), at least one
+    QList<QRectF> barLabels;       // left of each bar drawn
     QList<double> xs;              // the x of each x position of lines
     QList<qsizetype> shownXLabels; // the x labels there is room for
     QList<QList<QPointF>> points;  // per series, per x position; NaN where there is no value
@@ -75,6 +76,12 @@ struct ChartLayout
     std::pair<qsizetype, qsizetype> pointAt(QPointF pos, double radius) const;
 };
 
-ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics);
+// How the title is drawn in its rectangle: centred, broken into lines where it is too long.
+inline constexpr int kChartTitleFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+// Lays data out in area for text of metrics; the title of titleMetrics (the painter draws it
+// bold) gets the lines it needs at the area's width, up to half of the area.
+ChartLayout layOutChart(const ChartData &data, const QRectF &area, const QFontMetricsF &metrics,
+    const QFontMetricsF &titleMetrics);
 
 } // namespace queyu

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 
 namespace queyu {
 
@@ -67,17 +66,11 @@ void paintBars(
     for (const QRectF &bar : layout.bars)
         painter.drawRect(bar);
     painter.setPen(palette.color(QPalette::Text));
-    // Bars thinner than a line of text label only every so many, never one over another.
-    qreal freeFrom = -std::numeric_limits<qreal>::infinity();
-    for (qsizetype i = 0; i < data.bars.size(); ++i) {
+    // Every bar drawn has room for its label.
+    for (qsizetype i = 0; i < layout.barLabels.size(); ++i) {
         const QRectF &box = layout.barLabels[i];
-        const qreal top = box.center().y() - metrics.height() / 2.0;
-        if (top < freeFrom)
-            continue;
-        painter.drawText(QRectF(box.left(), top, box.width(), metrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter,
             metrics.elidedText(data.bars[i].label, Qt::ElideRight, box.width()));
-        freeFrom = top + metrics.height();
     }
     if (!data.valueTitle.isEmpty()) {
         painter.drawText(QRectF(plot.left(), plot.bottom() + metrics.height() * 1.2, plot.width(),
@@ -155,16 +148,26 @@ QColor chartSeriesColor(qsizetype index)
     return QColor::fromRgb(kColors[index % std::size(kColors)]);
 }
 
+QFont chartTitleFont(const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return bold;
+}
+
 void paintChart(
     QPainter &painter, const ChartData &data, const ChartLayout &layout, const QPalette &palette)
 {
     painter.setPen(palette.color(QPalette::Text));
     if (!data.title.isEmpty()) {
-        QFont bold = painter.font();
-        bold.setBold(true);
         painter.save();
-        painter.setFont(bold);
-        painter.drawText(layout.title, Qt::AlignCenter, data.title);
+        painter.setFont(chartTitleFont(painter.font()));
+        // Fewer bars than given: the title says how many are drawn.
+        const bool cut
+            = !data.bars.isEmpty() && layout.isDrawable() && layout.bars.size() < data.bars.size();
+        painter.drawText(layout.title, kChartTitleFlags,
+            cut ? QStringLiteral("%1（图中前 %2 个）").arg(data.title).arg(layout.bars.size())
+                : data.title);
         painter.restore();
     }
     if (data.isEmpty() || !layout.isDrawable()) {

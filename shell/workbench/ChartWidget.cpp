@@ -96,7 +96,8 @@ void ChartWidget::clear()
 
 ChartLayout ChartWidget::layout() const
 {
-    return layOutChart(m_data, QRectF(rect()), QFontMetricsF(font()));
+    return layOutChart(
+        m_data, QRectF(rect()), QFontMetricsF(font()), QFontMetricsF(chartTitleFont(font())));
 }
 
 QString ChartWidget::toolTipAt(QPointF pos) const
@@ -169,6 +170,16 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent *event)
             emit barClicked(index);
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void ChartWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !m_data.bars.isEmpty()) {
+        const qsizetype index = layout().barAt(event->position());
+        if (index >= 0)
+            emit barDoubleClicked(index);
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 } // namespace queyu

@@ -53,11 +53,14 @@ public slots:
 signals:
     // A bar was clicked.
     void barClicked(qsizetype index);
+    // A bar was double-clicked (after its click).
+    void barDoubleClicked(qsizetype index);
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     ChartData m_data;

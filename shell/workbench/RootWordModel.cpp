@@ -1,6 +1,9 @@
 #include "RootWordModel.h"
 
+#include "DataTable.h"
 #include "RootWordWriter.h"
+
+#include <limits>
 
 namespace queyu {
 
@@ -11,7 +14,7 @@ int RootWordModel::rowCount(const QModelIndex &parent) const
 
 int RootWordModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : KindsColumn + 1;
+    return parent.isValid() ? 0 : KindsColumn + 1 + int(m_numbers.columns.size());
 }
 
 QVariant RootWordModel::data(const QModelIndex &index, int role) const
@@ -26,6 +29,14 @@ QVariant RootWordModel::data(const QModelIndex &index, int role) const
         return QStringLiteral("点一下，关键词表只显示含有“%1”的词").arg(root.word);
     if (role != Qt::DisplayRole && role != SortRole)
         return {};
+    if (index.column() > KindsColumn) {
+        // Missing numbers sort below every number.
+        const std::optional<double> &value
+            = m_numbers.values.at(index.row()).at(index.column() - KindsColumn - 1);
+        if (role == SortRole)
+            return value ? *value : -std::numeric_limits<double>::infinity();
+        return value ? dataNumberText(*value) : QString();
+    }
     switch (index.column()) {
     case WordColumn:
         return root.word;
@@ -44,8 +55,21 @@ QVariant RootWordModel::data(const QModelIndex &index, int role) const
 
 QVariant RootWordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section > KindsColumn)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
+    if (section > KindsColumn) {
+        const RootNumberColumn &column = m_numbers.columns.at(section - KindsColumn - 1);
+        if (role == Qt::InitialSortOrderRole)
+            return QVariant::fromValue(Qt::DescendingOrder);
+        if (role == Qt::ToolTipRole)
+            return column.kind == RootNumberColumn::Kind::Ratio
+                ? QStringLiteral("Σ搜索人气 ÷ Σ在线商品数：越高，搜索的人越多、竞争的商品越少")
+                : column.kind == RootNumberColumn::Kind::Mean
+                ? QStringLiteral("按%1加权的均值").arg(m_numbers.weight)
+                : QStringLiteral(
+                    "含有这个词根的关键词之和（整词计算；数据分析的数字是指数，不是人数）");
+        return role == Qt::DisplayRole ? QVariant(column.name) : QVariant();
+    }
     if (role == Qt::InitialSortOrderRole)
         return QVariant::fromValue(
             section == WordColumn || section == BannedColumn || section == KindsColumn
@@ -64,10 +88,11 @@ QVariant RootWordModel::headerData(int section, Qt::Orientation orientation, int
     return titles.at(section);
 }
 
-void RootWordModel::setTable(RootWordTable table)
+void RootWordModel::setTable(RootWordTable table, RootNumbers numbers)
 {
     beginResetModel();
     m_table = std::move(table);
+    m_numbers = std::move(numbers);
     endResetModel();
 }
 

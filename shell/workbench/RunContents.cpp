@@ -3,6 +3,7 @@
 #include "EditableWordList.h"
 #include "HistoryReader.h"
 #include "KeywordTableExport.h"
+#include "NewKeywordMarks.h"
 #include "NormalForm.h"
 #include "UserWordLists.h"
 
@@ -145,16 +146,13 @@ RunContents loadRunContents(
     }
 
     // 新: the previous answer to the row's query, in an earlier run, did not list it.
-    QHash<QString, PreviousKeywords> previous;
+    NewKeywordMarks marks(*reader, runId);
     contents.rows.reserve(contents.heat.size());
     contents.marks.reserve(contents.heat.size());
     for (const KeywordHeat &keyword : std::as_const(contents.heat)) {
         MinedKeyword row = firstRows.value(keyword.normal,
             MinedKeyword{{}, {}, 0, keyword.bestPosition, keyword.keyword, keyword.count});
-        auto found = previous.find(row.query);
-        if (found == previous.end())
-            found = previous.insert(row.query, reader->previousKeywords(row.query, runId));
-        contents.marks.append(found->asked && !found->keywords.contains(row.keyword));
+        contents.marks.append(marks.isNew(row.query, row.keyword));
         contents.rows.append(std::move(row));
     }
     contents.roots = analyseRootWords(

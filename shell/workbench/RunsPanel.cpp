@@ -3,14 +3,18 @@
 #include "RowTableView.h"
 #include "RunListModel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace queyu {
 
@@ -40,17 +44,28 @@ RunsPanel::RunsPanel(QWidget *parent)
     m_table->setObjectName(QStringLiteral("runTable"));
     m_table->setModel(m_proxy);
     setUpRowTable(m_table, QAbstractItemView::SingleSelection);
-    m_table->horizontalHeader()->resizeSection(RunListModel::TimeColumn, 110);
-    m_table->horizontalHeader()->resizeSection(RunListModel::KindColumn, 36);
-    m_table->horizontalHeader()->resizeSection(RunListModel::QueriesColumn, 40);
-    m_table->horizontalHeader()->resizeSection(RunListModel::KeywordsColumn, 50);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The names right after the time, and as wide as the room left by the other columns (at
+    // least a few names wide): seen without scrolling in a narrow list.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->moveSection(header->visualIndex(RunListModel::NamesColumn), 1);
+    for (int column : {RunListModel::TimeColumn, RunListModel::KindColumn,
+             RunListModel::QueriesColumn, RunListModel::KeywordsColumn, RunListModel::StatusColumn})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(false);
+    m_table->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != RunListModel::NamesColumn)
+            fitNamesColumn();
+    });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) {
             updateControls();
             if (!m_selecting && current.isValid())
                 emit runChosen(current.data(RunListModel::RunIdRole).toLongLong());
         });
+    // A click makes the row current before it selects it: the buttons follow both.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &RunsPanel::updateControls);
 
     m_deleteButton = new QPushButton(QStringLiteral("删除…"), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
@@ -71,7 +86,9 @@ RunsPanel::RunsPanel(QWidget *parent)
     });
 
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
+    // No margins, as the keyword table beside it has none: its filter box level with the
+    // table's, and every pixel for the columns.
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_filterEdit, 0, 0, 1, 3);
     grid->addWidget(m_table, 1, 0, 1, 3);
     grid->addWidget(m_countLabel, 2, 0);
@@ -81,11 +98,64 @@ RunsPanel::RunsPanel(QWidget *parent)
     updateControls();
 }
 
+bool RunsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        fitNamesColumn();
+    return QWidget::eventFilter(watched, event);
+}
+
+int RunsPanel::otherColumnsWidth() const
+{
+    const QHeaderView *header = m_table->horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != RunListModel::NamesColumn)
+            others += header->sectionSize(column);
+    }
+    return others;
+}
+
+int RunsPanel::leastNamesWidth() const
+{
+    return fontMetrics().horizontalAdvance(QStringLiteral("枸杞，红枣，黑枸杞"));
+}
+
+void RunsPanel::fitNamesColumn()
+{
+    m_table->horizontalHeader()->resizeSection(RunListModel::NamesColumn,
+        std::max(leastNamesWidth(), m_table->viewport()->width() - otherColumnsWidth()));
+}
+
+QSize RunsPanel::sizeHint() const
+{
+    // The columns as their longest texts will make them, runs listed or not.
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int padding = metrics.averageCharWidth();
+    int others = 0;
+    for (const auto &[column, longest] : {std::pair{RunListModel::TimeColumn, "0000-00-00 00:00"},
+             std::pair{RunListModel::KindColumn, "挖掘"},
+             std::pair{RunListModel::QueriesColumn, "0000"},
+             std::pair{RunListModel::KeywordsColumn, "000000"},
+             std::pair{RunListModel::StatusColumn, "输出失败"}}) {
+        others += std::max(m_table->horizontalHeader()->sectionSizeHint(column),
+            metrics.horizontalAdvance(QString::fromUtf8(longest)) + padding);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int width = others + leastNamesWidth() + m_table->verticalScrollBar()->sizeHint().width()
+        + 2 * m_table->frameWidth() + margins.left() + margins.right();
+    return {std::max(width, minimumSizeHint().width()), QWidget::sizeHint().height()};
+}
+
 void RunsPanel::setRuns(const QList<RunInfo> &runs)
 {
     const std::optional<RunInfo> chosen = chosenRun();
+    // The rows change in place where they can: the list keeps its place and the chosen run.
+    m_selecting = true;
     m_model->setRuns(runs);
-    if (chosen)
+    m_selecting = false;
+    const std::optional<RunInfo> still = chosenRun();
+    if (chosen && (!still || still->id != chosen->id))
         selectRun(chosen->id);
     updateControls();
 }

@@ -23,7 +23,7 @@ class RunsPanel : public QWidget
 public:
     explicit RunsPanel(QWidget *parent = nullptr);
 
-    // Lists runs, keeping the chosen run chosen when it is still there.
+    // Lists runs, keeping the chosen run chosen when it is still there, and the list's place.
     void setRuns(const QList<RunInfo> &runs);
     const QList<RunInfo> &runs() const;
     // Chooses run runId in the list (without emitting runChosen()); false when it is not shown.
@@ -36,14 +36,26 @@ public:
     QPushButton *resumeButton() const { return m_resumeButton; }
     QLabel *countLabel() const { return m_countLabel; }
 
+    // Wide enough for every column, the names a few names wide.
+    QSize sizeHint() const override;
+
 signals:
     void runChosen(qint64 runId);
     void deleteRequested(qint64 runId);
     // 继续 an interrupted mining run.
     void resumeRequested(qint64 runId);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateControls();
+    // The names take the width the other columns leave, or a few names' when that is less.
+    void fitNamesColumn();
+    // The columns' width but the names'.
+    int otherColumnsWidth() const;
+    // The least the names column takes.
+    int leastNamesWidth() const;
 
     RunListModel *m_model;
     QSortFilterProxyModel *m_proxy;

@@ -69,17 +69,32 @@ bool WorkbenchLauncher::eventFilter(QObject *watched, QEvent *event)
 QString WorkbenchLauncher::historyPath() const
 {
     HistoryStore *store = m_history ? m_history->store() : nullptr;
-    return store ? store->path() : QString();
+    return store ? store->path() : m_history ? m_history->path() : QString();
+}
+
+// The window's store, or where it cannot record (a write-protected file) a reader of its own:
+// the workbench only reads.
+HistoryReader *WorkbenchLauncher::historyReader(std::unique_ptr<HistoryReader> *own) const
+{
+    if (HistoryStore *store = m_history ? m_history->store() : nullptr)
+        return &store->reader();
+    if (historyPath().isEmpty())
+        return nullptr;
+    HistoryFileRefusal refusal;
+    *own = HistoryReader::open(historyPath(), &refusal);
+    return own->get();
 }
 
 void WorkbenchLauncher::checkHistory()
 {
     HistoryStore *store = m_history ? m_history->store() : nullptr;
+    std::unique_ptr<HistoryReader> own;
+    HistoryReader *reader = historyReader(&own);
     RunFilter any;
     any.limit = 1;
-    const bool hasRun = store && !store->reader().runs(any).isEmpty();
+    const bool hasRun = reader && !reader->runs(any).isEmpty();
     button()->setEnabled(hasRun);
-    if (!store)
+    if (!store && !hasRun)
         m_button->setToolTip(QStringLiteral("没有历史记录可看：%1")
                                  .arg(m_history && !m_history->error().isEmpty()
                                          ? m_history->error()
@@ -88,13 +103,14 @@ void WorkbenchLauncher::checkHistory()
 
 qint64 WorkbenchLauncher::lastRunOfPage() const
 {
-    HistoryStore *store = m_history ? m_history->store() : nullptr;
-    if (!store)
+    std::unique_ptr<HistoryReader> own;
+    HistoryReader *reader = historyReader(&own);
+    if (!reader)
         return 0;
     const QStringList names = m_page->miningOptions().names;
     if (!names.isEmpty()) {
         if (const std::optional<RunInfo> run
-            = RunSelector(store->reader()).latestOf(names, RunKind::Mining))
+            = RunSelector(*reader).latestOf(names, RunKind::Mining))
             return run->id;
     }
     return 0; // the workbench shows the newest run

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace queyu {
 
+class HistoryReader;
 class RunContinuation;
 class WindowHistory;
 class WorkbenchWindow;
@@ -48,6 +49,7 @@ protected:
 
 private:
     QString historyPath() const;
+    HistoryReader *historyReader(std::unique_ptr<HistoryReader> *own) const;
     qint64 lastRunOfPage() const;
     void continueRun(qint64 runId);
 

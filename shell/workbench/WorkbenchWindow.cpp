@@ -1,16 +1,27 @@
 #include "WorkbenchWindow.h"
 
+#include "AlertsPanel.h"
+#include "BluePanel.h"
+#include "ChangeModel.h"
 #include "ChangesPanel.h"
+#include "DataChooser.h"
+#include "HistoryFollower.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
 #include "MinedKeywordModel.h"
 #include "NewWordsPanel.h"
+#include "RadarPanel.h"
+#include "RootsByData.h"
 #include "RootsPanel.h"
 #include "RunListModel.h"
 #include "RunLock.h"
 #include "RunSelector.h"
 #include "RunsPanel.h"
+#include "TablePlace.h"
+#include "TitleBuilderPanel.h"
+#include "WatchesPanel.h"
+#include "WindowFit.h"
 #include "WindowSettings.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
@@ -116,6 +127,8 @@ void WorkbenchWindow::createControls()
     m_keywords->showAnalysisColumns();
     m_roots = new RootsPanel(this);
     m_changes = new ChangesPanel(this);
+    m_blue = new BluePanel(this);
+    m_radar = new RadarPanel(m_historyPath, this);
     m_newWords = new NewWordsPanel(this);
 
     m_tabs = new QTabWidget(this);
@@ -123,6 +136,18 @@ void WorkbenchWindow::createControls()
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
     m_tabs->addTab(m_newWords, QStringLiteral("发现的新词"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
+    m_tabs->addTab(m_blue, QStringLiteral("蓝海词"));
+    m_tabs->addTab(m_radar, QStringLiteral("雷达"));
+    m_watches = new WatchesPanel(m_historyPath, this);
+    m_tabs->addTab(m_watches, QStringLiteral("监控"));
+    m_alerts = new AlertsPanel(m_historyPath, this);
+    m_tabs->addTab(m_alerts, QStringLiteral("提醒"));
+    // The tab says how many alerts wait to be seen.
+    connect(m_alerts, &AlertsPanel::unseenChanged, this, [this](int unseen) {
+        m_tabs->setTabText(m_tabs->indexOf(m_alerts),
+            unseen > 0 ? QStringLiteral("提醒 (%1)").arg(unseen) : QStringLiteral("提醒"));
+    });
+    connect(m_watches, &WatchesPanel::watchRan, m_alerts, &AlertsPanel::refresh);
 
     // The keywords above the root words and changes, so that a click on a root shows its
     // keywords at once.
@@ -144,6 +169,8 @@ void WorkbenchWindow::createControls()
     m_status->setObjectName(QStringLiteral("statusLabel"));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long summary (many names) takes a second line rather than widening the window.
+    m_status->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -159,13 +186,18 @@ void WorkbenchWindow::createControls()
     connect(m_keywords, &KeywordTable::said, this, &WorkbenchWindow::say);
     connect(m_keywords, &KeywordTable::keywordChosen, this, [this](const QString &keyword) {
         m_tabs->setCurrentWidget(m_changes);
-        showSightings(keyword);
+        showSightings(keyword, {});
     });
     connect(m_roots, &RootsPanel::said, this, &WorkbenchWindow::say);
     connect(m_roots, &RootsPanel::rootChosen, this,
         [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
     connect(m_roots, &RootsPanel::editDictionary, this, [this] { editWordList(true); });
     connect(m_roots, &RootsPanel::editStopWords, this, [this] { editWordList(false); });
+    m_roots->dataChooser()->setHistoryPath(m_historyPath);
+    connect(m_roots->dataChooser(), &DataChooser::chosen, this, [this](qint64 importId) {
+        countRootsAgain(importId ? QStringLiteral("词根已加上导入 %1 的数据").arg(importId)
+                                 : QStringLiteral("词根已按热度重新计算"));
+    });
     connect(m_roots, &RootsPanel::nameChosen, this, [this](const QString &name) {
         countRootsAgain(name.isEmpty() ? QStringLiteral("词根：整次运行的关键词")
                                        : QStringLiteral("词根：名称 %1 的关键词").arg(name));
@@ -173,10 +205,25 @@ void WorkbenchWindow::createControls()
     connect(m_changes, &ChangesPanel::comparisonChanged, this,
         [this] { compare(m_changes->olderRun()); });
     connect(m_changes, &ChangesPanel::keywordChosen, this, &WorkbenchWindow::showSightings);
+    connect(m_changes, &ChangesPanel::said, this, &WorkbenchWindow::say);
+    connect(m_radar, &RadarPanel::keywordChosen, this,
+        [this](const QString &keyword, const SightingScope &scope) {
+            m_tabs->setCurrentWidget(m_changes);
+            showSightings(keyword, scope);
+        });
+    connect(m_radar, &RadarPanel::rootChosen, this,
+        [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
     m_words = new WorkbenchWords(m_tasks.get(), m_keywords, m_newWords, this);
     connect(m_words, &WorkbenchWords::said, this, &WorkbenchWindow::say);
     connect(m_words, &WorkbenchWords::counted, this, &WorkbenchWindow::wordsCounted);
     connect(m_words, &WorkbenchWords::dictionaryChanged, this, &WorkbenchWindow::recount);
+
+    m_follower = new HistoryFollower(m_historyPath, m_tasks.get(), this);
+    connect(m_follower, &HistoryFollower::runsChanged, this, &WorkbenchWindow::followRuns);
+    connect(m_follower, &HistoryFollower::shownRunChanged, this, [this](qint64 runId) {
+        if (runId == m_runId)
+            loadRun(runId, true);
+    });
 }
 
 void WorkbenchWindow::restoreLayout()
@@ -185,20 +232,43 @@ void WorkbenchWindow::restoreLayout()
     settings->beginGroup(kSettingsGroup);
     if (!restoreGeometry(settings->value(QStringLiteral("geometry")).toByteArray()))
         resize(1100, 720);
+    fitWindowToScreen(this);
 }
 
 void WorkbenchWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_follower->start();
     if (m_shown)
         return;
     m_shown = true;
+    // Again with the frame as the window system drew it.
+    fitWindowToScreen(this);
+    // The due watches run in the background while the workbench is open.
+    m_watches->startChecks();
     // The dividers once the window has its size: restored before, they would move as it grows.
     layout()->activate();
     const auto settings = openWindowSettings();
     settings->beginGroup(kSettingsGroup);
-    for (QSplitter *splitter : findChildren<QSplitter *>())
-        splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+    for (QSplitter *splitter : findChildren<QSplitter *>()) {
+        const bool restored
+            = splitter->restoreState(settings->value(splitter->objectName()).toByteArray());
+        // The first time, the runs get room for all their columns, as far as the rest allows
+        // (at least two fifths of the window, if they need it).
+        if (!restored && splitter == m_splitter) {
+            const int room = m_splitter->width() - m_splitter->handleWidth()
+                - m_splitter->widget(1)->minimumSizeHint().width();
+            const int runs
+                = std::min(m_runs->sizeHint().width(), std::max(room, m_splitter->width() * 2 / 5));
+            m_splitter->setSizes({runs, m_splitter->width() - runs});
+        }
+    }
+}
+
+void WorkbenchWindow::hideEvent(QHideEvent *event)
+{
+    m_follower->stop();
+    QWidget::hideEvent(event);
 }
 
 void WorkbenchWindow::saveLayout() const
@@ -240,6 +310,7 @@ void WorkbenchWindow::listRuns()
         },
         [this](RunListing listing) {
             m_runs->setRuns(listing.runs);
+            m_follower->setRuns(listing.runs);
             if (!listing.error.isEmpty())
                 say(listing.error);
             if (m_runId == 0 && !listing.runs.isEmpty()) {
@@ -251,13 +322,31 @@ void WorkbenchWindow::listRuns()
         });
 }
 
-void WorkbenchWindow::loadRun(qint64 runId)
+void WorkbenchWindow::followRuns(const QList<RunInfo> &runs)
+{
+    m_runs->setRuns(runs);
+    // The history had no run when the window opened.
+    if (m_runId == 0 && !runs.isEmpty()) {
+        m_runId = runs.first().id;
+        loadRun(m_runId);
+        m_runs->selectRun(m_runId);
+    }
+    emit runsListed();
+}
+
+void WorkbenchWindow::loadRun(qint64 runId, bool again)
 {
     const quint64 load = ++m_loads;
-    say(QStringLiteral("正在读取第 %1 次运行……").arg(runId));
+    if (!again) {
+        m_summary = QStringLiteral("正在读取第 %1 次运行……").arg(runId);
+        say(m_summary);
+    }
+    // The title is read with the lists the roots are counted with.
+    AnalysisWordLists lists = readAnalysisWordLists();
+    m_roots->titlePanel()->setWordLists(lists);
     m_tasks->post(
         this,
-        [path = m_historyPath, runId, lists = readAnalysisWordLists()] {
+        [path = m_historyPath, runId, lists = std::move(lists)] {
             return loadRunContents(path, runId, lists);
         },
         [this, load](RunContents contents) {
@@ -269,12 +358,20 @@ void WorkbenchWindow::loadRun(qint64 runId)
 void WorkbenchWindow::showContents(RunContents contents)
 {
     if (!contents.error.isEmpty()) {
+        m_follower->setShownRun({});
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         m_words->clear();
         say(contents.error);
         return;
     }
+    m_follower->setShownRun(contents.run);
+    // The same run read again: the seller stays where they were, the earlier run they chose to
+    // compare with too; the status line is left alone when it says something else by now.
+    const bool again = contents.run.id == m_run.id;
+    const bool sayIt = !again || m_status->text() == m_summary;
+    const TablePlace keywordPlace = TablePlace::of(m_keywords->table(), {0});
+    const TablePlace rootPlace = TablePlace::of(m_roots->table(), {0});
     m_run = contents.run;
     m_heat = contents.heat;
     m_nameHeat = contents.nameHeat;
@@ -287,14 +384,27 @@ void WorkbenchWindow::showContents(RunContents contents)
         QStringLiteral("工作台 - %1 - 雀羽星盘").arg(m_run.names.join(QStringLiteral("，"))));
     m_keywords->setExportName(name);
     m_roots->setExportName(name);
+    m_changes->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
-    m_roots->setTable(std::move(contents.roots));
+    m_roots->setRun(m_run.id, std::move(contents.roots));
     m_words->count(m_heat);
-    say(QStringLiteral("%1（%2，%3）：关键词 %4 个，词根 %5 个")
-            .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status))
-            .arg(contents.rows.size())
-            .arg(m_roots->rootWords().roots.size()));
-    compare(0);
+    if (again) {
+        keywordPlace.restoreIn(m_keywords->table());
+        rootPlace.restoreIn(m_roots->table());
+    }
+    m_summary
+        = QStringLiteral("%1（%2，%3）：%4，词根 %5 个")
+              .arg(runCaption(m_run), runKindChinese(m_run.kind), runStatusChinese(m_run.status),
+                  runKeywordsText(m_run.keywords, contents.rows.size()))
+              .arg(m_roots->rootWords().roots.size());
+    if (sayIt)
+        say(m_summary);
+    // With data chosen, the roots gain its numbers, and the 蓝海词 are those of this run.
+    if (const qint64 importId = m_roots->dataChooser()->chosenImport())
+        countRootsAgain(
+            sayIt ? QStringLiteral("词根已加上导入 %1 的数据").arg(importId) : QString());
+    compare(again ? m_changes->olderRun() : 0);
+    m_radar->setNames(m_run.names);
     emit runShown(m_run.id);
 }
 
@@ -311,28 +421,33 @@ void WorkbenchWindow::compare(qint64 chosen)
         [this, comparison](Comparison result) {
             if (comparison != m_comparisons)
                 return;
+            const TablePlace place = TablePlace::of(
+                m_changes->table(), {ChangeModel::GroupColumn, ChangeModel::KeywordColumn});
+            const qint64 before = m_changes->olderRun();
             m_changes->setEarlierRuns(result.earlier, result.older);
             if (result.diff)
                 m_changes->setDiff(*result.diff);
             else if (!result.error.isEmpty())
                 m_changes->setMessage(result.error);
+            if (result.older == before)
+                place.restoreIn(m_changes->table());
             emit changesShown();
         });
 }
 
-void WorkbenchWindow::showSightings(const QString &keyword)
+void WorkbenchWindow::showSightings(const QString &keyword, const SightingScope &scope)
 {
     if (keyword.isEmpty())
         return;
     m_tasks->post(
         this,
-        [path = m_historyPath, keyword] {
+        [path = m_historyPath, keyword, scope] {
             QString error;
             const std::unique_ptr<HistoryReader> reader = openReader(path, &error);
-            return reader ? reader->keywordSightings(keyword) : QList<KeywordSighting>();
+            return reader ? reader->keywordSightings(keyword, scope) : QList<KeywordSighting>();
         },
-        [this, keyword](const QList<KeywordSighting> &sightings) {
-            m_changes->setSightings(keyword, sightings);
+        [this, keyword, scope](const QList<KeywordSighting> &sightings) {
+            m_changes->setSightings(keyword, scope, sightings);
             emit sightingsShown(keyword);
         });
 }
@@ -351,7 +466,7 @@ void WorkbenchWindow::askToDelete(qint64 runId)
     const RunInfo run = m_runs->runs().at(row);
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("删除运行"),
         QStringLiteral(
-            "删除这次运行吗？\n\n%1（%2，关键词 %3 个）\n\n它的查询和结果将从历史记录中删除，"
+            "删除这次运行吗？\n\n%1（%2，列出关键词 %3 次）\n\n它的查询和结果将从历史记录中删除，"
             "无法撤销。")
             .arg(runCaption(run), runKindChinese(run.kind))
             .arg(run.keywords),
@@ -391,10 +506,11 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_nameHeat.clear();
         m_roots->setNames({});
         m_keywords->model()->clear();
-        m_roots->setTable({});
+        m_roots->setRun(0, {});
         m_words->clear();
         m_changes->setEarlierRuns({}, 0);
     }
+    m_roots->titlePanel()->forgetRun(runId);
     listRuns();
     return true;
 }
@@ -435,14 +551,21 @@ void WorkbenchWindow::countRootsAgain(const QString &done)
         if (each == name)
             heat = keywords;
     }
+    AnalysisWordLists lists = readAnalysisWordLists();
+    m_roots->titlePanel()->setWordLists(lists);
     m_tasks->post(
         this,
-        [heat = std::move(heat), lists = readAnalysisWordLists()] {
-            return analyseRootWords(heat, lists);
+        [heat = std::move(heat), lists = std::move(lists), path = m_historyPath,
+            importId = m_roots->dataChooser()->chosenImport()] {
+            return analyseRootsWithData(heat, lists, path, importId);
         },
-        [this, done](RootWordTable table) {
-            m_roots->setTable(std::move(table));
-            say(done);
+        [this, done](RootsWithNumbers counted) {
+            m_roots->setTable(std::move(counted.roots), std::move(counted.numbers));
+            m_blue->setTable(std::move(counted.blue), counted.blueSummary);
+            if (!counted.error.isEmpty())
+                say(counted.error);
+            else if (!done.isEmpty())
+                say(done);
             emit rootsRecounted();
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HistoryDiff.h"
+#include "HistoryReader.h"
 #include "HistoryRun.h"
 #include "KeywordHeat.h"
 #include "RunContents.h"
@@ -14,23 +15,32 @@ class QTabWidget;
 
 namespace queyu {
 
+class BluePanel;
 class ChangesPanel;
+class HistoryFollower;
 class KeywordTable;
 class NewWordsPanel;
+class RadarPanel;
 class RootsPanel;
 class RunsPanel;
+class WatchesPanel;
+class AlertsPanel;
 class WorkbenchTasks;
 class WorkbenchWords;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
 // seller works with the results of the runs: the runs on the left (RunsPanel); on the right the
-// chosen run's keywords (KeywordTable), root words (RootsPanel) and what changed since an
-// earlier run (ChangesPanel). Its size, place and dividers are kept in the window's settings.
+// chosen run's keywords (KeywordTable), root words (RootsPanel), new words (NewWordsPanel), what
+// changed since an earlier run (ChangesPanel) and over the last runs of its names (RadarPanel). Its
+// size, place and dividers are kept in the window's settings.
 //
 // Everything is read from the history file on a thread of the workbench's own, the history
-// opened to read only; the window stays responsive while a large run loads. It writes to the
-// history only to delete a run the user confirmed; 继续 is for its opener to do
-// (continueRequested()).
+// opened to read only; the window stays responsive while a large run loads. While it is open it
+// follows the history (HistoryFollower): runs that start, grow or end, in this program or
+// another, show in the list and, for the run shown, in its panels, each keeping the seller's
+// place, selection and filter. It writes to the history only to delete a run the user confirmed
+// and, in its 监控 tab (WatchesPanel), to keep the watches and run the due ones; 继续 is for its
+// opener to do (continueRequested()).
 class WorkbenchWindow : public QWidget
 {
     Q_OBJECT
@@ -59,7 +69,8 @@ public:
     // Adds words to the user's dictionary, those it has not yet, and counts the cuts, the root
     // words and the title again; false with the reason said when the file cannot be written.
     bool addToDictionary(const QStringList &words);
-    // Counts the roots of the name chosen again, in the background; says done when shown.
+    // Counts the roots of the name chosen again, with the data chosen, in the background; says
+    // done when shown (nothing when done is empty), or why the data could not be read.
     void countRootsAgain(const QString &done);
 
     // Shows text in the status line.
@@ -69,17 +80,22 @@ public:
     KeywordTable *keywordTable() const { return m_keywords; }
     RootsPanel *rootsPanel() const { return m_roots; }
     ChangesPanel *changesPanel() const { return m_changes; }
+    BluePanel *bluePanel() const { return m_blue; }
+    RadarPanel *radarPanel() const { return m_radar; }
+    WatchesPanel *watchesPanel() const { return m_watches; }
     NewWordsPanel *newWordsPanel() const { return m_newWords; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
+    // What follows the history while the window is shown.
+    HistoryFollower *follower() const { return m_follower; }
 
 signals:
-    // The runs were listed again.
+    // The runs were listed again (asked for, or as the history changed).
     void runsListed();
     // The run's keywords and root words are shown.
     void runShown(qint64 runId);
-    // The root words were counted again after a word list was saved.
+    // The root words were counted again after a word list was saved or data was chosen.
     void rootsRecounted();
     // The keywords' cuts and the new words of the run shown are shown.
     void wordsCounted();
@@ -94,17 +110,25 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void createControls();
+    // The size, place and dividers kept in the settings; the size and place fitted to the
+    // screen (fitWindowToScreen()).
     void restoreLayout();
     void saveLayout() const;
     void listRuns();
-    void loadRun(qint64 runId);
+    // Reads run runId and shows it; again (the run shown, read again as it changed) keeps the
+    // status line as it is meanwhile.
+    void loadRun(qint64 runId, bool again = false);
     void showContents(RunContents contents);
+    // The runs listed again as the history changed.
+    void followRuns(const QList<RunInfo> &runs);
     // Compares the run shown with the earlier run chosen, or (0) the one the history's rule takes.
     void compare(qint64 chosen);
-    void showSightings(const QString &keyword);
+    // Where keyword stood in each run, within scope.
+    void showSightings(const QString &keyword, const SightingScope &scope);
     // Counts the root words again (countRootsAgain()), then the cuts and new words.
     void recount(const QString &said);
 
@@ -117,6 +141,8 @@ private:
     quint64 m_loads = 0;       // loads asked for; an answer to an older one is dropped
     quint64 m_comparisons = 0; // likewise for comparisons
     bool m_shown = false;      // the dividers are restored on the first show
+    QString m_summary;         // what the status line said of the run shown (or being read)
+    HistoryFollower *m_follower = nullptr;
 
     QSplitter *m_splitter = nullptr;
     RunsPanel *m_runs = nullptr;
@@ -124,6 +150,10 @@ private:
     KeywordTable *m_keywords = nullptr;
     RootsPanel *m_roots = nullptr;
     ChangesPanel *m_changes = nullptr;
+    BluePanel *m_blue = nullptr;
+    RadarPanel *m_radar = nullptr;
+    WatchesPanel *m_watches = nullptr;
+    AlertsPanel *m_alerts = nullptr;
     NewWordsPanel *m_newWords = nullptr;
     WorkbenchWords *m_words = nullptr; // the cuts, the new words and mending them
     QLabel *m_status = nullptr;

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QTranslator>
 
+using namespace queyu;
+
 // Which language the command line speaks, from an environment the test gives (never the test's
 // own), and the translations it carries.
 class TestCliLanguage : public QObject

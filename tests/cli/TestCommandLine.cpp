@@ -26,6 +26,7 @@
 using namespace queyu;
 using namespace queyu::test;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -70,6 +71,9 @@ private slots:
     void refusedQueryIsAskedAgainMoreSlowly();
     void pageInsteadOfSuggestions_data();
     void pageInsteadOfSuggestions();
+    void oneNameWithoutSuggestionsFailsAlone_data();
+    void oneNameWithoutSuggestionsFailsAlone();
+    void serviceWaitIsShown();
     void countsAsTheServiceGaveThem();
     void largeReplySameWithAndWithoutHistory_data();
     void largeReplySameWithAndWithoutHistory();
@@ -82,6 +86,10 @@ private slots:
     void chineseMessages();
     void chineseDiffSummary();
     void csvSafe();
+    void spreadsheetFiles_data();
+    void spreadsheetFiles();
+    void outputThatIsAnInput_data();
+    void outputThatIsAnInput();
     void printUrlSaysWhenCut();
     void terminalControlsInMessages();
     void initTestCase();
@@ -129,8 +137,8 @@ void TestCommandLine::namesFromInput()
 {
     QFETCH(bool, fromFile);
     LoopbackServer server(serve({{"a", {"a1"}}, {"b c", {"bc1"}}}));
-    const QByteArray names = "\xEF\xBB\xBF"
-                             "a\r\n\r\n  b c  \n\n";
+    // A table's header first, as a spreadsheet saves it: left out, and said so.
+    const QByteArray names = "\xEF\xBB\xBF" + utf8("宝贝名称,价格\r\n") + "a\r\n\r\n  b c  \n\n";
     CliRun run;
     if (fromFile) {
         QTemporaryDir dir;
@@ -145,6 +153,10 @@ void TestCommandLine::namesFromInput()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("a1\nbc1\n"));
     QCOMPARE(receivedQueries(server), (QStringList{"a", "b c"}));
+    QVERIFY2(
+        run.err.contains(utf8(": the first line, \"宝贝名称,价格\", is a table's header; it was "
+                              "left out\n")),
+        run.err);
 }
 
 void TestCommandLine::lettersAndDigits()
@@ -200,7 +212,8 @@ void TestCommandLine::chineseNamesAndPaths()
     QVERIFY2(fromFiles.exitCode == 0, fromFiles.err);
     QCOMPARE(fromFiles.out, QByteArray());
     QCOMPARE(contentsOf(output),
-        utf8("seed,query,level,position,keyword,count\r\n"
+        utf8("\xEF\xBB\xBF"
+             "seed,query,level,position,keyword,count\r\n"
              "枸杞,枸杞,0,1,枸杞好,1\r\n"
              "枸杞,枸杞 子,0,1,枸杞 子好,1\r\n"));
 
@@ -604,11 +617,17 @@ void TestCommandLine::serviceRefusingStopsTheRun_data()
     QTest::addColumn<QByteArray>("refusal"); // what the service answers after "a"
     QTest::addColumn<bool>("toFile");
     QTest::addColumn<bool>("firstAnswered");
-    QTest::newRow("429, standard output") << QByteArray("429") << false << true;
-    QTest::newRow("429, output file") << QByteArray("429") << true << true;
-    QTest::newRow("429, output file, nothing answered") << QByteArray("429") << true << false;
-    QTest::newRow("login page") << QByteArray("page") << false << true;
-    QTest::newRow("redirect to another host") << QByteArray("redirect") << false << true;
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("stoppedAfter"); // queries reported
+    // Refused twice, a query waits for the others: "b", "b", "c", "c", "d", and "b" and "c"
+    // fail with "d".
+    QTest::newRow("429, standard output") << QByteArray("429") << false << true << 6 << 4;
+    QTest::newRow("429, output file") << QByteArray("429") << true << true << 6 << 4;
+    QTest::newRow("429, output file, nothing answered")
+        << QByteArray("429") << true << false << 5 << 3;
+    // The pages "b" and "c" get are their own failures; from the third on most queries get one.
+    QTest::newRow("login page") << QByteArray("page") << false << true << 8 << 6;
+    QTest::newRow("redirect to another host") << QByteArray("redirect") << false << true << 6 << 4;
 }
 
 void TestCommandLine::serviceRefusingStopsTheRun()
@@ -616,9 +635,11 @@ void TestCommandLine::serviceRefusingStopsTheRun()
     QFETCH(QByteArray, refusal);
     QFETCH(bool, toFile);
     QFETCH(bool, firstAnswered);
+    QFETCH(int, requests);
+    QFETCH(int, stoppedAfter);
     // After "a", every request is refused. With no interval, one at a time and no slower pace
-    // to go to, the pace is the slowest from the start: five refusals of "b" in a row stop the
-    // run before "c" is sent, and before any keyword of "a" is queried in turn.
+    // to go to, the pace is the slowest from the start: five refusals in a row stop the run
+    // before any keyword of "a" is queried in turn.
     const Graph graph = smallGraph();
     LoopbackServer server([graph, firstAnswered, refusal](const ReceivedRequest &request) {
         if (firstAnswered && queryOf(request) == u"a")
@@ -638,12 +659,12 @@ void TestCommandLine::serviceRefusingStopsTheRun()
         arguments += QStringList{"-o", path};
     const CliRun run = runCli(arguments);
     QCOMPARE(run.exitCode, 5);
-    QCOMPARE(server.requestCount(), firstAnswered ? 6 : 5);
+    QCOMPARE(server.requestCount(), requests);
     const QByteArray expected = firstAnswered ? QByteArray("ab\nac\na\n") : QByteArray();
     QCOMPARE(
         toFile ? contentsOf(path) : run.out, firstAnswered ? expected : QByteArray(kOldContents));
     const QByteArray said = QByteArray("the service is refusing queries; stopped after ")
-        + QByteArray::number(firstAnswered ? 2 : 1) + "; try again later\n";
+        + QByteArray::number(stoppedAfter) + "; try again later\n";
     QVERIFY2(run.err.contains(said), run.err);
     const QByteArray kind = refusal == "page" ? "unexpected-reply"
         : refusal == "redirect"               ? "redirect"
@@ -678,21 +699,21 @@ void TestCommandLine::refusedQueryIsAskedAgainMoreSlowly()
 }
 
 // A login page instead of a suggestion list: a plain lookup lists what the window would list;
-// mining takes it for a refusal, asks again, and queries none of its words. With no slower pace
-// to go to, "a" is asked until the five refusals in a row, one at a time, that stop the run.
+// mining takes it for the query's failure, asks again once (--retries 1), and queries none of
+// its words.
 void TestCommandLine::pageInsteadOfSuggestions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<int>("requests"); // at least; exactly, when asked one at a time
+    QTest::addColumn<int>("requests");
     QTest::newRow("plain lookup") << QStringList{"a"} << 0
                                   << utf8("<html><body>请登录\n去登录</body></html>\n") << 1;
-    // Four at once, then two, then one: two refusals slow the pace down, five more stop it.
-    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 5 << QByteArray() << 7;
-    // The same, with some of the expansions answered in between, as their replies happen to
-    // come: "a", first in line, is refused five times in a row once the pace is the slowest.
-    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 5 << QByteArray() << 7;
+    QTest::newRow("depth 1") << QStringList{"--depth", "1", "a"} << 3 << QByteArray() << 2;
+    QTest::newRow("depth 1, no retries")
+        << QStringList{"--depth", "1", "--retries", "0", "a"} << 3 << QByteArray() << 1;
+    // The expansions are answered: one name's page is no refusal of the run.
+    QTest::newRow("expanded") << QStringList{"-e", "digits", "a"} << 1 << QByteArray() << 12;
 }
 
 void TestCommandLine::pageInsteadOfSuggestions()
@@ -713,11 +734,71 @@ void TestCommandLine::pageInsteadOfSuggestions()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err.contains("query \"a\" failed: unexpected-reply"), exitCode != 0);
-    if (arguments.contains(QStringLiteral("digits")))
-        QVERIFY2(
-            server.requestCount() >= requests, qPrintable(QString::number(server.requestCount())));
-    else
-        QCOMPARE(server.requestCount(), requests);
+    QCOMPARE(server.requestCount(), requests);
+}
+
+void TestCommandLine::oneNameWithoutSuggestionsFailsAlone_data()
+{
+    QTest::addColumn<QByteArray>("contentType"); // of the reply to "broken"
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("brokenLast");
+    QTest::addColumn<QString>("retries");
+    const QByteArray json = "application/json";
+    QTest::newRow("empty, first") << json << QByteArray() << false << QStringLiteral("1");
+    QTest::newRow("null, last") << json << QByteArray("null") << true << QStringLiteral("1");
+    QTest::newRow("result not a list")
+        << json << QByteArray(R"({"result":{"a":1}})") << false << QStringLiteral("1");
+    QTest::newRow("HTML page, last, no retries")
+        << QByteArray("text/html") << QByteArray("<html>登录</html>") << true
+        << QStringLiteral("0");
+}
+
+// One name whose replies are not suggestions fails on its own, after its retries: the other
+// names and their keywords are asked as if it were not there, at the pace asked for.
+void TestCommandLine::oneNameWithoutSuggestionsFailsAlone()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, brokenLast);
+    QFETCH(QString, retries);
+    const Graph graph{{QStringLiteral("连衣裙"), {QStringLiteral("连衣裙女")}},
+        {QStringLiteral("手机壳"), {QStringLiteral("手机壳硅胶")}},
+        {QStringLiteral("连衣裙女"), {QStringLiteral("连衣裙女夏")}},
+        {QStringLiteral("手机壳硅胶"), {}}};
+    LoopbackServer server([graph, contentType, body](const ReceivedRequest &request) {
+        if (queryOf(request) == u"broken")
+            return ScriptedReply::http(200, contentType, body);
+        return graphReply(graph, queryOf(request));
+    });
+    QStringList names{QStringLiteral("broken"), QStringLiteral("连衣裙"), QStringLiteral("手机壳")};
+    if (brokenLast)
+        names.move(0, 2);
+    const CliRun run = runCli(
+        QStringList{"--host", server.host(), "--depth", "1", "--retries", retries, "--progress"}
+        + names);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, utf8("连衣裙女\n手机壳硅胶\n连衣裙女夏\n"));
+    QVERIFY2(run.err.contains("query \"broken\" failed: unexpected-reply"), run.err);
+    QVERIFY2(!run.err.contains("refusing") && !run.err.contains("slowed"), run.err);
+    QCOMPARE(receivedQueries(server).count(QStringLiteral("broken")), retries.toInt() + 1);
+    QCOMPARE(server.requestCount(), retries.toInt() + 5);
+}
+
+// While the service's Retry-After holds the run, the progress line says so.
+void TestCommandLine::serviceWaitIsShown()
+{
+    auto refusedOnce = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([refusedOnce](const ReceivedRequest &request) {
+        const QString query = queryOf(request);
+        if (query == u"a" && !refusedOnce->exchange(true))
+            return ScriptedReply::http(429, "text/plain", "slow down", {{"Retry-After", "1"}});
+        return graphReply(Graph{{query, {query + u'1'}}}, query);
+    });
+    const CliRun run = runCli(
+        {"--host", server.host(), "--interval", "0", "--no-history", "--progress", "a", "b"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("a1\nb1\n"));
+    QVERIFY2(run.err.contains("  the service asked to wait 1 s, 1 s left"), run.err);
 }
 
 // Counts in the reply come out as written: whole numbers as JSON numbers digit for digit, at
@@ -851,11 +932,12 @@ void TestCommandLine::helpAndVersion()
 {
     const CliRun help = runCli({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--expand", "--separator", "--depth", "--concurrency", "--interval",
-             "--max-interval", "--max-queries", "Pace:", "--timeout", "--retries", "--format",
-             "--output", "--input", "--host", "--print-url", "--progress", "--no-progress",
-             "--version", "--csv-safe", "--database", "--no-history", "--resume", "history NAME",
-             "diff NAME", "roots NAME", "title NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
+    for (const char *option :
+        {"--expand", "--separator", "--depth", "--concurrency", "--interval", "--max-interval",
+            "--max-queries", "Pace:", "--timeout", "--retries", "--format", "--output", "--input",
+            "--host", "--print-url", "--progress", "--no-progress", "--version", "--csv-safe",
+            "--database", "--no-history", "--resume", "history [NAME...]", "diff NAME",
+            "roots NAME", "title NAME", "Examples:", "\n  4 ", "\n  130 ", "U+FFFD"})
         QVERIFY2(help.out.contains(option), option);
     for (const char *command : {"history", "diff", "roots", "title"}) {
         const CliRun commandHelp = runCli({command, "--help"});
@@ -970,6 +1052,134 @@ void TestCommandLine::csvSafe()
                    "q,q,0,3,'@x,2\r\n"));
 }
 
+// A csv or tsv file is opened by a spreadsheet: its cells are guarded against formulas, a csv
+// file starts with a byte-order mark, and the program says where the rows went. Standard output
+// is read by scripts and gets the text as it is.
+void TestCommandLine::spreadsheetFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray csvHeader = "seed,query,level,position,keyword,count\r\n";
+    const QByteArray tsvHeader = "seed\tquery\tlevel\tposition\tkeyword\tcount\n";
+    const QByteArray guardedCsv = "q,q,0,1,'=1+1,4\r\nq,q,0,2,-2,2\r\nq,q,0,3,'@x,2\r\n";
+    const QByteArray rawCsv = "q,q,0,1,=1+1,4\r\nq,q,0,2,-2,2\r\nq,q,0,3,@x,2\r\n";
+    const QByteArray guardedTsv = "q\tq\t0\t1\t'=1+1\t4\nq\tq\t0\t2\t-2\t2\nq\tq\t0\t3\t'@x\t2\n";
+    QTest::newRow("csv file") << QStringList{"-f", "csv"} << true << bom + csvHeader + guardedCsv;
+    QTest::newRow("csv file, --csv-raw")
+        << QStringList{"-f", "csv", "--csv-raw"} << true << bom + csvHeader + rawCsv;
+    QTest::newRow("csv on standard output")
+        << QStringList{"-f", "csv"} << false << csvHeader + rawCsv;
+    QTest::newRow("tsv file") << QStringList{"-f", "tsv"} << true << tsvHeader + guardedTsv;
+    QTest::newRow("tsv on standard output, --csv-safe")
+        << QStringList{"-f", "tsv", "--csv-safe"} << false << tsvHeader + guardedTsv;
+    QTest::newRow("lines file") << QStringList{} << true << QByteArray("=1+1\n-2\n@x\n");
+}
+
+void TestCommandLine::spreadsheetFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toFile);
+    QFETCH(QByteArray, written);
+    LoopbackServer server(serve({{"q", {"=1+1", "-2", "@x"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("保温杯.out"));
+    arguments = QStringList{"--host", server.host(), "--no-history", "q"} + arguments;
+    if (toFile)
+        arguments += {"-o", path};
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(toFile ? contentsOf(path) : run.out, written);
+    QCOMPARE(QString::fromUtf8(run.err),
+        toFile ? "queyuxingpan-cli: wrote 3 rows to " + QDir::toNativeSeparators(path) + u'\n'
+               : QString());
+    if (!toFile)
+        return;
+    QProcessEnvironment chinese = QProcessEnvironment::systemEnvironment();
+    chinese.insert("QUEYU_LANG", "zh_CN");
+    const CliRun inChinese = runCli(arguments, {}, chinese);
+    QCOMPARE(inChinese.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(inChinese.err),
+        u"queyuxingpan-cli: 已写入 3 行到 "_s + QDir::toNativeSeparators(path) + u'\n');
+}
+
+// An output that is one of the run's inputs would replace it: the command line is refused before
+// anything is read or sent. N is a names file, S a suffix file, R rows of ours, W a word list, D
+// their folder; "<N" gives N as standard input.
+void TestCommandLine::outputThatIsAnInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input"); // the option named in the error, or "standard input"
+    QTest::newRow("--input") << QStringList{"--input", "N", "-o", "N"} << "--input";
+    QTest::newRow("--input, output spelt otherwise")
+        << QStringList{"--input", "N", "-o", "D/./sub/../n.txt"} << "--input";
+    QTest::newRow("--expand file") << QStringList{"-e", "S", "-o", "S", "q"} << "--expand";
+    QTest::newRow("--expand file among sets")
+        << QStringList{"-e", "digits", "-e", "S", "--output", "S", "q"} << "--expand";
+    QTest::newRow("standard input") << QStringList{"-o", "N", "<N"} << "standard input";
+    QTest::newRow("--input -") << QStringList{"--input", "-", "-o", "N", "<N"} << "standard input";
+    QTest::newRow("printing addresses")
+        << QStringList{"--print-url", "--input", "N", "-o", "N"} << "--input";
+    QTest::newRow("roots --from") << QStringList{"roots", "--from", "R", "-o", "R"} << "--from";
+    QTest::newRow("roots --user-dict")
+        << QStringList{"roots", "--from", "R", "--user-dict", "W", "-o", "W"} << "--user-dict";
+    QTest::newRow("roots --stop-words") << QStringList{"roots", "--from", "R", "--stop-words", "W",
+        "-f", "csv", "-o", "W"} << "--stop-words";
+}
+
+void TestCommandLine::outputThatIsAnInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    LoopbackServer server(serve({{"n", {"n1"}}, {"q", {"q1"}}, {"q1", {"q11"}}}));
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QHash<QString, QByteArray> files{{"n.txt", "n\n"}, {"s.txt", "1\n"},
+        {"rows.tsv", "seed\tquery\tlevel\tposition\tkeyword\tcount\nq\tq\t0\t1\tq1\t2\n"},
+        {"words.txt", "q1\n"}};
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        QFile out(dir.filePath(file.key()));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file.value()) == file.value().size());
+    }
+    const QHash<QChar, QString> names{
+        {u'N', "n.txt"}, {u'S', "s.txt"}, {u'R', "rows.tsv"}, {u'W', "words.txt"}};
+    QString stdinFile;
+    QStringList given;
+    for (const QString &argument : std::as_const(arguments)) {
+        if (argument.startsWith(u'<'))
+            stdinFile = dir.filePath(names.value(argument.at(1)));
+        else if (argument.size() == 1 && names.contains(argument.at(0)))
+            given.append(dir.filePath(names.value(argument.at(0))));
+        else if (argument.startsWith(u"D/"))
+            given.append(dir.path() + argument.mid(1));
+        else
+            given.append(argument);
+    }
+    if (given.first() != u"roots")
+        given = QStringList{"--host", server.host(), "--no-history"} + given;
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", "en");
+    process.setProcessEnvironment(environment);
+    if (!stdinFile.isEmpty())
+        process.setStandardInputFile(stdinFile);
+    process.start(cliProgram(), given);
+    QVERIFY(process.waitForStarted());
+    if (stdinFile.isEmpty())
+        process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(60'000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY2(
+        err.contains("would replace an input of this run") && err.contains(input.toUtf8()), err);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(server.requestCount(), 0);
+    for (auto file = files.begin(); file != files.end(); ++file)
+        QCOMPARE(contentsOf(dir.filePath(file.key())), file.value());
+}
+
 void TestCommandLine::printUrlSaysWhenCut()
 {
     const CliRun cut = runCli({"--print-url", "-e", "digits", "-m", "3", "a"});
@@ -1080,6 +1290,11 @@ void TestCommandLine::recordThenDiff()
         return ScriptedReply::suggestions({{"b1", "2"}, {"b2", "3"}});
     });
     QCOMPARE(runCli(mining).exitCode, 0);
+    // The latest runs, with the options before the command word.
+    const CliRun latest = runCli({"--database", database, "history", "--limit", "1"});
+    QCOMPARE(latest.exitCode, 0);
+    QCOMPARE(latest.out.count('\n'), 2);
+    QVERIFY2(latest.out.split('\n').value(1).trimmed().startsWith("2 "), latest.out);
 
     const CliRun text = runCli({"diff", "--database", database, "a", "b"});
     QCOMPARE(text.exitCode, 0);
@@ -1094,7 +1309,7 @@ void TestCommandLine::recordThenDiff()
                    "  - a3 (was 3)\n"
                    "\nb\n"
                    "  * b2 count 2→3 (+50.0%)\n"
-                   "\n1 new, 1 dropped, 2 moved, 1 counts changed in 2 queries\n"));
+                   "\n1 new, 1 dropped, 2 moved, 1 count changed in 2 queries\n"));
 
     const CliRun tsv = runCli({"diff", "--database", database, "--format", "tsv", "--runs", "1",
         "2", "--min-change", "60"});
@@ -1114,6 +1329,19 @@ void TestCommandLine::recordThenDiff()
         QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODate), "a", "b"});
     QCOMPARE(since.exitCode, 2);
     QVERIFY2(since.err.contains("nothing to compare"), since.err);
+
+    // One query is one query; a name neither run planned is refused however the runs are chosen.
+    const CliRun one = runCli({"diff", "--database", database, "--runs", "1", "2", "b"});
+    QCOMPARE(one.exitCode, 0);
+    QVERIFY2(one.out.endsWith("0 new, 0 dropped, 0 moved, 1 count changed in 1 query\n"), one.out);
+    for (const QStringList &names : {QStringList{"--runs", "1", "2", "notaname"},
+             QStringList{"--runs", "1", "2", "a", "notaname"}}) {
+        const CliRun unplanned = runCli(QStringList{"diff", "--database", database} + names);
+        QCOMPARE(unplanned.exitCode, 2);
+        QCOMPARE(unplanned.out, QByteArray());
+        QVERIFY2(
+            unplanned.err.contains("neither run 1 nor run 2 planned \"notaname\""), unplanned.err);
+    }
 }
 
 void TestCommandLine::diffErrors_data()
@@ -1200,10 +1428,17 @@ void TestCommandLine::commandWordAsName()
     const CliRun run = runCli({"--host", server.host(), "--no-history", "--", "history", "diff"});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("history book\ndiff lock\n"));
-    // The command word counts only first; later it is a name.
-    const CliRun named = runCli({"--host", server.host(), "--no-history", "diff"});
-    QCOMPARE(named.exitCode, 0);
-    QCOMPARE(named.out, QByteArray("diff lock\n"));
+    // The first argument that is no option nor an option's value is the command word: the
+    // options before it are the command's, and a mining option there is refused, nothing sent.
+    const CliRun command = runCli({"--host", server.host(), "--no-history", "diff"});
+    QCOMPARE(command.exitCode, 2);
+    QVERIFY2(command.err.contains("Unknown options: host, no-history."), command.err);
+    QVERIFY2(command.err.contains("\"queyuxingpan-cli diff --help\""), command.err);
+    const CliRun mined
+        = runCli({"--host", server.host(), "--no-history", "-i", "0", "--", "diff", "history"});
+    QCOMPARE(mined.exitCode, 0);
+    QCOMPARE(mined.out, QByteArray("diff lock\nhistory book\n"));
+    QCOMPARE(server.requestCount(), 4);
 }
 
 void TestCommandLine::rootsOfOneName()
@@ -1295,6 +1530,26 @@ void TestCommandLine::cutCommand()
     const CliRun wrong = runCli({"cut", "--from", rows, "-f", "html"});
     QCOMPARE(wrong.exitCode, 2);
     QVERIFY2(wrong.err.contains("--format takes one of"), wrong.err);
+    // A csv file as the other commands write one: marked for spreadsheets, a formula guarded,
+    // where it went said; its own input is never the output.
+    QFile formula(rows);
+    QVERIFY(formula.open(QIODevice::Append));
+    formula.write(utf8("连衣裙\t连衣裙\t0\t3\t=1+1连衣裙\t\n"));
+    formula.close();
+    const QString csv = dir.filePath("分词.csv");
+    const CliRun toCsv = runCli({"cut", "--from", rows, "-f", "csv", "-o", csv});
+    QCOMPARE(toCsv.exitCode, 0);
+    QVERIFY2(toCsv.err.contains(utf8("wrote 3 rows to")), toCsv.err);
+    const QByteArray written = contentsOf(csv);
+    QVERIFY(written.startsWith("\xEF\xBB\xBFkeyword,words\r\n"));
+    QVERIFY2(written.contains(utf8("'=1+1连衣裙,")), written);
+    QVERIFY(!runCli({"cut", "--from", rows, "-f", "csv", "--csv-raw", "-o", csv})
+                 .err.contains("error"));
+    QVERIFY(contentsOf(csv).contains(utf8("\n=1+1连衣裙,")));
+    const QByteArray before = contentsOf(rows);
+    const CliRun overInput = runCli({"cut", "--from", rows, "-f", "csv", "-o", rows});
+    QCOMPARE(overInput.exitCode, 2);
+    QCOMPARE(contentsOf(rows), before);
     QCOMPARE(runCli({"cut"}).exitCode, 2);
 }
 
@@ -1423,6 +1678,17 @@ void TestCommandLine::recordThenAnalyse()
         utf8("keyword\theat\tcount\tbest_position\tappearances\n"
              "枸杞子 宁夏\t1.0000\t6\t1\t1\n"
              "枸杞 宁夏 特级\t0.5000\t8\t2\t1\n"));
+    // A csv file for a spreadsheet: the byte-order mark, and where the rows went.
+    const QString rootsCsv = dir.filePath("词根.csv");
+    const CliRun toCsv
+        = runCli({"roots", "--from", rows, "-f", "csv", "--top", "2", "-o", rootsCsv});
+    QCOMPARE(toCsv.exitCode, 0);
+    QCOMPARE(contentsOf(rootsCsv),
+        utf8("\xEF\xBB\xBFword,keywords,heat,count,best_position,banned,kinds\r\n"
+             "枸杞子,2,2.0000,9,1,,品类\r\n"
+             "宁夏,2,1.7071,14,1,,属性\r\n"));
+    QCOMPARE(QString::fromUtf8(toCsv.err),
+        "queyuxingpan-cli: wrote 2 rows to " + QDir::toNativeSeparators(rootsCsv) + u'\n');
     const CliRun wordText = runCli({"roots", "--from", rows, "-w", "枸杞子"});
     QCOMPARE(wordText.exitCode, 0);
     // The heading writes the file's name as a keyword is written, backslashes escaped (Windows).
@@ -1454,15 +1720,31 @@ void TestCommandLine::recordThenAnalyse()
     const CliRun title = runCli({"title", "--database", database, "枸杞"});
     QCOMPARE(title.exitCode, 0);
     const QList<QByteArray> lines = title.out.split('\n');
-    // 枸杞 is in the title already, inside 枸杞子.
-    QCOMPARE(lines.value(0), utf8("枸杞子宁夏黑枸杞特级"));
-    QVERIFY2(lines.value(1).startsWith("20 of 60 units, coverage 100.0% of the heat of 5 keywords"),
+    // 枸杞 is in the title already, inside 枸杞子; 黑枸杞 and 特级 come with no keyword of 枸杞子.
+    QCOMPARE(lines.value(0), utf8("枸杞子宁夏"));
+    QVERIFY2(lines.value(1).startsWith("10 of 60 units, coverage 57.7% of the heat of 5 keywords"),
         lines.value(1));
     QVERIFY2(title.out.contains("    2.7071  枸杞子\n"), title.out);
     const CliRun shortTitle = runCli({"title", "--run", "1", "--database", database, "--budget",
         "10", "--must", "特级", "--avoid", "枸杞"});
     QCOMPARE(shortTitle.exitCode, 0);
-    QVERIFY2(shortTitle.out.startsWith(utf8("宁夏特级\n8 of 10 units")), shortTitle.out);
+    // Every keyword holds 枸杞: the must word alone.
+    QVERIFY2(shortTitle.out.startsWith(utf8("特级\n4 of 10 units")), shortTitle.out);
+
+    // A listing's title read against the run: 宁夏 twice, 官方 a store word; no room for a word
+    // more, so 官方 out and 特级 in, which covers 枸杞 宁夏 特级 (枸杞 is inside 枸杞子).
+    const CliRun check = runCli({"title", "--database", database, "--check", "枸杞子宁夏宁夏官方",
+        "--budget", "20", "枸杞"});
+    QCOMPARE(check.exitCode, 0);
+    QVERIFY2(check.out.startsWith(utf8("枸杞子宁夏宁夏官方\n18 of 20 units, coverage 57.7%")),
+        check.out);
+    QVERIFY2(check.out.contains(utf8("repeated words: 宁夏\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("store words: 官方\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("best swap: 官方 out, 特级 in, coverage 69.2%\n")), check.out);
+    QVERIFY2(check.out.contains(utf8("    1.0000  黑枸杞 特级\n")), check.out);
+    const CliRun offered = runCli({"title", "--database", database, "-n", "3", "枸杞"});
+    QCOMPARE(offered.exitCode, 0);
+    QVERIFY2(offered.out.startsWith(utf8("1. 枸杞子宁夏\n   10 of 60 units")), offered.out);
 
     const CliRun noRun = runCli({"roots", "--database", database, "连衣裙"});
     QCOMPARE(noRun.exitCode, 2);

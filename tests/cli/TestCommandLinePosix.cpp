@@ -27,6 +27,19 @@ mode_t typeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
+// Whether the process catches SIGTERM, as Linux's /proc/PID/status says (SigCgt, a mask in hex).
+bool catchesTerm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
 // Runs a shell command line, in which "$0" is queyuxingpan-cli and "$@" the arguments.
 CliRun runShell(const QString &script, const QStringList &arguments)
 {
@@ -53,10 +66,17 @@ private slots:
     void brokenPipeIsQuiet();
     void interruptedBySignal_data();
     void interruptedBySignal();
+    void signalBeforeTheRunStarts();
+    void inputsWithoutEnd_data();
+    void inputsWithoutEnd();
     void controlsEscapedOnTerminal();
     void resumeAfterAnInterruption_data();
     void resumeAfterAnInterruption();
     void writeErrorMidRunWarnsOnce();
+    void outputThatIsAnInputThroughLinks_data();
+    void outputThatIsAnInputThroughLinks();
+    void replacedOutputKeepsItsGroup();
+    void csvToADeviceStaysAsItIs();
 
 private:
     // The data folder of every program run here (XDG_DATA_HOME), so that no run touches the
@@ -105,7 +125,10 @@ void TestCommandLinePosix::outputOntoSpecialFiles()
     }
     const CliRun run = runCli({"--host", server.host(), "-o", output, "q"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    // Where the rows went is said for a regular file only: the others show it themselves.
+    QCOMPARE(run.err,
+        kind == u"link to file" ? "queyuxingpan-cli: wrote 2 rows to " + link.toUtf8() + '\n'
+                                : QByteArray());
     if (kind == u"/dev/stdout") {
         QCOMPARE(run.out, QByteArray("k1\nk2\n")); // QProcess reads it through a pipe
     } else {
@@ -269,6 +292,72 @@ void TestCommandLinePosix::interruptedBySignal()
     }
 }
 
+void TestCommandLinePosix::signalBeforeTheRunStarts()
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/status")))
+        QSKIP("needs /proc to see when the program catches signals");
+    LoopbackServer server(tenEach());
+    // The names come from standard input, which the test keeps open: the program waits for them
+    // early on, long before a run would start.
+    QProcess process;
+    process.start(cliProgram(), {"--host", server.host(), "--no-history"});
+    QVERIFY(process.waitForStarted());
+    // A signal before the program catches it has its default effect whatever the program does:
+    // it is sent once the program catches it, or after 5 s.
+    QDeadlineTimer deadline(5s);
+    while (!catchesTerm(process.processId()) && !deadline.hasExpired())
+        QTest::qSleep(1);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(10'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(server.requestCount(), 0);
+}
+
+void TestCommandLinePosix::inputsWithoutEnd_data()
+{
+    QTest::addColumn<QString>("script"); // "$0" is the program, "$@" the stand-in's --host
+    QTest::addColumn<QByteArray>("error");
+    // /dev/zero holds NUL characters, which no text list holds; an endless line of x does not.
+    const QString endless = QStringLiteral("<(tr '\\0' x < /dev/zero)");
+    QTest::newRow("--input") << R"("$0" "$@" --input /dev/zero)"
+                             << QByteArray(
+                                    "name file \"/dev/zero\", line 1: holds a NUL character");
+    QTest::newRow("--input, an endless line")
+        << R"("$0" "$@" --input )" + endless << QByteArray("line 1: longer than 64 KiB");
+    QTest::newRow("standard input")
+        << R"("$0" "$@" < /dev/zero)" << QByteArray("standard input, line 1: holds a NUL");
+    QTest::newRow("standard input, an endless line")
+        << R"(tr '\0' x < /dev/zero | "$0" "$@")"
+        << QByteArray("standard input, line 1: longer than 64 KiB");
+    QTest::newRow("--expand") << R"("$0" "$@" -e /dev/zero a)"
+                              << QByteArray("suffix file \"/dev/zero\", line 1: holds a NUL");
+    QTest::newRow("roots --from") << R"("$0" roots --from /dev/zero)"
+                                  << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
+    QTest::newRow("title --from") << R"("$0" title --from /dev/zero)"
+                                  << QByteArray("\"/dev/zero\", line 1: longer than 1 MiB");
+    QTest::newRow("--from, bytes that are not text")
+        << R"("$0" roots --from /dev/urandom)" << QByteArray("the file is not UTF-8 text");
+    QTest::newRow("--user-dict") << R"("$0" roots --from /dev/null --user-dict /dev/zero)"
+                                 << QByteArray("word list \"/dev/zero\": line 1 holds a NUL");
+    QTest::newRow("--stop-words, an endless line") << R"("$0" title --from /dev/null --stop-words )"
+            + endless << QByteArray(": line 1 is longer than 64 KiB");
+}
+
+void TestCommandLinePosix::inputsWithoutEnd()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, error);
+    LoopbackServer server(tenEach());
+    // Refused at once, long before /dev/zero could fill the memory: a run that takes 20 s fails.
+    const QString host = script.contains(u"\"$@\"") ? server.host() : QString();
+    const CliRun run = runProgram(QStringLiteral("/bin/bash"),
+        {"-c", script, cliProgram(), "--host", host, "--no-history"}, {}, {}, 20s);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(error), run.err);
+    QCOMPARE(server.requestCount(), 0);
+}
+
 void TestCommandLinePosix::controlsEscapedOnTerminal()
 {
     LoopbackServer server(serve({{"q", {"a\x1b[31mb\x7f", "c"}}}));
@@ -377,7 +466,8 @@ void TestCommandLinePosix::resumeAfterAnInterruption()
     const int before = server.requestCount();
     const CliRun resumed = runCli(QStringList{"--resume"} + options);
     QCOMPARE(resumed.exitCode, 0);
-    QCOMPARE(resumed.err, QByteArray());
+    // Every row is in the file, those answered before the interruption too.
+    QCOMPARE(resumed.err, "queyuxingpan-cli: wrote 220 rows to " + output.toUtf8() + '\n');
     // Nothing answered before is asked again.
     QStringList asked = receivedQueries(server).mid(before);
     asked.sort();
@@ -418,6 +508,103 @@ void TestCommandLinePosix::writeErrorMidRunWarnsOnce()
     const QByteArray err = process.readAllStandardError();
     QCOMPARE(err.count("cannot record the run in the history"), 1);
     QCOMPARE(err.count('\n'), 1);
+}
+
+// The same file as an input under another name is refused as the input itself is; standard
+// input that the run does not read is no input.
+void TestCommandLinePosix::outputThatIsAnInputThroughLinks_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("namesOnStdin"); // else as an argument, with n.txt on standard input
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("hard link") << "hard" << false << 2;
+    QTest::newRow("symbolic link") << "soft" << false << 2;
+    QTest::newRow("hard link of standard input") << "hard" << true << 2;
+    QTest::newRow("standard input not read") << "n.txt" << false << 0;
+}
+
+void TestCommandLinePosix::outputThatIsAnInputThroughLinks()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, namesOnStdin);
+    QFETCH(int, exitCode);
+    LoopbackServer server(serve({{"n", {"n1"}}}));
+    QTemporaryDir dir;
+    const QString names = dir.filePath("n.txt");
+    QVERIFY(writeOldContents(names));
+    QCOMPARE(::link(QFile::encodeName(names).constData(),
+                 QFile::encodeName(dir.filePath("hard")).constData()),
+        0);
+    QVERIFY(QFile::link(names, dir.filePath("soft")));
+    QStringList arguments{"--host", server.host(), "--no-history", "-o", dir.filePath(output)};
+    if (output == u"n.txt")
+        arguments += "n";
+    else if (!namesOnStdin)
+        arguments += {"--input", names};
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", "en");
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(names);
+    process.start(cliProgram(), arguments);
+    QVERIFY(process.waitForFinished(60'000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(contentsOf(names), QByteArray("n1\n"));
+        QCOMPARE(server.requestCount(), 1);
+        return;
+    }
+    QVERIFY2(err.contains("would replace an input of this run"), err);
+    QCOMPARE(contentsOf(names), QByteArray(kOldContents));
+    QCOMPARE(server.requestCount(), 0);
+}
+
+// The replacement of an output file keeps the old file's group and set-group-ID bit beside its
+// permissions; another hard link of the old file keeps the old contents.
+void TestCommandLinePosix::replacedOutputKeepsItsGroup()
+{
+    // A group other than the one a new file gets: any for root, else one of the user's others.
+    gid_t group = 4242;
+    if (::geteuid() != 0) {
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        group = ::getegid();
+        for (int i = 0; i < count; ++i) {
+            if (groups[i] != ::getegid())
+                group = groups[i];
+        }
+        if (group == ::getegid())
+            QSKIP("the user belongs to one group only");
+    }
+    LoopbackServer server(serve({{"q", {"k1"}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    const QByteArray file = QFile::encodeName(path);
+    QVERIFY(writeOldContents(path));
+    QCOMPARE(::chown(file.constData(), uid_t(-1), group), 0);
+    QCOMPARE(::chmod(file.constData(), 02640), 0);
+    QCOMPARE(::link(file.constData(), QFile::encodeName(dir.filePath("other")).constData()), 0);
+    const CliRun run = runCli({"--host", server.host(), "--no-history", "-o", path, "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(contentsOf(path), QByteArray("k1\n"));
+    struct stat status;
+    QCOMPARE(::stat(file.constData(), &status), 0);
+    QCOMPARE(status.st_gid, group);
+    QCOMPARE(status.st_mode & 07777, mode_t(02640));
+    QCOMPARE(contentsOf(dir.filePath("other")), QByteArray(kOldContents));
+}
+
+// A device or FIFO named by --output is read by a program, not a spreadsheet: a csv there gets
+// no byte-order mark and its cells as they are, and nothing is said of where the rows went.
+void TestCommandLinePosix::csvToADeviceStaysAsItIs()
+{
+    LoopbackServer server(serve({{"q", {"=1+1"}}}));
+    const CliRun run
+        = runCli({"--host", server.host(), "--no-history", "-f", "csv", "-o", "/dev/stdout", "q"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("seed,query,level,position,keyword,count\r\nq,q,0,1,=1+1,4\r\n"));
+    QCOMPARE(run.err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLinePosix)

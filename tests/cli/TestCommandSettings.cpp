@@ -1,5 +1,8 @@
+#include "Command.h"
+#include "CommandWord.h"
 #include "DiffCommand.h"
 #include "HistoryCommand.h"
+#include "MineOptionTable.h"
 #include "RootsCommand.h"
 #include "TitleCommand.h"
 
@@ -7,6 +10,7 @@
 #include <QTest>
 
 using namespace queyu;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,17 +33,49 @@ class TestCommandSettings : public QObject
 {
     Q_OBJECT
 private slots:
+    void commandTable();
     void sinceDates_data();
     void sinceDates();
     void diffErrors_data();
     void diffErrors();
     void diffOptions();
     void historyNames();
+    void commandWords_data();
+    void commandWords();
     void analysisErrors_data();
     void analysisErrors();
     void rootsOptions();
     void titleOptions();
 };
+
+// The table holds every command once, mining the one without a word, and each entry reads its
+// command line with its own command's reader.
+void TestCommandSettings::commandTable()
+{
+    const std::vector<std::unique_ptr<Command>> table = queyu::commandTable();
+    QList<QByteArray> words;
+    for (const std::unique_ptr<Command> &command : table) {
+        QVERIFY2(!words.contains(command->word()), command->word().constData());
+        words.append(command->word());
+        QVERIFY(!command->options().isEmpty());
+        QVERIFY(!command->help().isEmpty());
+    }
+    QList<QByteArray> expected{
+        "", "history", "diff", "radar", "roots", "title", "cut", "watch", "import", "blue"};
+#ifndef Q_OS_WIN
+    expected.append("team");
+#endif
+    QCOMPARE(words, expected);
+
+    CommandInput input;
+    input.arguments = {"queyuxingpan-cli"};
+    QString error;
+    QVERIFY(!table[2]->read(input, &error));
+    QCOMPARE(error, readDiffSettings(input).error);
+    input.arguments.append("--help");
+    for (const std::unique_ptr<Command> &command : table)
+        QVERIFY2(command->read(input, &error), qPrintable(error));
+}
 
 void TestCommandSettings::sinceDates_data()
 {
@@ -83,7 +119,7 @@ void TestCommandSettings::diffErrors_data()
     QTest::newRow("--runs of one run")
         << QStringList{"--runs", "3", "3"} << "--runs takes two different runs";
     QTest::newRow("--csv-safe without csv")
-        << QStringList{"--csv-safe", "a"} << "--csv-safe applies to --format csv only";
+        << QStringList{"--csv-safe", "a"} << "--csv-safe applies to --format csv or tsv only";
     QTest::newRow("--runs twice") << QStringList{"--runs", "1", "2", "--runs", "3", "4"}
                                   << "--runs is given twice";
     QTest::newRow("--since and --runs")
@@ -148,10 +184,70 @@ void TestCommandSettings::historyNames()
     QVERIFY2(reading.settings, qPrintable(reading.error));
     QCOMPARE(reading.settings->names, (QStringList{"枸杞", "b"}));
     QCOMPARE(reading.settings->databasePath, QStringLiteral("/tmp/h.db"));
+    QCOMPARE(reading.settings->limit, -1); // every run of the names
+    // Without names: the latest runs.
     const HistorySettingsReading none = readHistorySettings(inputOf({"--database", "/tmp/h.db"}));
-    QVERIFY(!none.settings);
-    QVERIFY2(none.error.contains(u"names"), qPrintable(none.error));
+    QVERIFY2(none.settings, qPrintable(none.error));
+    QVERIFY(none.settings->names.isEmpty());
+    QCOMPARE(none.settings->limit, kLatestRunsListed);
+    const HistorySettingsReading limited = readHistorySettings(inputOf({"--limit", "3", "a"}));
+    QVERIFY2(limited.settings, qPrintable(limited.error));
+    QCOMPARE(limited.settings->limit, 3);
+    for (const char *bad : {"0", "-1", "x", ""}) {
+        const HistorySettingsReading refused = readHistorySettings(inputOf({"--limit", bad}));
+        QVERIFY(!refused.settings);
+        QVERIFY2(
+            refused.error.startsWith(u"--limit takes a whole number"), qPrintable(refused.error));
+    }
     QVERIFY(!readHistorySettings(inputOf({"--format", "tsv", "a"})).settings);
+}
+
+void TestCommandSettings::commandWords_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("word"); // empty: mining
+    QTest::addColumn<QStringList>("commandArguments");
+    QTest::newRow("word first") << QStringList{"title", "连衣裙"} << "title"
+                                << QStringList{"连衣裙"};
+    QTest::newRow("after an option's value") << QStringList{"--host", "127.0.0.1:1", "title",
+        "连衣裙"} << "title" << QStringList{"--host", "127.0.0.1:1", "连衣裙"};
+    QTest::newRow("after a flag") << QStringList{"--no-progress", "roots", "a"} << "roots"
+                                  << QStringList{"--no-progress", "a"};
+    QTest::newRow("value attached with =")
+        << QStringList{"--database=h.db", "history"} << "history" << QStringList{"--database=h.db"};
+    QTest::newRow("short option's value apart")
+        << QStringList{"-e", "letters", "diff", "a"} << "diff" << QStringList{"-e", "letters", "a"};
+    QTest::newRow("short option's value attached")
+        << QStringList{"-ed1", "diff", "a"} << "diff" << QStringList{"-ed1", "a"};
+    QTest::newRow("compacted flags and a value")
+        << QStringList{"-hf", "csv", "roots"} << "roots" << QStringList{"-hf", "csv"};
+    QTest::newRow("two values of --runs")
+        << QStringList{"--runs", "1", "2", "diff"} << "diff" << QStringList{"--runs", "1", "2"};
+    QTest::newRow("a value that is a command word") << QStringList{
+        "--database", "history", "a"} << "" << QStringList{"--database", "history", "a"};
+    QTest::newRow("a name first") << QStringList{"连衣裙", "title"} << ""
+                                  << QStringList{"连衣裙", "title"};
+    QTest::newRow("after --") << QStringList{"--host", "h", "--", "title"} << ""
+                              << QStringList{"--host", "h", "--", "title"};
+    QTest::newRow("standard input's dash is a name")
+        << QStringList{"-", "history"} << "" << QStringList{"-", "history"};
+    QTest::newRow("a name after the word stays")
+        << QStringList{"history", "--", "diff"} << "history" << QStringList{"--", "diff"};
+    QTest::newRow("no arguments") << QStringList{} << "" << QStringList{};
+}
+
+void TestCommandSettings::commandWords()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, word);
+    QFETCH(QStringList, commandArguments);
+    const QList<QCommandLineOption> options = MineOptionTable().options()
+        + HistoryCommand::options() + DiffCommand::options() + RootsCommand::options()
+        + TitleCommand::options();
+    const CommandWordChoice choice = chooseCommand(
+        inputOf(arguments).arguments, {"history", "diff", "roots", "title"}, options);
+    QCOMPARE(QString::fromUtf8(choice.word), word);
+    QCOMPARE(choice.arguments, inputOf(commandArguments).arguments);
 }
 
 void TestCommandSettings::analysisErrors_data()
@@ -263,6 +359,25 @@ void TestCommandSettings::titleOptions()
     QVERIFY(!blank.settings);
     QVERIFY2(blank.error.contains("--must takes a word"), qPrintable(blank.error));
     QVERIFY(!readTitleSettings(inputOf({"枸杞", "--budget", "0"})).settings);
+
+    const TitleSettingsReading seller = readTitleSettings(
+        inputOf({"手机壳", "--brand", "倍思", "--for-device", "--candidates", "3"}));
+    QVERIFY2(seller.settings, qPrintable(seller.error));
+    QCOMPARE(seller.settings->brand, u"倍思"_s);
+    QVERIFY(seller.settings->forDevice);
+    QCOMPARE(seller.settings->candidates, 3);
+    QVERIFY(!seller.settings->checking);
+    QCOMPARE(plain.settings->candidates, 1);
+    QVERIFY(!plain.settings->forDevice);
+
+    const TitleSettingsReading check = readTitleSettings(inputOf({"枸杞", "--check", "宁夏枸杞"}));
+    QVERIFY2(check.settings, qPrintable(check.error));
+    QVERIFY(check.settings->checking);
+    QCOMPARE(check.settings->check, u"宁夏枸杞"_s);
+    for (const QStringList &wrong :
+        {QStringList{"枸杞", "--check", " "}, QStringList{"枸杞", "--check", "枸杞子", "-n", "2"},
+            QStringList{"枸杞", "--candidates", "0"}, QStringList{"枸杞", "--brand", ""}})
+        QVERIFY2(!readTitleSettings(inputOf(wrong)).settings, qPrintable(wrong.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestCommandSettings)

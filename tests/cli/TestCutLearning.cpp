@@ -71,6 +71,7 @@ class TestCutLearning : public QObject
 private slots:
     void learnListsProposals_data();
     void learnListsProposals();
+    void learnWritesAFile();
     void learnsFromTheHistory();
     void acceptAddsToTheDictionary();
     void acceptAddsToTheWindowsDictionary();
@@ -105,6 +106,33 @@ void TestCutLearning::learnListsProposals()
     const CliRun learnt = runCli({"cut", "--from", rows, "--learn", "-f", format});
     QVERIFY2(learnt.exitCode == 0, learnt.err);
     QCOMPARE(learnt.out, expected);
+}
+
+// The proposals written to a file are a csv file as the cuts are: a byte-order mark for
+// Excel, the rows counted; and the output may not replace what the run reads.
+void TestCutLearning::learnWritesAFile()
+{
+    QTemporaryDir dir;
+    const QString rows = writeRows(dir);
+    const QString out = dir.filePath("new-words.csv");
+    const CliRun learnt = runCli({"cut", "--from", rows, "--learn", "-f", "csv", "-o", out});
+    QVERIFY2(learnt.exitCode == 0, learnt.err);
+    QVERIFY2(learnt.err.contains("wrote 1 row to"), learnt.err);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+        utf8("\xEF\xBB\xBFword,keywords,queries,cohesion,freedom\r\n"
+             "鸾翎,7,4,2.16,1.95\r\n"));
+
+    const QString dict = dir.filePath("user-dict.txt");
+    writeFile(dict, utf8("斯凯奇\n"));
+    for (const QString &input : {rows, dict}) {
+        const CliRun over = runCli(
+            {"cut", "--from", rows, "--user-dict", dict, "--learn", "-f", "tsv", "-o", input});
+        QCOMPARE(over.exitCode, 2);
+        QVERIFY2(over.err.contains("writing there would replace an input"), over.err);
+    }
+    QCOMPARE(runCli({"cut", "--from", rows}).exitCode, 0);
 }
 
 void TestCutLearning::learnsFromTheHistory()
@@ -186,6 +214,8 @@ void TestCutLearning::wrongCommandLines_data()
     QTest::addColumn<QByteArray>("said");
     QTest::newRow("accept with keywords") << QStringList{"cut", "--accept", "鸾翎", "--from", "x"}
                                           << QByteArray("give no --from with it");
+    QTest::newRow("accept with csv-raw")
+        << QStringList{"cut", "--accept", "鸾翎", "--csv-raw"} << QByteArray("give no --csv-raw");
     QTest::newRow("accept nothing")
         << QStringList{"cut", "--accept", " "} << QByteArray("--accept needs the words");
     QTest::newRow("learn into a workbook") << QStringList{"cut", "--from", "x", "--learn", "-f",

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -47,7 +48,7 @@ private:
 };
 
 // The run lines of "history", each simplified: id, day, time, kind, status, queries, answered,
-// keywords, refused, names.
+// keywords listed, refused, names.
 QList<QByteArray> runLines(const CliRun &listed)
 {
     QList<QByteArray> lines = listed.out.trimmed().split('\n');
@@ -66,6 +67,7 @@ private slots:
     void outputOverTheHistoryIsRefused_data();
     void outputOverTheHistoryIsRefused();
     void diffComparesWhatBothRunsAnswered();
+    void diffCountsOnlyWhatARunPlanned();
     void runsOfANameAreTheSameEverywhere();
     void historyCountsRefusals();
     void diffGuardsFormulas();
@@ -74,9 +76,15 @@ private slots:
     void readsWithoutChangingTheFile();
     void refusesWhatIsNotAFileAtOnce_data();
     void refusesWhatIsNotAFileAtOnce();
+    void refusesAFifoBesideTheHistoryAtOnce_data();
+    void refusesAFifoBesideTheHistoryAtOnce();
+    void sinceADayWhoseMidnightIsSkipped_data();
     void sinceADayWhoseMidnightIsSkipped();
     void resumeSaysTheHistoryCannotBeRead();
+    void saysADamagedHistoryIsDamaged_data();
+    void saysADamagedHistoryIsDamaged();
     void runningRunIsNotResumedTwice();
+    void aHistoryMovedOverTheOneRecordedKeepsItsRuns();
 
 private:
     QTemporaryDir m_dir;
@@ -168,7 +176,7 @@ void TestHistoryCommands::diffComparesWhatBothRunsAnswered()
     QVERIFY2(diff.out.contains("\na\n  ~ a2 2→1\n  ~ a1 1→2\n"), diff.out);
     QVERIFY2(!diff.out.contains("b1"), diff.out); // never "- b1 (was 1)"
     QVERIFY2(
-        diff.out.contains("in 1 queries\n1 query not answered in run 2: not compared\n"), diff.out);
+        diff.out.contains("in 1 query\n1 query not answered in run 2: not compared\n"), diff.out);
 
     *round = 3;
     RunningCli interrupted(mining);
@@ -184,6 +192,24 @@ void TestHistoryCommands::diffComparesWhatBothRunsAnswered()
                                "1 query not answered in run 2: not compared\n"),
         diff.out);
     QVERIFY2(!diff.out.contains("c1"), diff.out);
+}
+
+void TestHistoryCommands::diffCountsOnlyWhatARunPlanned()
+{
+    // At depth 1 each run plans the keywords its own first answer found: run 1 asks a1, which
+    // run 2 never plans, and run 2 asks a3. Neither went unanswered.
+    LoopbackServer server(serve({{"a", {"a1", "a2"}}, {"a1", {"x"}}, {"a2", {"y"}}}));
+    const QString database = path("planned.sqlite3");
+    const QStringList mining{
+        "--host", server.host(), "--database", database, "-i", "0", "--depth", "1", "a"};
+    QCOMPARE(runCli(mining).exitCode, 0);
+    server.setHandler(serve({{"a", {"a2", "a3"}}, {"a2", {"y"}}, {"a3", {"z"}}}));
+    QCOMPARE(runCli(mining).exitCode, 0);
+
+    const CliRun diff = runCli({"diff", "--database", database, "a"});
+    QCOMPARE(diff.exitCode, 0);
+    QVERIFY2(diff.out.contains("\na\n  ~ a2 2→1\n  + a3 (2, count 2)\n  - a1 (was 1)\n"), diff.out);
+    QVERIFY2(!diff.out.contains("not answered"), diff.out);
 }
 
 void TestHistoryCommands::runsOfANameAreTheSameEverywhere()
@@ -207,6 +233,19 @@ void TestHistoryCommands::runsOfANameAreTheSameEverywhere()
     QVERIFY2(runs[0].startsWith("1 ") && runs[0].endsWith(" 甲, 乙"), runs[0]);
     QCOMPARE(runLines(runCli({"history", "--database", database, "甲", "乙"})).size(), 1);
     QCOMPARE(runCli({"history", "--database", database, "丙"}).exitCode, 2);
+    // Without names: the latest runs, whatever their names; options may come before the word.
+    const CliRun latest = runCli({"--database", database, "history"});
+    QCOMPARE(latest.exitCode, 0);
+    runs = runLines(latest);
+    QCOMPARE(runs.size(), 3);
+    QVERIFY2(runs[0].startsWith("3 ") && runs[2].startsWith("1 "), latest.out);
+    runs = runLines(runCli({"history", "--database", database, "--limit", "2"}));
+    QCOMPARE(runs.size(), 2);
+    QVERIFY2(runs[0].startsWith("3 ") && runs[1].startsWith("2 "), runs[1]);
+    QCOMPARE(runLines(runCli({"history", "--database", database, "--limit", "1", "甲"})).size(), 1);
+    const CliRun empty = runCli({"history", "--database", path("empty.sqlite3")});
+    QCOMPARE(empty.exitCode, 2);
+    QVERIFY2(empty.err.contains("no history"), empty.err);
 
     // diff takes the same runs: 甲's last two (runs 3 and 2), over 甲's queries only.
     const CliRun diffJia = runCli({"diff", "--database", database, "甲"});
@@ -236,8 +275,9 @@ void TestHistoryCommands::historyCountsRefusals()
     const CliRun listed = runCli({"history", "--database", database, "a"});
     QCOMPARE(listed.exitCode, 0);
     QVERIFY2(listed.out.startsWith("   run  started"), listed.out);
+    // The keywords column counts every answer's listings, repeats included, and says so.
     QVERIFY2(
-        listed.out.left(listed.out.indexOf('\n')).endsWith("keywords  refused  names"), listed.out);
+        listed.out.left(listed.out.indexOf('\n')).endsWith("  listed  refused  names"), listed.out);
     const QList<QByteArray> runs = runLines(listed);
     QCOMPARE(runs.size(), 2);
     QVERIFY2(runs[0].startsWith("2 ") && runs[0].endsWith(" finished 1 1 1 0 a"), runs[0]);
@@ -264,9 +304,22 @@ void TestHistoryCommands::diffGuardsFormulas()
     QVERIFY2(safe.out.contains("q,new,\"'=HYPERLINK(\"\"u\"\")\",,1,,1\r\n"), safe.out);
     QVERIFY2(safe.out.contains("q,new,'+A1,,2,,2\r\n"), safe.out);
     QVERIFY2(safe.out.contains("q,new,-2,,3,,3\r\n"), safe.out); // a number stays one
+    // A file is guarded without asking, and a csv file starts with the byte-order mark.
+    const QString file = path("changes.csv");
+    const CliRun toFile = runCli({"diff", "--database", database, "q", "-f", "csv", "-o", file});
+    QCOMPARE(toFile.exitCode, 0);
+    const QByteArray written = contentsOf(file);
+    QVERIFY2(written.startsWith("\xEF\xBB\xBFquery,change,keyword,"), written);
+    QVERIFY2(written.contains("q,new,'+A1,,2,,2\r\n"), written);
+    QCOMPARE(QString::fromUtf8(toFile.err),
+        "queyuxingpan-cli: wrote 4 rows to " + QDir::toNativeSeparators(file) + u'\n');
+    const CliRun raw
+        = runCli({"diff", "--database", database, "q", "-f", "tsv", "--csv-raw", "-o", file});
+    QCOMPARE(raw.exitCode, 0);
+    QVERIFY2(contentsOf(file).contains("q\tnew\t+A1\t\t2\t\t2\n"), contentsOf(file));
     const CliRun tsv = runCli({"diff", "--database", database, "q", "--csv-safe"});
     QCOMPARE(tsv.exitCode, 2);
-    QVERIFY2(tsv.err.contains("--csv-safe applies to --format csv only"), tsv.err);
+    QVERIFY2(tsv.err.contains("--csv-safe applies to --format csv or tsv only"), tsv.err);
 }
 
 void TestHistoryCommands::resumesAcrossALoneSurrogate()
@@ -307,12 +360,17 @@ void TestHistoryCommands::resumesAcrossALoneSurrogate()
 
 void TestHistoryCommands::readsWithoutChangingTheFile_data()
 {
-    QTest::addColumn<QString>("kind"); // "empty", "read-only"
+    // "empty"; "read-only": the file, in a folder anyone may write in; "protected": the file and
+    // its folder; read by a user who may not write the file (nobody, when the tests run as root)
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("command");
     QTest::newRow("history, empty file") << "empty" << QStringList{"history", "a"};
     QTest::newRow("diff, empty file") << "empty" << QStringList{"diff", "a"};
-    QTest::newRow("history, read-only file") << "read-only" << QStringList{"history", "a"};
-    QTest::newRow("diff, read-only file") << "read-only" << QStringList{"diff", "a"};
+    for (const char *kind : {"read-only", "protected"}) {
+        for (const char *command : {"history", "diff", "roots", "title"}) {
+            QTest::addRow("%s, %s file", command, kind) << kind << QStringList{command, "a"};
+        }
+    }
 }
 
 void TestHistoryCommands::readsWithoutChangingTheFile()
@@ -328,7 +386,8 @@ void TestHistoryCommands::readsWithoutChangingTheFile()
         LoopbackServer server(serve({{"a", {"a1"}}}));
         for (int run = 0; run < 2; ++run)
             QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
-        QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(
+            database, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     }
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-2);
     if (kind == u"empty") {
@@ -342,15 +401,38 @@ void TestHistoryCommands::readsWithoutChangingTheFile()
 
     command.insert(1, "--database");
     command.insert(2, database);
-    const CliRun run = runCli(command);
+    CliRun run;
+    if (kind != u"empty") {
+        // Folders anyone may enter; the read-only file's anyone may write in too.
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther;
+        const QFileDevice::Permissions writable = readable | QFileDevice::WriteOwner
+            | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QVERIFY(QFile::setPermissions(dir.path(), kind == u"protected" ? readable : writable));
+        // Permissions do not hold root back: the program then runs as nobody.
+        if (::geteuid() == 0) {
+            if (QStandardPaths::findExecutable("setpriv").isEmpty())
+                QSKIP("running as root, without setpriv to run the program as another user");
+            run = runProgram(QStandardPaths::findExecutable("setpriv"),
+                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", cliProgram()}
+                    + command);
+        } else {
+            run = runCli(command);
+        }
+        QFile::setPermissions(dir.path(), readable | QFileDevice::WriteOwner);
+    } else {
+        run = runCli(command);
+    }
     if (kind == u"empty") {
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains("there is no history in"), run.err);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files); // no -wal, no -shm
     } else {
-        QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.isEmpty(), run.err);
+        QCOMPARE(run.exitCode, 0);
     }
+    // Nothing was made beside it either: no -wal, no -shm.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), files);
     QCOMPARE(contentsOf(database), before);
     QCOMPARE(QFileInfo(database).lastModified(), modified);
     QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -372,17 +454,62 @@ void TestHistoryCommands::refusesWhatIsNotAFileAtOnce()
     const QString fifo = dir.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     LoopbackServer server(serve({{"q", {"q1"}}}));
-    // Opening a FIFO waits for a writer: a run that blocks is given up after 10 s.
-    const CliRun run
-        = runCli(QStringList{"--host", server.host()} + command + QStringList{fifo}, {}, {}, 10s);
+    // Opening a FIFO waits for a writer: a run that blocks is given up after 10 s. Only mining
+    // takes --host.
+    const bool reads = command.constFirst() == u"history" || command.constFirst() == u"diff";
+    const QStringList host = reads ? QStringList{} : QStringList{"--host", server.host()};
+    const CliRun run = runCli(host + command + QStringList{fifo}, {}, {}, 10s);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("not a regular file"), run.err);
     QCOMPARE(server.requestCount(), 0);
 }
 
+void TestHistoryCommands::refusesAFifoBesideTheHistoryAtOnce_data()
+{
+    QTest::addColumn<QStringList>("command"); // --database and the history's path follow
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("mining, a journal") << QStringList{"q"} << "-journal";
+    QTest::newRow("history, a journal") << QStringList{"history", "q"} << "-journal";
+    QTest::newRow("diff, a journal") << QStringList{"diff", "q"} << "-journal";
+    QTest::newRow("roots, a log") << QStringList{"roots", "q"} << "-wal";
+}
+
+// SQLite opens a journal it finds beside the file to read it: a FIFO there waits for a writer.
+void TestHistoryCommands::refusesAFifoBesideTheHistoryAtOnce()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    const QString database = dir.filePath("h.sqlite3");
+    LoopbackServer server(serve({{"q", {"q1"}}}));
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", database, "q"}).exitCode, 0);
+    const QString fifo = database + suffix;
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // The host is mining's option: the history's commands take none.
+    const QStringList host
+        = command.first() == u"q" ? QStringList{"--host", server.host()} : QStringList{};
+    const CliRun run = runCli(host + command + QStringList{"--database", database}, {}, {}, 10s);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QFile::encodeName(fifo)) && run.err.contains("not a regular file"),
+        run.err);
+    QCOMPARE(server.requestCount(), 2);
+}
+
+void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped_data()
+{
+    QTest::addColumn<QString>("since");
+    QTest::newRow("the day") << "2026-09-06";
+    QTest::newRow("a time in the gap") << "2026-09-06T00:30";
+    QTest::newRow("the gap's start, with seconds") << "2026-09-06T00:00:00.5";
+    QTest::newRow("the gap's end") << "2026-09-06T01:00";
+}
+
 void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped()
 {
-    // In Chile the clocks go from 00:00 to 01:00 on 2026-09-06: the day starts at 01:00.
+    // In Chile the clocks go from 00:00 to 01:00 on 2026-09-06: the day starts at 01:00, and a
+    // time the clocks skip is taken as the first moment after it.
+    QFETCH(QString, since);
     if (!QFile::exists("/usr/share/zoneinfo/America/Santiago"))
         QSKIP("no time zone data for America/Santiago");
     LoopbackServer server(serve({{"a", {"a1"}}}));
@@ -390,8 +517,7 @@ void TestHistoryCommands::sinceADayWhoseMidnightIsSkipped()
     QProcessEnvironment chile = QProcessEnvironment::systemEnvironment();
     chile.insert("TZ", "America/Santiago");
     QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}, {}, chile).exitCode, 0);
-    const CliRun run
-        = runCli({"diff", "--database", database, "--since", "2026-09-06", "a"}, {}, chile);
+    const CliRun run = runCli({"diff", "--database", database, "--since", since, "a"}, {}, chile);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("no run of these names started before 2026-09-06 01:00;"), run.err);
 }
@@ -436,6 +562,59 @@ void TestHistoryCommands::resumeSaysTheHistoryCannotBeRead()
     QCOMPARE(server.requestCount(), 11);
 }
 
+void TestHistoryCommands::saysADamagedHistoryIsDamaged_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("history") << QStringList{"history", "a"} << "en"
+                             << QByteArray("the history is damaged: ");
+    QTest::newRow("diff") << QStringList{"diff", "a"} << "en"
+                          << QByteArray("the history is damaged: ");
+    QTest::newRow("roots") << QStringList{"roots", "a"} << "en"
+                           << QByteArray("the history is damaged: ");
+    QTest::newRow("history, in Chinese")
+        << QStringList{"history", "a"} << "zh_CN" << QByteArray("历史记录已损坏：");
+}
+
+// The page that lists the runs, its count of rows flipped to none: SQLite reads it as a table of
+// no runs.
+void TestHistoryCommands::saysADamagedHistoryIsDamaged()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, message);
+    LoopbackServer server(serve({{"a", {"a1", "a2"}}}));
+    const QString database = path("damaged-" + language + command[0] + ".sqlite3");
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", database, "a"}).exitCode, 0);
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(database, SQLITE_OPEN_READONLY).ok());
+        SqliteStatement size = db.prepare(QStringLiteral("PRAGMA page_size"));
+        QCOMPARE(size.step(), SqliteStatement::Step::Row);
+        pageSize = size.columnInt64(0);
+        SqliteStatement root
+            = db.prepare(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'runs'"));
+        QCOMPARE(root.step(), SqliteStatement::Step::Row);
+        page = root.columnInt64(0);
+    }
+    {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((page - 1) * pageSize + 3));
+        QCOMPARE(file.write(QByteArray(2, '\0')), 2);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUEYU_LANG", language);
+    const CliRun run = runCli(command + QStringList{"--database", database}, {}, environment);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), run.err);
+    QVERIFY2(run.out.isEmpty(), run.out);
+}
+
 void TestHistoryCommands::runningRunIsNotResumedTwice()
 {
     std::shared_ptr<std::atomic<bool>> holding = std::make_shared<std::atomic<bool>>(true);
@@ -474,6 +653,39 @@ void TestHistoryCommands::runningRunIsNotResumedTwice()
     QCOMPARE(resumed.exitCode, 0);
     QCOMPARE(receivedQueries(server).mid(7), (QStringList{"q5", "q6", "q7", "q8", "q9"}));
     QCOMPARE(resumed.out.count('\n'), 11 * 10);
+}
+
+// Another history moved over the one a run records ("mv other.sqlite3 h.sqlite3"): the run's
+// log, beside the new file under the same name, must not become that file's.
+void TestHistoryCommands::aHistoryMovedOverTheOneRecordedKeepsItsRuns()
+{
+    LoopbackServer server(tenEach(300ms));
+    const QString database = path("moved-over.sqlite3");
+    const QString placed = path("placed.sqlite3");
+    for (int run = 0; run < 2; ++run)
+        QCOMPARE(runCli({"--host", server.host(), "--database", placed, "p"}).exitCode, 0);
+    const QStringList options{
+        "--host", server.host(), "--database", database, "-e", "digits", "-c", "1", "-i", "0", "q"};
+    const int before = server.requestCount();
+    QProcess mining;
+    mining.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    mining.start(cliProgram(), options);
+    QVERIFY(server.waitForRequests(before + 3, 30s));
+    QCOMPARE(
+        ::rename(QFile::encodeName(placed).constData(), QFile::encodeName(database).constData()),
+        0);
+    QVERIFY(mining.waitForFinished(30'000));
+    const QByteArray err = mining.readAllStandardError();
+    QCOMPARE(mining.exitCode(), 0); // mining goes on
+    QVERIFY2(err.contains("replaced") && err.contains("mining goes on"), err);
+    QCOMPARE(mining.readAllStandardOutput().count('\n'), 11 * 10);
+
+    // The file in its place holds its own two runs, now and after the next run checkpoints it.
+    QCOMPARE(runLines(runCli({"history", "--database", database, "p"})).size(), 2);
+    QCOMPARE(runCli({"history", "--database", database, "q"}).exitCode, 2);
+    QCOMPARE(runCli({"--host", server.host(), "--database", database, "-i", "0", "p"}).exitCode, 0);
+    QCOMPARE(runLines(runCli({"history", "--database", database, "p"})).size(), 3);
+    QVERIFY(!QFile::exists(database + "-wal"));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCommands)

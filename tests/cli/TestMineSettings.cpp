@@ -1,6 +1,7 @@
 #include "CommandLineArguments.h"
 #include "MineSettings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,6 +38,10 @@ private slots:
     void everyOption();
     void standardInputReadOnlyForNames();
     void gbkSuffixFile();
+    void headerLeftOut_data();
+    void headerLeftOut();
+    void listLimits_data();
+    void listLimits();
     void workbookToAFile();
     void helpWinsOverBadValues();
     void historyOptions_data();
@@ -47,7 +52,8 @@ private:
     // The files the cases name, in a folder of their own; "@/" in an argument stands for it.
     QTemporaryDir m_dir;
     MineSettingsReading read(const QStringList &arguments, const QByteArray &stdinBytes = {},
-        bool stdinIsTerminal = false, int *stdinReads = nullptr) const;
+        bool stdinIsTerminal = false, int *stdinReads = nullptr,
+        const queyu::ReadLimits &limits = queyu::kNameLinesLimits) const;
 };
 
 void TestMineSettings::initTestCase()
@@ -66,6 +72,12 @@ void TestMineSettings::initTestCase()
     write("nul-byte.txt", QByteArray("a\0b", 3));
     // As Notepad on a Chinese Windows saves it: 枸杞子, 红枣 宁夏.
     write("gbk.txt", "\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6 \xC4\xFE\xCF\xC4\r\n");
+    // That file and one in UTF-8 joined together (cat gbk.txt utf8.txt).
+    write(
+        "joined.txt", "\xE8\xDB\xE8\xBD\xD7\xD3\r\n\xBA\xEC\xD4\xE6\r\n\xE6\x9E\xB8\xE6\x9D\x9E\n");
+    // A table saved with its header row.
+    write(
+        "header.csv", "\xE5\xAE\x9D\xE8\xB4\x9D\xE5\x90\x8D\xE7\xA7\xB0,price\n枸杞子,12\n红枣\n");
     write("gbk-suffixes.txt", "\xB4\xF3\xC2\xEB\n\xD0\xC2\xBF\xEE\n"); // 大码, 新款
     // Named as a table, read one name a line all the same, commas and all.
     write("names.csv", "枸杞子,12\n红枣\n");
@@ -73,7 +85,8 @@ void TestMineSettings::initTestCase()
 }
 
 MineSettingsReading TestMineSettings::read(const QStringList &arguments,
-    const QByteArray &stdinBytes, bool stdinIsTerminal, int *stdinReads) const
+    const QByteArray &stdinBytes, bool stdinIsTerminal, int *stdinReads,
+    const queyu::ReadLimits &limits) const
 {
     QStringList expanded;
     for (QString argument : arguments)
@@ -81,11 +94,15 @@ MineSettingsReading TestMineSettings::read(const QStringList &arguments,
     CommandInput input;
     input.arguments = utf8Arguments(expanded);
     input.stdinIsTerminal = stdinIsTerminal;
-    input.readStdin = [stdinBytes, stdinReads] {
+    input.openStdin = [stdinBytes, stdinReads]() -> std::unique_ptr<QIODevice> {
         if (stdinReads)
             ++*stdinReads;
-        return stdinBytes;
+        auto in = std::make_unique<QBuffer>();
+        in->setData(stdinBytes);
+        in->open(QIODevice::ReadOnly);
+        return in;
     };
+    input.listLimits = limits;
     return readMineSettings(input);
 }
 
@@ -149,6 +166,12 @@ void TestMineSettings::errors_data()
         "standard input, line 2: neither UTF-8 nor GBK text", "a\r\xC3\x28\r");
     row("standard input with NUL", {}, "standard input, line 3: holds a NUL character",
         QByteArray("a\n\nb\0\n", 6));
+    row("names file of two encodings", {"--input", "@/joined.txt"},
+        "name file \"@/joined.txt\", line 3: UTF-8 text in a file read as GBK");
+    row("standard input of two encodings", {}, "standard input, line 2: UTF-8 text in a file",
+        QByteArray("\xBA\xEC\xD4\xE6\n") + QString::fromUtf8("枸杞\n").toUtf8());
+    row("suffix file of two encodings", {"-e", "@/joined.txt", "a"},
+        "suffix file \"@/joined.txt\", line 3: UTF-8 text");
     row("names twice", {"--input", "-", "a"}, "--input");
     row("name with a lone surrogate",
         {"a", QStringLiteral("b") + QChar(0xD800) + QStringLiteral("c")},
@@ -167,7 +190,9 @@ void TestMineSettings::errors_data()
     row("output in a missing folder", {"-o", "@/none/out.txt", "a"},
         "the folder \"@/none\" does not exist");
     row("progress both ways", {"--progress", "--no-progress", "a"}, "contradict");
-    row("csv-safe without csv", {"--csv-safe", "-f", "tsv", "a"}, "--csv-safe");
+    row("csv-safe without csv", {"--csv-safe", "-f", "jsonl", "a"}, "--csv-safe");
+    row("csv-raw without csv", {"--csv-raw", "a"}, "--csv-raw applies to --format csv or tsv");
+    row("csv-safe and csv-raw", {"--csv-safe", "--csv-raw", "-f", "tsv", "a"}, "contradict");
     // A workbook is written whole into a file, never to a terminal or pipe.
     row("workbook to standard output", {"-f", "xlsx", "a"},
         "--format xlsx writes an Excel workbook, which needs a file: add --output FILE.xlsx");
@@ -229,6 +254,96 @@ void TestMineSettings::names_data()
     QTest::newRow("standard input in GB18030, outside the BMP")
         << QStringList{} << QByteArray("\x95\x34\xB2\x35\xD2\xB0\xBC\xD2\n")
         << QStringList{"𠮷野家"};
+}
+
+void TestMineSettings::headerLeftOut_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("stdinBytes");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("notice"); // "@/" stands for the files' folder
+    QTest::newRow("a names file with a table's header")
+        << QStringList{"--input", "@/header.csv"} << QByteArray()
+        << QStringList{"枸杞子,12", "红枣"}
+        << "name file \"@/header.csv\": the first line, \"宝贝名称,price\", is a table's header; "
+           "it "
+           "was left out";
+    QTest::newRow("standard input, after blank lines")
+        << QStringList{} << QString::fromUtf8("\n 关键词 \n枸杞\n").toUtf8() << QStringList{"枸杞"}
+        << "standard input: the first line, \"关键词\", is a table's header; it was left out";
+    QTest::newRow("an English title, tab-separated")
+        << QStringList{} << QByteArray("Keyword\tcount\na\t1\n") << QStringList{"a\t1"}
+        << "standard input: the first line, \"Keyword\tcount\", is a table's header; it was left "
+           "out";
+    QTest::newRow("the header counts for no name that can be planned")
+        << QStringList{"-m", "1"} << QByteArray("title\na\nb\nc\n") << QStringList{"a", "b"}
+        << "standard input: the first line, \"title\", is a table's header; it was left out";
+    QTest::newRow("a quoted CSV cell")
+        << QStringList{} << QByteArray("\"Name\",price\na\n") << QStringList{"a"}
+        << "standard input: the first line, \"\"Name\",price\", is a "
+           "table's header; it was left out";
+    QTest::newRow("a title later on is a name")
+        << QStringList{} << QByteArray("a\n标题\n") << QStringList{"a", "标题"} << "";
+    QTest::newRow("a name that starts like a title")
+        << QStringList{} << QString::fromUtf8("标题党 T恤\n").toUtf8() << QStringList{"标题党 T恤"}
+        << "";
+    QTest::newRow("arguments are names")
+        << QStringList{"关键词", "a"} << QByteArray() << QStringList{"关键词", "a"} << "";
+}
+
+void TestMineSettings::headerLeftOut()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, stdinBytes);
+    QFETCH(QStringList, names);
+    QFETCH(QString, notice);
+    const MineSettingsReading reading = read(arguments, stdinBytes);
+    QVERIFY2(reading.settings, qPrintable(reading.error));
+    QCOMPARE(reading.settings->mining.names, names);
+    notice.replace(QStringLiteral("@/"), m_dir.path() + u'/');
+    QCOMPARE(reading.settings->notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+}
+
+void TestMineSettings::listLimits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("stdinBytes");
+    QTest::addColumn<QString>("error"); // empty: read
+    const QByteArray kilobyte(1024, 'x');
+    QTest::newRow("at the limits")
+        << QStringList{} << kilobyte + '\n' + kilobyte.left(1023) << QString();
+    QTest::newRow("a line past its limit")
+        << QStringList{} << "a\r\n" + kilobyte + "x\n"
+        << "standard input, line 2: longer than 1 KiB, which no name or suffix is";
+    QTest::newRow("a list past its limit")
+        << QStringList{"--input", "-"} << kilobyte + '\n' + kilobyte + "\n\n"
+        << "standard input holds more than 2 KiB: no list of names or suffixes";
+    QTest::newRow("a names file past its limit") << QStringList{
+        "--input", "@/big.txt"} << QByteArray() << "name file \"@/big.txt\" holds more than 2 KiB";
+    QTest::newRow("a suffix file past its limit") << QStringList{"-e", "@/big.txt",
+        "a"} << QByteArray() << "suffix file \"@/big.txt\" holds more than 2 KiB";
+}
+
+void TestMineSettings::listLimits()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, stdinBytes);
+    QFETCH(QString, error);
+    {
+        QFile big(m_dir.filePath(QStringLiteral("big.txt")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(3000, '\n'));
+    }
+    const MineSettingsReading reading
+        = read(arguments, stdinBytes, false, nullptr, queyu::ReadLimits{2048, 1024});
+    if (error.isEmpty()) {
+        QVERIFY2(reading.settings, qPrintable(reading.error));
+        QCOMPARE(reading.settings->mining.names.size(), 2);
+        return;
+    }
+    QVERIFY(!reading.settings);
+    error.replace(QStringLiteral("@/"), m_dir.path() + u'/');
+    QVERIFY2(reading.error.startsWith(error), qPrintable(reading.error));
 }
 
 void TestMineSettings::names()

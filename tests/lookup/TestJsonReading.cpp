@@ -1,5 +1,6 @@
+#include "JsonDocumentReading.h"
 #include "JsonReading.h"
-#include "JsonReplyReader.h"
+#include "ReceivedReply.h"
 
 #include <QTest>
 
@@ -196,11 +197,16 @@ void TestJsonReading::sameReading()
         QCOMPARE(given, pending->isObject ? QByteArray() : json);
     }
 
-    const std::optional<SuggestionList> reply = readJsonReplyUtf8(json);
-    QCOMPARE(reply.has_value(), isObject);
-    if (reply)
-        QCOMPARE(*reply, expected);
-    QCOMPARE(readJsonResultUtf8(json).has_value(), hasResultArray);
+    // A reply of these bytes is read by the scan (one in another encoding is decoded first, and a
+    // byte order mark is dropped with the decoding).
+    if (QByteArrayView(json).isValidUtf8() && !json.startsWith("\xEF\xBB\xBF")) {
+        const ReceivedReply received{200, "application/json", json};
+        const QueryResult reply = readReply(received, "x", ReplyForm::AnyObject);
+        QCOMPARE(reply.failure == QueryFailure::None, isObject);
+        QCOMPARE(reply.suggestions, expected);
+        const QueryResult result = readReply(received, "x", ReplyForm::ResultArray);
+        QCOMPARE(result.failure == QueryFailure::None, hasResultArray);
+    }
 }
 
 void TestJsonReading::nesting_data()

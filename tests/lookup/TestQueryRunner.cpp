@@ -348,7 +348,7 @@ void TestQueryRunner::refusalHoldsWaitingQueries()
     connect(&runner, &QueryRunner::finished, this, [&](quint64 id, const QueryResult &result) {
         if (id != first)
             return;
-        QCOMPARE(isRefusal(result, server.host()), refusal);
+        QCOMPARE(mayBeRefusal(result, server.host()), refusal);
         sentBefore = server.requestCount();
         takenBack = runner.takeBackWaiting();
     });

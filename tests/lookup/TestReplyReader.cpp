@@ -1,6 +1,4 @@
-#include "JsonReplyReader.h"
 #include "ReceivedReply.h"
-#include "ReplyReader.h"
 
 #include <QStringEncoder>
 #include <QTest>
@@ -26,6 +24,12 @@ private slots:
 static Suggestion s(const char *keyword, const char *count = "")
 {
     return Suggestion{QString::fromUtf8(keyword), QString::fromUtf8(count)};
+}
+
+// A reply of these bytes read in the given form.
+static QueryResult read(const QByteArray &body, const QByteArray &contentType, ReplyForm form)
+{
+    return readReply({200, contentType, body}, "x", form);
 }
 
 void TestReplyReader::json_data()
@@ -71,20 +75,21 @@ void TestReplyReader::json()
 {
     QFETCH(QString, reply);
     QFETCH(SuggestionList, expected);
-    const std::optional<SuggestionList> read = readJsonReply(reply);
-    QVERIFY(read.has_value());
-    QCOMPARE(*read, expected);
-    QCOMPARE(readReply(reply, "x"), expected);
-    // From the bytes, in UTF-8 (read as they are) and in another charset (decoded first).
-    QCOMPARE(readReplyBody(reply.toUtf8(), "application/json;charset=UTF-8", "x"), expected);
-    QCOMPARE(readReplyBody(reply.toUtf8(), QByteArray(), "x"), expected);
+    const QByteArray utf8 = reply.toUtf8();
+    const QueryResult asObject = read(utf8, "application/json;charset=UTF-8", ReplyForm::AnyObject);
+    QCOMPARE(asObject.failure, QueryFailure::None);
+    QCOMPARE(asObject.suggestions, expected);
+    // In UTF-8 (read as they are) and in another charset (decoded first).
+    const auto keywords = [](const QByteArray &body, const QByteArray &contentType) {
+        return read(body, contentType, ReplyForm::ObjectOrFlattened).suggestions;
+    };
+    QCOMPARE(keywords(utf8, "application/json;charset=UTF-8"), expected);
+    QCOMPARE(keywords(utf8, QByteArray()), expected);
     // Qt built without ICU (the Windows build) has no GB18030 encoder to make the bytes with; the
     // decoding itself is tested there by TestCodePageDecoding.
     QStringEncoder gb18030("GB18030");
-    if (gb18030.isValid()) {
-        QCOMPARE(readReplyBody(gb18030.encode(reply), "application/json; charset=gb18030", "x"),
-            expected);
-    }
+    if (gb18030.isValid())
+        QCOMPARE(keywords(gb18030.encode(reply), "application/json; charset=gb18030"), expected);
 }
 
 // Text that is not a JSON object falls back to the plain-text flattening.
@@ -103,12 +108,16 @@ void TestReplyReader::notJson()
 {
     QFETCH(QString, reply);
     QFETCH(SuggestionList, expected);
-    QVERIFY(!readJsonReply(reply).has_value());
-    QCOMPARE(readReply(reply, "q"), expected);
-    QCOMPARE(readReplyBody(reply.toUtf8(), "text/plain; charset=utf-8", "q"), expected);
+    const QByteArray body = reply.toUtf8();
+    QCOMPARE(read(body, "text/plain; charset=utf-8", ReplyForm::AnyObject).failure,
+        QueryFailure::UnexpectedReply);
+    // In UTF-8 (read as they are) and in another charset (decoded first).
+    for (const QByteArray contentType :
+        {"text/plain; charset=utf-8", "text/plain; charset=gb18030"})
+        QCOMPARE(read(body, contentType, ReplyForm::ObjectOrFlattened).suggestions, expected);
 }
 
-// readJsonResult takes only a JSON object whose "result" is an array.
+// A suggestion list is only a JSON object whose "result" is an array.
 void TestReplyReader::requiredResult_data()
 {
     QTest::addColumn<QString>("reply");
@@ -132,15 +141,17 @@ void TestReplyReader::requiredResult()
     QFETCH(QString, reply);
     QFETCH(bool, isList);
     QFETCH(SuggestionList, expected);
-    const std::optional<SuggestionList> read = readJsonResult(reply);
-    QCOMPARE(read.has_value(), isList);
-    if (read)
-        QCOMPARE(*read, expected);
-    const std::optional<SuggestionList> fromBytes
-        = readJsonResultBody(reply.toUtf8(), "application/json;charset=UTF-8");
-    QCOMPARE(fromBytes.has_value(), isList);
-    if (fromBytes)
-        QCOMPARE(*fromBytes, expected);
+    // In UTF-8 (read as they are) and in another charset (decoded first).
+    for (const QByteArray contentType :
+        {"application/json;charset=UTF-8", "application/json; charset=gb18030"}) {
+        const QueryResult read = ::read(reply.toUtf8(), contentType, ReplyForm::ResultArray);
+        QCOMPARE(read.failure == QueryFailure::None, isList);
+        QCOMPARE(read.suggestions, expected);
+        if (!isList) {
+            QCOMPARE(read.failure, QueryFailure::UnexpectedReply);
+            QVERIFY(read.message.contains(QString::fromLatin1(contentType)));
+        }
+    }
 }
 
 // A large reply may keep its keywords in its bytes for the receiver to make: only a UTF-8 JSON
@@ -173,8 +184,9 @@ void TestReplyReader::largeReplyKeptPending()
     QFETCH(QByteArray, contentType);
     QFETCH(bool, requireJson);
     QFETCH(bool, kept);
-    const QueryResult whole = readReceivedReply({200, contentType, body}, "x", requireJson);
-    const QueryResult read = readReceivedReply({200, contentType, body}, "x", requireJson, true);
+    const ReplyForm form = requireJson ? ReplyForm::ResultArray : ReplyForm::ObjectOrFlattened;
+    const QueryResult whole = readReply({200, contentType, body}, "x", form);
+    const QueryResult read = readReply({200, contentType, body}, "x", form, true);
     QCOMPARE(bool(read.pending), kept);
     QVERIFY(!whole.pending);
     QCOMPARE(read.failure, whole.failure);

@@ -1,3 +1,4 @@
+#include "FileDialogRows.h"
 #include "KeywordTable.h"
 #include "KeywordTableExport.h"
 #include "MinedKeywordModel.h"
@@ -238,6 +239,15 @@ void TestKeywordTable::exportDialog()
     QCOMPARE(QFileInfo(table.suggestedExportPath(false)).absolutePath(),
         QFileInfo(dir.path()).absoluteFilePath());
     QVERIFY(table.suggestedExportPath(false).endsWith(u".csv"_s));
+
+    // The dialog reads in Chinese: its folders are 文件夹.
+    QVERIFY(QDir(dir.path()).mkdir(u"子文件夹"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    table.csvButton()->click();
+    dialog = table.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QTRY_COMPARE(queyu::test::fileDialogTypeOf(*dialog, u"子文件夹"_s), u"文件夹"_s);
+    QMetaObject::invokeMethod(dialog, "reject");
 }
 
 void TestKeywordTable::texts()

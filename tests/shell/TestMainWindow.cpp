@@ -8,7 +8,9 @@
 #include "WordList.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorSpace>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -404,10 +406,38 @@ void TestMainWindow::links()
         QCOMPARE(panel->text(), QString());
         return;
     }
-    QCOMPARE(panel->text(), u"无法打开浏览器，请复制地址：%1"_s.arg(address));
+    const QString message = u"无法打开浏览器，请复制地址：%1"_s.arg(address);
+    // Whole when it fits the panel, else cut short in the middle, and whole on hover.
+    const QFontMetrics metrics(panel->font());
+    const bool fits = metrics.horizontalAdvance(message) <= panel->contentsRect().width();
+    QVERIFY2(metrics.horizontalAdvance(panel->text()) <= panel->contentsRect().width(),
+        qPrintable(panel->text()));
+    QCOMPARE(panel->text() == message, fits);
+    QVERIFY(panel->text().startsWith(u"无法打开浏览器"_s));
     QVERIFY(panel->toolTip().endsWith(address));
     QVERIFY(panel->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+
+    // Right-click: 复制 and 全选, in Chinese; 复制 copies the whole address.
+    QApplication::clipboard()->clear();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, panel->rect().center(),
+        panel->mapToGlobal(panel->rect().center()));
+    QApplication::sendEvent(panel, &click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{u"复制"_s, u"全选"_s}));
+    menu->actions().at(0)->trigger();
+    menu->close();
+    QCOMPARE(QApplication::clipboard()->text(), address);
+    QApplication::sendEvent(panel, &click);
+    menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    menu->actions().at(1)->trigger();
+    menu->close();
+    QCOMPARE(panel->selectedText(), panel->text());
 }
 
 void TestMainWindow::updatePageReadsVersionAtClick()

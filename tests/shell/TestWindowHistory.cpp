@@ -1,7 +1,9 @@
 #include "HistoryStore.h"
 #include "LoopbackServer.h"
 #include "MinedKeywordModel.h"
+#include "MiningDigest.h"
 #include "MiningPage.h"
+#include "PageControls.h"
 #include "RunSelector.h"
 #include "Unit1.h"
 
@@ -80,13 +82,13 @@ public:
     // Mines names one level deep and returns the keywords marked new, in the table's order.
     QStringList mineNew(const QString &names)
     {
-        TabSheet3->namesEdit()->setPlainText(names);
-        TabSheet3->depthBox()->setValue(0);
+        queyu::test::control<QPlainTextEdit>(TabSheet3, "c.namesEdit")->setPlainText(names);
+        queyu::test::control<QSpinBox>(TabSheet3, "c.depthBox")->setValue(0);
         QSignalSpy ended(TabSheet3, &queyu::MiningPage::runEnded);
-        TabSheet3->startButton()->click();
+        queyu::test::control<QPushButton>(TabSheet3, "c.startButton")->click();
         if (!ended.wait(20'000))
             return {u"<run did not end>"_s};
-        const queyu::MinedKeywordModel *model = TabSheet3->model();
+        const queyu::MinedKeywordModel *model = queyu::test::keywordTableOf(TabSheet3)->model();
         QStringList fresh;
         for (int row = 0; row < model->rowCount(); ++row) {
             if (model->index(row, queyu::MinedKeywordModel::NewColumn).data() == u"新"_s)
@@ -110,6 +112,7 @@ private slots:
     void lookupWithoutHistory();
     void miningMarksNewKeywords();
     void unfinishedRunIsContinued();
+    void queryLimitGoesWithTheRun();
 
 private:
     void setHistory(const QVariant &record, const QString &database);
@@ -242,9 +245,10 @@ void TestWindowHistory::unfinishedRunIsContinued()
     {
         HistoryWindow form(server.host());
         queyu::MiningPage *page = form.TabSheet3;
-        page->namesEdit()->setPlainText(u"a\nb\nc"_s);
+        queyu::test::control<QPlainTextEdit>(page, "c.namesEdit")->setPlainText(u"a\nb\nc"_s);
         page->start();
-        QTRY_COMPARE_WITH_TIMEOUT(page->model()->rowCount(), 4, 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            queyu::test::keywordTableOf(page)->model()->rowCount(), 4, 10'000);
         QVERIFY(page->isRunning());
         // The window goes while c is asked, as when it is closed.
     }
@@ -260,16 +264,16 @@ void TestWindowHistory::unfinishedRunIsContinued()
 
     HistoryWindow form(server.host());
     queyu::MiningPage *page = form.TabSheet3;
-    QPushButton *resume = page->resumeButton();
+    QPushButton *resume = queyu::test::control<QPushButton>(page, "c.resumeButton");
     // Other names or options: nothing to continue.
-    page->namesEdit()->setPlainText(u"a\nb"_s);
+    queyu::test::control<QPlainTextEdit>(page, "c.namesEdit")->setPlainText(u"a\nb"_s);
     page->checkResumable();
     QVERIFY(!page->canResume());
-    page->namesEdit()->setPlainText(u"a\nb\nc"_s);
-    page->depthBox()->setValue(1);
+    queyu::test::control<QPlainTextEdit>(page, "c.namesEdit")->setPlainText(u"a\nb\nc"_s);
+    queyu::test::control<QSpinBox>(page, "c.depthBox")->setValue(1);
     page->checkResumable();
     QVERIFY(!page->canResume());
-    page->depthBox()->setValue(0);
+    queyu::test::control<QSpinBox>(page, "c.depthBox")->setValue(0);
     // A moment after the names and options match, the page offers the run.
     QTRY_VERIFY(page->canResume());
     QVERIFY(resume->isVisibleTo(page));
@@ -279,7 +283,7 @@ void TestWindowHistory::unfinishedRunIsContinued()
     resume->click();
     QVERIFY(ended.wait(20'000));
     QStringList keywords;
-    for (const queyu::MinedKeyword &row : page->model()->rows())
+    for (const queyu::MinedKeyword &row : queyu::test::keywordTableOf(page)->model()->rows())
         keywords << row.keyword;
     // The table of a run never stopped; what was answered was not asked again.
     QCOMPARE(keywords, (QStringList{u"a1"_s, u"a2"_s, u"b1"_s, u"b2"_s, u"c1"_s, u"c2"_s}));
@@ -288,6 +292,59 @@ void TestWindowHistory::unfinishedRunIsContinued()
     QCOMPARE(asked(u"c"_s), 2);
     QVERIFY(!page->canResume());
     QVERIFY(!resume->isVisibleTo(page));
+}
+
+void TestWindowHistory::queryLimitGoesWithTheRun()
+{
+    // a and b are answered; c only once the first window is gone; d is beyond the limit.
+    auto cAnswers = std::make_shared<std::atomic<bool>>(false);
+    LoopbackServer server([cAnswers](const ReceivedRequest &request) {
+        const QString name = itemNameOf(request);
+        if (name == u"c" && !cAnswers->load())
+            return ScriptedReply::silence();
+        return ScriptedReply::suggestions({{name + u"1"_s, u"1"_s}});
+    });
+    queyu::QueryOptions options;
+    options.host = server.host();
+    {
+        TForm1 form;
+        form.setQueryOptions(options);
+        queyu::MiningPage *page = form.TabSheet3;
+        queyu::test::control<QPlainTextEdit>(page, "c.namesEdit")->setPlainText(u"a\nb\nc\nd"_s);
+        queyu::test::control<QSpinBox>(page, "c.maxQueriesBox")->setValue(3);
+        page->start();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            queyu::test::keywordTableOf(page)->model()->rowCount(), 2, 10'000);
+        QVERIFY(page->isRunning());
+    }
+    cAnswers->store(true);
+    {
+        // The run's options in the history hold the limit, which the workbench's 继续 uses.
+        const auto store = queyu::HistoryStore::open(databasePath());
+        QVERIFY(store);
+        const std::optional<queyu::RunInfo> run
+            = queyu::RunSelector(store->reader()).latestOf({u"a"_s}, queyu::RunKind::Mining);
+        QVERIFY(run);
+        const auto recorded = queyu::miningOptionsFromJson(run->options);
+        QVERIFY(recorded);
+        QCOMPARE(recorded->mining.maxQueries, 3);
+    }
+
+    // The next window comes with the same limit, and 继续上次的挖掘 keeps it.
+    TForm1 form;
+    form.setQueryOptions(options);
+    queyu::MiningPage *page = form.TabSheet3;
+    QCOMPARE(queyu::test::control<QSpinBox>(page, "c.maxQueriesBox")->value(), 3);
+    page->checkResumable();
+    QVERIFY(page->canResume());
+    QSignalSpy ended(page, &queyu::MiningPage::runEnded);
+    page->resume();
+    QVERIFY(ended.wait(20'000));
+    QStringList asked;
+    for (const ReceivedRequest &request : server.requests())
+        asked << itemNameOf(request);
+    QVERIFY2(!asked.contains(u"d"_s), qPrintable(asked.join(u',')));
+    QCOMPARE(queyu::test::keywordTableOf(page)->model()->rowCount(), 3);
 }
 
 QTEST_MAIN(TestWindowHistory)

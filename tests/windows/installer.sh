@@ -20,7 +20,7 @@ fail() { echo "$*" >&2; status=1; }
 
 "$wine_run" "$installer" /S
 "$wineserver" -w
-for file in queyuxingpan.exe queyuxingpan-cli.exe uninstall.exe; do
+for file in queyuxingpan.exe queyuxingpan-cli.exe queyuxingpan-watches.exe uninstall.exe; do
     [ -f "$folder/$file" ] || fail "not installed: Program Files\\queyuxingpan\\$file"
 done
 [ -f "$shortcut" ] || fail "no Start-menu entry 雀羽星盘"

@@ -30,6 +30,7 @@ private slots:
     void scale();
     void barsPainted();
     void barsScaleWithTheWidget();
+    void everyBarDrawnIsLabelled();
     void barClicked();
     void toolTips_data();
     void toolTips();
@@ -39,6 +40,7 @@ private slots:
     void awkwardData_data();
     void awkwardData();
     void emptyState();
+    void longTitleIsWhole();
     void copyAsImage();
 
 private:
@@ -161,6 +163,25 @@ void TestChartWidget::barsScaleWithTheWidget()
     QVERIFY(wide.bars[0].height() > 0);
 }
 
+void TestChartWidget::everyBarDrawnIsLabelled()
+{
+    m_chart->setBars(hottestRoots(20));
+    QCOMPARE(m_chart->layout().bars.size(), 20);
+    // Too short for 20 labels: the first bars, each with room for its label.
+    m_chart->resize(300, 160);
+    const ChartLayout layout = m_chart->layout();
+    const double line = m_chart->fontMetrics().height();
+    QVERIFY(layout.bars.size() >= 3);
+    QVERIFY(layout.bars.size() < 20);
+    QCOMPARE(layout.barLabels.size(), layout.bars.size());
+    for (const QRectF &label : layout.barLabels)
+        QVERIFY(label.height() >= line - 0.5);
+    QCOMPARE(m_chart->toolTipAt(layout.bars.last().center()).isEmpty(), false);
+    QVERIFY(layout.plot.bottom() >= layout.bars.last().bottom());
+    // The scale is that of the bars drawn: the first fills the plot's width but a tick's.
+    QVERIFY(layout.bars.first().width() > layout.plot.width() * 0.6);
+}
+
 void TestChartWidget::barClicked()
 {
     m_chart->setBars(hottestRoots(20));
@@ -174,6 +195,11 @@ void TestChartWidget::barClicked()
     QCOMPARE(clicked.size(), 2);
     QCOMPARE(clicked[0].first().value<qsizetype>(), 3);
     QCOMPARE(clicked[1].first().value<qsizetype>(), 7);
+    // A double-click says so, after its click.
+    QSignalSpy doubled(m_chart.get(), &ChartWidget::barDoubleClicked);
+    QTest::mouseDClick(m_chart.get(), Qt::LeftButton, {}, layout.bars[5].center().toPoint());
+    QCOMPARE(doubled.size(), 1);
+    QCOMPARE(doubled[0].first().value<qsizetype>(), 5);
 }
 
 void TestChartWidget::toolTips_data()
@@ -299,6 +325,28 @@ void TestChartWidget::emptyState()
     m_chart->setLines({u"a"_s, u"b"_s}, {{u"排名"_s, {qQNaN(), qQNaN()}, false}});
     QVERIFY(m_chart->isEmpty());
     QVERIFY(m_chart->layout().points.isEmpty());
+}
+
+// A title longer than the chart is wide takes more lines, none of it cut off.
+void TestChartWidget::longTitleIsWhole()
+{
+    const QString title = u"“保温杯 316 不锈钢 大容量”在“保温杯”的各个查询中的最佳排名和次数"_s;
+    m_chart->setTitle(title);
+    m_chart->setLines({u"a"_s, u"b"_s}, {{u"排名"_s, {2, 1}, false}});
+    for (const int width : {600, 300, 180}) {
+        m_chart->resize(width, 300);
+        const ChartLayout layout = m_chart->layout();
+        const QFontMetricsF bold(chartTitleFont(m_chart->font()));
+        const QRectF drawn = bold.boundingRect(layout.title, kChartTitleFlags, title);
+        QVERIFY2(layout.title.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
+            qPrintable(u"%1: title %2 high, text %3 × %4"_s.arg(width)
+                           .arg(layout.title.height())
+                           .arg(drawn.width())
+                           .arg(drawn.height())));
+        QVERIFY(drawn.left() >= 0 && drawn.right() <= width);
+        QVERIFY(layout.plot.top() > layout.title.bottom());
+        QVERIFY(layout.isDrawable());
+    }
 }
 
 void TestChartWidget::copyAsImage()

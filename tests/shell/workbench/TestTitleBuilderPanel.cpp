@@ -1,11 +1,16 @@
+#include "../../analysis/TitleSets.h"
 #include "NormalForm.h"
 #include "StyleManager.h"
 #include "TitleBuilderPanel.h"
 #include "WordDictionary.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -37,6 +43,11 @@ private slots:
     void overBudgetRedAndWhole();
     void marksFromTheList();
     void copy();
+    void editedInPlace();
+    void brandAndCandidates();
+    void checksTheTitle();
+    void keepsTheTypedTitleOfARun();
+    void readsWithTheRunsWordLists();
 
 private:
     std::unique_ptr<TitleBuilderPanel> m_panel;
@@ -64,10 +75,17 @@ RootWordTable gojiRoots()
         k.rootHeat = heat;
         heats.append(k);
     }
-    const WordCutter cutter(
-        WordDictionary::builtIn(), shippedWordList(ShippedWordList::ShopLexicon));
+    const WordCutter cutter(WordDictionary::builtIn(), shippedLexicon());
     return findRootWords(heats, cutter, shippedWordList(ShippedWordList::StopWords),
         shippedWordList(ShippedWordList::Banned));
+}
+
+// Types text into widget as a Chinese input method does: the words it commits.
+void typeText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -89,19 +107,20 @@ void TestTitleBuilderPanel::toggleAddsAndRemoves()
 {
     QSignalSpy changed(m_panel.get(), &TitleBuilderPanel::titleChanged);
     m_panel->toggleRoot(u"特级"_s);
+    // At the caret, wherever the seller put it.
+    m_panel->titleEdit()->moveCursor(QTextCursor::Start);
     m_panel->toggleRoot(u"枸杞子"_s);
-    // Placed as in the hottest keyword holding them, not in the order clicked.
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子特级"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子特级"_s);
     QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 60"_s);
     QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"枸杞子"_s, u"特级"_s}));
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last().first().toString(), u"枸杞子特级"_s);
     m_panel->toggleRoot(u"特级"_s);
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子"_s);
     QCOMPARE(m_panel->title().units, 6);
     QCOMPARE(m_panel->wordList()->count(), 1);
     m_panel->toggleRoot(u"枸杞子"_s);
-    QCOMPARE(m_panel->titleEdit()->text(), QString());
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), QString());
     QVERIFY(!m_panel->copyButton()->isEnabled());
     QCOMPARE(changed.size(), 4);
 }
@@ -136,7 +155,7 @@ void TestTitleBuilderPanel::autoCompose()
     options.avoid = avoided;
     const TitleBuilding expected = buildTitle(gojiRoots(), options);
     QVERIFY(expected.title);
-    QCOMPARE(m_panel->titleEdit()->text(), expected.title->text);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), expected.title->text);
     QVERIFY(m_panel->title().units <= budget);
     QCOMPARE(m_panel->words(Mark::Avoid), avoided);
     for (const QString &word : chosen) {
@@ -151,14 +170,15 @@ void TestTitleBuilderPanel::autoComposeChoosesItsWordsAnew()
 {
     m_panel->toggleRoot(u"免洗"_s);
     m_panel->autoCompose();
-    QCOMPARE(m_panel->title().text, u"枸杞子宁夏特级黑枸杞免洗500g"_s);
+    // The chosen word where its hottest keyword puts it, after the others.
+    QCOMPARE(m_panel->title().text, u"枸杞子宁夏特级500g免洗"_s);
     QVERIFY(!m_panel->words(Mark::Auto).isEmpty());
     // A smaller budget: the words added before give way, the chosen one stays.
     m_panel->budgetBox()->setValue(12);
     m_panel->autoCompose();
-    QCOMPARE(m_panel->title().text, u"宁夏特级免洗"_s);
+    QCOMPARE(m_panel->title().text, u"枸杞子免洗"_s);
     QCOMPARE(m_panel->words(Mark::Must), QStringList{u"免洗"_s});
-    QCOMPARE(m_panel->words(Mark::Auto), (QStringList{u"宁夏"_s, u"特级"_s}));
+    QCOMPARE(m_panel->words(Mark::Auto), (QStringList{u"枸杞子"_s}));
 }
 
 void TestTitleBuilderPanel::overBudgetRedAndWhole_data()
@@ -179,7 +199,7 @@ void TestTitleBuilderPanel::overBudgetRedAndWhole()
     m_panel->toggleRoot(u"枸杞子"_s);
     QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), normal);
     m_panel->toggleRoot(u"宁夏"_s);
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子宁夏"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子宁夏"_s);
     QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 8（超出 2）"_s);
     const QColor red(0xdc, 0x26, 0x26);
     QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), red);
@@ -189,7 +209,7 @@ void TestTitleBuilderPanel::overBudgetRedAndWhole()
     m_panel->autoCompose();
     QCOMPARE(said.size(), 1);
     QVERIFY(said.first().first().toString().contains(u"超过上限 8"_s));
-    QCOMPARE(m_panel->titleEdit()->text(), u"枸杞子宁夏"_s);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"枸杞子宁夏"_s);
     // A larger budget takes the red away.
     m_panel->budgetBox()->setValue(10);
     QCOMPARE(m_panel->titleEdit()->palette().color(QPalette::Text), normal);
@@ -235,6 +255,122 @@ void TestTitleBuilderPanel::copy()
     QTest::mouseClick(m_panel->copyButton(), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), u"宁夏500g"_s);
     QCOMPARE(said.size(), 2);
+}
+
+// Typing, deleting and pasting in the box: the length, the red past the budget, the coverage and
+// the words follow the text as it stands.
+void TestTitleBuilderPanel::editedInPlace()
+{
+    TitleBox *box = m_panel->titleEdit();
+    box->setFocus();
+    typeText(box, u"枸杞子宁夏"_s);
+    QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 60"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"枸杞子"_s, u"宁夏"_s}));
+    QCOMPARE(m_panel->coverageLabel()->text(), u"覆盖 %1%"_s.arg(QLocale().toString(0.0, 'f', 1)));
+    typeText(box, u"特级"_s);
+    QCOMPARE(m_panel->title().text, u"枸杞子宁夏特级"_s);
+    QCOMPARE(m_panel->coverageLabel()->text(),
+        u"覆盖 %1%"_s.arg(QLocale().toString(100 / 2.25, 'f', 1)));
+    m_panel->setBudget(12);
+    QCOMPARE(m_panel->usedLabel()->text(), u"已用 14 / 12（超出 2）"_s);
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(0xdc, 0x26, 0x26));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(m_panel->usedLabel()->text(), u"已用 10 / 12"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"枸杞子"_s, u"宁夏"_s}));
+    // Reordered: 宁夏 cut and pasted before 枸杞子; a line break pasted is dropped.
+    box->moveCursor(QTextCursor::End);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+    box->moveCursor(QTextCursor::Start);
+    QApplication::clipboard()->setText(u"宁夏\n"_s);
+    box->paste();
+    QCOMPARE(m_panel->title().text, u"宁夏枸杞子"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"宁夏"_s, u"枸杞子"_s}));
+    // Enter starts no second line.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->toPlainText(), u"宁夏枸杞子"_s);
+}
+
+// The seller's brand first and 自动组合's candidates, the same titles as the builder's (the
+// command line's) for the same options.
+void TestTitleBuilderPanel::brandAndCandidates()
+{
+    const RootWordTable table = titlesets::tableOf(titlesets::kCatFood);
+    m_panel->setRootWords(table);
+    m_panel->brandEdit()->setText(u"皇家"_s);
+    m_panel->autoCompose();
+    TitleOptions options;
+    options.brand = u"皇家"_s;
+    const TitleCandidates expected = buildTitles(table, options, 3);
+    QVERIFY(expected.titles.size() >= 2);
+    QCOMPARE(m_panel->title().text, expected.titles.front().text);
+    QVERIFY(m_panel->title().text.startsWith(u"皇家"_s));
+    QCOMPARE(m_panel->candidateBox()->count(), expected.titles.size());
+    QVERIFY(m_panel->candidateBox()->isEnabled());
+    m_panel->chooseCandidate(1);
+    QCOMPARE(m_panel->title().text, expected.titles.at(1).text);
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), expected.titles.at(1).text);
+
+    // 适用 before the device brand of an accessory.
+    m_panel->clearTitle();
+    m_panel->brandEdit()->clear();
+    m_panel->setRootWords(titlesets::tableOf(titlesets::kCharger));
+    m_panel->forDeviceBox()->setChecked(true);
+    m_panel->autoCompose();
+    QCOMPARE(m_panel->title().text, u"适用苹果充电器20w快充typec"_s);
+}
+
+void TestTitleBuilderPanel::checksTheTitle()
+{
+    m_panel->setRootWords(titlesets::tableOf(titlesets::kCatFood));
+    QSignalSpy said(m_panel.get(), &TitleBuilderPanel::said);
+    m_panel->checkTitle();
+    QVERIFY(m_panel->checkLabel()->isHidden());
+    QCOMPARE(said.size(), 1);
+    // A listing's title pasted in.
+    QApplication::clipboard()->setText(u"皇家渴望猫粮成猫猫粮焖"_s);
+    m_panel->titleEdit()->paste();
+    QTest::mouseClick(m_panel->checkButton(), Qt::LeftButton);
+    QVERIFY(m_panel->checkLabel()->isVisible());
+    const QString found = m_panel->checkLabel()->text();
+    for (const QString &line : {u"重复的词：猫粮"_s, u"碎片（不成词的单字）：焖"_s,
+             u"别家品牌：皇家、渴望"_s, u"没有覆盖的热门关键词：猫粮 幼猫"_s})
+        QVERIFY2(found.contains(line), qPrintable(found));
+    m_panel->brandEdit()->setText(u"皇家"_s);
+    m_panel->checkTitle();
+    QVERIFY2(m_panel->checkLabel()->text().contains(u"别家品牌：渴望\n"_s),
+        qPrintable(m_panel->checkLabel()->text()));
+}
+
+// Another run chosen shows its own title; back again, the title as the seller typed it.
+void TestTitleBuilderPanel::keepsTheTypedTitleOfARun()
+{
+    m_panel->setRun(1, gojiRoots());
+    typeText(m_panel->titleEdit(), u"宁夏 枸杞子！"_s);
+    m_panel->setRun(2, titlesets::tableOf(titlesets::kCatFood));
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), QString());
+    QCOMPARE(m_panel->title().coverage, 0.0);
+    m_panel->setRun(1, gojiRoots());
+    QCOMPARE(m_panel->titleEdit()->toPlainText(), u"宁夏 枸杞子！"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"宁夏"_s, u"枸杞子"_s}));
+}
+
+// The box's title is cut and checked with the lists the run's roots are counted with.
+void TestTitleBuilderPanel::readsWithTheRunsWordLists()
+{
+    m_panel->setRootWords(titlesets::tableOf(titlesets::kFlask));
+    AnalysisWordLists lists;
+    lists.userWords = WordList({u"焖烧王"_s});
+    lists.stopWords = shippedWordList(ShippedWordList::StopWords);
+    lists.banned = WordList({u"神器"_s});
+    m_panel->setWordLists(lists);
+    typeText(m_panel->titleEdit(), u"保温杯焖烧王神器"_s);
+    QCOMPARE(m_panel->words(Mark::Must), (QStringList{u"保温杯"_s, u"焖烧王"_s, u"神器"_s}));
+    m_panel->checkTitle();
+    const QString found = m_panel->checkLabel()->text();
+    QVERIFY2(found.contains(u"违禁词：神器\n"_s), qPrintable(found));
+    QVERIFY2(!found.contains(u"碎片"_s), qPrintable(found));
 }
 
 QTEST_MAIN(TestTitleBuilderPanel)

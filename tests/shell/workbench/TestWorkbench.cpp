@@ -1,3 +1,4 @@
+#include "ChangeModel.h"
 #include "ChangesPanel.h"
 #include "ChartWidget.h"
 #include "HistoryStore.h"
@@ -6,10 +7,13 @@
 #include "MinedKeywordModel.h"
 #include "MiningDigest.h"
 #include "MiningPage.h"
+#include "OffscreenScreen.h"
+#include "PageControls.h"
 #include "RecordedRuns.h"
 #include "RootWordModel.h"
 #include "RootsPanel.h"
 #include "RunContinuation.h"
+#include "RunListModel.h"
 #include "RunLock.h"
 #include "RunsPanel.h"
 #include "ScratchSettings.h"
@@ -18,8 +22,11 @@
 #include "WordListEditor.h"
 #include "WorkbenchLauncher.h"
 #include "WorkbenchWindow.h"
+#include "XlsxCells.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,6 +34,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,6 +44,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace queyu;
 using namespace Qt::StringLiterals;
@@ -73,14 +82,18 @@ private slots:
     void opensOnRun();
     void listsRuns();
     void filtersRunsByName();
+    void buttonsFollowMouseChoice();
     void rootClickFiltersKeywords();
+    void titleIsTheRunsOwn();
     void showsChanges();
+    void chartSaysWhatTheRowSays();
     void deleteAsksThenRemoves_data();
     void deleteAsksThenRemoves();
     void savedDictionaryRecountsRoots();
     void rootsOfOneNameAndKind();
     void browsingLeavesHistoryUntouched();
     void opensFromMiningPage();
+    void opensAHistoryThatCannotBeWritten();
     void continuesInterruptedRun();
 
 private:
@@ -167,6 +180,10 @@ void TestWorkbench::opensOnRun()
         (QStringList{u"枸杞子"_s, u"宁夏枸杞"_s, u"枸杞茶"_s, u"宁夏枸杞子"_s}));
     QCOMPARE(table->model()->rows().at(3).query, u"枸杞子"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 4 / 4"_s);
+    // The run's count of listings (its answers' 3 + 2, as the run list has it) beside the
+    // distinct keywords its table holds.
+    const QString status = window->findChild<QLabel *>(u"statusLabel"_s)->text();
+    QVERIFY2(status.contains(u"列出 5 次，不同关键词 4 个"_s), qPrintable(status));
     // 枸杞子: listed 1st and 1st, heat 2; 新 only for what the earlier answer lacked.
     QCOMPARE(
         table->model()->index(0, MinedKeywordModel::HeatColumn).data().toString(), u"2.0000"_s);
@@ -192,6 +209,12 @@ void TestWorkbench::opensOnRun()
     QCOMPARE(bars.first().label, roots.roots.first().word);
     QCOMPARE(bars.first().value, roots.roots.first().heat);
     QVERIFY(window->rootsPanel()->titlePanel()->isVisibleTo(window.get()));
+    // Asked for again (工作台 pressed again): read again, and said so.
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    window->showRun(m_newer);
+    QVERIFY(shown.wait(5000));
+    QVERIFY2(window->statusLabel()->text().contains(u"关键词 4 个"_s),
+        qPrintable(window->statusLabel()->text()));
     // It fits a screen 1024 pixels wide.
     QVERIFY2(window->minimumSizeHint().width() <= 1000,
         qPrintable(QString::number(window->minimumSizeHint().width())));
@@ -207,8 +230,9 @@ void TestWorkbench::listsRuns()
     QCOMPARE(
         columnTexts(runs, 5), (QStringList{u"进行中"_s, u"已中断"_s, u"已完成"_s, u"已完成"_s}));
     QCOMPARE(columnTexts(runs, 2), (QStringList{u"红枣"_s, u"红枣"_s, u"枸杞"_s, u"枸杞"_s}));
-    // Keywords: what the answers listed, each answer's own (3 + 2).
+    // Keywords: what the answers listed, each answer's own (3 + 2), and so titled.
     QCOMPARE(runs->index(2, 4).data().toInt(), 5);
+    QCOMPARE(runs->headerData(4, Qt::Horizontal).toString(), u"列出次数"_s);
     // Running: not to be deleted.
     QVERIFY(!window->runsPanel()->deleteButton()->isEnabled());
     window->runsPanel()->selectRun(m_killed);
@@ -229,6 +253,30 @@ void TestWorkbench::filtersRunsByName()
     QCOMPARE(panel->table()->model()->rowCount(), 4);
 }
 
+void TestWorkbench::buttonsFollowMouseChoice()
+{
+    const auto window = openOn(m_running);
+    QVERIFY(window);
+    RunsPanel *panel = window->runsPanel();
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+    QTableView *table = panel->table();
+    const QModelIndex killed = table->model()->index(1, 0);
+    QCOMPARE(killed.data(RunListModel::RunIdRole).toLongLong(), m_killed);
+    QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(killed).center());
+    QCOMPARE(panel->chosenRun().value_or(RunInfo()).id, m_killed);
+    QVERIFY(panel->deleteButton()->isEnabled());
+    QVERIFY(panel->resumeButton()->isEnabled());
+    QVERIFY(shown.wait(5000));
+    QCOMPARE(window->shownRun(), m_killed);
+    // Back on the running run, with the mouse again: neither applies.
+    const QModelIndex running = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(running).center());
+    QVERIFY(!panel->deleteButton()->isEnabled());
+    QVERIFY(!panel->resumeButton()->isEnabled());
+}
+
 void TestWorkbench::rootClickFiltersKeywords()
 {
     const auto window = openOn(m_newer);
@@ -243,12 +291,30 @@ void TestWorkbench::rootClickFiltersKeywords()
     KeywordTable *table = window->keywordTable();
     QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
     QCOMPARE(table->shownLabel()->text(), u"显示 2 / 4"_s);
-    // The click put the root in the title too; another takes it out.
+    // A click only filters; a double-click puts the root in the title, and a click on it then
+    // filters again and leaves the title as it is.
     TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
-    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
-    QVERIFY(title->titleEdit()->text().contains(u"宁夏"_s));
-    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
     QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    table->filterEdit()->clear();
+    QTest::mouseDClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QVERIFY(title->titleEdit()->toPlainText().contains(u"宁夏"_s));
+    table->filterEdit()->clear();
+    QTest::mouseClick(roots->viewport(), Qt::LeftButton, {}, roots->visualRect(index).center());
+    QCOMPARE(table->filterEdit()->text(), u"宁夏"_s);
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    // Taking it out is an action of its own, in the table's context menu.
+    QAction *add = window->rootsPanel()->addToTitleAction();
+    QAction *remove = window->rootsPanel()->removeFromTitleAction();
+    QVERIFY(roots->actions().contains(remove));
+    QVERIFY(!add->isEnabled());
+    QVERIFY(remove->isEnabled());
+    remove->trigger();
+    QVERIFY(title->words(TitleBuilderPanel::Mark::Must).isEmpty());
+    QVERIFY(add->isEnabled());
+    QVERIFY(!remove->isEnabled());
+    add->trigger();
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
 
     // The root words export as the keywords do, with Chinese titles.
     const QString csv = QDir(m_dir.path()).filePath(u"roots.csv"_s);
@@ -258,26 +324,95 @@ void TestWorkbench::rootClickFiltersKeywords()
     QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF词根,关键词数,热度"));
 }
 
+void TestWorkbench::titleIsTheRunsOwn()
+{
+    const auto window = openOn(m_newer);
+    QVERIFY(window);
+    TitleBuilderPanel *title = window->rootsPanel()->titlePanel();
+    title->addWord(u"宁夏"_s);
+    title->autoCompose();
+    QVERIFY(title->title().text.contains(u"宁夏"_s));
+    const QString composed = title->title().text;
+    const QStringList added = title->words(TitleBuilderPanel::Mark::Auto);
+    QVERIFY(!added.isEmpty());
+    const auto choose = [&](qint64 run) {
+        QSignalSpy shown(window.get(), &WorkbenchWindow::runShown);
+        QTableView *runs = window->runsPanel()->table();
+        int row = 0;
+        while (runs->model()->index(row, 0).data(RunListModel::RunIdRole).toLongLong() != run)
+            ++row;
+        const QRect rect = runs->visualRect(runs->model()->index(row, 0));
+        QTest::mouseClick(runs->viewport(), Qt::LeftButton, {}, rect.center());
+        return shown.wait(5000);
+    };
+    // Another run starts with a title of its own, which it keeps.
+    QVERIFY(choose(m_older));
+    QCOMPARE(window->shownRun(), m_older);
+    QVERIFY(title->title().text.isEmpty());
+    QVERIFY(title->wordList()->count() == 0);
+    title->addWord(u"黑枸杞"_s);
+    // Back on a run: its last title.
+    QVERIFY(choose(m_newer));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"宁夏"_s});
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Auto), added);
+    QCOMPARE(title->title().text, composed);
+    QVERIFY(choose(m_older));
+    QCOMPARE(title->words(TitleBuilderPanel::Mark::Must), QStringList{u"黑枸杞"_s});
+}
+
+namespace {
+
+// The rows of the changes table as "keyword kind", in the table's order.
+QStringList changeRows(const ChangesPanel *changes)
+{
+    const QAbstractItemModel *model = changes->table()->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append(model->index(row, ChangeModel::KeywordColumn).data().toString() + u' '
+            + model->index(row, ChangeModel::KindColumn).data().toString());
+    return rows;
+}
+
+} // namespace
+
 void TestWorkbench::showsChanges()
 {
     const auto window = openOn(m_newer);
     QVERIFY(window);
     ChangesPanel *changes = window->changesPanel();
     QCOMPARE(changes->olderRun(), m_older);
-    const QAbstractItemModel *model = changes->table()->model();
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row)
-        rows.append(
-            model->index(row, 1).data().toString() + u' ' + model->index(row, 2).data().toString());
-    QCOMPARE(rows,
-        (QStringList{
-            u"枸杞子 排名变化"_s, u"宁夏枸杞 排名变化"_s, u"枸杞茶 新"_s, u"黑枸杞 掉出"_s}));
+    // By name: 宁夏枸杞子, which only the newer run's query 枸杞子 lists, is new to the name; a
+    // keyword that moved and changed its count is both, and counted as both.
+    QCOMPARE(changeRows(changes),
+        (QStringList{u"枸杞子 排名变化、次数变化"_s, u"宁夏枸杞 排名变化"_s, u"宁夏枸杞子 新"_s,
+            u"枸杞茶 新"_s, u"黑枸杞 掉出"_s}));
+    QCOMPARE(changes->summaryLabel()->text(), u"新 2 · 掉出 1 · 排名变化 2 · 次数变化 1"_s);
+    QCOMPARE(changes->table()->model()->headerData(ChangeModel::NewPositionColumn, Qt::Horizontal),
+        u"现最佳排名"_s);
+
+    // By query: only the query both runs answered.
+    changes->viewBox()->setCurrentIndex(1);
+    QCOMPARE(changeRows(changes),
+        (QStringList{u"枸杞子 排名变化、次数变化"_s, u"宁夏枸杞 排名变化"_s, u"枸杞茶 新"_s,
+            u"黑枸杞 掉出"_s}));
+    QCOMPARE(
+        changes->summaryLabel()->text(), u"新 1 · 掉出 1 · 排名变化 2 · 次数变化 1，共 1 次查询"_s);
+
+    // One kind at a time, and sorted by a column.
+    changes->kindBox()->setCurrentIndex(changes->kindBox()->findText(u"次数变化"_s));
+    QCOMPARE(changeRows(changes), QStringList{u"枸杞子 排名变化、次数变化"_s});
+    changes->kindBox()->setCurrentIndex(0);
+    changes->viewBox()->setCurrentIndex(0);
+    changes->table()->sortByColumn(ChangeModel::OldPositionColumn, Qt::AscendingOrder);
+    QCOMPARE(changeRows(changes),
+        (QStringList{u"宁夏枸杞 排名变化"_s, u"枸杞子 排名变化、次数变化"_s, u"黑枸杞 掉出"_s,
+            u"宁夏枸杞子 新"_s, u"枸杞茶 新"_s}));
 
     // A keyword's place across the runs.
     QSignalSpy seen(window.get(), &WorkbenchWindow::sightingsShown);
-    const QModelIndex first = model->index(0, 1);
+    const QModelIndex second = changes->table()->model()->index(1, ChangeModel::KeywordColumn);
     QTest::mouseClick(changes->table()->viewport(), Qt::LeftButton, {},
-        changes->table()->visualRect(first).center());
+        changes->table()->visualRect(second).center());
     QVERIFY(seen.wait(5000));
     // Its place in each run that listed it (first place on top), and its count on the right.
     const ChartData &chart = changes->chart()->data();
@@ -294,6 +429,63 @@ void TestWorkbench::showsChanges()
     changes->minChangeBox()->setValue(50);
     QVERIFY(compared.wait(5000));
     QCOMPARE(changes->olderRun(), m_older);
+}
+
+void TestWorkbench::chartSaysWhatTheRowSays()
+{
+    // 桂圆干 stands first in the answers to 桂圆干 in both runs, but moves from 2 to 3 in those
+    // to 桂圆: by name it has not moved, by query 桂圆 it has.
+    const qint64 older = addRun({u"桂圆"_s},
+        {{u"桂圆"_s, {u"桂圆肉:5"_s, u"桂圆干:9"_s}},
+            {u"桂圆干"_s, {u"桂圆干:9"_s, u"桂圆干货:3"_s}}},
+        6, RunStatus::Finished);
+    const qint64 newer = addRun({u"桂圆"_s},
+        {{u"桂圆"_s, {u"桂圆肉:5"_s, u"桂圆茶:2"_s, u"桂圆干:9"_s}},
+            {u"桂圆干"_s, {u"桂圆干:9"_s, u"桂圆干货:3"_s}}},
+        5, RunStatus::Finished);
+    QVERIFY(older && newer);
+    const auto window = openOn(newer);
+    QVERIFY(window);
+    ChangesPanel *changes = window->changesPanel();
+    QCOMPARE(changeRows(changes), QStringList{u"桂圆茶 新"_s});
+    changes->viewBox()->setCurrentIndex(1);
+    QCOMPARE(changeRows(changes), (QStringList{u"桂圆茶 新"_s, u"桂圆干 排名变化"_s}));
+
+    QSignalSpy seen(window.get(), &WorkbenchWindow::sightingsShown);
+    QTableView *table = changes->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualRect(table->model()->index(1, ChangeModel::KeywordColumn)).center());
+    QVERIFY(seen.wait(5000));
+    QCOMPARE(changes->chart()->data().series.at(0).values, (QList<double>{2, 3}));
+    QVERIFY(changes->chart()->data().title.contains(u"查询“桂圆”"_s));
+
+    // By name, the chart draws the best place over the name's queries, as the row counts it.
+    changes->viewBox()->setCurrentIndex(0);
+    seen.clear();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+        table->visualRect(table->model()->index(0, ChangeModel::KeywordColumn)).center());
+    QVERIFY(seen.wait(5000));
+    QCOMPARE(changes->chart()->data().series.at(0).values, (QList<double>{2}));
+    QCOMPARE(changes->chart()->data().series.at(0).name, u"最佳排名"_s);
+
+    // Exported as shown: by query, in the table's order, places and counts as numbers.
+    changes->viewBox()->setCurrentIndex(1);
+    table->sortByColumn(ChangeModel::KeywordColumn, Qt::DescendingOrder);
+    const QString csv = QDir(m_dir.path()).filePath(u"changes.csv"_s);
+    QVERIFY(changes->exportCsv(csv));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+        QByteArray("\xEF\xBB\xBF")
+            + u"查询,关键词,变化,原排名,现排名,原次数,现次数,次数变化（%）\r\n"
+              u"桂圆,桂圆茶,新,,2,,2,\r\n"
+              u"桂圆,桂圆干,排名变化,2,3,9,9,\r\n"_s.toUtf8());
+    const QString xlsx = QDir(m_dir.path()).filePath(u"changes.xlsx"_s);
+    QVERIFY(changes->exportXlsx(xlsx));
+    const QList<QStringList> cells = test::xlsxCells(xlsx);
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells[2],
+        (QStringList{u"桂圆"_s, u"桂圆干"_s, u"排名变化"_s, u"2"_s, u"3"_s, u"9"_s, u"9"_s}));
 }
 
 void TestWorkbench::deleteAsksThenRemoves_data()
@@ -337,7 +529,7 @@ void TestWorkbench::savedDictionaryRecountsRoots()
     QVERIFY(window);
     QVERIFY(!columnTexts(window->rootsPanel()->table()->model(), 0).contains(u"宁夏枸杞"_s));
     QSignalSpy recounted(window.get(), &WorkbenchWindow::rootsRecounted);
-    window->rootsPanel()->dictionaryButton()->click();
+    window->rootsPanel()->dictionaryAction()->trigger();
     auto *editor = window->findChild<WordListEditor *>();
     QVERIFY(editor);
     editor->edit()->appendPlainText(u"宁夏枸杞"_s);
@@ -411,7 +603,7 @@ void TestWorkbench::opensFromMiningPage()
     MiningPage page;
     page.setHistory(&history);
     auto *launcher = new WorkbenchLauncher(&page, &history);
-    page.namesEdit()->setPlainText(u"枸杞"_s);
+    test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
     page.show();
     QTRY_VERIFY(launcher->button()->isEnabled());
     QVERIFY(!launcher->window());
@@ -438,6 +630,46 @@ void TestWorkbench::opensFromMiningPage()
     QCOMPARE(launcher->window()->size(), QSize(1000, 640));
     QTRY_COMPARE(launcher->window()->splitter()->sizes(), sizes);
     launcher->window()->close();
+}
+
+// The window cannot record into the file, and the workbench, which only reads, shows it.
+void TestWorkbench::opensAHistoryThatCannotBeWritten()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("write-protected folders and symbolic links are a POSIX case");
+#else
+    // A copy in a write-protected folder of its own; for root, whom permissions do not hold back,
+    // its log cannot be made either: its place is under a folder that does not exist.
+    const QString folder = QDir(m_dir.path()).filePath(u"protected"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString copy = folder + u"/history.sqlite3"_s;
+    QVERIFY(QFile::copy(m_path, copy));
+    QVERIFY(QFile::link(folder + u"/missing/log"_s, copy + u"-wal"_s));
+    QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    m_path = copy;
+    useHistoryFile();
+    {
+        WindowHistory history;
+        MiningPage page;
+        page.setHistory(&history);
+        auto *launcher = new WorkbenchLauncher(&page, &history);
+        test::control<QPlainTextEdit>(&page, "c.namesEdit")->setPlainText(u"枸杞"_s);
+        page.show();
+        QTRY_VERIFY(launcher->button()->isEnabled());
+        QVERIFY(!history.store());
+        launcher->button()->click();
+        WorkbenchWindow *window = launcher->window();
+        QVERIFY(window);
+        QSignalSpy shown(window, &WorkbenchWindow::runShown);
+        QVERIFY(shown.wait(5000));
+        QCOMPARE(window->shownRun(), m_newer);
+        QCOMPARE(window->keywordTable()->model()->rowCount(), 4);
+        window->close();
+    }
+    QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
 }
 
 void TestWorkbench::continuesInterruptedRun()
@@ -489,5 +721,6 @@ void TestWorkbench::continuesInterruptedRun()
     window->close();
 }
 
-QTEST_MAIN(TestWorkbench)
+// A screen larger than the workbench's saved sizes.
+QUEYU_TEST_MAIN_ON_SCREEN(TestWorkbench, 1280, 1024)
 #include "TestWorkbench.moc"
