@@ -75,9 +75,13 @@ void appendOnce(QStringList *seeds, const QString &seed)
     }
 }
 
-// The keywords of the run in the history, of the name chosen.
+// Every listing's keyword with the query it answered, kept for learning words.
+using Listed = QList<std::pair<QString, QString>>;
+
+// The keywords of the run in the history, of the name chosen; each listing in *listed too,
+// when not null.
 std::optional<QList<KeywordHeat>> historyKeywords(
-    const AnalysisInputSettings &settings, QString *source)
+    const AnalysisInputSettings &settings, QString *source, Listed *listed)
 {
     const std::unique_ptr<HistoryReader> store = openHistoryToRead(settings.databasePath);
     if (!store)
@@ -113,6 +117,8 @@ std::optional<QList<KeywordHeat>> historyKeywords(
             for (const Suggestion &suggestion : std::as_const(answer.suggestions)) {
                 KeywordListing one = listing(suggestion.keyword, ++position, suggestion.count);
                 one.suffix = suffix;
+                if (listed)
+                    listed->append({suggestion.keyword, answer.query.query});
                 tally.add(one, index);
             }
             ++index;
@@ -153,9 +159,9 @@ constexpr qsizetype kBatchLines = 1 << 14;
 constexpr int kParsingThreads = 8;
 
 // The keywords of a file of ours, of the name chosen: each row its own answer, a keyword with
-// the place it had in the answer that found it first.
+// the place it had in the answer that found it first; each row in *listed too, when not null.
 std::optional<QList<KeywordHeat>> fileKeywords(
-    const AnalysisInputSettings &settings, QString *source)
+    const AnalysisInputSettings &settings, QString *source, Listed *listed)
 {
     const QString &path = settings.fromPath;
     const QString shown = quoted(QDir::toNativeSeparators(path));
@@ -189,6 +195,8 @@ std::optional<QList<KeywordHeat>> fileKeywords(
                 || (!settings.seed.isEmpty() && normalForm(row.seed) == normalForm(name))) {
                 KeywordListing one = listing(row.keyword, row.position, row.count);
                 one.suffix = expansionSuffix(row.seed, row.query, row.level);
+                if (listed)
+                    listed->append({row.keyword, row.query});
                 tally.add(one, index++);
             }
             row = MinedKeyword(); // its texts live on in the keyword, the rest goes now
@@ -438,12 +446,14 @@ std::optional<AnalysisInput> loadAnalysisInput(const AnalysisInputSettings &sett
 
     AnalysisInput input;
     std::optional<QList<KeywordHeat>> keywords = settings.fromPath.isEmpty()
-        ? historyKeywords(settings, &input.source)
-        : fileKeywords(settings, &input.source);
+        ? historyKeywords(settings, &input.source, settings.withQueries ? &input.listed : nullptr)
+        : fileKeywords(settings, &input.source, settings.withQueries ? &input.listed : nullptr);
     if (!keywords)
         return std::nullopt;
     input.keywords = std::move(*keywords);
-    input.cutter = WordCutter(WordDictionary::builtIn(), shippedLexicon().united(*userWords));
+    const Lexicon lexicon = shippedLexicon().united(*userWords);
+    input.cutter = WordCutter(WordDictionary::builtIn(), lexicon);
+    input.lexiconWords = lexicon.words();
     input.stopWords = *stopWords;
     input.banned = shippedWordList(ShippedWordList::Banned);
     return input;

@@ -28,11 +28,12 @@ struct AnalysisInputSettings
     QStringList names; // the run's names (cleaned as mining names are); empty with run or fromPath
     qint64 runId = 0;  // --run: this run instead of the latest of the names
     QString fromPath;  // --from: a tsv, csv or jsonl file of ours instead of the history
-    QString databasePath;  // --database; empty: HistoryFile::defaultPath()
-    QString userDictPath;  // --user-dict: instead of the window's user dictionary
-    QString stopWordsPath; // --stop-words: instead of the window's (or the shipped) stop words
-    QString seed;          // --seed: the keywords of this name of the run
-    bool wholeRun = false; // --whole-run: the keywords of every name of the run
+    QString databasePath;     // --database; empty: HistoryFile::defaultPath()
+    QString userDictPath;     // --user-dict: instead of the window's user dictionary
+    QString stopWordsPath;    // --stop-words: instead of the window's (or the shipped) stop words
+    QString seed;             // --seed: the keywords of this name of the run
+    bool wholeRun = false;    // --whole-run: the keywords of every name of the run
+    bool withQueries = false; // keep every listing's query (AnalysisInput::listed), to learn words
 };
 
 // The options both commands take, added to their parser and read back from it.
@@ -82,6 +83,9 @@ struct AnalysisInput
     queyu::WordCutter cutter{queyu::WordDictionary()};
     queyu::WordList stopWords;
     queyu::WordList banned;
+    queyu::WordList lexiconWords; // the words the cutter keeps whole: the lexicon's and the user's
+    // With AnalysisInputSettings::withQueries: every listing's keyword with the query it answered.
+    QList<std::pair<QString, QString>> listed;
 };
 
 // Reads the history or the file and the word lists. The keywords are those of one name: --seed,

@@ -2,11 +2,16 @@
 
 #include "CutWriter.h"
 #include "Messages.h"
+#include "NewWordDiscovery.h"
+#include "NewWordWriter.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
 #include "Terminal.h"
+#include "UserWordLists.h"
+#include "WordListAppend.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 namespace queyu {
 
@@ -24,6 +29,12 @@ struct OptionTable
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         CutCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
+    QCommandLineOption learn{QStringLiteral("learn"),
+        CutCommand::tr("List the new words the keywords suggest (strings they use as words "
+                       "that no dictionary has) instead of the cuts.")};
+    QCommandLineOption accept{QStringLiteral("accept"),
+        CutCommand::tr("Add the words given (instead of names) to the user dictionary, or to "
+                       "--user-dict FILE.")};
     QCommandLineOption help{
         {QStringLiteral("h"), QStringLiteral("help")}, CutCommand::tr("Show this help and exit.")};
 
@@ -31,7 +42,8 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         input.addTo(parser);
-        for (const QCommandLineOption *option : {&format, &csvSafe, &csvRaw, &output, &help})
+        for (const QCommandLineOption *option :
+            {&format, &csvSafe, &csvRaw, &output, &learn, &accept, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             CutCommand::tr("The names of the run whose keywords to cut."),
@@ -39,13 +51,50 @@ struct OptionTable
     }
 };
 
+// cut --accept WORD...: the words, and the dictionary they go to; nothing else may be given.
+CutSettingsReading readAcceptSettings(
+    const QCommandLineParser &parser, const OptionTable &table, CutSettings settings)
+{
+    CutSettingsReading reading;
+    for (const QCommandLineOption *other :
+        {&table.input.run, &table.input.from, &table.input.database, &table.input.stopWords,
+            &table.input.seed, &table.input.wholeRun, &table.format, &table.csvSafe, &table.csvRaw,
+            &table.output, &table.learn}) {
+        if (parser.isSet(*other)) {
+            reading.error = CutCommand::tr("--accept adds words to the user dictionary; give "
+                                           "no --%1 with it")
+                                .arg(other->names().constLast());
+            return reading;
+        }
+    }
+    for (const QString &word : parser.positionalArguments()) {
+        if (!word.trimmed().isEmpty())
+            settings.acceptWords.append(word.trimmed());
+    }
+    if (settings.acceptWords.isEmpty()) {
+        reading.error = CutCommand::tr("--accept needs the words to add");
+        return reading;
+    }
+    if (parser.isSet(table.input.userDict)) {
+        settings.input.userDictPath = parser.value(table.input.userDict);
+        if (settings.input.userDictPath.isEmpty()) {
+            reading.error = CutCommand::tr("--user-dict takes a file name, not an empty text");
+            return reading;
+        }
+    }
+    settings.accept = true;
+    reading.settings = std::move(settings);
+    return reading;
+}
+
 } // namespace
 
 QList<QCommandLineOption> CutCommand::options()
 {
     const OptionTable table;
     return table.input.options()
-        + QList{table.format, table.csvSafe, table.csvRaw, table.output, table.help};
+        + QList{table.format, table.csvSafe, table.csvRaw, table.output, table.learn, table.accept,
+            table.help};
 }
 
 CutSettingsReading readCutSettings(const CommandInput &input)
@@ -54,9 +103,17 @@ CutSettingsReading readCutSettings(const CommandInput &input)
     const OptionTable table;
     QCommandLineParser parser;
     CutSettings settings;
-    if (!readAnalysisCommandLine(
-            input, table, parser, QStringLiteral("cut"), &settings, &reading.error))
+    table.addTo(parser);
+    if (!decodeAndParse(parser, input.arguments, &reading.error))
         return reading;
+    settings.help = parser.isSet(table.help);
+    if (!settings.help && parser.isSet(table.accept))
+        return readAcceptSettings(parser, table, std::move(settings));
+    if (!settings.help
+        && !table.input.read(parser, QStringLiteral("cut"), &settings.input, &reading.error))
+        return reading;
+    settings.learn = parser.isSet(table.learn);
+    settings.input.withQueries = settings.learn;
     if (settings.help) {
         reading.settings = settings;
         return reading;
@@ -96,6 +153,10 @@ CutSettingsReading readCutSettings(const CommandInput &input)
         if (!reading.error.isEmpty())
             return reading;
     }
+    if (settings.workbook && settings.learn) {
+        reading.error = CutCommand::tr("--learn writes text, tsv, csv or jsonl, not xlsx");
+        return reading;
+    }
     if (settings.workbook) {
         reading.error = workbookOutputProblem(settings.outputPath);
         if (!reading.error.isEmpty())
@@ -113,9 +174,13 @@ int CutCommand::execute()
 {
     if (m_settings.help)
         return writeWholeOutput({}, helpText().toUtf8());
+    if (m_settings.accept)
+        return acceptWords();
     std::optional<AnalysisInput> input = loadAnalysisInput(m_settings.input);
     if (!input)
         return kUsageError;
+    if (m_settings.learn)
+        return writeNewWordsOf(*input);
     const RootWordTable table = rootWordsOf(std::move(*input));
     if (m_settings.workbook) {
         QString error;
@@ -135,6 +200,65 @@ int CutCommand::execute()
     QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
     out += writeCutKeywords(table, m_settings.format, options);
     return writeWholeOutput(m_settings.outputPath, out, table.keywords.size());
+}
+
+int CutCommand::writeNewWordsOf(const AnalysisInput &input)
+{
+    NewWordDiscovery discovery;
+    for (const auto &[keyword, query] : input.listed)
+        discovery.add(keyword, query);
+    const QList<NewWord> words
+        = discovery.proposals(KnownWords(WordDictionary::builtIn(), input.lexiconWords));
+    const OutputTarget target = inspectOutput(m_settings.outputPath);
+    MinedKeywordWriterOptions options;
+    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
+    options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
+    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    out += writeNewWords(words, m_settings.format, options);
+    return writeWholeOutput(m_settings.outputPath, out, words.size());
+}
+
+int CutCommand::acceptWords()
+{
+    const QString path = m_settings.input.userDictPath.isEmpty()
+        ? userWordListPath(kUserDictionaryFileName)
+        : m_settings.input.userDictPath;
+    const WordListAppending appending = appendToWordListFile(path, m_settings.acceptWords);
+    if (!appending.error.isEmpty()) {
+        reportLine(CutCommand::tr("cannot add to the user dictionary: %1").arg(appending.error));
+        return kOutputFailed;
+    }
+    const QString file = quoted(QDir::toNativeSeparators(path));
+    QString said = appending.added.isEmpty()
+        ? CutCommand::tr("%1 has every word given already").arg(file)
+        : CutCommand::tr("added %n word(s) to %1: %2", nullptr, int(appending.added.size()))
+              .arg(file, appending.added.join(QStringLiteral(", ")));
+    reportLine(said);
+    return 0;
+}
+
+QString CutCommand::learningHelp()
+{
+    return CutCommand::tr(R"TEXT(
+New words (--learn): strings that the keywords use as words although no dictionary,
+lexicon or user dictionary has them (brands, product lines, new product words). Each
+distinct keyword counts once, with the text of the queries that listed it taken out
+(every answer repeats its query). A string of 2 to 6 characters is proposed when at
+least 3 keywords (and one in 10 000 of the keywords), listed by at least 3 queries, hold
+it; when its parts occur together far more often than chance (cohesion: the least
+pointwise mutual information over its splits, at least 2); and when the characters
+before it and after it vary (freedom: the smaller branching entropy of its two sides, at
+least 1.2). Phrases of known words and pieces of longer known words are left out.
+Formats: text, or tsv, csv, jsonl with the columns word, keywords, queries, cohesion,
+freedom. Proposals change no cut: "cut --accept WORD..." adds words to the user
+dictionary (the window's user-dict.txt, or --user-dict FILE), each once, keeping the
+file's other lines; it exits with 0 when the words are in the dictionary, 4 when it
+cannot be written.
+
+  %1 cut 连衣裙 --learn
+  %1 cut --accept 鸾翎 雀羽杯
+)TEXT")
+        .arg(programName());
 }
 
 QString CutCommand::helpText()
@@ -168,7 +292,7 @@ Examples:
   %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
 )TEXT")
               .arg(programName())
-        + u'\n' + spreadsheetFileHelp();
+        + learningHelp() + u'\n' + spreadsheetFileHelp();
 }
 
 } // namespace queyu

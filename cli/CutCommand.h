@@ -20,7 +20,10 @@ struct CutSettings
     bool workbook = false; // --format xlsx: an Excel workbook instead of format (needs outputPath)
     bool csvSafe = false;
     bool csvRaw = false;
-    QString outputPath; // empty: standard output
+    QString outputPath;  // empty: standard output
+    bool learn = false;  // --learn: the new words the keywords suggest instead of the cuts
+    bool accept = false; // --accept: add acceptWords to the user dictionary, read no keywords
+    QStringList acceptWords;
 };
 
 struct CutSettingsReading
@@ -40,16 +43,22 @@ class CutCommand
 public:
     explicit CutCommand(const CutSettings &settings);
 
-    // Writes the keywords with their words. Returns 0; 2 when the keywords or a word list cannot
-    // be read; 4 when the output cannot be written (141 when the reader of standard output went
-    // away).
+    // Writes the keywords with their words, or (--learn) the new words they suggest, or
+    // (--accept) adds words to the user dictionary. Returns 0; 2 when the keywords or a word list
+    // cannot be read; 4 when the output or the dictionary cannot be written (141 when the reader
+    // of standard output went away).
     int execute();
 
     static QString helpText();
     // Every option the command takes, to tell an option's value from the command word.
     static QList<QCommandLineOption> options();
+    // The part of the help on --learn and --accept.
+    static QString learningHelp();
 
 private:
+    int writeNewWordsOf(const AnalysisInput &input);
+    int acceptWords();
+
     CutSettings m_settings;
 };
 

@@ -115,8 +115,13 @@ void KeywordTable::createControls()
     m_table->setSortingEnabled(true);
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         const QModelIndex source = m_proxy->mapToSource(index);
-        if (source.isValid())
-            emit keywordChosen(m_model->rows().at(source.row()).keyword);
+        if (!source.isValid())
+            return;
+        const QString &keyword = m_model->rows().at(source.row()).keyword;
+        if (source.column() == MinedKeywordModel::WordsColumn)
+            emit cutChosen(keyword);
+        else
+            emit keywordChosen(keyword);
     });
     // Ctrl+C copies the selected rows, not only the current cell as the view would.
     m_table->installEventFilter(this);
@@ -155,15 +160,17 @@ void KeywordTable::showAnalysisColumns()
 {
     m_model->setAnalysisColumns(true);
     QHeaderView *header = m_table->horizontalHeader();
-    const int order[] = {int(KeywordTableColumn::Keyword), int(KeywordTableColumn::Count),
-        MinedKeywordModel::HeatColumn, MinedKeywordModel::AppearancesColumn,
-        MinedKeywordModel::BestPositionColumn, int(KeywordTableColumn::Level),
-        int(KeywordTableColumn::Query), MinedKeywordModel::NewColumn};
+    const int order[] = {int(KeywordTableColumn::Keyword), MinedKeywordModel::WordsColumn,
+        int(KeywordTableColumn::Count), MinedKeywordModel::HeatColumn,
+        MinedKeywordModel::AppearancesColumn, MinedKeywordModel::BestPositionColumn,
+        int(KeywordTableColumn::Level), int(KeywordTableColumn::Query),
+        MinedKeywordModel::NewColumn};
     for (int visual = 0; visual < int(std::size(order)); ++visual)
         header->moveSection(header->visualIndex(order[visual]), visual);
     header->resizeSection(MinedKeywordModel::HeatColumn, 60);
     header->resizeSection(MinedKeywordModel::AppearancesColumn, 40);
     header->resizeSection(MinedKeywordModel::BestPositionColumn, 60);
+    header->resizeSection(MinedKeywordModel::WordsColumn, 230);
 }
 
 void KeywordTable::setExportName(const QString &name)

@@ -36,7 +36,8 @@ public:
     // Opens the folder of an export when the user asks to; the desktop's by default.
     void setLinkOpener(LinkOpener opener);
 
-    // Shows the model's analysis columns 热度, 出现, 最佳排名 between 次数 and 层级.
+    // Shows the model's analysis columns: 分词 after 关键词, 热度, 出现, 最佳排名 between 次数 and
+    // 层级.
     void showAnalysisColumns();
 
     // The rows the table shows, in its order, and their 新 marks.
@@ -66,8 +67,10 @@ public:
     QTableView *table() const { return m_table; }
 
 signals:
-    // A keyword was double-clicked.
+    // A keyword was double-clicked (but on its 分词).
     void keywordChosen(const QString &keyword);
+    // A keyword's 分词 was double-clicked.
+    void cutChosen(const QString &keyword);
     // What a copy or an export did, or why it failed, in a sentence for the user.
     void said(const QString &text);
 

@@ -18,7 +18,7 @@ int MinedKeywordModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_analysis ? BestPositionColumn + 1 : NewColumn + 1;
+    return m_analysis ? WordsColumn + 1 : NewColumn + 1;
 }
 
 QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
@@ -61,6 +61,14 @@ QVariant MinedKeywordModel::data(const QModelIndex &index, int role) const
 
 QVariant MinedKeywordModel::analysisData(int row, int column, int role) const
 {
+    if (column == WordsColumn) {
+        if (role == Qt::ToolTipRole && row < m_cuts.size())
+            return QStringLiteral("%1\n切错了？双击这里，或右键选“加入我的词典…”")
+                .arg(m_cuts[row].join(QStringLiteral(" | ")));
+        if (role != Qt::DisplayRole && role != SortRole)
+            return {};
+        return m_cuts.value(row).join(QStringLiteral(" | "));
+    }
     if (row >= m_heat.size())
         return {};
     const KeywordHeat &heat = m_heat[row];
@@ -96,13 +104,15 @@ QVariant MinedKeywordModel::headerData(int section, Qt::Orientation orientation,
             QStringLiteral("这个词在各次查询结果中排名的倒数之和（第 1 名算 1，第 2 名算 0.5……），"
                            "越大越常被推荐"),
             QStringLiteral("有多少次查询的结果列出了这个词"),
-            QStringLiteral("这个词在查询结果中最靠前的位置")};
+            QStringLiteral("这个词在查询结果中最靠前的位置"),
+            QStringLiteral(
+                "关键词切成的词，词根和标题都用它们；切错了就双击它，或右键“加入我的词典…”")};
         return tips.at(section);
     }
     if (role != Qt::DisplayRole)
         return {};
-    static const QStringList analysis{
-        QStringLiteral("热度"), QStringLiteral("出现"), QStringLiteral("最佳排名")};
+    static const QStringList analysis{QStringLiteral("热度"), QStringLiteral("出现"),
+        QStringLiteral("最佳排名"), QStringLiteral("分词")};
     if (section > NewColumn)
         return analysis.at(section - HeatColumn);
     return section == NewColumn ? keywordTableNewMark() : keywordTableHeader().at(section);
@@ -144,7 +154,15 @@ void MinedKeywordModel::setRows(
     m_fresh = fresh;
     m_fresh.resize(m_rows.size(), false);
     m_heat = heat.size() == rows.size() ? heat : QList<KeywordHeat>();
+    m_cuts.clear();
     endResetModel();
+}
+
+void MinedKeywordModel::setCuts(const QList<QStringList> &cuts)
+{
+    m_cuts = cuts.size() == m_rows.size() ? cuts : QList<QStringList>();
+    if (m_analysis && !m_rows.isEmpty())
+        emit dataChanged(index(0, WordsColumn), index(int(m_rows.size()) - 1, WordsColumn));
 }
 
 } // namespace queyu

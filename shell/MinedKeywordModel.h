@@ -16,7 +16,8 @@ namespace queyu {
 //
 // With the analysis columns on, each row also has its heat (KeywordHeat): 热度, 出现 and 最佳排名
 // follow 新 (a view puts them where it wants them); the largest heat and appearances, the best
-// place sort first.
+// place sort first. Then 分词: the words the keyword is cut into, joined by " | ", once given
+// (setCuts()).
 class MinedKeywordModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     static constexpr int HeatColumn = 5;
     static constexpr int AppearancesColumn = 6;
     static constexpr int BestPositionColumn = 7;
+    static constexpr int WordsColumn = 8;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -49,6 +51,12 @@ public:
     void setRows(
         const MinedKeywordList &rows, const QList<bool> &fresh, const QList<KeywordHeat> &heat);
 
+    // Sets the words of each row's keyword (one list a row; others leave 分词 empty), keeping
+    // the rows, their order and the selection.
+    void setCuts(const QList<QStringList> &cuts);
+    // The words of the row's keyword; empty when none were given.
+    QStringList cut(int row) const { return m_cuts.value(row); }
+
     const MinedKeywordList &rows() const { return m_rows; }
     // The 新 marks, one a row.
     const QList<bool> &marks() const { return m_fresh; }
@@ -63,6 +71,7 @@ private:
     MinedKeywordList m_rows;
     QList<bool> m_fresh;       // one a row
     QList<KeywordHeat> m_heat; // one a row, or none
+    QList<QStringList> m_cuts; // one a row, or none
     bool m_analysis = false;
 
     QVariant analysisData(int row, int column, int role) const;

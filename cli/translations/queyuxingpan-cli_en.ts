@@ -2,6 +2,16 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>CutCommand</name>
+    <message numerus="yes">
+        <source>added %n word(s) to %1: %2</source>
+        <translation>
+            <numerusform>added %n word to %1: %2</numerusform>
+            <numerusform>added %n words to %1: %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>HistoryDiffWriter</name>
     <message numerus="yes">
         <source>%n query(s) not answered in run %1: not compared

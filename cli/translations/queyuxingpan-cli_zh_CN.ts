@@ -97,18 +97,6 @@ csv 或 jsonl 文件），而不是历史。</translation>
         <translation>%1 中没有哪次运行查询过这些名称并得到回复</translation>
     </message>
     <message>
-        <source>%1 is larger than %2: no file of keywords this program wrote</source>
-        <translation>%1 大于 %2，不是本程序写出的关键词文件</translation>
-    </message>
-    <message>
-        <source>%1, line %2: longer than %3, which no row this program writes is</source>
-        <translation>%1，第 %2 行：超过 %3，本程序写出的行不会这么长</translation>
-    </message>
-    <message>
-        <source>%1: the file is not UTF-8 text</source>
-        <translation>%1：文件不是 UTF-8 文本</translation>
-    </message>
-    <message>
         <source>Keep the words of FILE (one a line: brands, model numbers) whole, instead of the window&apos;s user dictionary.</source>
         <translation>切词时保持 FILE 中的词完整（每行一个：品牌、型号），代替窗口的“我的词典”。</translation>
     </message>
@@ -184,6 +172,18 @@ lexicon, 违禁 for words that Chinese advertising law forbids in listings (最,
     <message>
         <source>%1, name %2</source>
         <translation>%1，名称 %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2: no file of keywords this program wrote</source>
+        <translation>%1 大于 %2，不是本程序写出的关键词文件</translation>
+    </message>
+    <message>
+        <source>%1, line %2: longer than %3, which no row this program writes is</source>
+        <translation>%1，第 %2 行：超过 %3，本程序写出的行不会这么长</translation>
+    </message>
+    <message>
+        <source>%1: the file is not UTF-8 text</source>
+        <translation>%1：文件不是 UTF-8 文本</translation>
     </message>
 </context>
 <context>
@@ -348,6 +348,80 @@ Examples:
   %1 cut 连衣裙
   %1 cut --from 连衣裙.tsv --format jsonl
   %1 cut 连衣裙 --user-dict 我的词典.txt --format xlsx --output 连衣裙-分词.xlsx
+</translation>
+    </message>
+    <message>
+        <source>List the new words the keywords suggest (strings they use as words that no dictionary has) instead of the cuts.</source>
+        <translation>列出关键词里发现的新词（关键词当作词来用、但词典里没有的字串），而不是分词。</translation>
+    </message>
+    <message>
+        <source>Add the words given (instead of names) to the user dictionary, or to --user-dict FILE.</source>
+        <translation>把给出的词（代替名称）加入我的词典，或加入 --user-dict FILE。</translation>
+    </message>
+    <message>
+        <source>--accept adds words to the user dictionary; give no --%1 with it</source>
+        <translation>--accept 是把词加入我的词典；不要同时给出 --%1</translation>
+    </message>
+    <message>
+        <source>--accept needs the words to add</source>
+        <translation>--accept 需要给出要加入的词</translation>
+    </message>
+    <message>
+        <source>--user-dict takes a file name, not an empty text</source>
+        <translation>--user-dict 需要一个文件名，不能是空文本</translation>
+    </message>
+    <message>
+        <source>--learn writes text, tsv, csv or jsonl, not xlsx</source>
+        <translation>--learn 只输出 text、tsv、csv 或 jsonl，不输出 xlsx</translation>
+    </message>
+    <message>
+        <source>cannot add to the user dictionary: %1</source>
+        <translation>无法加入我的词典：%1</translation>
+    </message>
+    <message>
+        <source>%1 has every word given already</source>
+        <translation>%1 里已经有给出的每个词</translation>
+    </message>
+    <message numerus="yes">
+        <source>added %n word(s) to %1: %2</source>
+        <translation>
+            <numerusform>已把 %n 个词加入 %1：%2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>
+New words (--learn): strings that the keywords use as words although no dictionary,
+lexicon or user dictionary has them (brands, product lines, new product words). Each
+distinct keyword counts once, with the text of the queries that listed it taken out
+(every answer repeats its query). A string of 2 to 6 characters is proposed when at
+least 3 keywords (and one in 10 000 of the keywords), listed by at least 3 queries, hold
+it; when its parts occur together far more often than chance (cohesion: the least
+pointwise mutual information over its splits, at least 2); and when the characters
+before it and after it vary (freedom: the smaller branching entropy of its two sides, at
+least 1.2). Phrases of known words and pieces of longer known words are left out.
+Formats: text, or tsv, csv, jsonl with the columns word, keywords, queries, cohesion,
+freedom. Proposals change no cut: &quot;cut --accept WORD...&quot; adds words to the user
+dictionary (the window&apos;s user-dict.txt, or --user-dict FILE), each once, keeping the
+file&apos;s other lines; it exits with 0 when the words are in the dictionary, 4 when it
+cannot be written.
+
+  %1 cut 连衣裙 --learn
+  %1 cut --accept 鸾翎 雀羽杯
+</source>
+        <translation>
+新词（--learn）：关键词当作词来用、但词典、词库和我的词典里都没有的字串（品牌、
+产品线、新品名）。每个不同的关键词只算一次，并去掉列出它的查询本身的文字（每个结果都会
+重复它的查询）。2 到 6 个字的字串，满足以下条件才会列出：至少 3 个关键词（且不少于全部
+关键词的万分之一）含有它，这些关键词至少来自 3 个查询；它的各部分连在一起的次数远多于
+偶然（凝固度：各种切分中最小的点互信息，至少 2）；它前后出现的字足够多样（自由度：左右
+两侧分支熵中较小的一个，至少 1.2）。由已知词拼成的词组、较长已知词的片段不会列出。
+格式：text，或 tsv、csv、jsonl，列为 word、keywords、queries、cohesion、freedom。
+列出的新词不会改变分词：“cut --accept 词...” 把词加入我的词典（窗口的 user-dict.txt，
+或 --user-dict FILE），每个词只加一次，文件中的其他行保持不变；词已在词典中时退出状态为
+0，词典无法写入时为 4。
+
+  %1 cut 连衣裙 --learn
+  %1 cut --accept 鸾翎 雀羽杯
 </translation>
     </message>
 </context>
@@ -1344,11 +1418,6 @@ Examples:
 10 秒没有进展也算失败。</translation>
     </message>
     <message>
-        <source>Try a request again up to N times after a transport failure, a 5xx status or a reply that is not suggestions (default 1; 0: send it once); a refused request goes back in line without using up a retry.</source>
-        <translation>传输失败、5xx 状态或回复不是推荐词后，同一请求最多重试 N 次
-（默认 1；0：只发一次）；被拒绝的请求重新排队，不占重试次数。</translation>
-    </message>
-    <message>
         <source>Before the first retry of a request wait a random time below MS milliseconds, below twice that before the second, and so on, up to 30 s (default 500); when the service asks for a wait (Retry-After), wait that long instead.</source>
         <translation>请求第一次重试前等待一个小于 MS 毫秒的随机时间，
 第二次前小于它的两倍，依此类推，
@@ -1516,6 +1585,11 @@ dot 或 xlsx（默认 lines）；见下面的“格式”。</translation>
     <message>
         <source>no file named %1; did you mean %2?</source>
         <translation>没有名为 %1 的文件；您是不是要用 %2？</translation>
+    </message>
+    <message>
+        <source>Try a request again up to N times after a transport failure, a 5xx status or a reply that is not suggestions (default 1; 0: send it once); a refused request goes back in line without using up a retry.</source>
+        <translation>传输失败、5xx 状态或回复不是推荐词后，同一请求最多重试 N 次
+（默认 1；0：只发一次）；被拒绝的请求重新排队，不占重试次数。</translation>
     </message>
     <message>
         <source>
@@ -1762,6 +1836,34 @@ Windows 工具保存的 GBK；行以 LF、CRLF 或 CR 结束）；第一行的�
     <message>
         <source>not a tsv, csv or jsonl file of queyuxingpan-cli (it starts with no header line of one: seed, query, level, position, keyword, count)</source>
         <translation>不是 queyuxingpan-cli 写出的 tsv、csv 或 jsonl 文件（开头没有这样的列名行：seed, query, level, position, keyword, count）</translation>
+    </message>
+</context>
+<context>
+    <name>NewWordWriter</name>
+    <message>
+        <source>keywords</source>
+        <comment>column heading</comment>
+        <translation>关键词</translation>
+    </message>
+    <message>
+        <source>queries</source>
+        <comment>column heading</comment>
+        <translation>查询</translation>
+    </message>
+    <message>
+        <source>cohesion</source>
+        <comment>column heading</comment>
+        <translation>凝固度</translation>
+    </message>
+    <message>
+        <source>freedom</source>
+        <comment>column heading</comment>
+        <translation>自由度</translation>
+    </message>
+    <message>
+        <source>word</source>
+        <comment>column heading</comment>
+        <translation>词</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "HistoryWriter.h"
 #include "KeywordTable.h"
 #include "MinedKeywordModel.h"
+#include "NewWordsPanel.h"
 #include "RadarPanel.h"
 #include "RootsByData.h"
 #include "RootsPanel.h"
@@ -24,6 +25,7 @@
 #include "WindowSettings.h"
 #include "WordListEditor.h"
 #include "WorkbenchTasks.h"
+#include "WorkbenchWords.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,10 +129,12 @@ void WorkbenchWindow::createControls()
     m_changes = new ChangesPanel(this);
     m_blue = new BluePanel(this);
     m_radar = new RadarPanel(m_historyPath, this);
+    m_newWords = new NewWordsPanel(this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(m_roots, QStringLiteral("词根"));
+    m_tabs->addTab(m_newWords, QStringLiteral("发现的新词"));
     m_tabs->addTab(m_changes, QStringLiteral("变化"));
     m_tabs->addTab(m_blue, QStringLiteral("蓝海词"));
     m_tabs->addTab(m_radar, QStringLiteral("雷达"));
@@ -209,6 +213,10 @@ void WorkbenchWindow::createControls()
         });
     connect(m_radar, &RadarPanel::rootChosen, this,
         [this](const QString &word) { m_keywords->filterEdit()->setText(word); });
+    m_words = new WorkbenchWords(m_tasks.get(), m_keywords, m_newWords, this);
+    connect(m_words, &WorkbenchWords::said, this, &WorkbenchWindow::say);
+    connect(m_words, &WorkbenchWords::counted, this, &WorkbenchWindow::wordsCounted);
+    connect(m_words, &WorkbenchWords::dictionaryChanged, this, &WorkbenchWindow::recount);
 
     m_follower = new HistoryFollower(m_historyPath, m_tasks.get(), this);
     connect(m_follower, &HistoryFollower::runsChanged, this, &WorkbenchWindow::followRuns);
@@ -353,6 +361,7 @@ void WorkbenchWindow::showContents(RunContents contents)
         m_follower->setShownRun({});
         m_keywords->model()->clear();
         m_roots->setRun(0, {});
+        m_words->clear();
         say(contents.error);
         return;
     }
@@ -378,6 +387,7 @@ void WorkbenchWindow::showContents(RunContents contents)
     m_changes->setExportName(name);
     m_keywords->model()->setRows(contents.rows, contents.marks, contents.heat);
     m_roots->setRun(m_run.id, std::move(contents.roots));
+    m_words->count(m_heat);
     if (again) {
         keywordPlace.restoreIn(m_keywords->table());
         rootPlace.restoreIn(m_roots->table());
@@ -497,6 +507,7 @@ bool WorkbenchWindow::deleteRun(qint64 runId)
         m_roots->setNames({});
         m_keywords->model()->clear();
         m_roots->setRun(0, {});
+        m_words->clear();
         m_changes->setEarlierRuns({}, 0);
     }
     m_roots->titlePanel()->forgetRun(runId);
@@ -511,8 +522,24 @@ void WorkbenchWindow::editWordList(bool dictionary)
             dictionary ? userDictionaryPath() : stopWordsPath(), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     connect(editor, &QDialog::accepted, this,
-        [this] { countRootsAgain(QStringLiteral("词表已保存，词根已重新计算")); });
+        [this] { recount(QStringLiteral("词表已保存，词根已重新计算")); });
     editor->open();
+}
+
+void WorkbenchWindow::recount(const QString &said)
+{
+    countRootsAgain(said);
+    m_words->count(m_heat);
+}
+
+void WorkbenchWindow::mendCut(const QString &keyword)
+{
+    m_words->mendCut(keyword);
+}
+
+bool WorkbenchWindow::addToDictionary(const QStringList &words)
+{
+    return m_words->addToDictionary(words);
 }
 
 void WorkbenchWindow::countRootsAgain(const QString &done)

@@ -19,18 +19,20 @@ class BluePanel;
 class ChangesPanel;
 class HistoryFollower;
 class KeywordTable;
+class NewWordsPanel;
 class RadarPanel;
 class RootsPanel;
 class RunsPanel;
 class WatchesPanel;
 class AlertsPanel;
 class WorkbenchTasks;
+class WorkbenchWords;
 
 // The workbench (工作台): a window of its own, resizable, over the keyword history, where a
 // seller works with the results of the runs: the runs on the left (RunsPanel); on the right the
-// chosen run's keywords (KeywordTable), root words (RootsPanel), what changed since an
-// earlier run (ChangesPanel) and over the last runs of its names (RadarPanel). Its size, place and
-// dividers are kept in the window's settings.
+// chosen run's keywords (KeywordTable), root words (RootsPanel), new words (NewWordsPanel), what
+// changed since an earlier run (ChangesPanel) and over the last runs of its names (RadarPanel). Its
+// size, place and dividers are kept in the window's settings.
 //
 // Everything is read from the history file on a thread of the workbench's own, the history
 // opened to read only; the window stays responsive while a large run loads. While it is open it
@@ -61,6 +63,12 @@ public:
     // Opens the user's dictionary or stop list for editing; the root words are counted again
     // once it is saved.
     void editWordList(bool dictionary);
+    // Opens a small window to mend keyword's cut: the characters selected there go into the
+    // user's dictionary (addToDictionary()).
+    void mendCut(const QString &keyword);
+    // Adds words to the user's dictionary, those it has not yet, and counts the cuts, the root
+    // words and the title again; false with the reason said when the file cannot be written.
+    bool addToDictionary(const QStringList &words);
     // Counts the roots of the name chosen again, with the data chosen, in the background; says
     // done when shown (nothing when done is empty), or why the data could not be read.
     void countRootsAgain(const QString &done);
@@ -75,6 +83,7 @@ public:
     BluePanel *bluePanel() const { return m_blue; }
     RadarPanel *radarPanel() const { return m_radar; }
     WatchesPanel *watchesPanel() const { return m_watches; }
+    NewWordsPanel *newWordsPanel() const { return m_newWords; }
     QTabWidget *tabs() const { return m_tabs; }
     QSplitter *splitter() const { return m_splitter; }
     QLabel *statusLabel() const { return m_status; }
@@ -88,6 +97,8 @@ signals:
     void runShown(qint64 runId);
     // The root words were counted again after a word list was saved or data was chosen.
     void rootsRecounted();
+    // The keywords' cuts and the new words of the run shown are shown.
+    void wordsCounted();
     // The changes table shows a comparison (or why there is none).
     void changesShown();
     // Where a keyword stood across the runs is shown.
@@ -118,6 +129,8 @@ private:
     void compare(qint64 chosen);
     // Where keyword stood in each run, within scope.
     void showSightings(const QString &keyword, const SightingScope &scope);
+    // Counts the root words again (countRootsAgain()), then the cuts and new words.
+    void recount(const QString &said);
 
     QString m_historyPath;
     std::unique_ptr<WorkbenchTasks> m_tasks;
@@ -141,6 +154,8 @@ private:
     RadarPanel *m_radar = nullptr;
     WatchesPanel *m_watches = nullptr;
     AlertsPanel *m_alerts = nullptr;
+    NewWordsPanel *m_newWords = nullptr;
+    WorkbenchWords *m_words = nullptr; // the cuts, the new words and mending them
     QLabel *m_status = nullptr;
 };
 

@@ -9,8 +9,10 @@ target_sources(queyu_shell PRIVATE
     workbench/ChartPainter.cpp
     workbench/ChartScale.cpp
     workbench/ChartWidget.cpp
+    workbench/CutMendDialog.cpp
     workbench/DataChooser.cpp
     workbench/HistoryFollower.cpp
+    workbench/NewWordsPanel.cpp
     workbench/RadarModel.cpp
     workbench/RadarPanel.cpp
     workbench/RootWordModel.cpp
@@ -19,6 +21,7 @@ target_sources(queyu_shell PRIVATE
     workbench/RunContents.cpp
     workbench/RunContinuation.cpp
     workbench/RunListModel.cpp
+    workbench/RunWords.cpp
     workbench/RunsPanel.cpp
     workbench/SparklineDelegate.cpp
     workbench/TablePlace.cpp
@@ -33,5 +36,6 @@ target_sources(queyu_shell PRIVATE
     workbench/WorkbenchLauncher.cpp
     workbench/WorkbenchTasks.cpp
     workbench/WorkbenchWindow.cpp
+    workbench/WorkbenchWords.cpp
 )
 target_include_directories(queyu_shell PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/workbench")

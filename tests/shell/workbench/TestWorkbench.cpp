@@ -199,8 +199,8 @@ void TestWorkbench::opensOnRun()
         titles.append(
             table->model()->headerData(header->logicalIndex(visual), Qt::Horizontal).toString());
     QCOMPARE(titles,
-        (QStringList{u"关键词"_s, u"次数"_s, u"热度"_s, u"出现"_s, u"最佳排名"_s, u"层级"_s,
-            u"来源"_s, u"新"_s}));
+        (QStringList{u"关键词"_s, u"分词"_s, u"次数"_s, u"热度"_s, u"出现"_s, u"最佳排名"_s,
+            u"层级"_s, u"来源"_s, u"新"_s}));
     QVERIFY(window->rootsPanel()->table()->model()->rowCount() > 0);
     // The chart of the hottest roots, hottest first, and the title builder on the root words.
     const RootWordTable &roots = window->rootsPanel()->rootWords();
