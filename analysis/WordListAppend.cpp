@@ -25,6 +25,8 @@ WordListAppending appendToWordListFile(const QString &path, const QStringList &w
             return result;
         }
         const QByteArray bytes = file.readAll();
+        // Closed before the new file takes its place: Windows replaces no file that is open.
+        file.close();
         const WordListReading reading = parseWordList(bytes);
         const std::optional<QString> decoded = decodeUtf8OrGbk(bytes);
         if (!reading.list || !decoded) {
