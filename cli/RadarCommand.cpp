@@ -9,6 +9,7 @@
 #include "RadarRuns.h"
 #include "RadarWriter.h"
 #include "Terminal.h"
+#include "WatchStore.h"
 #include "WordDictionary.h"
 
 #include <QCommandLineParser>
@@ -43,6 +44,10 @@ struct OptionTable
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
         RadarCommand::tr("Write to FILE instead of standard output, replacing it when done."),
         QStringLiteral("file")};
+    QCommandLineOption watch{QStringLiteral("watch"),
+        RadarCommand::tr(
+            "Compare the runs of the watch NAME, of its names, instead of names given."),
+        QStringLiteral("name")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
         RadarCommand::tr("Show this help and exit.")};
 
@@ -50,7 +55,7 @@ struct OptionTable
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
         for (const QCommandLineOption *option :
-            {&database, &runs, &minChange, &format, &csvSafe, &csvRaw, &output, &help})
+            {&database, &runs, &minChange, &format, &csvSafe, &csvRaw, &output, &watch, &help})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("NAME"),
             RadarCommand::tr("The names whose runs to compare: runs that planned every one of "
@@ -141,7 +146,12 @@ RadarSettingsReading readRadarSettings(const CommandInput &input)
             return reading;
     }
     settings.names = cleanNames(parser.positionalArguments());
-    if (settings.names.isEmpty()) {
+    settings.watch = parser.value(table.watch);
+    if (!settings.watch.isEmpty() && !settings.names.isEmpty()) {
+        error = RadarCommand::tr("give the names or --watch, not both");
+        return reading;
+    }
+    if (settings.names.isEmpty() && settings.watch.isEmpty()) {
         error = RadarCommand::tr("radar needs the names of the runs to compare");
         return reading;
     }
@@ -165,9 +175,24 @@ int RadarCommand::execute()
         reportLine(store->lastError().isEmpty() ? reason : store->lastError());
         return kUsageError;
     };
-    // A watch would give its names and its options' digest here.
-    const std::optional<RadarRunChoice> choice
-        = chooseRadarRuns(*store, m_settings.names, m_settings.runs);
+    // A watch's runs are mining runs of its names with its options: the newest of them picks the
+    // runs compared, as for names given.
+    QStringList names = m_settings.names;
+    if (!m_settings.watch.isEmpty()) {
+        QString error;
+        const std::unique_ptr<WatchStore> watches = WatchStore::open(store->path(), &error);
+        const std::optional<Watch> watch
+            = watches ? watches->find(m_settings.watch) : std::optional<Watch>();
+        if (!watches) {
+            reportLine(error);
+            return kUsageError;
+        }
+        if (!watch)
+            return fail(RadarCommand::tr("there is no watch named %1 in %2")
+                            .arg(quoted(m_settings.watch), file));
+        names = watch->names;
+    }
+    const std::optional<RadarRunChoice> choice = chooseRadarRuns(*store, names, m_settings.runs);
     if (!choice)
         return fail(QString());
     if (choice->runs.isEmpty())
@@ -179,7 +204,7 @@ int RadarCommand::execute()
                         .arg(localTime(choice->runs.first().started)));
     QString error;
     const std::optional<QList<RadarRun>> runs
-        = readRadarRunsAtOnce(store->path(), choice->runs, m_settings.names, &error);
+        = readRadarRunsAtOnce(store->path(), choice->runs, names, &error);
     if (!runs) {
         reportLine(error);
         return kUsageError;
@@ -191,7 +216,7 @@ int RadarCommand::execute()
     const WordList banned = shippedWordList(ShippedWordList::Banned);
     RadarOptions options;
     options.minChangePercent = m_settings.minChangePercent;
-    Radar radar = computeRadar(*runs, m_settings.names, {cutter, stopWords, banned}, options);
+    Radar radar = computeRadar(*runs, names, {cutter, stopWords, banned}, options);
     radar.otherOptionRuns = choice->otherOptions;
 
     const QList<RadarRow> rows = radarRows(radar);

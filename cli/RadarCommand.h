@@ -17,7 +17,8 @@ namespace queyu {
 struct RadarSettings
 {
     bool help = false;
-    QStringList names;    // cleaned as the mining names are; never empty
+    QStringList names;    // cleaned as the mining names are; empty only with watch
+    QString watch;        // --watch NAME: the names of that watch instead
     int runs = 7;         // --runs N: at most this many runs compared, the newest
     QString databasePath; // empty: HistoryFile::defaultPath()
     double minChangePercent = 0;

@@ -2242,6 +2242,18 @@ Examples:
   %1 radar 枸杞 --runs 14 --format xlsx --output 枸杞-雷达.xlsx
 </translation>
     </message>
+    <message>
+        <source>Compare the runs of the watch NAME, of its names, instead of names given.</source>
+        <translation>比较监控 NAME 的运行（即它的宝贝名称的运行），代替给出名称。</translation>
+    </message>
+    <message>
+        <source>give the names or --watch, not both</source>
+        <translation>请给出名称或 --watch，不要两者都给</translation>
+    </message>
+    <message>
+        <source>there is no watch named %1 in %2</source>
+        <translation>%2 中没有名为 %1 的监控</translation>
+    </message>
 </context>
 <context>
     <name>RadarWriter</name>

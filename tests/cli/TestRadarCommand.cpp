@@ -19,6 +19,7 @@ class TestRadarCommand : public QObject
 private slots:
     void initTestCase();
     void listsTheClasses();
+    void ofAWatch();
     void guardsSpreadsheetFiles();
     void workbook();
     void refuses_data();
@@ -67,6 +68,23 @@ void TestRadarCommand::listsTheClasses()
     QVERIFY2(zh.out.contains("  消失 (0)\n"), zh.out);
 }
 
+void TestRadarCommand::ofAWatch()
+{
+    // A watch of 枸杞: its radar is that of its names.
+    const CliRun added = runCli({u"watch"_s, u"add"_s, u"枸杞监控"_s, u"--name"_s, u"枸杞"_s,
+        u"--every"_s, u"24h"_s, u"--database"_s, m_database});
+    QVERIFY2(added.exitCode == 0, added.err);
+    const CliRun byWatch
+        = runCli({u"radar"_s, u"--database"_s, m_database, u"--watch"_s, u"枸杞监控"_s});
+    QCOMPARE(byWatch.exitCode, 0);
+    QCOMPARE(byWatch.out, runCli({u"radar"_s, u"--database"_s, m_database, u"枸杞"_s}).out);
+    const CliRun unknown
+        = runCli({u"radar"_s, u"--database"_s, m_database, u"--watch"_s, u"黄芪监控"_s});
+    QCOMPARE(unknown.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(unknown.err).contains(u"there is no watch named \"黄芪监控\""_s),
+        unknown.err);
+}
+
 void TestRadarCommand::guardsSpreadsheetFiles()
 {
     // Standard output, which scripts read, gets the text as it is.
@@ -108,6 +126,8 @@ void TestRadarCommand::refuses_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("no name") << QStringList{} << u"radar needs the names"_s;
+    QTest::newRow("names and a watch")
+        << QStringList{u"枸杞"_s, u"--watch"_s, u"w"_s} << u"not both"_s;
     QTest::newRow("one run") << QStringList{u"黄芪"_s} << u"nothing to compare: only one run"_s;
     QTest::newRow("no run") << QStringList{u"甘草"_s} << u"no runs of these names"_s;
     QTest::newRow("one run asked") << QStringList{u"枸杞"_s, u"--runs"_s, u"1"_s} << u"--runs"_s;
