@@ -6,7 +6,7 @@
 #include "NewWordWriter.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
-#include "Terminal.h"
+#include "TableOutput.h"
 #include "UserWordLists.h"
 #include "WordListAppend.h"
 
@@ -193,11 +193,10 @@ int CutCommand::execute()
         }
         return writeWholeOutput(m_settings.outputPath, *workbook, table.keywords.size());
     }
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions options;
-    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == RootWordFormat::Csv);
+    const MinedKeywordWriterOptions &options = output.options;
+    QByteArray out = output.start;
     out += writeCutKeywords(table, m_settings.format, options);
     return writeWholeOutput(m_settings.outputPath, out, table.keywords.size());
 }
@@ -209,11 +208,10 @@ int CutCommand::writeNewWordsOf(const AnalysisInput &input)
         discovery.add(keyword, query);
     const QList<NewWord> words
         = discovery.proposals(KnownWords(WordDictionary::builtIn(), input.lexiconWords));
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions options;
-    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == RootWordFormat::Csv);
+    const MinedKeywordWriterOptions &options = output.options;
+    QByteArray out = output.start;
     out += writeNewWords(words, m_settings.format, options);
     return writeWholeOutput(m_settings.outputPath, out, words.size());
 }

@@ -7,7 +7,7 @@
 #include "OutputSink.h"
 #include "RootWords.h"
 #include "RootsWithData.h"
-#include "Terminal.h"
+#include "TableOutput.h"
 #include "XlsxTable.h"
 
 #include <QCommandLineParser>
@@ -171,11 +171,10 @@ int RootsCommand::execute()
         }
         return writeWholeOutput(m_settings.outputPath, *workbook, sheet.rowCount);
     }
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions options;
-    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == RootWordFormat::Csv);
+    const MinedKeywordWriterOptions &options = output.options;
+    QByteArray out = output.start;
     if (m_settings.format == RootWordFormat::Text && root)
         out = tr("%1: %2 of %3 keywords hold %4, heat %5 of %6\n\n")
                   .arg(oneLineText(input->source, options.escapeControls),
