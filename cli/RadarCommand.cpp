@@ -81,12 +81,8 @@ RadarSettingsReading readRadarSettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
-    if (parser.isSet(table.database)) {
-        const std::optional<QString> database = databaseValue(parser.value(table.database), &error);
-        if (!database)
-            return reading;
-        settings.databasePath = *database;
-    }
+    if (!readDatabaseOption(parser, table.database, &settings.databasePath, &error))
+        return reading;
     if (parser.isSet(table.runs)) {
         const std::optional<int> runs
             = intValue(QStringLiteral("runs"), parser.value(table.runs), 2, kMostRuns, &error);
