@@ -363,16 +363,9 @@ Title TitleSearch::finish(State state) const
             state.order.insert(device, forDevice);
     }
     QList<TitleWord> words;
-    for (const QString &word : std::as_const(state.order)) {
-        const RootWord *root = m_table.find(word);
-        words.append({word, root ? root->heat : 0.0, m_choice.named(word) || word == forDevice});
-    }
-    Title title;
-    title.text = joinTitleWords(words);
-    title.units = titleUnits(title.text);
-    title.coverage = titleCoverage(m_table, title.text);
-    title.words = std::move(words);
-    return title;
+    for (const QString &word : std::as_const(state.order))
+        words.append({word, 0.0, m_choice.named(word) || word == forDevice});
+    return titleInOrder(m_table, std::move(words));
 }
 
 } // namespace queyu

@@ -342,12 +342,8 @@ bool AnalysisOptionTable::read(const QCommandLineParser &parser, const QString &
     if (!fileValue(from, &settings->fromPath) || !fileValue(userDict, &settings->userDictPath)
         || !fileValue(stopWords, &settings->stopWordsPath))
         return false;
-    if (parser.isSet(database)) {
-        const std::optional<QString> path = databaseValue(parser.value(database), error);
-        if (!path)
-            return false;
-        settings->databasePath = *path;
-    }
+    if (!readDatabaseOption(parser, database, &settings->databasePath, error))
+        return false;
     if (parser.isSet(run)) {
         bool ok = false;
         settings->runId = parser.value(run).toLongLong(&ok);

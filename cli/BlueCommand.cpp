@@ -6,6 +6,7 @@
 #include "ImportedTables.h"
 #include "Messages.h"
 #include "OptionReading.h"
+#include "TableOutput.h"
 
 #include <QCommandLineParser>
 #include <QLocale>
@@ -87,40 +88,23 @@ BlueSettingsReading readBlueSettings(const CommandInput &input)
         settings.top = *top;
     }
     DataOutputSettings &output = settings.output;
-    if (parser.isSet(table.format)) {
-        const QString name = parser.value(table.format);
-        const auto format = rootWordFormatFromName(name);
-        output.workbook = name == workbookFormatName();
-        if (!format && !output.workbook) {
-            reading.error = BlueCommand::tr("--format takes one of %1, not %2")
-                                .arg((rootWordFormatNames() << workbookFormatName())
-                                         .join(QStringLiteral(", ")),
-                                    quoted(name));
-            return reading;
-        }
-        output.format = format.value_or(RootWordFormat::Text);
-    }
-    output.csvSafe = parser.isSet(table.csvSafe);
-    output.csvRaw = parser.isSet(table.csvRaw);
-    reading.error = formulaGuardProblem({output.csvSafe, output.csvRaw},
-        !output.workbook
-            && (output.format == RootWordFormat::Csv || output.format == RootWordFormat::Tsv));
-    if (!reading.error.isEmpty())
+    if (!readRootWordFormat(parser, table.format,
+            BlueCommand::tr("--format takes one of %1, not %2"), &output.format, &output.workbook,
+            &reading.error))
         return reading;
-    if (parser.isSet(table.output)) {
-        reading.error = outputPathProblem(parser.value(table.output));
-        if (!reading.error.isEmpty())
-            return reading;
-        output.outputPath = parser.value(table.output);
-        reading.error = outputOverHistoryProblem(output.outputPath, settings.input.databasePath);
-        if (reading.error.isEmpty())
-            reading.error = outputOverInputProblem(output.outputPath,
-                {{QStringLiteral("--from"), settings.input.fromPath},
-                    {QStringLiteral("--data"), settings.data}},
-                false);
-        if (!reading.error.isEmpty())
-            return reading;
-    }
+    const std::optional<TableOutputOptions> written
+        = readTableOutputOptions(parser, table.csvSafe, table.csvRaw, table.output,
+            !output.workbook
+                && (output.format == RootWordFormat::Csv || output.format == RootWordFormat::Tsv),
+            settings.input.databasePath,
+            {{QStringLiteral("--from"), settings.input.fromPath},
+                {QStringLiteral("--data"), settings.data}},
+            &reading.error);
+    if (!written)
+        return reading;
+    output.csvSafe = written->csvSafe;
+    output.csvRaw = written->csvRaw;
+    output.outputPath = written->outputPath;
     if (output.workbook) {
         reading.error = workbookOutputProblem(output.outputPath);
         if (!reading.error.isEmpty())

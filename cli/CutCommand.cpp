@@ -6,7 +6,7 @@
 #include "NewWordWriter.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
-#include "Terminal.h"
+#include "TableOutput.h"
 #include "UserWordLists.h"
 #include "WordListAppend.h"
 
@@ -118,41 +118,24 @@ CutSettingsReading readCutSettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
-    if (parser.isSet(table.format)) {
-        const QString name = parser.value(table.format);
-        const auto format = rootWordFormatFromName(name);
-        settings.workbook = name == workbookFormatName();
-        if (!format && !settings.workbook) {
-            reading.error = CutCommand::tr("--format takes one of %1, not %2")
-                                .arg((rootWordFormatNames() << workbookFormatName())
-                                         .join(QStringLiteral(", ")),
-                                    quoted(name));
-            return reading;
-        }
-        settings.format = format.value_or(RootWordFormat::Text);
-    }
-    settings.csvSafe = parser.isSet(table.csvSafe);
-    settings.csvRaw = parser.isSet(table.csvRaw);
-    reading.error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
-        !settings.workbook
-            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv));
-    if (!reading.error.isEmpty())
+    if (!readRootWordFormat(parser, table.format,
+            CutCommand::tr("--format takes one of %1, not %2"), &settings.format,
+            &settings.workbook, &reading.error))
         return reading;
-    if (parser.isSet(table.output)) {
-        reading.error = outputPathProblem(parser.value(table.output));
-        if (!reading.error.isEmpty())
-            return reading;
-        settings.outputPath = parser.value(table.output);
-        reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
-        if (reading.error.isEmpty())
-            reading.error = outputOverInputProblem(settings.outputPath,
-                {{QStringLiteral("--from"), settings.input.fromPath},
-                    {QStringLiteral("--user-dict"), settings.input.userDictPath},
-                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath}},
-                false);
-        if (!reading.error.isEmpty())
-            return reading;
-    }
+    const std::optional<TableOutputOptions> written = readTableOutputOptions(parser, table.csvSafe,
+        table.csvRaw, table.output,
+        !settings.workbook
+            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv),
+        settings.input.databasePath,
+        {{QStringLiteral("--from"), settings.input.fromPath},
+            {QStringLiteral("--user-dict"), settings.input.userDictPath},
+            {QStringLiteral("--stop-words"), settings.input.stopWordsPath}},
+        &reading.error);
+    if (!written)
+        return reading;
+    settings.csvSafe = written->csvSafe;
+    settings.csvRaw = written->csvRaw;
+    settings.outputPath = written->outputPath;
     if (settings.workbook && settings.learn) {
         reading.error = CutCommand::tr("--learn writes text, tsv, csv or jsonl, not xlsx");
         return reading;
@@ -193,11 +176,10 @@ int CutCommand::execute()
         }
         return writeWholeOutput(m_settings.outputPath, *workbook, table.keywords.size());
     }
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions options;
-    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == RootWordFormat::Csv);
+    const MinedKeywordWriterOptions &options = output.options;
+    QByteArray out = output.start;
     out += writeCutKeywords(table, m_settings.format, options);
     return writeWholeOutput(m_settings.outputPath, out, table.keywords.size());
 }
@@ -209,11 +191,10 @@ int CutCommand::writeNewWordsOf(const AnalysisInput &input)
         discovery.add(keyword, query);
     const QList<NewWord> words
         = discovery.proposals(KnownWords(WordDictionary::builtIn(), input.lexiconWords));
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions options;
-    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == RootWordFormat::Csv);
+    const MinedKeywordWriterOptions &options = output.options;
+    QByteArray out = output.start;
     out += writeNewWords(words, m_settings.format, options);
     return writeWholeOutput(m_settings.outputPath, out, words.size());
 }

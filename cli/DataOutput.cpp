@@ -3,7 +3,7 @@
 #include "Messages.h"
 #include "OptionReading.h"
 #include "OutputSink.h"
-#include "Terminal.h"
+#include "TableOutput.h"
 
 namespace queyu {
 
@@ -21,11 +21,10 @@ int DataOutput::write(
         }
         return writeWholeOutput(settings.outputPath, *workbook, sheet.rowCount);
     }
-    const OutputTarget target = inspectOutput(settings.outputPath);
-    MinedKeywordWriterOptions options;
-    options.guardFormulas = FormulaGuard{settings.csvSafe, settings.csvRaw}.guards(target);
-    options.escapeControls = settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out = settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(settings.outputPath,
+        {settings.csvSafe, settings.csvRaw}, settings.format == RootWordFormat::Csv);
+    const MinedKeywordWriterOptions &options = output.options;
+    QByteArray out = output.start;
     if (settings.format == RootWordFormat::Text && !heading.isEmpty()) {
         for (const QString &line : heading.split(u'\n'))
             out += (oneLineText(line, options.escapeControls) + u'\n').toUtf8();

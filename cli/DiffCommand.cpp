@@ -6,7 +6,7 @@
 #include "OptionReading.h"
 #include "OutputSink.h"
 #include "RunSelector.h"
-#include "Terminal.h"
+#include "TableOutput.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -320,13 +320,10 @@ int DiffCommand::execute()
     if (!diff)
         return fail(
             DiffCommand::tr("cannot compare runs %1 and %2").arg(oldRun->id).arg(newRun->id));
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions writerOptions;
-    writerOptions.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    writerOptions.guardFormulas
-        = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    const QByteArray start
-        = m_settings.format == HistoryDiffFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == HistoryDiffFormat::Csv);
+    const MinedKeywordWriterOptions &writerOptions = output.options;
+    const QByteArray &start = output.start;
     return writeWholeOutput(m_settings.outputPath,
         start + writeHistoryDiff(*diff, *oldRun, *newRun, m_settings.format, writerOptions),
         historyDiffRowCount(*diff));

@@ -93,13 +93,8 @@ HistorySettingsReading readHistorySettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
-    if (parser.isSet(table.database)) {
-        const std::optional<QString> database
-            = databaseValue(parser.value(table.database), &reading.error);
-        if (!database)
-            return reading;
-        settings.databasePath = *database;
-    }
+    if (!readDatabaseOption(parser, table.database, &settings.databasePath, &reading.error))
+        return reading;
     if (parser.isSet(table.limit)) {
         const std::optional<int> limit = intValue(QStringLiteral("limit"),
             parser.value(table.limit), 1, std::numeric_limits<int>::max(), &reading.error);

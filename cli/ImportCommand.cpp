@@ -74,13 +74,8 @@ ImportSettingsReading readImportSettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
-    if (parser.isSet(table.database)) {
-        const std::optional<QString> database
-            = databaseValue(parser.value(table.database), &reading.error);
-        if (!database)
-            return reading;
-        settings.databasePath = *database;
-    }
+    if (!readDatabaseOption(parser, table.database, &settings.databasePath, &reading.error))
+        return reading;
     settings.list = parser.isSet(table.list);
     if (parser.isSet(table.remove)) {
         const std::optional<int> id = intValue(QStringLiteral("delete"), parser.value(table.remove),

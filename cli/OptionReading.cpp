@@ -72,6 +72,18 @@ std::optional<QString> databaseValue(const QString &value, QString *error)
     return value;
 }
 
+bool readDatabaseOption(const QCommandLineParser &parser, const QCommandLineOption &option,
+    QString *databasePath, QString *error)
+{
+    if (!parser.isSet(option))
+        return true;
+    const std::optional<QString> database = databaseValue(parser.value(option), error);
+    if (!database)
+        return false;
+    *databasePath = *database;
+    return true;
+}
+
 std::optional<QStringList> decodeArguments(const QList<QByteArray> &arguments, QString *error)
 {
     QStringList decoded;

@@ -40,6 +40,11 @@ bool decodeAndParse(QCommandLineParser &parser, const QList<QByteArray> &argumen
 // The file given to --database; nullopt and error when the value is empty.
 std::optional<QString> databaseValue(const QString &value, QString *error);
 
+// Reads the --database option into *databasePath when it is given (else leaves it as it is);
+// false and error set when its value is empty (databaseValue()).
+bool readDatabaseOption(const QCommandLineParser &parser, const QCommandLineOption &option,
+    QString *databasePath, QString *error);
+
 // Checks the path given to --output; empty when it can be written, else the error naming it.
 QString outputPathProblem(const QString &path);
 

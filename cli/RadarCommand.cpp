@@ -8,7 +8,7 @@
 #include "OutputSink.h"
 #include "RadarRuns.h"
 #include "RadarWriter.h"
-#include "Terminal.h"
+#include "TableOutput.h"
 #include "WatchStore.h"
 #include "WordDictionary.h"
 
@@ -86,12 +86,8 @@ RadarSettingsReading readRadarSettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
-    if (parser.isSet(table.database)) {
-        const std::optional<QString> database = databaseValue(parser.value(table.database), &error);
-        if (!database)
-            return reading;
-        settings.databasePath = *database;
-    }
+    if (!readDatabaseOption(parser, table.database, &settings.databasePath, &error))
+        return reading;
     if (parser.isSet(table.runs)) {
         const std::optional<int> runs
             = intValue(QStringLiteral("runs"), parser.value(table.runs), 2, kMostRuns, &error);
@@ -230,13 +226,10 @@ int RadarCommand::execute()
         }
         return writeWholeOutput(m_settings.outputPath, *workbook, rows.size());
     }
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions writerOptions;
-    writerOptions.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    writerOptions.guardFormulas
-        = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    const QByteArray start
-        = m_settings.format == HistoryDiffFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == HistoryDiffFormat::Csv);
+    const MinedKeywordWriterOptions &writerOptions = output.options;
+    const QByteArray &start = output.start;
     return writeWholeOutput(m_settings.outputPath,
         start + writeRadar(radar, m_settings.format, writerOptions), rows.size());
 }

@@ -7,7 +7,7 @@
 #include "OutputSink.h"
 #include "RootWords.h"
 #include "RootsWithData.h"
-#include "Terminal.h"
+#include "TableOutput.h"
 #include "XlsxTable.h"
 
 #include <QCommandLineParser>
@@ -77,19 +77,10 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
             return reading;
         settings.top = *top;
     }
-    if (parser.isSet(table.format)) {
-        const QString name = parser.value(table.format);
-        const auto format = rootWordFormatFromName(name);
-        settings.workbook = name == workbookFormatName();
-        if (!format && !settings.workbook) {
-            reading.error = RootsCommand::tr("--format takes one of %1, not %2")
-                                .arg((rootWordFormatNames() << workbookFormatName())
-                                         .join(QStringLiteral(", ")),
-                                    quoted(name));
-            return reading;
-        }
-        settings.format = format.value_or(RootWordFormat::Text);
-    }
+    if (!readRootWordFormat(parser, table.format,
+            RootsCommand::tr("--format takes one of %1, not %2"), &settings.format,
+            &settings.workbook, &reading.error))
+        return reading;
     if (parser.isSet(table.word)) {
         settings.word = normalForm(parser.value(table.word));
         if (settings.word.isEmpty()) {
@@ -104,29 +95,21 @@ RootsSettingsReading readRootsSettings(const CommandInput &input)
             = RootsCommand::tr("--sort orders by the numbers of --data, which is missing");
         return reading;
     }
-    settings.csvSafe = parser.isSet(table.csvSafe);
-    settings.csvRaw = parser.isSet(table.csvRaw);
-    reading.error = formulaGuardProblem({settings.csvSafe, settings.csvRaw},
+    const std::optional<TableOutputOptions> written = readTableOutputOptions(parser, table.csvSafe,
+        table.csvRaw, table.output,
         !settings.workbook
-            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv));
-    if (!reading.error.isEmpty())
+            && (settings.format == RootWordFormat::Csv || settings.format == RootWordFormat::Tsv),
+        settings.input.databasePath,
+        {{QStringLiteral("--from"), settings.input.fromPath},
+            {QStringLiteral("--user-dict"), settings.input.userDictPath},
+            {QStringLiteral("--stop-words"), settings.input.stopWordsPath},
+            {QStringLiteral("--data"), settings.data}},
+        &reading.error);
+    if (!written)
         return reading;
-    if (parser.isSet(table.output)) {
-        reading.error = outputPathProblem(parser.value(table.output));
-        if (!reading.error.isEmpty())
-            return reading;
-        settings.outputPath = parser.value(table.output);
-        reading.error = outputOverHistoryProblem(settings.outputPath, settings.input.databasePath);
-        if (reading.error.isEmpty())
-            reading.error = outputOverInputProblem(settings.outputPath,
-                {{QStringLiteral("--from"), settings.input.fromPath},
-                    {QStringLiteral("--user-dict"), settings.input.userDictPath},
-                    {QStringLiteral("--stop-words"), settings.input.stopWordsPath},
-                    {QStringLiteral("--data"), settings.data}},
-                false);
-        if (!reading.error.isEmpty())
-            return reading;
-    }
+    settings.csvSafe = written->csvSafe;
+    settings.csvRaw = written->csvRaw;
+    settings.outputPath = written->outputPath;
     if (settings.workbook) {
         reading.error = workbookOutputProblem(settings.outputPath);
         if (!reading.error.isEmpty())
@@ -171,11 +154,10 @@ int RootsCommand::execute()
         }
         return writeWholeOutput(m_settings.outputPath, *workbook, sheet.rowCount);
     }
-    const OutputTarget target = inspectOutput(m_settings.outputPath);
-    MinedKeywordWriterOptions options;
-    options.guardFormulas = FormulaGuard{m_settings.csvSafe, m_settings.csvRaw}.guards(target);
-    options.escapeControls = m_settings.outputPath.isEmpty() && Terminal::stdoutIsTerminal();
-    QByteArray out = m_settings.format == RootWordFormat::Csv ? csvFileStart(target) : QByteArray();
+    const TableOutputStart output = tableOutputStart(m_settings.outputPath,
+        {m_settings.csvSafe, m_settings.csvRaw}, m_settings.format == RootWordFormat::Csv);
+    const MinedKeywordWriterOptions &options = output.options;
+    QByteArray out = output.start;
     if (m_settings.format == RootWordFormat::Text && root)
         out = tr("%1: %2 of %3 keywords hold %4, heat %5 of %6\n\n")
                   .arg(oneLineText(input->source, options.escapeControls),

@@ -65,13 +65,8 @@ TeamSettingsReading readTeamSettings(const CommandInput &input)
         reading.settings = settings;
         return reading;
     }
-    if (parser.isSet(table.database)) {
-        const std::optional<QString> database
-            = databaseValue(parser.value(table.database), &reading.error);
-        if (!database)
-            return reading;
-        settings.databasePath = *database;
-    }
+    if (!readDatabaseOption(parser, table.database, &settings.databasePath, &reading.error))
+        return reading;
     settings.passwordFile = parser.value(table.passwordFile);
     settings.member = parser.value(table.member);
     const QStringList words = parser.positionalArguments();
