@@ -48,7 +48,7 @@ bool inPrivateSession()
 
 // Starts a session bus of the test's own as bus's child, with the configuration file config when
 // one is given; its address, empty when it did not start. The bus stops with bus.
-QString startBus(QProcess &bus, const QString &config = QString())
+[[maybe_unused]] QString startBus(QProcess &bus, const QString &config = QString())
 {
     const QString program = QStandardPaths::findExecutable("dbus-daemon");
     if (program.isEmpty())
