@@ -86,11 +86,11 @@ bool openImportHistory(const QString &databasePath, bool write, ImportHistory *h
     return false;
 }
 
-std::optional<ImportData> loadImportData(const QString &spec, const QString &databasePath)
+std::optional<ImportData> loadImportData(const QString &value, const QString &databasePath)
 {
     bool number = false;
-    const qint64 id = spec.toLongLong(&number);
-    if (number && id > 0 && !spec.startsWith(u'+')) {
+    const qint64 id = value.toLongLong(&number);
+    if (number && id > 0 && !value.startsWith(u'+')) {
         ImportHistory history;
         if (!openImportHistory(databasePath, false, &history))
             return std::nullopt;
@@ -110,15 +110,15 @@ std::optional<ImportData> loadImportData(const QString &spec, const QString &dat
         data.source = ImportDataText::tr("import %1 (%2)").arg(id).arg(info.fileName);
         return data;
     }
-    ExportReading reading = readExportFile(spec);
+    ExportReading reading = readExportFile(value);
     if (!reading.ok()) {
-        reportLine(ImportDataText::problem(reading, spec));
+        reportLine(ImportDataText::problem(reading, value));
         return std::nullopt;
     }
     const QString unreadable = ImportDataText::unreadable(reading.table);
     if (!unreadable.isEmpty())
         reportLine(unreadable);
-    return ImportData{QDir::toNativeSeparators(spec), std::move(reading.table)};
+    return ImportData{QDir::toNativeSeparators(value), std::move(reading.table)};
 }
 
 } // namespace queyu

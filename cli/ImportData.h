@@ -42,9 +42,9 @@ QCommandLineOption dataOption();
 // imports yet").
 bool openImportHistory(const QString &databasePath, bool write, queyu::ImportHistory *history);
 
-// The data spec names: all digits, the import of that id in the history at databasePath; else an
+// The --data value names: all digits, the import of that id in the history at databasePath; else an
 // export file, read with its unreadable values said on standard error. On failure says why on
 // standard error and returns nullopt.
-std::optional<ImportData> loadImportData(const QString &spec, const QString &databasePath);
+std::optional<ImportData> loadImportData(const QString &value, const QString &databasePath);
 
 } // namespace queyu
