@@ -31,12 +31,13 @@ QStringList rootWordKindNames(const RootWord &root)
 
 namespace {
 
-// The root heat that keyword gives word: none from the answers whose suffix holds the word.
+// The root heat that keyword gives word: none from the answers whose suffix holds the word, or
+// that the word completes (the service completes what was typed: to 保温杯a it answers 保温杯app).
 double rootHeatOf(const KeywordHeat &keyword, const QString &word)
 {
     double heat = keyword.rootHeat;
     for (const auto &[suffix, part] : keyword.suffixHeat) {
-        if (suffix.contains(word))
+        if (suffix.contains(word) || word.startsWith(suffix))
             heat -= part;
     }
     return qMax(heat, 0.0);

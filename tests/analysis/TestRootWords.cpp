@@ -198,6 +198,13 @@ void TestRootWords::suffixGivesNoHeat()
     QVERIFY(woman);
     QCOMPARE(woman->heat, 1.0 / std::sqrt(2.0) + 1.0);
     QCOMPARE(table.find(u"平价"_s)->heat, 1.0 / std::sqrt(2.0));
+    // A word the service made of a typed letter: to 保温杯a it answers 保温杯app.
+    QList<ListingAnswer> typed{answer({{u"保温杯 女"_s, {}}}), answer({{u"保温杯app"_s, {}}})};
+    for (KeywordListing &listing : typed[1])
+        listing.suffix = expansionSuffix(u"保温杯"_s, u"保温杯a"_s, 0);
+    const RootWordTable completed = findRootWords(tallyKeywordHeat(typed), shopCutter(), {}, {});
+    QVERIFY(completed.find(u"app"_s));
+    QCOMPARE(completed.find(u"app"_s)->heat, 0.0);
     // Only a name's own expansions have a suffix.
     QCOMPARE(expansionSuffix(u"连衣裙"_s, u"连衣裙 推荐"_s, 0), u"推荐"_s);
     QCOMPARE(expansionSuffix(u"连衣裙"_s, u"连衣裙女"_s, 1), QString());
